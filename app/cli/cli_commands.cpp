@@ -1,0 +1,54 @@
+#include "app/cli/cli_commands.h"
+
+#include "frame/folders.h"
+
+#include <QTextStream>
+
+namespace {
+struct TCliCommand
+{
+    const char *Name;
+    const char *Summary;
+    int (*Run)(const QStringList &Args);
+};
+
+// One line per command; each command lives in its own cli_<name>.cpp.
+const TCliCommand Commands[] = {
+    {nullptr, nullptr, nullptr},
+};
+
+void printUsage(QTextStream &out)
+{
+    out << "Usage: tervalo-cli [--home DIR] COMMAND [OPTIONS]\n\nCommands:\n";
+    for (const TCliCommand &c : Commands)
+        if (c.Name)
+            out << "  " << QString::fromLatin1(c.Name).leftJustified(10) << "  " << c.Summary << "\n";
+    out << "  help        show this text\n\n"
+           "COMMAND --help shows the options of a command.\n";
+}
+} // namespace
+
+int RunCliCommand(const QStringList &Args)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    QStringList args = Args;
+    if (args.size() >= 2 && args.first() == QLatin1String("--home")) {
+        SetProgramFolder(args.at(1));
+        args = args.mid(2);
+    }
+    if (args.isEmpty()) {
+        printUsage(err);
+        return 2;
+    }
+    if (args.first() == QLatin1String("help") || args.first() == QLatin1String("--help")) {
+        printUsage(out);
+        return 0;
+    }
+    for (const TCliCommand &c : Commands)
+        if (c.Name && args.first() == QLatin1String(c.Name))
+            return c.Run(args.mid(1));
+    err << "tervalo-cli: unknown command \"" << args.first() << "\"\n";
+    printUsage(err);
+    return 2;
+}

@@ -1,0 +1,6 @@
+#pragma once
+#include <QStringList>
+
+// Dispatches the first argument to its command; returns the process exit code
+// (0 success, 1 a file could not be processed, 2 bad arguments).
+int RunCliCommand(const QStringList &Args);

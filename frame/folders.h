@@ -1,0 +1,21 @@
+#pragma once
+// The folders beside the program. Every function returns a path with a trailing "/".
+#include <QString>
+#include <QStringList>
+
+// The folder that holds Profiles/ and the other shipped folders: set explicitly (--home),
+// else $TERVALO_HOME, else the executable's folder when it holds Profiles/, else a per-user
+// data folder seeded from the installed resources on first use.
+QString ProgramFolder();
+void SetProgramFolder(const QString &Folder);   // --home and tests
+QString TrainingProfilesFolder();
+QString TrainingProfilesLangFolder();           // + current language code ("DEU") + "/"
+QString ReportsFolder();
+QString ReportSubFolder(bool Single);
+QString TempFolder();                           // created on every call
+QString ProfilesFolder();
+QString DataFolder();
+
+// The current language code used by the language subfolders; the translation engine sets it.
+QString CurrentLanguageExt();
+void SetCurrentLanguageExt(const QString &Ext);

@@ -1,0 +1,22 @@
+#include "frame/translate.h"
+
+namespace {
+TTranslateFunction &installedFunction()
+{
+    static TTranslateFunction function;
+    return function;
+}
+} // namespace
+
+QString Translate(const QString &Default, const QString &Ident)
+{
+    const TTranslateFunction &function = installedFunction();
+    if (!function)
+        return Default;
+    return function(Default, Ident.isEmpty() ? QStringLiteral("???_") + Default : Ident);
+}
+
+void SetTranslateFunction(TTranslateFunction Function)
+{
+    installedFunction() = std::move(Function);
+}

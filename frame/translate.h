@@ -1,0 +1,12 @@
+#pragma once
+// The one lookup every user-visible text goes through: an identifier with its German default.
+#include <QString>
+#include <functional>
+
+// Returns the text for Ident in the current language, Default when there is none.
+// An empty Ident is looked up as "???_" + Default.
+QString Translate(const QString &Default, const QString &Ident);
+
+// The translation engine installs itself here; until then Translate returns Default.
+using TTranslateFunction = std::function<QString(const QString &Default, const QString &Ident)>;
+void SetTranslateFunction(TTranslateFunction Function);

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets in build-fuzz/ and runs them.
+#   scripts/fuzz.sh --smoke            every target for a few seconds (what the test run does)
+#   scripts/fuzz.sh TARGET SECONDS     one target for a long run by hand
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD_DIR=build-fuzz
+if [ ! -f "$BUILD_DIR/build.ninja" ]; then
+  CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -G Ninja -DTERVALO_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+cmake --build "$BUILD_DIR" -j "$(nproc)" >/dev/null
+
+run_target() {
+  local name=$1 seconds=$2
+  local corpus=fuzz/corpus/${name#fuzz_}
+  local work
+  work=$(mktemp -d)
+  mkdir -p "$corpus"
+  echo "fuzz: $name for ${seconds}s"
+  ASAN_OPTIONS=detect_leaks=0 "$BUILD_DIR/fuzz/$name" -max_total_time="$seconds" -print_final_stats=0 \
+    -artifact_prefix="$work/" "$work" "$corpus" 2>"$work/log" || { tail -50 "$work/log"; return 1; }
+  rm -rf "$work"
+}
+
+if [ "${1:-}" = "--smoke" ]; then
+  shopt -s nullglob
+  for bin in "$BUILD_DIR"/fuzz/fuzz_*; do
+    run_target "$(basename "$bin")" 3
+  done
+else
+  run_target "$1" "${2:-600}"
+fi
