@@ -47,5 +47,5 @@ endfunction()
 function(tervalo_gui_library)
   tervalo_library(tervalo_gui
     "tervalo_core;tervalo_devices;tervalo_protocols;tervalo_report;Qt6::Widgets;Qt6::PrintSupport;Qt6::Svg;QCustomPlotQt6::QCustomPlotQt6"
-    frame/ui mainwindow devices/ui protocols/ui report/ui)
+    frame/ui charts mainwindow devices/ui protocols/ui report/ui)
 endfunction()
