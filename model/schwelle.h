@@ -1,0 +1,40 @@
+#pragma once
+// All values of a test at one point of time. The same record is a step, a raw device value
+// and a threshold or marker point.
+#include <cstdint>
+
+struct TSchwelle
+{
+    std::uint8_t Device = 0; // raw value source: 10 analyser, 30 heart-rate file, 5 CPET; 0 steps
+    double Zeit = 0;         // seconds from the start of the test
+    std::int32_t Pause = 0;  // seconds of pause after the step
+    double Last = 0;         // load in the test's load unit
+    double HF = 0;           // 1/min
+    double Lactat = 0;       // mmol/l
+    double VCO2 = 0;
+    double VO2 = 0;
+    double BF = 0;
+    double VE = 0;
+    double RER = 0;
+    double EE = 0;
+    double O2HR = 0;
+    double EQO2 = 0;
+    double VTex = 0;
+    double Last2 = 0;        // cadence, incline, or speed when the main load is incline
+    double PSys = 0;
+    double PDia = 0;
+    double CHO = 0;
+    double FAT = 0;
+    double Prot = 0;
+    std::int32_t Borg = 6;   // lowest value of the Borg scale
+
+    bool operator==(const TSchwelle &o) const;
+    bool operator!=(const TSchwelle &o) const { return !(*this == o); }
+};
+
+using PSchwelle = TSchwelle *;
+using P_Step = TSchwelle *;
+
+// Every field 0 except Borg = 6.
+void InitSchwelle(TSchwelle &Value);
+inline TSchwelle InitialSchwelle() { return TSchwelle(); }

@@ -1,0 +1,151 @@
+#pragma once
+// One graded exercise test: header, steps (rest step 0, main steps 1 .. HBEndIndex, recovery
+// steps after it), raw device values, threshold records, model, load unit, target values and
+// the training plan stored with it.
+#include "model/schwelle.h"
+#include "model/steps.h"
+#include "model/testheader.h"
+#include "model/testtypes.h"
+#include <QString>
+#include <memory>
+#include <vector>
+
+class TTests;
+class TTrainingprofile;
+class TProgressSink;
+struct TTB;
+
+class TTest
+{
+public:
+    // Two steps (0 s and 180 s, HF 80, lactate 1, Borg 6), model tm_user, HBEndIndex 1.
+    explicit TTest(TTests *Tests = nullptr);
+    // Removes itself from its test list when it is still in one.
+    ~TTest();
+    TTest(const TTest &) = delete;
+    TTest &operator=(const TTest &) = delete;
+
+    // Empties the steps and the raw values; everything else stays.
+    void Clear();
+    // Copies raw values, raw phase ends, steps, AT, RCP, AE, IANS, IAS, Filename, Model,
+    // LoadUnit, Header, DoMessage, SollWerte and HBEndIndex. Crossing lines, manual flags,
+    // XBorders, fixed-lactate and min/max records, MaxRohHFTime and the plan are not copied.
+    void Assign(const TTest &Source);
+    void ResetHeader();
+
+    // --- file (.itf) ---
+    // Writes the test to FN, or to Filename when FN is empty (FN then becomes Filename).
+    bool Save(const QString &FN = QString(), TProgressSink *Progress = nullptr, QString *Error = nullptr);
+    // Reads the test from Filename; HeaderOnly reads header, crossing lines and load unit.
+    bool Load(bool HeaderOnly, TProgressSink *Progress = nullptr, QString *Error = nullptr);
+
+    // --- properties ---
+    TTests *Tests() const { return FTests; }
+    QString Filename() const { return FFilename; }
+    void SetFilename(const QString &Value) { FFilename = Value; }
+    TModell Model() const { return FModel; }
+    void SetModel(TModell Value) { FModel = Value; }
+    TMeasUnit LoadUnit() const { return FLoadUnit; }
+    void SetLoadUnit(TMeasUnit Value) { FLoadUnit = Value; }
+    int HBEndIndex() const { return FHBEndIndex; }
+    void SetHBEndIndex(int Value) { FHBEndIndex = Value; }
+    const TTestMessage &DoMessage() const { return FDoMessage; }
+    void SetDoMessage(const TTestMessage &Value) { FDoMessage = Value; }
+    TTrainingprofile &Trainingsprofile() { return *FTrainingprofile; }
+    const TTrainingprofile &Trainingsprofile() const { return *FTrainingprofile; }
+
+    // --- steps ---
+    T_Steps &Steps() { return FSteps; }
+    const T_Steps &Steps() const { return FSteps; }
+    // Work lists of copies, rebuilt on every call: do not keep them across another call.
+    T_Steps &RestSteps();
+    T_Steps &MainSteps();
+    T_Steps &RecoverySteps();
+    // 0 rest, 1 main, 2 recovery, else nullptr.
+    T_Steps *StepsFromIndex(std::uint8_t Index);
+    // HBEndIndex limited to the last step (-1 without steps).
+    int LastMainIndex() const;
+    // Number of main steps, 1 .. LastMainIndex; the evaluation runs when it is above 2.
+    int MainStepCount() const;
+    int SteplengthSec() const;
+    TSchwelle GetMinStep() const;
+    TSchwelle GetMaxStep() const;
+
+    // --- values by quantity ---
+    static double StepValue(const TSchwelle *Step, TMeasUnit MeasUnit);
+    double RawValueByUnit(int Index, TMeasUnit MeasUnit) const;
+    bool HasMeasType(TMeasUnit MeasType) const;
+    double MeanValue(TMeasUnit ValUnit) const;
+    TMeasUnit LoadUnit2() const;
+
+    // --- raw values ---
+    PSchwelle AddRawValue();
+    int CountRawData() const { return static_cast<int>(RawValues.size()); }
+    PSchwelle RawValue(int Index) const;
+    void RemoveRawValues(std::uint8_t Index);
+    void ClearRawValues();
+    // The raw value in force at Time for a selector (device code, or 1 HF, 2 lactate, 3 load,
+    // 4 time, 5 gas values), or nullptr.
+    PSchwelle FindNearRawValue(int Index, double Time) const;
+    void AssignRawDatatoSteps();
+    void CalcMaxRohHFTime();
+
+    // --- curves and lookups (evaluation/) ---
+    // Rebuilds the four smoothed curves from the steps.
+    void BuildCurves();
+    const TTestCurves &Curves() const { return FCurves; }
+    TSchwelle DataFromTimePoint(double Time) const;
+    TSchwelle DataFromLoadPoint(double Load) const;
+
+    // --- threshold models (evaluation/) ---
+    void CalcRegressions();
+    void CalcThresholds();
+    void CalcDerivedIANSParameter();
+    TSchwelle CalcIAS() const;
+
+    // --- training zones and assessment (evaluation/) ---
+    // The point at the lower (Min %) or upper (Max %) bound of a zone; initial record for none.
+    TSchwelle CalcTB(const TTB *TB, bool Lower) const;
+    QString VO2max(bool rel) const;
+
+    // --- evaluation records and inputs ---
+    TMinMax XBorders;
+    TLine CrossLineLow;
+    TLine CrossLineHigh;
+    bool CrosslinesSetManually = false;
+    bool Manual_IAS = false;
+    T_TestHeader Header;
+    TSchwelle IANS;
+    TSchwelle IAS;
+    TSchwelle AE;
+    TSchwelle AT;
+    TSchwelle RCP;
+    TSchwelle AerobeSchwelle;   // lactate curve reaches 2 mmol/l
+    TSchwelle AnaerobeSchwelle; // 4 mmol/l
+    TSchwelle SechsLactat;      // 6 mmol/l
+    TSchwelle Dreilactat;       // reserved, stays in its zero state
+    TSchwelle MinWert;          // first main step
+    TSchwelle MaxWert;          // last main step with load and lactate
+    double MaxRohHFTime = 0;
+    double RawDataVBEndTime = 0; // day fraction on the raw-data time axis
+    double RawDataHBEndTime = 0; // day fraction on the raw-data time axis
+    TValueArray SollWerte{};
+
+private:
+    friend class TTests;
+    void fillWorkList(T_Steps &List, int First, int Last) const;
+
+    TTests *FTests = nullptr;
+    std::vector<std::unique_ptr<TSchwelle>> RawValues;
+    T_Steps FRestSteps;
+    T_Steps FMainSteps;
+    T_Steps FSteps;
+    T_Steps FRecoverySteps;
+    QString FFilename;
+    TModell FModel = tm_user;
+    TMeasUnit FLoadUnit = mgu_none;
+    TTestMessage FDoMessage;
+    int FHBEndIndex = 1;
+    std::unique_ptr<TTrainingprofile> FTrainingprofile;
+    TTestCurves FCurves;
+};
