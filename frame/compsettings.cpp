@@ -1,0 +1,53 @@
+#include "frame/compsettings.h"
+#include "frame/folders.h"
+#include "frame/inifile.h"
+
+namespace {
+const QString Section = QStringLiteral("Components");
+
+TMeasUnit readUnit(const TNewIniFile &Ini, const QString &Key, TMeasUnit Default)
+{
+    return MeasUnitFromInt(Ini.ReadInteger(Section, Key, Default));
+}
+}
+
+bool TCompSettings::operator==(const TCompSettings &o) const
+{
+    return Spiroleft == o.Spiroleft && Spiroright == o.Spiroright && LoadSpiroleft == o.LoadSpiroleft
+           && LoadSpiroright == o.LoadSpiroright && SpiroScale == o.SpiroScale && SpiroRQ == o.SpiroRQ
+           && LoadSpiroScale == o.LoadSpiroScale && SlopeControlTop == o.SlopeControlTop
+           && SlopeControlRight == o.SlopeControlRight;
+}
+
+TCompSettings ReadCompSettings(const TNewIniFile &Ini)
+{
+    TCompSettings s;
+    s.Spiroleft = readUnit(Ini, QStringLiteral("CompSetting_SpiroLeft"), mgu_VCO2);
+    s.Spiroright = readUnit(Ini, QStringLiteral("CompSetting_SpiroRight"), mgu_VO2);
+    s.LoadSpiroleft = readUnit(Ini, QStringLiteral("CompSetting_LoadSpiroLeft"), mgu_VCO2);
+    s.LoadSpiroright = readUnit(Ini, QStringLiteral("CompSetting_LoadSpiroRight"), mgu_VO2);
+    s.SlopeControlTop = readUnit(Ini, QStringLiteral("CompSetting_SlopeControlTop"), mgu_VCO2);
+    s.SlopeControlRight = readUnit(Ini, QStringLiteral("CompSetting_SlopeControlRight"), mgu_VO2);
+    s.SpiroScale = Ini.ReadBool(Section, QStringLiteral("CompSetting_SpiroScale"), false);
+    s.SpiroRQ = Ini.ReadBool(Section, QStringLiteral("CompSetting_SpiroRQ"), false);
+    s.LoadSpiroScale = Ini.ReadBool(Section, QStringLiteral("CompSetting_LoadSpiroScale"), false);
+    return s;
+}
+
+void WriteCompSettings(TNewIniFile &Ini, const TCompSettings &Settings)
+{
+    Ini.WriteInteger(Section, QStringLiteral("CompSetting_SpiroLeft"), Settings.Spiroleft);
+    Ini.WriteInteger(Section, QStringLiteral("CompSetting_SpiroRight"), Settings.Spiroright);
+    Ini.WriteInteger(Section, QStringLiteral("CompSetting_LoadSpiroLeft"), Settings.LoadSpiroleft);
+    Ini.WriteInteger(Section, QStringLiteral("CompSetting_LoadSpiroRight"), Settings.LoadSpiroright);
+    Ini.WriteInteger(Section, QStringLiteral("CompSetting_SlopeControlTop"), Settings.SlopeControlTop);
+    Ini.WriteInteger(Section, QStringLiteral("CompSetting_SlopeControlRight"), Settings.SlopeControlRight);
+    Ini.WriteBool(Section, QStringLiteral("CompSetting_SpiroScale"), Settings.SpiroScale);
+    Ini.WriteBool(Section, QStringLiteral("CompSetting_SpiroRQ"), Settings.SpiroRQ);
+    Ini.WriteBool(Section, QStringLiteral("CompSetting_LoadSpiroScale"), Settings.LoadSpiroScale);
+}
+
+QString CompSettingsFileName()
+{
+    return ProgramFolder() + QStringLiteral("Components.ini");
+}
