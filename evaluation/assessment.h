@@ -1,0 +1,16 @@
+#pragma once
+// The performance rating against age- and sex-dependent reference values.
+#include <QString>
+#include <vector>
+
+class TTest;
+
+struct TAssessmentBar
+{
+    QString Label;
+    double Value = 0; // % of the reference
+};
+
+// Up to three bars in the order maximal performance, IANS, IAS; none for load units
+// without reference values.
+std::vector<TAssessmentBar> AssessmentBars(const TTest &Test);

@@ -1,0 +1,14 @@
+#pragma once
+// Smoothed curves through measured points and the lookups the evaluation reads off them.
+#include "model/testtypes.h"
+
+// Interpolating uniform cubic B-spline in parametric form through Points (X and Y alike),
+// sampled at min(n * Factor, 600) + 1 points, returned in ascending X.
+TCurve SmoothCurve(const std::vector<TPointD> &Points, int Factor);
+
+// Y of a time curve (X in days) at Time seconds, interpolated linearly between samples and
+// held at the first and the last sample; 0 for an empty curve.
+double SeriesValueAt(const TCurve &Curve, double Time);
+
+// The time in seconds at which the curve last rises to Value; 0 when it never does.
+double SeriesTimeOfValue(const TCurve &Curve, double Value);

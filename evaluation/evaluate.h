@@ -1,0 +1,15 @@
+#pragma once
+// The one evaluation of a test, run after every change: the main window's refresh, the
+// command-line tool and the reports all go through it.
+#include "model/testtypes.h"
+
+class TTest;
+
+// True when the main phase has more than two steps, so thresholds are computed.
+bool TestIsEvaluable(const TTest &Test);
+
+// Rebuilds the smoothed curves and, for an evaluable test, the threshold records in the
+// order regressions, thresholds, derived values, IAS search. After it the IANS of the
+// lactate-plus models belongs to the IAS shown, and a second call changes nothing.
+// Returns the curves the diagrams draw (held by the test).
+const TTestCurves &EvaluateTest(TTest &Test);

@@ -1,0 +1,168 @@
+#include "evaluation/trainingprofile.h"
+#include "model/testheader.h"
+#include <cmath>
+
+bool TTB::operator==(const TTB &o) const
+{
+    return Orientierung == o.Orientierung && Bezug == o.Bezug && Min == o.Min && Max == o.Max &&
+           BezugRuhe == o.BezugRuhe && Name == o.Name && Langtext == o.Langtext && Farbe == o.Farbe;
+}
+
+TTrainingprofile::TTrainingprofile()
+    : FDate(NowAsDayNumber() + 1)
+{
+}
+
+TTrainingprofile::~TTrainingprofile() = default;
+
+TTrainingprofile::TTrainingprofile(const TTrainingprofile &Source)
+{
+    Assign(Source);
+}
+
+TTrainingprofile &TTrainingprofile::operator=(const TTrainingprofile &Source)
+{
+    if (this != &Source)
+        Assign(Source);
+    return *this;
+}
+
+PTB TTrainingprofile::AddTB()
+{
+    List.push_back(std::make_unique<TTB>());
+    return List.back().get();
+}
+
+PTB TTrainingprofile::InsertTB(int Pos)
+{
+    const PTB Source = ZoneAt(Pos);
+    if (!Source)
+        return nullptr;
+    auto Zone = std::make_unique<TTB>(*Source);
+    const PTB Result = Zone.get();
+    List.insert(List.begin() + Pos, std::move(Zone));
+    return Result;
+}
+
+int TTrainingprofile::DeleteTB(int Index)
+{
+    if (ZoneAt(Index))
+        List.erase(List.begin() + Index);
+    return CountTB();
+}
+
+void TTrainingprofile::ClearTB()
+{
+    List.clear();
+}
+
+PTB TTrainingprofile::ZoneAt(int Index) const
+{
+    return Index >= 0 && Index < CountTB() ? List[Index].get() : nullptr;
+}
+
+PTE TTrainingprofile::AddTE()
+{
+    TPList.push_back(std::make_unique<TE>());
+    return TPList.back().get();
+}
+
+PTE TTrainingprofile::InsertTE(int Index)
+{
+    if (Index < 0 || Index > CountTE())
+        return nullptr;
+    auto Day = std::make_unique<TE>();
+    const PTE Result = Day.get();
+    TPList.insert(TPList.begin() + Index, std::move(Day));
+    FChanged = true;
+    return Result;
+}
+
+int TTrainingprofile::DeleteTE(int Index)
+{
+    if (DayAt(Index)) {
+        TPList.erase(TPList.begin() + Index);
+        FChanged = true;
+    }
+    return CountTE();
+}
+
+void TTrainingprofile::ClearTP()
+{
+    TPList.clear();
+}
+
+PTE TTrainingprofile::DayAt(int Index) const
+{
+    return Index >= 0 && Index < CountTE() ? TPList[Index].get() : nullptr;
+}
+
+void TTrainingprofile::SetCountTE(int Count)
+{
+    Count = std::max(Count, 0);
+    while (CountTE() < Count)
+        AddTE();
+    if (CountTE() > Count)
+        TPList.resize(Count);
+}
+
+int TTrainingprofile::TotalTrainTime() const
+{
+    int Sum = 0;
+    for (const auto &Day : TPList)
+        if (Day->TB >= 0 && Day->TB < CountTB())
+            Sum += Day->DauerSec;
+    return Sum;
+}
+
+int TTrainingprofile::TotalTimeInTB(int TBIndex) const
+{
+    int Sum = 0;
+    for (const auto &Day : TPList)
+        if (Day->TB == TBIndex)
+            Sum += Day->DauerSec;
+    return Sum;
+}
+
+int TTrainingprofile::PercentInTB(int TBIndex) const
+{
+    const int Total = TotalTrainTime();
+    if (Total <= 0)
+        return 0;
+    return static_cast<int>(std::nearbyint(double(TotalTimeInTB(TBIndex)) / Total * 100));
+}
+
+void TTrainingprofile::FillList(QStringList &Lines, bool IncludeDescription, std::vector<int> *Objects) const
+{
+    Lines.clear();
+    if (Objects)
+        Objects->clear();
+    for (int i = 0; i < CountTB(); ++i) {
+        const TTB &Zone = *List[i];
+        Lines.append(IncludeDescription ? Zone.Name + QStringLiteral(": ") + Zone.Langtext : Zone.Name);
+        if (Objects)
+            Objects->push_back(i + 1);
+    }
+}
+
+void TTrainingprofile::Assign(const TTrainingprofile &Source)
+{
+    if (this == &Source)
+        return;
+    FFilename = Source.FFilename;
+    ClearTB();
+    for (const auto &Zone : Source.List)
+        List.push_back(std::make_unique<TTB>(*Zone));
+    FDate = Source.FDate;
+    FBorder = Source.FBorder;
+    FComment = Source.FComment;
+    FName = Source.FName;
+    ClearTP();
+    for (const auto &Day : Source.TPList)
+        TPList.push_back(std::make_unique<TE>(*Day));
+}
+
+double TTrainingprofile::DayDate(int k) const
+{
+    return FBorder == tbb_End ? FDate - CountTE() + k : FDate + k;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The values the zone grid and the reports show per training zone.
+#include "model/measunit.h"
+#include "model/schwelle.h"
+#include <QString>
+#include <vector>
+
+class TTest;
+class TTrainingprofile;
+struct TTB;
+
+struct TZoneTableColumn
+{
+    QString Name;
+    int Color = 0;      // blue-green-red
+    TSchwelle Lower;    // point at the lower bound
+    TSchwelle Upper;    // point at the upper bound
+    QString Load;       // "lower - upper"; no decimals for watts, else one
+    QString Lactate;    // one decimal
+    QString HeartRate;  // rounded to the nearest multiple of the rounding value
+    QString Energy;     // kcal/h, no decimals
+    QString Pace;       // "nn:ss - nn:ss" for speed loads when both speeds are positive
+};
+
+// Heart rate brought to the nearest multiple of Multiple (at least 1), halves to even.
+int RoundHeartRate(double HF, int Multiple);
+// Minutes and seconds for one distance unit (1000 m, or a mile for mph) at Speed;
+// empty for a unit that is no speed or a speed not above 0.
+QString PaceText(TMeasUnit LoadUnit, double Speed);
+// Whether the test's load unit is a speed (the table then has a pace row).
+bool IsSpeedUnit(TMeasUnit LoadUnit);
+
+TZoneTableColumn ZoneTableColumn(const TTest &Test, const TTB &Zone, int HRRoundValue);
+// One column per zone of Plan, in zone order.
+std::vector<TZoneTableColumn> ZoneTableValues(const TTest &Test, const TTrainingprofile &Plan,
+                                              int HRRoundValue);
