@@ -1,0 +1,31 @@
+#pragma once
+// Internal to the heart-rate file reader: the readers of the single formats share the lines,
+// the target and one way to give up on a line that cannot be read.
+#include "devices/pa7000.h"
+
+// Thrown inside the readers and caught in TPA7000::LoadFromBytes; never leaves the class.
+struct TPA7000ReadError
+{
+    int Line; // 0-based, -1 when no single line is at fault
+    QString Message;
+};
+
+struct TPA7000Reader
+{
+    TPA7000 &File;
+    const QStringList &Lines;
+
+    // The line that the layout needs; a file without it is damaged.
+    const QString &line(int Index) const;
+    int toInt(int Index, const QString &Text) const;
+    // Floats written with "." or ","; Index names the line in the message.
+    double toFloat(int Index, const QString &Text) const;
+    [[noreturn]] void error(int Index, const QString &Message) const;
+
+    void readHrm();
+    void readTransfer7001();
+    void readOldFormat(); // PA7000 DOS, 70B3, 70A3, 70D3, 7003
+
+    T_PA7000Header &header() const { return *File.FPHeader; }
+    void progress(int LineIndex) const;
+};
