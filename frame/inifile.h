@@ -1,7 +1,10 @@
 #pragma once
 // In-memory ini file: every format of the program (tests, plans, profiles, settings, language
 // files) is read and written through it. Sections and keys are compared without regard to case
-// and found by hash; their order is kept as written.
+// and found by hash; their order is kept as written. Reading a file: lines are trimmed, ";"
+// starts a comment, a repeated section continues the first one, of repeated keys the first one
+// counts (the later ones are dropped), lines without "=" and keys before the first section are
+// ignored, and bad bytes never fail.
 #include "frame/fontspec.h"
 #include <QHash>
 #include <QString>
@@ -25,13 +28,16 @@ public:
     TNewIniFile &operator=(const TNewIniFile &) = delete;
 
     QString FileName() const;
+    // A new name marks the content modified: it is not in that file yet.
     void SetFileName(const QString &FileName);
 
     // Content as text (lines joined with CR LF) and as the bytes a file holds (UTF-16 LE + BOM).
     QString AsText() const;
     void SetAsText(const QString &Text);
     QByteArray ToBytes() const;
-    // Parses bytes with encoding detection; never fails on bad bytes (they decode as Latin-1).
+    // Replaces the content by the parsed bytes (encoding detection as for a file); bad bytes
+    // never fail (they decode as Latin-1). Loading is no modification: the destructor does not
+    // write what was only loaded.
     void LoadFromBytes(const QByteArray &Bytes, bool AutoEncoding = true);
 
     // Writes to FileName through a temporary file that replaces it, so a crash never leaves a
@@ -39,7 +45,9 @@ public:
     bool UpdateFile(QString *Error = nullptr);
     bool Modified() const;
 
-    // Base reads and writes. ReadString turns "<CRLF>" into line breaks, WriteString the reverse.
+    // Base reads and writes. ReadString turns "<CRLF>" into "\n", WriteString turns every line
+    // break (CR LF, LF or CR) into "<CRLF>" so a value always stays on its line. Keys and
+    // values are trimmed, as a file read would trim them.
     QString ReadString(const QString &Section, const QString &Ident, const QString &Default) const;
     void WriteString(const QString &Section, const QString &Ident, const QString &Value);
     int ReadInteger(const QString &Section, const QString &Ident, int Default) const;
@@ -96,6 +104,7 @@ private:
         QString Name;
         std::vector<TEntry> Entries;
         QHash<QString, int> Index; // lower-cased key -> entry
+        int DeletedCount = 0;
         bool Deleted = false;
     };
 
@@ -104,9 +113,12 @@ private:
     TSection *findSection(const QString &Section);
     const TSection *findSection(const QString &Section) const;
     TSection &sectionFor(const QString &Section);
+    void parseText(QStringView Text);
+    static void compact(TSection &Section);
 
     QString FFileName;
     std::vector<std::unique_ptr<TSection>> FSections;
     QHash<QString, int> FSectionIndex; // lower-cased section -> position in FSections
+    int FDeletedSections = 0;
     bool FModified = false;
 };
