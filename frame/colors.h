@@ -1,0 +1,11 @@
+#pragma once
+// Colour helpers on blue-green-red ints (0x00BBGGRR), the form the model and files keep.
+
+// Blends Low..High (through Mid with ThreeColors) at Percent (clamped to 0..100); a colour
+// below 1 counts as black. Channels are truncated, not rounded.
+int ColorBlend(int Low, int Mid, int High, bool ThreeColors, double Percent);
+// White (0xFFFFFF) on dark colours (red + green + blue below 382), else black.
+int ContrastTextColor(int Color);
+// The colour with its HLS luminance moved by Amount thousandths of the full range: positive
+// lighter, negative darker; hue and saturation stay.
+int DarkerOrLighter(int Color, int Amount);
