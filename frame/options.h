@@ -1,0 +1,32 @@
+#pragma once
+// The user's settings and their file "Setup.ini" in the program folder.
+#include "model/measunit.h"
+
+#include <QString>
+
+struct TOptions
+{
+    QString LogoPath;      // logo picture for reports; empty = none
+    QString Institut;
+    QString Abteilung;
+    QString Strasse;
+    QString PLZOrt;
+    QString FonFax;
+    QString Databasepath;  // folder of the test files, always with a trailing separator
+    QString LastTrainPlan;
+    bool Assess3D = true;
+    TMeasUnit WeightUnit = mgu_kg;
+    TMeasUnit HeightUnit = mgu_cm;
+    TMeasUnit ImportPerfUnit = mgu_ActWatt;
+    TMeasUnit ImportSpeedUnit = mgu_Actkmh;
+    bool UseFileDialogForLoad = false;
+    int RoundTBHRValue = 1; // heart-rate limits of zones round to multiples of it
+
+    static QString FileName(); // ProgramFolder() + "Setup.ini"
+
+    // Missing keys take their defaults; a database folder that does not exist becomes the
+    // data folder, which is created. Never fails: a damaged file gives defaults.
+    void Load(const QString &File = FileName());
+    // False with the reason in Error when the file could not be written.
+    bool Save(const QString &File = FileName(), QString *Error = nullptr) const;
+};

@@ -1,0 +1,78 @@
+#pragma once
+// Every modal question the program asks goes through one provider: the message dialog, the
+// file and folder dialogs, the colour dialog and the text queries. The program runs with the
+// widget provider; tests install TScriptedDialogs (frame/ui/scripteddialogs.h) so nothing blocks.
+#include <QColor>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+
+// Button kinds in their declared order; a set is an OR of these bits.
+enum TMsgDlgBtn : unsigned {
+    mbYes = 1u << 0,
+    mbNo = 1u << 1,
+    mbOK = 1u << 2,
+    mbCancel = 1u << 3,
+    mbAbort = 1u << 4,
+    mbRetry = 1u << 5,
+    mbIgnore = 1u << 6,
+    mbAll = 1u << 7,
+    mbNoToAll = 1u << 8,
+    mbYesToAll = 1u << 9,
+    mbHelp = 1u << 10,
+    mbClose = 1u << 11,
+};
+using TMsgDlgButtons = unsigned;
+constexpr TMsgDlgButtons mbYesNo = mbYes | mbNo;
+constexpr TMsgDlgButtons mbYesNoCancel = mbYes | mbNo | mbCancel;
+constexpr TMsgDlgButtons mbOKCancel = mbOK | mbCancel;
+
+// Modal results as the windows return them.
+enum TModalResult : int {
+    mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6,
+    mrNo = 7, mrAll = 8, mrNoToAll = 9, mrYesToAll = 10, mrClose = 11
+};
+
+class TDialogProvider
+{
+public:
+    virtual ~TDialogProvider() = default;
+
+    // The result of the button pressed, mrCancel when the window was closed otherwise.
+    virtual int MessageDlg(const QString &Msg, TMsgDlgType Type, TMsgDlgButtons Buttons,
+                           const QString &Caption) = 0;
+    // Multi-line text; on OK line breaks become Separator (a trailing one is dropped).
+    virtual bool MemoInputQuery(const QString &Caption, const QString &Prompt, QString &Text,
+                                const QString &Separator) = 0;
+    // One-line text.
+    virtual bool InputQuery(const QString &Caption, const QString &Prompt, QString &Text) = 0;
+
+    // Filters may be Qt style ("Bilder (*.jpg *.bmp);;Alle (*)") or pairs separated by "|"
+    // ("Bilder (*.jpg)|*.jpg;*.bmp|Alle|*.*"). An empty result means cancelled.
+    virtual QString OpenFileName(QWidget *Parent, const QString &Caption, const QString &Dir,
+                                 const QString &Filter) = 0;
+    virtual QStringList OpenFileNames(QWidget *Parent, const QString &Caption, const QString &Dir,
+                                      const QString &Filter) = 0;
+    virtual QString SaveFileName(QWidget *Parent, const QString &Caption, const QString &Dir,
+                                 const QString &Filter) = 0;
+    virtual QString ExistingDirectory(QWidget *Parent, const QString &Caption, const QString &Dir) = 0;
+    // Returns false when cancelled; Color is changed only on OK.
+    virtual bool ChooseColor(QWidget *Parent, const QString &Caption, QColor &Color) = 0;
+};
+
+// The provider in use: the widget one unless another was installed.
+TDialogProvider &Dialogs();
+// Installs Provider (not owned); nullptr goes back to the widget provider. Returns the previous one.
+TDialogProvider *SetDialogProvider(TDialogProvider *Provider);
+
+// Turns a "|"-separated filter into Qt's form; a Qt-style filter comes back unchanged.
+QString QtFileFilter(const QString &Filter);
+
+// The program's message dialog with translated buttons.
+int QlxMessageDlg(const QString &Msg, TMsgDlgType Type, TMsgDlgButtons Buttons,
+                  const QString &Caption = QString(), int HelpCtx = 0);
+bool QlxMemoInputQuery(const QString &Caption, const QString &Prompt, QString &Text,
+                       const QString &Separator);

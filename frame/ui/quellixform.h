@@ -1,0 +1,34 @@
+#pragma once
+// The base of the program's windows: Arial 8, a place in the form list, translation when
+// created and before modal showing, and the translation-mode hooks. A derived window builds its
+// widgets (each with its component name as objectName) and then calls FinishCreate(); a window
+// that cannot derive from it (a QMainWindow) calls QlxFormCreated/QlxFormWriteBack itself.
+#include <QDialog>
+
+class TQuellixForm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TQuellixForm(QWidget *Parent = nullptr);
+    ~TQuellixForm() override;
+
+    // The language the texts were last translated for; 0 before the first translation.
+    quint32 ResourcesLoadedForLang() const;
+    // Translates when needed, shows modally, and in translation mode writes the texts after.
+    int ShowModal();
+    static int GetFormsCount();
+
+protected:
+    // Registers and translates the form once its widgets exist; showing calls it when missed.
+    void FinishCreate();
+    void showEvent(QShowEvent *Event) override;
+
+private:
+    bool FCreated = false;
+};
+
+// The form base's steps for any top-level window.
+void QlxFormCreated(QWidget *Form);
+void QlxFormBeforeShow(QWidget *Form);
+// In translation mode: writes the texts and gives the components their clicks back.
+void QlxFormWriteBack(QWidget *Form);

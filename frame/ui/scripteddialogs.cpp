@@ -1,0 +1,139 @@
+#include "frame/ui/scripteddialogs.h"
+
+#include "frame/ui/memoquery.h"
+
+TScriptedDialogs::TScriptedDialogs() { FPrevious = SetDialogProvider(this); }
+
+TScriptedDialogs::~TScriptedDialogs() { SetDialogProvider(FPrevious); }
+
+void TScriptedDialogs::AnswerMessage(int Result) { FAnswers.append({ak_Message, Result, true, {}, {}}); }
+
+void TScriptedDialogs::AnswerText(bool Ok, const QString &Text) { FAnswers.append({ak_Text, 0, Ok, {Text}, {}}); }
+
+void TScriptedDialogs::AnswerFile(const QString &FileName) { FAnswers.append({ak_File, 0, true, {FileName}, {}}); }
+
+void TScriptedDialogs::AnswerFiles(const QStringList &FileNames) { FAnswers.append({ak_Files, 0, true, FileNames, {}}); }
+
+void TScriptedDialogs::AnswerColor(bool Ok, const QColor &Color) { FAnswers.append({ak_Color, 0, Ok, {}, Color}); }
+
+QList<TScriptedDialogs::TAsked> TScriptedDialogs::Unanswered() const
+{
+    QList<TAsked> result;
+    for (const TAsked &asked : FAsked)
+        if (!asked.Answered)
+            result.append(asked);
+    return result;
+}
+
+void TScriptedDialogs::Clear()
+{
+    FAnswers.clear();
+    FAsked.clear();
+}
+
+bool TScriptedDialogs::take(const TAsked &Question, TAnswerKind Kind, TAnswer &Answer)
+{
+    FAsked.append(Question);
+    if (FAnswers.isEmpty() || FAnswers.first().Kind != Kind)
+        return false;
+    Answer = FAnswers.takeFirst();
+    FAsked.last().Answered = true;
+    return true;
+}
+
+int TScriptedDialogs::MessageDlg(const QString &Msg, TMsgDlgType Type, TMsgDlgButtons Buttons, const QString &Caption)
+{
+    TAsked question;
+    question.Kind = dk_Message;
+    question.Caption = Caption;
+    question.Text = Msg;
+    question.Type = Type;
+    question.Buttons = Buttons;
+    TAnswer answer{};
+    return take(question, ak_Message, answer) ? answer.Result : int(mrCancel);
+}
+
+bool TScriptedDialogs::MemoInputQuery(const QString &Caption, const QString &Prompt, QString &Text,
+                                      const QString &Separator)
+{
+    TAsked question;
+    question.Kind = dk_MemoQuery;
+    question.Caption = Caption;
+    question.Text = Prompt;
+    question.Preset = Text;
+    TAnswer answer{};
+    if (!take(question, ak_Text, answer) || !answer.Ok)
+        return false;
+    Text = JoinMemoLines(answer.Files.value(0), Separator);
+    return true;
+}
+
+bool TScriptedDialogs::InputQuery(const QString &Caption, const QString &Prompt, QString &Text)
+{
+    TAsked question;
+    question.Kind = dk_InputQuery;
+    question.Caption = Caption;
+    question.Text = Prompt;
+    question.Preset = Text;
+    TAnswer answer{};
+    if (!take(question, ak_Text, answer) || !answer.Ok)
+        return false;
+    Text = answer.Files.value(0);
+    return true;
+}
+
+QString TScriptedDialogs::OpenFileName(QWidget *, const QString &Caption, const QString &Dir, const QString &Filter)
+{
+    TAsked question;
+    question.Kind = dk_OpenFile;
+    question.Caption = Caption;
+    question.Dir = Dir;
+    question.Filter = Filter;
+    TAnswer answer{};
+    return take(question, ak_File, answer) ? answer.Files.value(0) : QString();
+}
+
+QStringList TScriptedDialogs::OpenFileNames(QWidget *, const QString &Caption, const QString &Dir,
+                                            const QString &Filter)
+{
+    TAsked question;
+    question.Kind = dk_OpenFiles;
+    question.Caption = Caption;
+    question.Dir = Dir;
+    question.Filter = Filter;
+    TAnswer answer{};
+    return take(question, ak_Files, answer) ? answer.Files : QStringList();
+}
+
+QString TScriptedDialogs::SaveFileName(QWidget *, const QString &Caption, const QString &Dir, const QString &Filter)
+{
+    TAsked question;
+    question.Kind = dk_SaveFile;
+    question.Caption = Caption;
+    question.Dir = Dir;
+    question.Filter = Filter;
+    TAnswer answer{};
+    return take(question, ak_File, answer) ? answer.Files.value(0) : QString();
+}
+
+QString TScriptedDialogs::ExistingDirectory(QWidget *, const QString &Caption, const QString &Dir)
+{
+    TAsked question;
+    question.Kind = dk_Directory;
+    question.Caption = Caption;
+    question.Dir = Dir;
+    TAnswer answer{};
+    return take(question, ak_File, answer) ? answer.Files.value(0) : QString();
+}
+
+bool TScriptedDialogs::ChooseColor(QWidget *, const QString &Caption, QColor &Color)
+{
+    TAsked question;
+    question.Kind = dk_Color;
+    question.Caption = Caption;
+    TAnswer answer{};
+    if (!take(question, ak_Color, answer) || !answer.Ok)
+        return false;
+    Color = answer.Color;
+    return true;
+}
