@@ -1,0 +1,13 @@
+#pragma once
+// The test store (.tst): every test read from the analyser with its title, as an ini file.
+#include "devices/lactatescouttest.h"
+
+#include <QString>
+
+// Writes all tests to FileName at once; false with the reason in Error.
+bool SaveScoutStore(const QString &FileName, const TLactateScoutTestList &Tests, QString *Error = nullptr);
+// Reads FileName into Tests (appended). Missing keys read as 0 or empty; a value that is not a
+// number or out of range stops the load with Error naming the file, section, key and text.
+bool LoadScoutStore(const QString &FileName, TLactateScoutTestList &Tests, QString *Error = nullptr);
+// Program folder + "LactatScout" + n + ".tst" with the smallest n that names no file yet.
+QString NextScoutStoreName();
