@@ -26,8 +26,10 @@ TChartLine::~TChartLine()
 {
     if (!FPlot)
         return;
-    for (QCPItemStraightLine *item : FItems)
-        FPlot->removeItem(item);
+    for (const QPointer<QCPItemStraightLine> &item : FItems) {
+        if (item)
+            FPlot->removeItem(item);
+    }
 }
 
 void TChartLine::setValue(double Value)
@@ -56,7 +58,9 @@ void TChartLine::setActive(bool Active)
 
 void TChartLine::place()
 {
-    for (QCPItemStraightLine *item : FItems) {
+    for (const QPointer<QCPItemStraightLine> &item : FItems) {
+        if (!item)
+            continue;
         item->point1->setCoords(FValue, 0);
         item->point2->setCoords(FValue, 1);
         item->setPen(FPen);

@@ -45,7 +45,7 @@ private:
 
     QPointer<QCustomPlot> FPlot;
     QList<QCPAxis *> FKeyAxes;
-    QList<QCPItemStraightLine *> FItems;
+    QList<QPointer<QCPItemStraightLine>> FItems;
     double FValue = 0;
     QPen FPen = QPen(Qt::black, 2);
     bool FActive = true;

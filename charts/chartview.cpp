@@ -13,10 +13,10 @@ TChartView::TChartView(QWidget *Parent)
     setInteractions(QCP::Interactions());
     setNoAntialiasingOnDrag(false);
     setAntialiasedElements(QCP::aePlottables | QCP::aeItems);
-    addLayer(QStringLiteral("underlay"), layer(QStringLiteral("main")), limBelow);
-    addLayer(QStringLiteral("overlay"), layer(QStringLiteral("main")), limAbove);
-    FUnderlay = new TChartDecorations(this, mainRect(), QStringLiteral("underlay"));
-    FOverlay = new TChartDecorations(this, mainRect(), QStringLiteral("overlay"));
+    addLayer(QStringLiteral("decorationsBelow"), layer(QStringLiteral("main")), limBelow);
+    addLayer(QStringLiteral("decorationsAbove"), layer(QStringLiteral("main")), limAbove);
+    FUnderlay = new TChartDecorations(this, mainRect(), QStringLiteral("decorationsBelow"));
+    FOverlay = new TChartDecorations(this, mainRect(), QStringLiteral("decorationsAbove"));
     setCurrentLayer(QStringLiteral("main"));
 }
 
