@@ -141,17 +141,17 @@ void TPA7000Reader::readHrm()
             const int n = i - data - 1;
             const QString &l = Lines.at(i);
             if (!l.trimmed().isEmpty()) {
-                File.SetCountHFValues(n + 1);
                 const int tab = l.indexOf(QLatin1Char('\t'));
-                File.HFList[n] = toInt(i, tab >= 0 ? l.left(tab) : l);
+                const int hf = toInt(i, tab >= 0 ? l.left(tab) : l);
                 // A line without a second column has no second value.
+                double second = 0;
                 if ((speed || power) && tab >= 0) {
                     const double v = toFloat(i, column(l, 1));
-                    if (speed)
-                        File.SPEEDList[n] = us ? v / 36.0 * 1.61 : v / 36.0;
-                    else
-                        File.SPEEDList[n] = v;
+                    second = !speed ? v : us ? v / 36.0 * 1.61 : v / 36.0;
                 }
+                File.SetCountHFValues(n + 1);
+                File.HFList[n] = hf;
+                File.SPEEDList[n] = second;
             }
             progress(i);
         }
