@@ -1,0 +1,24 @@
+#include "mainwindow/diagram_style.h"
+#include "charts/chartview.h"
+
+namespace Diagram {
+
+void PrepareChart(TChartView *Chart, const QString &Name)
+{
+    Chart->setObjectName(Name);
+    Chart->setBackground(Qt::white);
+    Chart->legend->setVisible(false);
+    Chart->setMinimumSize(200, 150);
+    const QFont axisFont = PixelFont(11);
+    for (QCPAxis *axis : Chart->mainRect()->axes()) {
+        axis->setTickLabelFont(axisFont);
+        axis->setLabelFont(PixelFont(11, true));
+    }
+}
+
+void ColorAxis(QCPAxis *Axis, const QColor &Color)
+{
+    TChartView::setAxisColor(Axis, Color);
+}
+
+} // namespace Diagram

@@ -1,0 +1,605 @@
+#include "mainwindow/fmain.h"
+
+#include "evaluation/evaluate.h"
+#include "evaluation/modelcaption.h"
+#include "frame/folders.h"
+#include "frame/inifile.h"
+#include "frame/language.h"
+#include "frame/numbers.h"
+#include "frame/options.h"
+#include "frame/translate.h"
+#include "frame/ui/dialogs.h"
+#include "frame/ui/quellixform.h"
+#include "mainwindow/personpages.h"
+#include "mainwindow/piechart.h"
+#include "mainwindow/resultgrid.h"
+#include "mainwindow/schedulegrid.h"
+#include "mainwindow/stepgrid.h"
+#include "mainwindow/testbox.h"
+#include "mainwindow/zonegrid.h"
+#include "model/plantemplates.h"
+#include "model/sportcategories.h"
+#include "model/test.h"
+#include "model/unitcaptions.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+constexpr quint32 kGerman = 1031;
+
+quint32 currentLanguage()
+{
+    TAppLanguage *language = TAppLanguage::Instance();
+    return language && language->Language() ? language->Language() : kGerman;
+}
+
+const QList<TMeasUnit> &loadUnits()
+{
+    static const QList<TMeasUnit> units = {mgu_ActWatt, mgu_kpm_min, mgu_Actkmh, mgu_ms, mgu_mph, mgu_Neigung};
+    return units;
+}
+
+} // namespace
+
+TFMain::TFMain(QWidget *Parent) : QMainWindow(Parent)
+{
+    setObjectName(QStringLiteral("FMain"));
+    setWindowTitle(QStringLiteral("Tervalo"));
+    setFont(QFont(QStringLiteral("Arial"), 8));
+    setMinimumSize(1000, 700);
+    resize(1009, 708);
+
+    if (!QDir(ProfilesFolder()).exists()) {
+        Dialogs().MessageDlg(Translate(QStringLiteral("Das Programm wurde unvollständig installiert!"),
+                                       QStringLiteral("FMain_SWnotInstalled")),
+                             mtError, mbOK, QString());
+        FInstalled = false;
+        return;
+    }
+
+    createWidgets();
+    PageControl1->setCurrentIndex(0);
+    FTBControl->setCurrentIndex(0);
+    FOptions = std::make_unique<TOptions>();
+    FOptions->Load();
+
+    // Windows of later parts: their buttons stay hidden until they plug in.
+    cbShowthresh->hide();
+    sBitBtn3->hide();
+    sBitBtn7->hide();
+    BitBtn7->hide();
+    bnGetExtData->hide();
+    btnPrint->hide();
+    BitBtn2->hide();
+    BitBtn3->hide();
+    sBitBtn5->hide();
+
+    SetDecimalSeparator(QLatin1Char(','));
+    connectSignals();
+    LangChanged();
+    InitTBList();
+    TBGridActChangeCol = -1;
+    ShowTest();
+    NewEmptyTest();
+    QlxFormCreated(this);
+}
+
+TFMain::~TFMain() = default;
+
+TOptions &TFMain::Options()
+{
+    return *FOptions;
+}
+
+void TFMain::connectSignals()
+{
+    connect(cbTestSelect, &QComboBox::currentIndexChanged, this, &TFMain::switchTest);
+    connect(cbTestSelect, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &Pos) { PopupMenu2->popup(cbTestSelect->mapToGlobal(Pos)); });
+    const QList<QAction *> testActions = PopupMenu2->actions();
+    connect(testActions.at(0), &QAction::triggered, this, [this] { NewEmptyTest(); });
+    connect(testActions.at(1), &QAction::triggered, this, &TFMain::OpenTests);
+    connect(testActions.at(2), &QAction::triggered, this, &TFMain::CloseTest);
+
+    // Until the menu window exists the button drops down the actions there are, by the same
+    // action numbers the menu window will return.
+    auto *menu = new QMenu(sBitBtn1);
+    menu->setObjectName(QStringLiteral("MenuDropDown"));
+    const struct { int Index; const char *Ident; const char *Default; } entries[] = {
+        {7, "FMain_MenuNewTest", "Test neu anlegen"}, {0, "FMain_MenuOpenTests", "Test laden"},
+        {1, "FMain_MenuSave", "Test speichern"},     {2, "FMain_MenuReload", "Test neu laden"},
+        {8, "FMain_MenuCloseTest", "Test schliessen"}, {5, "FMain_MenuHelp", "Hilfe"},
+    };
+    for (const auto &e : entries) {
+        QAction *a = menu->addAction(Translate(QString::fromUtf8(e.Default), QString::fromLatin1(e.Ident)));
+        a->setObjectName(QStringLiteral("MenuAction%1").arg(e.Index));
+        const int index = e.Index;
+        connect(a, &QAction::triggered, this, [this, index] { RunMenuAction(index); });
+    }
+    connect(sBitBtn1, &QPushButton::clicked, this, [this, menu] {
+        if (MenuWindow)
+            RunMenuAction(MenuWindow());
+        else
+            menu->popup(sBitBtn1->mapToGlobal(QPoint(0, sBitBtn1->height())));
+    });
+
+    connect(PageControl3, &TPersonPages::fieldLeft, this, &TFMain::personFieldsLeft);
+    connect(PageControl3, &TPersonPages::sportLeft, this, &TFMain::sportLeft);
+    connect(PageControl3, &TPersonPages::unitsChanged, this, &TFMain::unitsChanged);
+    connect(MainGrid, &TStepGrid::keyTyped, this, [this] { MainGridEditing = true; });
+    connect(MainGrid, &TStepGrid::testChanged, this, &TFMain::ShowTest);
+    connect(ComboBox3, &QComboBox::currentIndexChanged, this, &TFMain::modelComboChanged);
+    connect(sBitBtn7, &QPushButton::clicked, this, [this] { modelComboChanged(ComboBox3->currentIndex()); });
+    connect(cbLoadUnit, &QComboBox::currentIndexChanged, this, &TFMain::loadUnitComboChanged);
+    connect(CBTBBox, &QComboBox::currentIndexChanged, this, &TFMain::planComboChanged);
+    connect(btnSave, &QPushButton::clicked, this, &TFMain::SaveTest);
+    connect(btnHelp, &QPushButton::clicked, this, &TFMain::Help);
+    connect(Timer3, &QTimer::timeout, this, [this] {
+        if (MenuWindow)
+            RunMenuAction(MenuWindow());
+    });
+}
+
+// ---------------------------------------------------------------- showing
+
+void TFMain::showEvent(QShowEvent *Event)
+{
+    QMainWindow::showEvent(Event);
+    if (!FShown) {
+        FShown = true;
+        formShow();
+    }
+}
+
+void TFMain::formShow()
+{
+    // The command line names one file; several arguments are one path with blanks.
+    const QString file = FArguments.join(QLatin1Char(' ')).trimmed();
+
+    {
+        const QSignalBlocker block(CBTBBox);
+        CBTBBox->setCurrentIndex(CBTBBox->findText(FOptions->LastTrainPlan));
+    }
+    planComboChanged();
+
+    QlxFormBeforeShow(this);
+    InitLangComponents();
+    PageControl3->SetSportCategories(LoadSportCategories(SportCategoriesFile(CurrentLanguageExt())));
+    ShowVersion();
+    setHints();
+    LoadAndSaveComps(true);
+
+    if (!file.isEmpty() && QFileInfo(file).isFile()) {
+        if (file.endsWith(QStringLiteral(".itf"), Qt::CaseInsensitive)) {
+            // A test file given to the program (a double click on it) is opened.
+            OpenTestFiles({file});
+        } else if (CpetImport && CpetImport(*ActTest(), file)) {
+            BitBtn7->hide();
+            rebuildTestBox(FSession.Tests().Count() - 1);
+            ShowTest();
+        } else {
+            Dialogs().MessageDlg(Translate(QStringLiteral("Testimport gescheitert!"),
+                                           QStringLiteral("ViaSysImport_ImportInvalid")),
+                                 mtError, mbOK, QString());
+        }
+        return;
+    }
+    Timer3->start();
+}
+
+void TFMain::ShowVersion()
+{
+    setWindowTitle(QStringLiteral("Tervalo"));
+}
+
+void TFMain::setHints()
+{
+    ComboBox3->setToolTip(Translate(QStringLiteral("Einstellen der Berechnungsgrundlage"),
+                                    QStringLiteral("SetYourThresholdModel")));
+    cbTestSelect->setToolTip(Translate(QStringLiteral("Umschalten zwischen geladenen Tests"),
+                                       QStringLiteral("SwitchBetweenLoadedTests")));
+    CBTBBox->setToolTip(Translate(QStringLiteral("Einstellen des Trainingsplans"),
+                                  QStringLiteral("SelectYourTrainingplan")));
+    cbLoadUnit->setToolTip(Translate(QStringLiteral("Schnellwahl der Lasteinheit"),
+                                     QStringLiteral("SelectYourLoadUnit")));
+    sBitBtn1->setToolTip(Translate(QStringLiteral("Programmfunktionen öffnen"), QStringLiteral("FMain_MenuHint")));
+    BitBtn7->setToolTip(Translate(QStringLiteral("Wählen der Laststufen"), QStringLiteral("FMain_ProfileHint")));
+    bnGetExtData->setToolTip(Translate(QStringLiteral("Daten aus externen Geräten holen"),
+                                       QStringLiteral("FMain_ImportHint")));
+    sBitBtn3->setToolTip(Translate(QStringLiteral("Rohdaten (HF) auf das Lastprotokoll anwenden"),
+                                   QStringLiteral("FMain_ApplyRawHint")));
+    sBitBtn7->setToolTip(Translate(QStringLiteral("Trainingsplan bearbeiten"), QStringLiteral("FMain_EditPlanHint")));
+}
+
+void TFMain::InitLangComponents()
+{
+    {
+        const QSignalBlocker block(ComboBox3);
+        const int index = ComboBox3->currentIndex();
+        ComboBox3->clear();
+        ComboBox3->addItems(ModellCaptions());
+        ComboBox3->setCurrentIndex(index);
+    }
+    {
+        const QSignalBlocker block(cbLoadUnit);
+        const int index = cbLoadUnit->currentIndex();
+        QList<TUnitListEntry> entries;
+        FillUnitList(loadUnits(), 1, entries);
+        cbLoadUnit->clear();
+        for (const TUnitListEntry &e : entries)
+            cbLoadUnit->addItem(e.Text, static_cast<int>(e.Unit));
+        cbLoadUnit->setCurrentIndex(index);
+    }
+    MainGrid->InitLangComponents();
+}
+
+void TFMain::LangChanged()
+{
+    PageControl3->LangChanged();
+}
+
+void TFMain::InitTBList()
+{
+    MigrateTemplateLanguageFolders(TrainingProfilesFolder());
+    const QSignalBlocker block(CBTBBox);
+    CBTBBox->clear();
+    CBTBBox->addItem(Translate(QStringLiteral("aus Test"), QStringLiteral("FMain_FromTest")));
+    CBTBBox->addItems(TemplateNames(TrainingProfilesLangFolder()));
+    CBTBBox->setCurrentIndex(0);
+}
+
+void TFMain::LoadAndSaveComps(bool Load)
+{
+    TNewIniFile ini(CompSettingsFileName());
+    if (Load) {
+        CompSettings = ReadCompSettings(ini);
+    } else {
+        WriteCompSettings(ini, CompSettings);
+        ini.UpdateFile();
+    }
+}
+
+void TFMain::LanguageSwitched()
+{
+    InitLangComponents();
+    LoadAndSaveComps(true);
+    ShowVersion();
+    InitTBList();
+    ShowTest();
+}
+
+void TFMain::HeaderMainGrid(quint32 ForceLang)
+{
+    MainGrid->HeaderMainGrid(ForceLang);
+}
+
+void TFMain::HeaderResultGrid(quint32)
+{
+    ResultGrid->Fill(ActTest(), TBGridActChangeCol);
+}
+
+void TFMain::HeaderTBGrid(quint32)
+{
+    TBGrid->Fill(ActTest(), FSession.Trainingsprofile(), FOptions->RoundTBHRValue);
+}
+
+// ---------------------------------------------------------------- the one refresh
+
+void TFMain::ShowTest()
+{
+    TTest *test = ActTest();
+    const bool active = test != nullptr;
+
+    // 1. What can be used without a test.
+    for (QWidget *w : {static_cast<QWidget *>(MainGrid), static_cast<QWidget *>(cbTestSelect),
+                       static_cast<QWidget *>(ComboBox3), static_cast<QWidget *>(CBTBBox),
+                       static_cast<QWidget *>(cbLoadUnit), static_cast<QWidget *>(BitBtn7)})
+        w->setEnabled(active);
+    for (QWidget *w : {static_cast<QWidget *>(PageControl3), static_cast<QWidget *>(ResultGrid),
+                       static_cast<QWidget *>(QuerGrid), static_cast<QWidget *>(TBGrid),
+                       static_cast<QWidget *>(MainGrid), static_cast<QWidget *>(TPGrid)})
+        w->setVisible(active);
+
+    // 2. Person fields, headers, load unit.
+    PageControl3->ShowHeader(test ? &test->Header : nullptr, FOptions->WeightUnit, FOptions->HeightUnit);
+    Label18->setText(test ? test->Header.Sportler : QString());
+    MainGrid->SetTest(test);
+    {
+        const QSignalBlocker block(cbLoadUnit);
+        cbLoadUnit->setCurrentIndex(test ? cbLoadUnit->findData(static_cast<int>(test->LoadUnit())) : -1);
+    }
+    HeaderMainGrid(currentLanguage());
+
+    // 3. The data-entry grid.
+    MainGrid->Fill();
+
+    // 4.-5. Curves and, for a test with more than two main steps, the evaluation.
+    if (test) {
+        EvaluateTest(*test);
+        if (TestIsEvaluable(*test)) {
+            const QSignalBlocker block(ComboBox3);
+            ComboBox3->setCurrentIndex(static_cast<int>(test->Model()));
+            VO2MaxLabel->setText(test->VO2max(false));
+            VO2maxRelLabel->setText(test->VO2max(true));
+        }
+    }
+
+    // 6. Grids and diagrams.
+    FillResultAndZoneGrids();
+    TPGrid->Fill(test, FSession.Trainingsprofile());
+    Chart5->SetSlices(PlanPieSlices(FSession.Trainingsprofile()));
+    if (DiagramsRefresh)
+        DiagramsRefresh();
+
+    MainGridEditing = false;
+}
+
+void TFMain::FillResultAndZoneGrids()
+{
+    HeaderResultGrid(currentLanguage());
+    HeaderTBGrid(currentLanguage());
+    ResultGrid->setFixedHeight(ResultGrid->ContentHeight());
+    TBGrid->setFixedHeight(TBGrid->ContentHeight());
+}
+
+void TFMain::fillZoneDisplays()
+{
+    HeaderTBGrid(currentLanguage());
+    TBGrid->setFixedHeight(TBGrid->ContentHeight());
+    TPGrid->Fill(ActTest(), FSession.Trainingsprofile());
+    Chart5->SetSlices(PlanPieSlices(FSession.Trainingsprofile()));
+    if (DiagramsRefresh)
+        DiagramsRefresh();
+}
+
+// ---------------------------------------------------------------- tests
+
+void TFMain::rebuildTestBox(int Select)
+{
+    FSession.SetActiveIndex(Select);
+    cbTestSelect->SetItems(FSession.ItemTexts(), Select);
+}
+
+void TFMain::switchTest(int Index)
+{
+    FSession.SetActiveIndex(Index);
+    {
+        const QSignalBlocker block(CBTBBox);
+        CBTBBox->setCurrentIndex(0);
+    }
+    FSession.UsePlanFromTest();
+    ShowTest();
+}
+
+void TFMain::NewEmptyTest(const QString &Name)
+{
+    FSession.NewEmptyTest(Name);
+    rebuildTestBox(FSession.Tests().Count() - 1);
+    switchTest(FSession.ActiveIndex());
+}
+
+QString TFMain::databaseFolder()
+{
+    QString folder = FOptions->Databasepath;
+    if (folder.isEmpty())
+        folder = DataFolder();
+    QDir().mkpath(folder);
+    return folder;
+}
+
+void TFMain::showError(const QString &Message)
+{
+    Dialogs().MessageDlg(Message, mtError, mbOK, QString());
+}
+
+void TFMain::OpenTests()
+{
+    const QString folder = databaseFolder();
+    // The test selection window comes with its own part; until then the file dialog opens tests.
+    const QStringList files = Dialogs().OpenFileNames(
+        this, Translate(QStringLiteral("Tests öffnen"), QStringLiteral("Filedialog_opentests")),
+        FOpenDialogDir.isEmpty() ? folder : FOpenDialogDir, QStringLiteral("Tervalo Dateien (*.itf)|*.itf"));
+    if (!files.isEmpty())
+        FOpenDialogDir = QFileInfo(files.first()).absolutePath();
+    OpenTestFiles(files);
+}
+
+void TFMain::OpenTestFiles(const QStringList &Files)
+{
+    QStringList errors;
+    if (!Files.isEmpty())
+        FSession.OpenTests(Files, &errors);
+    rebuildTestBox(FSession.Tests().Count() - 1);
+    switchTest(FSession.ActiveIndex());
+    if (!errors.isEmpty())
+        showError(errors.join(QLatin1Char('\n')));
+}
+
+void TFMain::SaveTest()
+{
+    if (!ActTest())
+        return;
+    const QString folder = QDir::cleanPath(databaseFolder());
+    QString name = Dialogs().SaveFileName(
+        this, Translate(QStringLiteral("Test speichern"), QStringLiteral("FMain_SaveTest")),
+        FSession.ProposedSaveName(folder),
+        Translate(QStringLiteral("Testdaten"), QStringLiteral("FMain_TestData")) + QStringLiteral(" (*.itf)|*.itf"));
+    if (name.isEmpty())
+        return;
+    if (QFileInfo(name).suffix().isEmpty())
+        name += QStringLiteral(".itf");
+    FSession.SetActiveFileName(name);
+    rebuildTestBox(FSession.ActiveIndex());
+    if (QFileInfo::exists(name) &&
+        Dialogs().MessageDlg(Translate(QStringLiteral("Die Datei ist bereits vorhanden. Wollen Sie den Test "
+                                                      "wirklich überschreiben ?"),
+                                       QStringLiteral("FMain_OverwriteTest")),
+                             mtWarning, mbYesNo, QString()) != mrYes)
+        return;
+    QString error;
+    if (!FSession.SaveActiveTest(nullptr, &error))
+        showError(error.isEmpty() ? QDir::toNativeSeparators(name) : error);
+}
+
+bool TFMain::SaveQuestion()
+{
+    if (!FSession.NeedsSaveQuestion())
+        return true;
+    const int result = Dialogs().MessageDlg(
+        Translate(QStringLiteral("Aktuellen Test vor dem Verlassen noch speichern?"), QStringLiteral("FMain_SaveTest")),
+        mtWarning, mbYesNoCancel, windowTitle());
+    const TSaveAnswer answer = result == mrYes ? sa_Yes : result == mrNo ? sa_No : sa_Cancel;
+    switch (TTestSession::LeaveAfterAnswer(answer)) {
+    case la_Proceed:
+        return true;
+    case la_SaveAndStop:
+        SaveTest();
+        return false;
+    case la_Stop:
+        break;
+    }
+    return false;
+}
+
+void TFMain::CloseTest()
+{
+    if (!SaveQuestion())
+        return;
+    FSession.CloseActiveTest();
+    rebuildTestBox(FSession.Tests().Count() - 1);
+    switchTest(FSession.ActiveIndex());
+}
+
+void TFMain::ReloadTest()
+{
+    QString error;
+    if (ActTest() && !ActTest()->Filename().isEmpty() && !FSession.ReloadActiveTest(&error))
+        showError(error);
+    ShowTest();
+}
+
+void TFMain::Help()
+{
+    const QString manual = ProgramFolder() + QStringLiteral("DOCS/Tervalo manual_") + CurrentLanguageExt() +
+                           QStringLiteral(".pdf");
+    if (QFileInfo::exists(manual)) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(manual));
+        return;
+    }
+    Dialogs().MessageDlg(Translate(QStringLiteral("Das Handbuch wurde nicht gefunden:"),
+                                   QStringLiteral("FMain_ManualMissing")) +
+                             QLatin1Char('\n') + QDir::toNativeSeparators(manual),
+                         mtInformation, mbOK, QString());
+}
+
+void TFMain::RunMenuAction(int Index)
+{
+    switch (Index) {
+    case 0: OpenTests(); break;
+    case 1: SaveTest(); break;
+    case 2: ReloadTest(); break;
+    case 5: Help(); break;
+    case 7: NewEmptyTest(); break;
+    case 8: CloseTest(); break;
+    default: break;
+    }
+    if (DiagramsRefresh)
+        DiagramsRefresh();
+}
+
+// ---------------------------------------------------------------- person fields and choices
+
+void TFMain::personFieldsLeft()
+{
+    TTest *test = ActTest();
+    if (!test)
+        return;
+    ApplyPersonTexts(PageControl3->Texts(), test->Header, FOptions->WeightUnit, FOptions->HeightUnit);
+    rebuildTestBox(FSession.ActiveIndex());
+    ShowTest();
+}
+
+void TFMain::sportLeft()
+{
+    const QString file = SportCategoriesFile(CurrentLanguageExt());
+    QStringList categories = LoadSportCategories(file);
+    QString error;
+    if (AddSportCategory(file, categories, PageControl3->SportText(), &error)) {
+        PageControl3->SetSportCategories(categories);
+        if (!error.isEmpty())
+            showError(QDir::toNativeSeparators(file) + QStringLiteral(": ") + error);
+    }
+}
+
+void TFMain::unitsChanged()
+{
+    FOptions->WeightUnit = PageControl3->WeightUnit();
+    FOptions->HeightUnit = PageControl3->HeightUnit();
+    ShowTest();
+}
+
+void TFMain::planComboChanged()
+{
+    if (CBTBBox->currentIndex() == 0) {
+        FSession.UsePlanFromTest();
+    } else {
+        FSession.UseTemplatePlan(TrainingProfilesLangFolder() + CBTBBox->currentText());
+        FOptions->LastTrainPlan = CBTBBox->currentText();
+    }
+    fillZoneDisplays();
+}
+
+void TFMain::modelComboChanged(int Index)
+{
+    if (TTest *test = ActTest(); test && Index >= 0) {
+        test->SetModel(ModellFromInt(Index));
+        ShowTest();
+    }
+}
+
+void TFMain::loadUnitComboChanged(int Index)
+{
+    if (TTest *test = ActTest(); test && Index >= 0) {
+        test->SetLoadUnit(MeasUnitFromInt(cbLoadUnit->itemData(Index).toInt()));
+        ShowTest();
+    }
+}
+
+// ---------------------------------------------------------------- closing and geometry
+
+void TFMain::closeEvent(QCloseEvent *Event)
+{
+    if (!SaveQuestion()) {
+        Event->ignore();
+        return;
+    }
+    LoadAndSaveComps(false);
+    FOptions->Save();
+    QlxFormWriteBack(this);
+    Event->accept();
+}
+
+void TFMain::resizeEvent(QResizeEvent *Event)
+{
+    QMainWindow::resizeEvent(Event);
+    if (sSplitter1) {
+        // The left column keeps a third of the window.
+        const int left = width() / 3;
+        sSplitter1->setSizes({left, std::max(1, sSplitter1->width() - left - sSplitter1->handleWidth())});
+    }
+}

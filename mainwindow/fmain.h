@@ -1,0 +1,163 @@
+#pragma once
+// The main window: the loaded tests with the person pages and the data-entry grid on the left,
+// the evaluation (diagrams, result and zone grids), the training calendar and the comparison on
+// the right. It holds widgets and wiring; the test session and every rule live in the core.
+#include "frame/compsettings.h"
+#include "model/testsession.h"
+
+#include <QMainWindow>
+#include <functional>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QSplitter;
+class QStatusBar;
+class QTabWidget;
+class QTableWidget;
+class QTimer;
+struct TOptions;
+class TPersonPages;
+class TPieChart;
+class TResultGrid;
+class TScheduleGrid;
+class TStepGrid;
+class TTestBox;
+class TZoneGrid;
+
+class TFMain : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // FormCreate. Without the "Profiles" folder it reports an incomplete installation and
+    // Installed() is false: the program ends.
+    explicit TFMain(QWidget *Parent = nullptr);
+    ~TFMain() override;
+    bool Installed() const { return FInstalled; }
+
+    TTestSession &Session() { return FSession; }
+    TTest *ActTest() const { return FSession.ActTest(); }
+    TOptions &Options();
+
+    // The one refresh after every change of the active test.
+    void ShowTest();
+    void ShowVersion();
+    void InitTBList();
+    void InitLangComponents();
+    void LangChanged();
+    void LoadAndSaveComps(bool Load);
+    void HeaderMainGrid(quint32 ForceLang);
+    void HeaderResultGrid(quint32 ForceLang);
+    void HeaderTBGrid(quint32 ForceLang);
+    // The result and zone grids alone, as a threshold drag needs them live.
+    void FillResultAndZoneGrids();
+    // Language switch requested by the menu: refills every language-dependent text.
+    void LanguageSwitched();
+
+    // Actions of the menu, the test box popup and the buttons.
+    void NewEmptyTest(const QString &Name = QString());
+    void OpenTests();
+    void SaveTest();
+    // The question before leaving the active test: true when the caller may go on.
+    bool SaveQuestion();
+    void CloseTest();
+    void ReloadTest();
+    void Help();
+    // An action of the menu window by its index (0 open, 1 save, 2 reload, 5 help, 7 new
+    // test, 8 close test; the others come with their windows).
+    void RunMenuAction(int Index);
+    // Opens Files (a test named on the command line).
+    void OpenTestFiles(const QStringList &Files);
+
+    // The command line given to the program (without the program name and --home).
+    void SetCommandLine(const QStringList &Arguments) { FArguments = Arguments; }
+
+    // Windows of later parts plug in here; while a hook is empty its button stays hidden.
+    std::function<int()> MenuWindow;                               // modal, returns the action index
+    std::function<bool(TTest &, const QString &)> CpetImport;      // command-line CPET import
+    std::function<void()> DiagramsRefresh;                         // redraw the diagrams
+
+    // State the diagrams and grids share.
+    bool MainGridEditing = false;
+    int TBGridActChangeCol = -1; // code of the dragged threshold line (4 IAS, 5 IANS, ...)
+    bool ThreshOFF = true;
+    TCompSettings CompSettings;
+
+    // Widgets, by their component names.
+    QWidget *Backpanel = nullptr;
+    TTestBox *cbTestSelect = nullptr;
+    QMenu *PopupMenu2 = nullptr;
+    QPushButton *sBitBtn1 = nullptr;
+    TPersonPages *PageControl3 = nullptr;
+    QTabWidget *PageControl4 = nullptr;
+    QComboBox *cbLoadUnit = nullptr;
+    QPushButton *BitBtn7 = nullptr;
+    QPushButton *bnGetExtData = nullptr;
+    QPushButton *sBitBtn3 = nullptr;
+    TStepGrid *MainGrid = nullptr;
+    QLabel *VO2MaxLabel = nullptr;
+    QLabel *VO2maxRelLabel = nullptr;
+    QPushButton *btnSave = nullptr;
+    QPushButton *btnHelp = nullptr;
+    QPushButton *btnPrint = nullptr;
+    QSplitter *sSplitter1 = nullptr;
+    QTabWidget *PageControl1 = nullptr;
+    QTabWidget *FTBControl = nullptr;
+    QWidget *Chart1 = nullptr;
+    QWidget *Chart2 = nullptr;
+    QWidget *Chart3 = nullptr;
+    QWidget *Chart4 = nullptr;
+    QComboBox *ComboBox3 = nullptr;
+    QPushButton *sBitBtn7 = nullptr;
+    QCheckBox *cbShowthresh = nullptr;
+    TResultGrid *ResultGrid = nullptr;
+    QComboBox *CBTBBox = nullptr;
+    QPushButton *BitBtn2 = nullptr;
+    TZoneGrid *TBGrid = nullptr;
+    QLabel *Label18 = nullptr;
+    QPushButton *BitBtn3 = nullptr;
+    QPushButton *sBitBtn5 = nullptr;
+    TScheduleGrid *TPGrid = nullptr;
+    TPieChart *Chart5 = nullptr;
+    QWidget *QuerChart1 = nullptr;
+    QTableWidget *QuerGrid = nullptr;
+    QTimer *Timer3 = nullptr;
+
+protected:
+    void showEvent(QShowEvent *Event) override;
+    void closeEvent(QCloseEvent *Event) override;
+    void resizeEvent(QResizeEvent *Event) override;
+
+private:
+    void createWidgets();
+    QWidget *createLeftColumn();
+    QWidget *createEvaluationPage();
+    QWidget *createCalendarPage();
+    QWidget *createComparisonPage();
+    void connectSignals();
+    void formShow();
+    void setHints();
+
+    void rebuildTestBox(int Select);
+    void switchTest(int Index);
+    void personFieldsLeft();
+    void sportLeft();
+    void unitsChanged();
+    void planComboChanged();
+    void modelComboChanged(int Index);
+    void loadUnitComboChanged(int Index);
+    void fillZoneDisplays();
+    void fillMainGrid();
+    QString databaseFolder();
+    void showError(const QString &Message);
+
+    TTestSession FSession;
+    std::unique_ptr<TOptions> FOptions;
+    QString FOpenDialogDir;
+    QStringList FArguments;
+    bool FInstalled = true;
+    bool FShown = false;
+};

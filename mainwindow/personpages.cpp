@@ -1,0 +1,328 @@
+#include "mainwindow/personpages.h"
+
+#include "model/testheader.h"
+#include "model/unitcaptions.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <cmath>
+
+namespace {
+
+const QDate kDayZero(1899, 12, 30);
+
+QDate dateOf(double Day)
+{
+    return kDayZero.addDays(static_cast<qint64>(std::floor(Day)));
+}
+
+// The picked date with the time of day of the stored value, which the picker does not show.
+double dayOf(const QDate &Date, double Stored)
+{
+    if (Date == dateOf(Stored))
+        return Stored;
+    return static_cast<double>(kDayZero.daysTo(Date)) + (Stored - std::floor(Stored));
+}
+
+QStringList memoLines(const QPlainTextEdit *Memo)
+{
+    const QString text = Memo->toPlainText();
+    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+}
+
+QLabel *label(QWidget *Parent, const QString &Name, const QString &Text)
+{
+    auto *l = new QLabel(Text, Parent);
+    l->setObjectName(Name);
+    return l;
+}
+
+QWidget *page(QTabWidget *Tabs, const char *Name, const QString &Caption, QGridLayout *&Grid)
+{
+    auto *w = new QWidget(Tabs);
+    w->setObjectName(QString::fromLatin1(Name));
+    Grid = new QGridLayout(w);
+    Grid->setContentsMargins(8, 8, 8, 8);
+    Grid->setHorizontalSpacing(6);
+    Grid->setVerticalSpacing(5);
+    Grid->setColumnStretch(1, 1);
+    Tabs->addTab(w, Caption);
+    return w;
+}
+
+QComboBox *unitCombo(QWidget *Parent, const char *Name)
+{
+    auto *c = new QComboBox(Parent);
+    c->setObjectName(QString::fromLatin1(Name));
+    c->setFixedWidth(64);
+    return c;
+}
+
+void fillUnits(QComboBox *Combo, const QList<TMeasUnit> &Units)
+{
+    const QSignalBlocker block(Combo);
+    const QVariant current = Combo->currentData();
+    QList<TUnitListEntry> entries;
+    FillUnitList(Units, 1, entries);
+    Combo->clear();
+    for (const TUnitListEntry &e : entries)
+        Combo->addItem(e.Text, static_cast<int>(e.Unit));
+    Combo->setCurrentIndex(std::max(0, Combo->findData(current)));
+}
+
+void selectUnit(QComboBox *Combo, TMeasUnit Unit)
+{
+    const QSignalBlocker block(Combo);
+    const int i = Combo->findData(static_cast<int>(Unit));
+    Combo->setCurrentIndex(i >= 0 ? i : 0);
+}
+
+} // namespace
+
+QLineEdit *TPersonPages::lineEdit(const char *Name)
+{
+    auto *e = new QLineEdit(this);
+    e->setObjectName(QString::fromLatin1(Name));
+    connect(e, &QLineEdit::editingFinished, this, [this] {
+        if (!FShowing)
+            emit fieldLeft();
+    });
+    return e;
+}
+
+QPlainTextEdit *TPersonPages::memo(const char *Name)
+{
+    auto *m = new QPlainTextEdit(this);
+    m->setObjectName(QString::fromLatin1(Name));
+    m->setTabChangesFocus(true);
+    m->installEventFilter(this);
+    return m;
+}
+
+TPersonPages::TPersonPages(QWidget *Parent) : QTabWidget(Parent)
+{
+    setObjectName(QStringLiteral("PageControl3"));
+    QGridLayout *g = nullptr;
+
+    // "Adresse"
+    QWidget *p = page(this, "TabSheet1", QStringLiteral("Adresse"), g);
+    Edit3 = lineEdit("Edit3");
+    Edit6 = lineEdit("Edit6");
+    Edit4 = lineEdit("Edit4");
+    Edit7 = lineEdit("Edit7");
+    Edit5 = lineEdit("Edit5");
+    g->addWidget(label(p, QStringLiteral("Label1"), QStringLiteral("Name, Vorname")), 0, 0);
+    g->addWidget(Edit3, 0, 1);
+    g->addWidget(label(p, QStringLiteral("Label2"), QStringLiteral("Strasse")), 1, 0);
+    g->addWidget(Edit4, 1, 1);
+    g->addWidget(label(p, QStringLiteral("Label3"), QStringLiteral("PLZ Ort")), 2, 0);
+    g->addWidget(Edit5, 2, 1);
+    g->addWidget(label(p, QStringLiteral("Label4"), QStringLiteral("Telefon")), 3, 0);
+    g->addWidget(Edit6, 3, 1);
+    g->addWidget(label(p, QStringLiteral("Label5"), QStringLiteral("email")), 4, 0);
+    g->addWidget(Edit7, 4, 1);
+    g->setRowStretch(5, 1);
+
+    // "Anamnese"
+    p = page(this, "TabSheet2", QStringLiteral("Anamnese"), g);
+    DateTimePicker1 = new QDateEdit(p);
+    DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
+    DateTimePicker1->setCalendarPopup(true);
+    edWeight = lineEdit("edWeight");
+    EdHeight = lineEdit("EdHeight");
+    Edit8 = lineEdit("Edit8");
+    cbWeightUnit = unitCombo(p, "cbWeightUnit");
+    cbHeightUnit = unitCombo(p, "cbHeightUnit");
+    sCheckBox3 = new QCheckBox(QStringLiteral("Männlich"), p);
+    sCheckBox3->setObjectName(QStringLiteral("sCheckBox3"));
+    sCheckBox3->installEventFilter(this);
+    Label17 = label(p, QStringLiteral("Label17"), QString());
+    Label17->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    memRemarks = memo("memRemarks");
+    memRemarks->setToolTip(QStringLiteral("Zusatzinfo"));
+    memRemarks->setPlaceholderText(QStringLiteral("Zusatzinfo"));
+    g->addWidget(label(p, QStringLiteral("Label6"), QStringLiteral("Geburtsdatum:")), 0, 0);
+    g->addWidget(DateTimePicker1, 0, 1);
+    g->addWidget(sCheckBox3, 0, 2);
+    g->addWidget(label(p, QStringLiteral("Label7"), QStringLiteral("Gewicht")), 1, 0);
+    g->addWidget(edWeight, 1, 1);
+    g->addWidget(cbWeightUnit, 1, 2);
+    g->addWidget(label(p, QStringLiteral("Label8"), QStringLiteral("Größe")), 2, 0);
+    g->addWidget(EdHeight, 2, 1);
+    g->addWidget(cbHeightUnit, 2, 2);
+    g->addWidget(label(p, QStringLiteral("Label9"), QStringLiteral("Körperfett")), 3, 0);
+    g->addWidget(Edit8, 3, 1);
+    g->addWidget(label(p, QStringLiteral("Label10"), QStringLiteral("%")), 3, 2);
+    g->addWidget(label(p, QStringLiteral("Label12"), QStringLiteral("BMI")), 4, 0);
+    g->addWidget(Label17, 4, 1);
+    g->addWidget(memRemarks, 5, 0, 1, 3);
+    g->setRowStretch(5, 1);
+    connect(cbWeightUnit, &QComboBox::currentIndexChanged, this, [this] { emit unitsChanged(); });
+    connect(cbHeightUnit, &QComboBox::currentIndexChanged, this, [this] { emit unitsChanged(); });
+    connect(DateTimePicker1, &QDateEdit::editingFinished, this, [this] {
+        if (!FShowing)
+            emit fieldLeft();
+    });
+
+    // "Trainingsanamnese"
+    p = page(this, "TabSheet3", QStringLiteral("Trainingsanamnese"), g);
+    cbSportart = new QComboBox(p);
+    cbSportart->setObjectName(QStringLiteral("cbSportart"));
+    cbSportart->setEditable(true);
+    cbSportart->setInsertPolicy(QComboBox::NoInsert);
+    cbSportart->installEventFilter(this);
+    Edit9 = lineEdit("Edit9");
+    Edit10 = lineEdit("Edit10");
+    memTrainAnam = memo("memTrainAnam");
+    g->addWidget(label(p, QStringLiteral("Label13"), QStringLiteral("Sportart:")), 0, 0);
+    g->addWidget(cbSportart, 0, 1);
+    g->addWidget(label(p, QStringLiteral("Label14"), QStringLiteral("Trainingsbeginn (Jahr)")), 1, 0);
+    g->addWidget(Edit9, 1, 1);
+    g->addWidget(label(p, QStringLiteral("Label15"), QStringLiteral("bisherige Intensität /Umfang")), 2, 0, 1, 2);
+    g->addWidget(Edit10, 3, 0, 1, 2);
+    g->addWidget(label(p, QStringLiteral("Label16"), QStringLiteral("Wettkämpfe/Leistungen")), 4, 0, 1, 2);
+    g->addWidget(memTrainAnam, 5, 0, 1, 2);
+    g->setRowStretch(5, 1);
+
+    // "Test"
+    p = page(this, "TabSheet4", QStringLiteral("Test"), g);
+    DateTimePicker2 = new QDateEdit(p);
+    DateTimePicker2->setObjectName(QStringLiteral("DateTimePicker2"));
+    DateTimePicker2->setCalendarPopup(true);
+    Memo1 = memo("Memo1");
+    g->addWidget(label(p, QStringLiteral("Label19"), QStringLiteral("Testdatum")), 0, 0);
+    g->addWidget(DateTimePicker2, 0, 1);
+    g->addWidget(label(p, QStringLiteral("Label20"), QStringLiteral("Bemerkungen / Medikation")), 1, 0, 1, 2);
+    g->addWidget(Memo1, 2, 0, 1, 2);
+    g->setRowStretch(2, 1);
+    connect(DateTimePicker2, &QDateEdit::editingFinished, this, [this] {
+        if (!FShowing)
+            emit fieldLeft();
+    });
+
+    // The date pickers show the day only.
+    for (QDateEdit *d : {DateTimePicker1, DateTimePicker2})
+        d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    LangChanged();
+}
+
+bool TPersonPages::eventFilter(QObject *Object, QEvent *Event)
+{
+    if (Event->type() == QEvent::FocusOut && !FShowing) {
+        // Leaving the remarks memo starts nothing: its text goes with the next write-back.
+        if (Object == cbSportart)
+            emit sportLeft();
+        if (Object != memRemarks)
+            emit fieldLeft();
+    }
+    return QTabWidget::eventFilter(Object, Event);
+}
+
+void TPersonPages::ShowHeader(const T_TestHeader *Header, TMeasUnit WeightUnitValue, TMeasUnit HeightUnitValue)
+{
+    FShowing = true;
+    SelectUnits(WeightUnitValue, HeightUnitValue);
+    if (!Header) {
+        Edit3->clear();
+        FShowing = false;
+        return;
+    }
+    const TPersonTexts t = PersonTextsFromHeader(*Header, WeightUnitValue, HeightUnitValue);
+    auto setText = [](QLineEdit *Edit, const QString &Text) {
+        if (Edit->text() != Text)
+            Edit->setText(Text);
+    };
+    auto setMemo = [](QPlainTextEdit *Memo, const QStringList &Lines) {
+        const QString text = Lines.join(QLatin1Char('\n'));
+        if (Memo->toPlainText() != text)
+            Memo->setPlainText(text);
+    };
+    setText(Edit3, t.Sportler);
+    setText(Edit4, t.Anschrift2);
+    setText(Edit5, t.Anschrift3);
+    setText(Edit6, t.Tel);
+    setText(Edit7, t.email);
+    setMemo(Memo1, t.Bemerkung);
+    FShownGebDat = t.GebDat;
+    FShownTestdatum = t.Testdatum;
+    DateTimePicker1->setDate(dateOf(t.GebDat));
+    DateTimePicker2->setDate(dateOf(t.Testdatum));
+    setText(edWeight, t.Gewicht);
+    setText(EdHeight, t.Groesse);
+    setText(Edit8, t.FAT);
+    sCheckBox3->setChecked(t.Maennlich);
+    setMemo(memRemarks, t.BemAnamnese);
+    if (cbSportart->currentText() != t.Sportart)
+        cbSportart->setEditText(t.Sportart);
+    setText(Edit9, t.TrainStart);
+    setText(Edit10, t.Intens);
+    setMemo(memTrainAnam, t.BemTrainAnamnese);
+    Label17->setText(BMIText(*Header));
+    FShowing = false;
+}
+
+TPersonTexts TPersonPages::Texts() const
+{
+    TPersonTexts t;
+    t.Sportler = Edit3->text();
+    t.Anschrift2 = Edit4->text();
+    t.Anschrift3 = Edit5->text();
+    t.Tel = Edit6->text();
+    t.email = Edit7->text();
+    t.Bemerkung = memoLines(Memo1);
+    t.GebDat = dayOf(DateTimePicker1->date(), FShownGebDat);
+    t.Testdatum = dayOf(DateTimePicker2->date(), FShownTestdatum);
+    t.Gewicht = edWeight->text();
+    t.Groesse = EdHeight->text();
+    t.FAT = Edit8->text();
+    t.Maennlich = sCheckBox3->isChecked();
+    t.BemAnamnese = memoLines(memRemarks);
+    t.Sportart = cbSportart->currentText();
+    t.TrainStart = Edit9->text();
+    t.Intens = Edit10->text();
+    t.BemTrainAnamnese = memoLines(memTrainAnam);
+    return t;
+}
+
+QString TPersonPages::SportText() const
+{
+    return cbSportart->currentText();
+}
+
+void TPersonPages::LangChanged()
+{
+    fillUnits(cbWeightUnit, {mgu_kg, mgu_lb});
+    fillUnits(cbHeightUnit, {mgu_cm, mgu_inch, mgu_feet});
+}
+
+void TPersonPages::SelectUnits(TMeasUnit WeightUnitValue, TMeasUnit HeightUnitValue)
+{
+    selectUnit(cbWeightUnit, WeightUnitValue);
+    selectUnit(cbHeightUnit, HeightUnitValue);
+}
+
+TMeasUnit TPersonPages::WeightUnit() const
+{
+    return MeasUnitFromInt(cbWeightUnit->currentData().toInt());
+}
+
+TMeasUnit TPersonPages::HeightUnit() const
+{
+    return MeasUnitFromInt(cbHeightUnit->currentData().toInt());
+}
+
+void TPersonPages::SetSportCategories(const QStringList &Categories)
+{
+    const QSignalBlocker block(cbSportart);
+    const QString text = cbSportart->currentText();
+    cbSportart->clear();
+    cbSportart->addItems(Categories);
+    cbSportart->setEditText(text);
+}

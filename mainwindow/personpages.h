@@ -1,0 +1,55 @@
+#pragma once
+// The four person pages of the left column (PageControl3): address, anamnesis, training
+// anamnesis and test. Leaving a field asks the window to write all of them back.
+#include "model/measunit.h"
+#include "model/personfields.h"
+#include <QTabWidget>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+struct T_TestHeader;
+
+class TPersonPages : public QTabWidget
+{
+    Q_OBJECT
+public:
+    explicit TPersonPages(QWidget *Parent = nullptr);
+
+    // Shows the header in the given display units; nullptr clears the name only.
+    void ShowHeader(const T_TestHeader *Header, TMeasUnit WeightUnit, TMeasUnit HeightUnit);
+    TPersonTexts Texts() const;
+    QString SportText() const;
+
+    // Refills the unit combos (weight kg/lbs, height cm/inch/feet) in the current language.
+    void LangChanged();
+    void SelectUnits(TMeasUnit WeightUnit, TMeasUnit HeightUnit);
+    TMeasUnit WeightUnit() const;
+    TMeasUnit HeightUnit() const;
+    void SetSportCategories(const QStringList &Categories);
+
+signals:
+    void fieldLeft();       // a person field was left: write all of them back
+    void sportLeft();       // the sport field was left (before the write-back)
+    void unitsChanged();    // a unit combo was changed
+
+protected:
+    bool eventFilter(QObject *Object, QEvent *Event) override;
+
+private:
+    QLineEdit *lineEdit(const char *Name);
+    QPlainTextEdit *memo(const char *Name);
+
+    QLineEdit *Edit3, *Edit4, *Edit5, *Edit6, *Edit7, *Edit8, *Edit9, *Edit10, *edWeight, *EdHeight;
+    QDateEdit *DateTimePicker1, *DateTimePicker2;
+    QComboBox *cbWeightUnit, *cbHeightUnit, *cbSportart;
+    QCheckBox *sCheckBox3;
+    QLabel *Label17;
+    QPlainTextEdit *memRemarks, *memTrainAnam, *Memo1;
+    double FShownGebDat = 0;
+    double FShownTestdatum = 0;
+    bool FShowing = false;
+};

@@ -1,0 +1,20 @@
+#pragma once
+// The share of training time per zone (Chart5) as a pie with labelled slices.
+#include "model/resulttable.h"
+#include <QWidget>
+#include <vector>
+
+class TPieChart : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TPieChart(QWidget *Parent = nullptr);
+    void SetSlices(const std::vector<TPieSlice> &Slices);
+    const std::vector<TPieSlice> &Slices() const { return FSlices; }
+
+protected:
+    void paintEvent(QPaintEvent *Event) override;
+
+private:
+    std::vector<TPieSlice> FSlices;
+};

@@ -1,0 +1,15 @@
+#pragma once
+// The result grid (ResultGrid): values at 2, 4 and 6 mmol/l, IAS, IANS and the maximum.
+#include "mainwindow/tablegrid.h"
+
+class TTest;
+
+class TResultGrid : public TTableGrid
+{
+    Q_OBJECT
+public:
+    explicit TResultGrid(QWidget *Parent = nullptr);
+    // DragColumn: the code of the threshold line being dragged (4 IAS, 5 IANS, ...), -1 none;
+    // that column is framed and the thresholds show their share of the maximum.
+    void Fill(const TTest *Test, int DragColumn = -1);
+};

@@ -1,0 +1,14 @@
+#pragma once
+// The training calendar (TPGrid): one row per training day of the working plan.
+#include "mainwindow/tablegrid.h"
+
+class TTest;
+class TTrainingprofile;
+
+class TScheduleGrid : public TTableGrid
+{
+    Q_OBJECT
+public:
+    explicit TScheduleGrid(QWidget *Parent = nullptr);
+    void Fill(const TTest *Test, const TTrainingprofile &Plan);
+};

@@ -1,0 +1,489 @@
+#include "mainwindow/stepgrid.h"
+
+#include "frame/colors.h"
+#include "frame/translate.h"
+#include "mainwindow/borgcombo.h"
+#include "mainwindow/gridpaint.h"
+#include "model/stepgridrules.h"
+#include "model/test.h"
+#include "model/unitcaptions.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QRegularExpressionValidator>
+#include <QStyledItemDelegate>
+
+namespace {
+
+constexpr int kGermanLCID = 1031;
+const QColor kFixedColor(0xec, 0xef, 0xf3);
+
+// Paints the markers and the Borg gradient, and gives each column its editor: the time mask
+// for the time column, digits and one separator for the numbers.
+class TStepGridDelegate : public QStyledItemDelegate
+{
+public:
+    explicit TStepGridDelegate(TStepGrid *Grid) : QStyledItemDelegate(Grid), FGrid(Grid) {}
+
+    void paint(QPainter *Painter, const QStyleOptionViewItem &Option, const QModelIndex &Index) const override
+    {
+        const TTest *test = FGrid->Test();
+        if (Index.column() == sc_Borg && test) {
+            const bool selected = Option.state & QStyle::State_Selected;
+            Painter->fillRect(Option.rect, selected ? Option.palette.highlight() : QBrush(Qt::white));
+            const QVariant color = Index.data(CellColorRole);
+            if (color.isValid() && color.toInt() >= 0)
+                FillGradient(*Painter, Option.rect, ColorFromBGR(color.toInt()), true);
+            DrawCellText(*Painter, Option.rect, Index.data().toString(), 10, -1);
+            return;
+        }
+        QStyleOptionViewItem option(Option);
+        if (Index.column() == sc_Load && FGrid->FirstColumnFixed()) {
+            Painter->fillRect(Option.rect, kFixedColor);
+            option.state &= ~QStyle::State_Selected;
+        }
+        QStyledItemDelegate::paint(Painter, option, Index);
+        if (Index.column() == sc_Load && test) {
+            QColor marker;
+            switch (PhaseOfRow(*test, Index.row() + 1)) {
+            case sp_Rest: marker = QColor(0, 255, 0); break;
+            case sp_Load: marker = ColorFromBGR(DarkerOrLighter(0x0000FF, 40)); break;
+            case sp_Recovery: marker = QColor(0, 0, 255); break;
+            }
+            const QRect r = Option.rect;
+            Painter->fillRect(QRect(r.right() - 4, r.top() + 2, 3, r.height() - 4), marker);
+        }
+    }
+
+    QWidget *createEditor(QWidget *Parent, const QStyleOptionViewItem &Option, const QModelIndex &Index) const override
+    {
+        auto *edit = new QLineEdit(Parent);
+        edit->setFrame(false);
+        if (Index.column() == sc_Time) {
+            edit->setInputMask(QStringLiteral("99:99"));
+        } else {
+            static const QRegularExpression number(QStringLiteral("[0-9]*[.,]?[0-9]*"));
+            edit->setValidator(new QRegularExpressionValidator(number, edit));
+        }
+        edit->installEventFilter(const_cast<TStepGridDelegate *>(this));
+        Q_UNUSED(Option);
+        return edit;
+    }
+
+    void setEditorData(QWidget *Editor, const QModelIndex &Index) const override
+    {
+        auto *edit = static_cast<QLineEdit *>(Editor);
+        edit->setText(Index.data().toString());
+        if (Index.column() == sc_Time)
+            edit->setCursorPosition(0);
+        else
+            edit->selectAll();
+    }
+
+protected:
+    bool eventFilter(QObject *Object, QEvent *Event) override
+    {
+        if (Event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(Event)->key();
+            if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Return || key == Qt::Key_Enter) {
+                auto *editor = static_cast<QWidget *>(Object);
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                FGrid->HandleKey(key);
+                return true;
+            }
+            emit FGrid->keyTyped();
+        }
+        return QStyledItemDelegate::eventFilter(Object, Event);
+    }
+
+private:
+    TStepGrid *FGrid;
+};
+
+bool isInside(const QWidget *Widget, const QWidget *Parent)
+{
+    for (const QWidget *w = Widget; w; w = w->parentWidget())
+        if (w == Parent)
+            return true;
+    return false;
+}
+
+} // namespace
+
+TStepGrid::TStepGrid(QWidget *Parent) : QTableWidget(Parent)
+{
+    setObjectName(QStringLiteral("MainGrid"));
+    StyleGrid(this);
+    setColumnCount(StepColumnCount);
+    setRowCount(1);
+    setItemDelegate(new TStepGridDelegate(this));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                    QAbstractItemView::EditKeyPressed);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    verticalHeader()->setDefaultSectionSize(21);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setFixedHeight(38);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    horizontalHeader()->setStretchLastSection(true);
+    horizontalHeader()->setSectionsClickable(true);
+    // Header texts wrap onto two lines: set in HeaderMainGrid.
+    setWordWrap(true);
+
+    FBorg = new TBorgCombo(this);
+    connect(FBorg, &QComboBox::activated, this, [this] { applyBorg(false); });
+    connect(FBorg, &TBorgCombo::enterPressed, this, [this] {
+        OldCellY = CurrentGridRow();
+        applyBorg(true);
+        if (currentRow() < rowCount() - 1)
+            setCurrentCell(currentRow() + 1, sc_Borg);
+        placeBorgCombo();
+    });
+    connect(FBorg, &TBorgCombo::deletePressed, this, [this] {
+        FBorg->setCurrentIndex(-1);
+        applyBorg(true);
+    });
+
+    FPopup = new QMenu(this);
+    FPopup->setObjectName(QStringLiteral("PopupMenu1"));
+    auto addAction = [this](const char *Name, const QString &Caption, int Tag) {
+        QAction *a = FPopup->addAction(Caption);
+        a->setObjectName(QString::fromLatin1(Name));
+        a->setProperty("tag", Tag);
+        return a;
+    };
+    connect(addAction("Zeile1", QStringLiteral("Zeile löschen"), 1), &QAction::triggered, this,
+            [this] { popupRowAction(1); });
+    connect(addAction("Zeileeinfgen1", QStringLiteral("Zeile einfügen"), 2), &QAction::triggered, this,
+            [this] { popupRowAction(2); });
+    connect(addAction("HBEnde1", QStringLiteral("hier Ende der Belastung setzen"), 0), &QAction::triggered,
+            this, [this] { popupLoadEnd(); });
+    // The speed converter and the analyser value come with their windows.
+    addAction("SpeedConverter2", QStringLiteral("Speed Converter"), 0)->setVisible(false);
+    addAction("Lactatwertholen1", QStringLiteral("Lactatwert holen"), 0)->setVisible(false);
+
+    connect(this, &QTableWidget::currentCellChanged, this, [this](int Row, int Col) {
+        if (FFilling)
+            return;
+        if (!FFixed && Col > 0) {
+            setFixed(true);
+            scrollTo(currentIndex(), QAbstractItemView::PositionAtCenter);
+        }
+        OldCellX = Col;
+        OldCellY = Row + 1;
+        placeBorgCombo();
+    });
+    connect(qApp, &QApplication::focusChanged, this, &TStepGrid::onFocusChanged);
+}
+
+void TStepGrid::HeaderMainGrid(quint32 ForceLang)
+{
+    const TMeasUnit loadUnit = FTest ? FTest->LoadUnit() : mgu_none;
+    setColumnCount(StepColumnCount);
+    const QStringList texts = {
+        QLatin1Char('[') + UnitText(loadUnit) + QLatin1Char(']'),
+        Translate(QStringLiteral("Zeitpunkt"), QStringLiteral("General_Zeitpunkt [mm:ss]")),
+        UnitCaption(mgu_HR, false),
+        UnitCaptionWithUnit(mgu_Lactate, true),
+        UnitCaptionWithUnit(mgu_Borg, false),
+    };
+    for (int c = 0; c < StepColumnCount; ++c) {
+        QTableWidgetItem *header = horizontalHeaderItem(c);
+        if (!header) {
+            header = new QTableWidgetItem;
+            setHorizontalHeaderItem(c, header);
+        }
+        // Long captions wrap at a blank or before the unit.
+        QString text = texts.at(c);
+        text.replace(QStringLiteral(" ["), QStringLiteral("\n["));
+        header->setText(text);
+        header->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    const int widths[StepColumnCount] = {52, 64, ForceLang == kGermanLCID ? 33 : 40, 58, 83};
+    for (int c = 0; c < StepColumnCount; ++c)
+        setColumnWidth(c, widths[c]);
+    horizontalHeader()->setFixedHeight(38);
+}
+
+void TStepGrid::Fill()
+{
+    FFilling = true;
+    const int col = currentColumn();
+    const int row = currentRow();
+    if (!FTest) {
+        clearContents();
+        setRowCount(1);
+        FFilling = false;
+        FBorg->hide();
+        return;
+    }
+    const std::vector<TStepRow> rows = StepRows(*FTest);
+    setRowCount(std::max<int>(1, static_cast<int>(rows.size())));
+    for (int r = 0; r < rowCount(); ++r) {
+        for (int c = 0; c < StepColumnCount; ++c) {
+            QTableWidgetItem *it = item(r, c);
+            if (!it) {
+                it = new QTableWidgetItem;
+                setItem(r, c, it);
+            }
+            it->setText(r < static_cast<int>(rows.size()) ? rows[r][c] : QString());
+            Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+            if (c == sc_Borg)
+                flags &= ~Qt::ItemIsEditable; // rated through the combo
+            if (c == sc_Load && FFixed)
+                flags &= ~(Qt::ItemIsEditable | Qt::ItemIsSelectable);
+            it->setFlags(flags);
+        }
+        if (r < static_cast<int>(rows.size()))
+            item(r, sc_Borg)->setData(CellColorRole, BorgColor(FTest->Steps().Items(r)->Borg));
+        else
+            item(r, sc_Borg)->setData(CellColorRole, QVariant());
+    }
+    if (row >= 0 && col >= 0)
+        setCurrentCell(std::min(row, rowCount() - 1), col);
+    FFilling = false;
+}
+
+void TStepGrid::WriteBack()
+{
+    if (!FTest)
+        return;
+    std::vector<TStepRow> rows(rowCount());
+    for (int r = 0; r < rowCount(); ++r)
+        for (int c = 0; c < StepColumnCount; ++c)
+            rows[r][c] = item(r, c) ? item(r, c)->text() : QString();
+    WriteBackStepRows(rows, *FTest);
+    FFilling = true;
+    for (int r = 0; r < rowCount(); ++r)
+        for (int c = 0; c < StepColumnCount; ++c)
+            if (QTableWidgetItem *it = item(r, c))
+                it->setText(rows[r][c]);
+    FFilling = false;
+}
+
+QString TStepGrid::Cell(int Col, int Row) const
+{
+    if (Row == 0)
+        return horizontalHeaderItem(Col) ? horizontalHeaderItem(Col)->text() : QString();
+    const QTableWidgetItem *it = item(Row - 1, Col);
+    return it ? it->text() : QString();
+}
+
+void TStepGrid::SetCell(int Col, int Row, const QString &Text)
+{
+    if (Row < 1 || Row - 1 >= rowCount())
+        return;
+    QTableWidgetItem *it = item(Row - 1, Col);
+    if (!it) {
+        it = new QTableWidgetItem;
+        setItem(Row - 1, Col, it);
+    }
+    it->setText(Text);
+}
+
+void TStepGrid::SetCurrentGridCell(int Col, int Row)
+{
+    setCurrentCell(Row - 1, Col);
+}
+
+void TStepGrid::InitLangComponents()
+{
+    FBorg->InitItems();
+}
+
+void TStepGrid::setFixed(bool Fixed)
+{
+    if (FFixed == Fixed)
+        return;
+    FFixed = Fixed;
+    for (int r = 0; r < rowCount(); ++r)
+        if (QTableWidgetItem *it = item(r, sc_Load))
+            it->setFlags(Fixed ? Qt::ItemIsEnabled
+                               : Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+    viewport()->update();
+}
+
+void TStepGrid::writeBackAndRefresh()
+{
+    WriteBack();
+    emit testChanged();
+}
+
+void TStepGrid::HandleKey(int Key)
+{
+    emit keyTyped();
+    if (!FTest)
+        return;
+    const int row = currentRow();
+    const int col = std::max(0, currentColumn());
+    const bool lastRow = row >= rowCount() - 1;
+    switch (Key) {
+    case Qt::Key_Down:
+        if (lastRow) {
+            const TStepRow proposal = ProposedAppendRow(*FTest, row + 1);
+            setRowCount(rowCount() + 1);
+            for (int c = 0; c < StepColumnCount; ++c) {
+                auto *it = new QTableWidgetItem(proposal[c]);
+                if (c == sc_Borg)
+                    it->setFlags(it->flags() & ~Qt::ItemIsEditable);
+                setItem(rowCount() - 1, c, it);
+            }
+            setCurrentCell(rowCount() - 1, col);
+        } else {
+            writeBackAndRefresh();
+            setCurrentCell(row + 1, col);
+        }
+        break;
+    case Qt::Key_Up:
+        writeBackAndRefresh();
+        if (row > 0)
+            setCurrentCell(row - 1, col);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        writeBackAndRefresh();
+        if (!lastRow)
+            setCurrentCell(row + 1, col);
+        else
+            setCurrentCell(0, std::min(col + 1, columnCount() - 1));
+        placeBorgCombo();
+        break;
+    case Qt::Key_Delete:
+        DeleteStep(*FTest, row);
+        emit testChanged();
+        break;
+    default:
+        break;
+    }
+}
+
+void TStepGrid::keyPressEvent(QKeyEvent *Event)
+{
+    switch (Event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Delete:
+        if (state() != QAbstractItemView::EditingState) {
+            HandleKey(Event->key());
+            Event->accept();
+            return;
+        }
+        break;
+    default:
+        if (!Event->text().isEmpty())
+            emit keyTyped();
+        break;
+    }
+    QTableWidget::keyPressEvent(Event);
+}
+
+void TStepGrid::mousePressEvent(QMouseEvent *Event)
+{
+    const QModelIndex index = indexAt(Event->position().toPoint());
+    if (FFixed && index.isValid() && index.column() == sc_Load && Event->button() == Qt::LeftButton) {
+        // The fixed load column works like a row header: a click releases it and selects the row.
+        setFixed(false);
+        setCurrentCell(index.row(), sc_Load);
+        OldCellX = 0;
+        OldCellY = index.row() + 1;
+        return;
+    }
+    QTableWidget::mousePressEvent(Event);
+}
+
+void TStepGrid::contextMenuEvent(QContextMenuEvent *Event)
+{
+    if (!FTest)
+        return;
+    const QModelIndex index = indexAt(viewport()->mapFromGlobal(Event->globalPos()));
+    if (index.isValid() && !(FFixed && index.column() == sc_Load))
+        setCurrentCell(index.row(), index.column());
+    FPopup->popup(Event->globalPos());
+}
+
+void TStepGrid::scrollContentsBy(int Dx, int Dy)
+{
+    QTableWidget::scrollContentsBy(Dx, Dy);
+    if (FBorg->isVisible())
+        placeBorgCombo();
+}
+
+void TStepGrid::popupRowAction(int Tag)
+{
+    if (!FTest)
+        return;
+    if (Tag == 1)
+        DeleteStepRow(*FTest, CurrentGridRow());
+    else if (Tag == 2)
+        InsertStepRow(*FTest, CurrentGridRow());
+    Fill();
+    emit testChanged();
+}
+
+void TStepGrid::popupLoadEnd()
+{
+    if (!FTest)
+        return;
+    SetLoadEndAtRow(*FTest, CurrentGridRow());
+    emit testChanged();
+}
+
+void TStepGrid::placeBorgCombo()
+{
+    if (!FTest || currentColumn() != sc_Borg || currentRow() < 0) {
+        FBorg->hide();
+        return;
+    }
+    const QRect cell = visualRect(currentIndex()).translated(viewport()->geometry().topLeft());
+    FBorg->setGeometry(cell.left(), cell.top(), std::max(cell.width(), 140), cell.height());
+    const QString text = item(currentRow(), sc_Borg) ? item(currentRow(), sc_Borg)->text() : QString();
+    bool ok = false;
+    const int rating = text.toInt(&ok);
+    FBorg->setCurrentIndex(ok && rating >= 6 && rating <= 20 ? rating - 6 : -1);
+    FBorg->show();
+    FBorg->raise();
+    FBorg->setFocus();
+}
+
+void TStepGrid::setBorgCell(int Row, int Rating)
+{
+    QTableWidgetItem *it = item(Row, sc_Borg);
+    if (!it)
+        return;
+    it->setText(QString::number(Rating));
+    it->setData(CellColorRole, BorgColor(Rating));
+}
+
+void TStepGrid::applyBorg(bool Hide, bool Refocus)
+{
+    if (FBorg->currentIndex() >= 0 && currentRow() >= 0) {
+        emit keyTyped();
+        setBorgCell(currentRow(), TBorgCombo::RatingOfIndex(FBorg->currentIndex()));
+        if (Hide)
+            FBorg->setCurrentIndex(-1);
+    }
+    if (Hide) {
+        FBorg->hide();
+        if (Refocus)
+            setFocus();
+    }
+}
+
+void TStepGrid::onFocusChanged(QWidget *Old, QWidget *Now)
+{
+    // Leaving the grid (its editors and the Borg combo belong to it) writes the rows back.
+    if (!isInside(Old, this) || isInside(Now, this))
+        return;
+    if (isInside(Old, FBorg) && FBorg->isVisible() && !FBorg->view()->isVisible())
+        applyBorg(true, false);
+    WriteBack();
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The data-entry grid (MainGrid): one row per step of the active test with load, time, heart
+// rate, lactate and Borg rating. Rows are numbered as the user sees them: row 0 is the header,
+// row r shows step r - 1. Typed texts go back into the steps through the core rules.
+#include <QTableWidget>
+
+class QMenu;
+class QAction;
+class TBorgCombo;
+class TTest;
+
+class TStepGrid : public QTableWidget
+{
+    Q_OBJECT
+public:
+    explicit TStepGrid(QWidget *Parent = nullptr);
+
+    void SetTest(TTest *Test) { FTest = Test; }
+    TTest *Test() const { return FTest; }
+
+    // Header texts and column widths in the current language; ForceLang decides the width of
+    // the heart-rate column (German headers are narrower).
+    void HeaderMainGrid(quint32 ForceLang);
+    // Refills the rows from the steps; without a test the grid is empty.
+    void Fill();
+    // Writes the typed rows back into the steps (nothing without a test).
+    void WriteBack();
+
+    // Cell texts in the user's numbering (row 0 header, row r step r - 1).
+    QString Cell(int Col, int Row) const;
+    void SetCell(int Col, int Row, const QString &Text);
+    int GridRowCount() const { return rowCount() + 1; }
+    int CurrentGridRow() const { return currentRow() + 1; }
+    void SetCurrentGridCell(int Col, int Row);
+    bool FirstColumnFixed() const { return FFixed; }
+
+    TBorgCombo *BorgCombo() const { return FBorg; }
+    QMenu *Popup() const { return FPopup; }
+    void InitLangComponents();
+
+    // A navigation or edit key as the grid handles it (also used by the cell editors).
+    void HandleKey(int Key);
+
+signals:
+    void keyTyped();     // the grid holds edits not yet written back
+    void testChanged();  // the steps were changed: refresh the window
+
+protected:
+    void keyPressEvent(QKeyEvent *Event) override;
+    void mousePressEvent(QMouseEvent *Event) override;
+    void contextMenuEvent(QContextMenuEvent *Event) override;
+    void scrollContentsBy(int Dx, int Dy) override;
+
+private:
+    void setFixed(bool Fixed);
+    void placeBorgCombo();
+    void applyBorg(bool Hide, bool Refocus = true);
+    void setBorgCell(int Row, int Rating);
+    void popupRowAction(int Tag);
+    void popupLoadEnd();
+    void writeBackAndRefresh();
+    void onFocusChanged(QWidget *Old, QWidget *Now);
+
+    TTest *FTest = nullptr;
+    TBorgCombo *FBorg = nullptr;
+    QMenu *FPopup = nullptr;
+    bool FFixed = false;
+    bool FFilling = false;
+
+public:
+    int OldCellX = 0; // column and row last entered or clicked
+    int OldCellY = 1;
+};

@@ -1,0 +1,24 @@
+#pragma once
+// The zone grid (TBGrid): one column per training zone of the working plan with its load,
+// lactate, heart-rate, energy and pace ranges. A click on a zone name asks for its settings.
+#include "mainwindow/tablegrid.h"
+
+class TTest;
+class TTrainingprofile;
+
+class TZoneGrid : public TTableGrid
+{
+    Q_OBJECT
+public:
+    explicit TZoneGrid(QWidget *Parent = nullptr);
+    void Fill(const TTest *Test, const TTrainingprofile &Plan, int HRRoundValue);
+    // Zone-grid cell under the mouse (column, row).
+    QPoint TBMousePos;
+
+signals:
+    void zoneClicked(int ZoneIndex);
+
+protected:
+    void mouseMoveEvent(QMouseEvent *Event) override;
+    void mousePressEvent(QMouseEvent *Event) override;
+};

@@ -1,0 +1,144 @@
+#include "model/personfields.h"
+
+#include "frame/numbers.h"
+#include "model/testheader.h"
+#include "model/unitcaptions.h"
+
+namespace {
+
+constexpr QChar kDelimiter = QLatin1Char('_');
+constexpr QChar kQuote = QLatin1Char('|');
+constexpr double kInvalid = -999999;
+
+bool needsQuotes(const QString &Line)
+{
+    for (const QChar c : Line)
+        if (c.unicode() <= ' ' || c == kDelimiter || c == kQuote)
+            return true;
+    return false;
+}
+
+// Reads Value from Text in Unit and stores it in StoreUnit; an unreadable text keeps Value.
+void readNumber(const QString &Text, double &Value, TMeasUnit Unit, TMeasUnit StoreUnit)
+{
+    const double v = ParseNumber(Text);
+    if (v != kInvalid)
+        Value = ConvertUnit(Unit, StoreUnit, v);
+}
+
+} // namespace
+
+QString JoinDelimited(const QStringList &Lines)
+{
+    if (Lines.size() == 1 && Lines.first().isEmpty())
+        return QString(kQuote) + kQuote;
+    QStringList parts;
+    parts.reserve(Lines.size());
+    for (const QString &line : Lines) {
+        if (needsQuotes(line)) {
+            QString quoted = line;
+            quoted.replace(kQuote, QString(kQuote) + kQuote);
+            parts << kQuote + quoted + kQuote;
+        } else {
+            parts << line;
+        }
+    }
+    return parts.join(kDelimiter);
+}
+
+QStringList SplitDelimited(const QString &Text)
+{
+    QStringList lines;
+    int p = 0;
+    const int n = Text.size();
+    auto skipBlanks = [&] {
+        while (p < n && Text.at(p).unicode() > 0 && Text.at(p).unicode() <= ' ')
+            ++p;
+    };
+    skipBlanks();
+    while (p < n) {
+        QString item;
+        if (Text.at(p) == kQuote) {
+            ++p;
+            while (p < n) {
+                if (Text.at(p) == kQuote) {
+                    if (p + 1 < n && Text.at(p + 1) == kQuote) {
+                        item += kQuote;
+                        p += 2;
+                        continue;
+                    }
+                    ++p;
+                    break;
+                }
+                item += Text.at(p++);
+            }
+        } else {
+            const int start = p;
+            while (p < n && Text.at(p).unicode() > ' ' && Text.at(p) != kDelimiter)
+                ++p;
+            item = Text.mid(start, p - start);
+        }
+        lines << item;
+        skipBlanks();
+        if (p < n && Text.at(p) == kDelimiter) {
+            if (p + 1 == n)
+                lines << QString();
+            ++p;
+            skipBlanks();
+        }
+    }
+    return lines;
+}
+
+TPersonTexts PersonTextsFromHeader(const T_TestHeader &Header, TMeasUnit WeightUnit,
+                                   TMeasUnit HeightUnit)
+{
+    TPersonTexts t;
+    t.Sportler = Header.Sportler;
+    t.Anschrift2 = Header.Anschrift2;
+    t.Anschrift3 = Header.Anschrift3;
+    t.Tel = Header.Tel;
+    t.email = Header.email;
+    t.Bemerkung = SplitDelimited(Header.Bemerkung);
+    t.GebDat = Header.GebDat;
+    t.Testdatum = Header.Testdatum;
+    t.Gewicht = FormatFloat(UnitFormat(WeightUnit), ConvertUnit(mgu_kg, WeightUnit, Header.Gewicht));
+    t.Groesse = FormatFloat(UnitFormat(HeightUnit), ConvertUnit(mgu_cm, HeightUnit, Header.Groesse));
+    t.FAT = FloatToStr(Header.FAT);
+    t.Maennlich = Header.Maennlich;
+    t.BemAnamnese = SplitDelimited(Header.BemAnamnese);
+    t.Sportart = Header.Sportart;
+    t.TrainStart = Header.TrainStart;
+    t.Intens = Header.Intens;
+    t.BemTrainAnamnese = SplitDelimited(Header.BemTrainAnamnese);
+    return t;
+}
+
+void ApplyPersonTexts(const TPersonTexts &Texts, T_TestHeader &Header, TMeasUnit WeightUnit,
+                      TMeasUnit HeightUnit)
+{
+    Header.Sportler = Texts.Sportler;
+    Header.Anschrift2 = Texts.Anschrift2;
+    Header.Anschrift3 = Texts.Anschrift3;
+    Header.Tel = Texts.Tel;
+    Header.email = Texts.email;
+    Header.Bemerkung = JoinDelimited(Texts.Bemerkung);
+    Header.GebDat = Texts.GebDat;
+    Header.Testdatum = Texts.Testdatum;
+    readNumber(Texts.Gewicht, Header.Gewicht, WeightUnit, mgu_kg);
+    readNumber(Texts.Groesse, Header.Groesse, HeightUnit, mgu_cm);
+    readNumber(Texts.FAT, Header.FAT, mgu_none, mgu_none);
+    Header.Maennlich = Texts.Maennlich;
+    Header.BemAnamnese = JoinDelimited(Texts.BemAnamnese);
+    Header.Sportart = Texts.Sportart;
+    Header.TrainStart = Texts.TrainStart;
+    Header.Intens = Texts.Intens;
+    Header.BemTrainAnamnese = JoinDelimited(Texts.BemTrainAnamnese);
+}
+
+QString BMIText(const T_TestHeader &Header)
+{
+    if (Header.Groesse <= 0)
+        return QString();
+    return FloatToStrFixed(Header.Gewicht / (Header.Groesse * Header.Groesse) * 10000.0, 1);
+}

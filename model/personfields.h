@@ -1,0 +1,37 @@
+#pragma once
+// The person and anamnesis fields of the main window as texts, and how they go back into the
+// test header. Weight and height are held in kg and cm and shown in the display units.
+#include "model/measunit.h"
+#include <QString>
+#include <QStringList>
+
+struct T_TestHeader;
+
+struct TPersonTexts
+{
+    QString Sportler, Anschrift2, Anschrift3, Tel, email;
+    QStringList Bemerkung;        // lines of the test remarks
+    double GebDat = 0;            // day numbers
+    double Testdatum = 0;
+    QString Gewicht;              // in the weight display unit
+    QString Groesse;              // in the height display unit
+    QString FAT;
+    bool Maennlich = false;
+    QStringList BemAnamnese;
+    QString Sportart, TrainStart, Intens;
+    QStringList BemTrainAnamnese;
+};
+
+TPersonTexts PersonTextsFromHeader(const T_TestHeader &Header, TMeasUnit WeightUnit,
+                                   TMeasUnit HeightUnit);
+// Writes every field back. A number text that does not read as a number keeps the stored value.
+void ApplyPersonTexts(const TPersonTexts &Texts, T_TestHeader &Header, TMeasUnit WeightUnit,
+                      TMeasUnit HeightUnit);
+
+// Body-mass index with one decimal; empty when the height is not positive.
+QString BMIText(const T_TestHeader &Header);
+
+// Memo lines as one ini value: delimiter '_', quote character '|'. A line holding a blank, a
+// control character, '_' or '|' is quoted (a '|' inside doubled); SplitDelimited reads it back.
+QString JoinDelimited(const QStringList &Lines);
+QStringList SplitDelimited(const QString &Text);

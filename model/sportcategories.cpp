@@ -1,0 +1,51 @@
+#include "model/sportcategories.h"
+
+#include "frame/folders.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+QString SportCategoriesFile(const QString &LanguageExt)
+{
+    return ProgramFolder() + QStringLiteral("Sportcat_") + LanguageExt.toUpper() + QStringLiteral(".txt");
+}
+
+QStringList LoadSportCategories(const QString &File)
+{
+    QFile file(File);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    // Written as UTF-8; an older file in a single-byte code page still reads.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        text = QString::fromLatin1(bytes);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    QStringList categories;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        const QString category = line.trimmed();
+        if (!category.isEmpty())
+            categories << category;
+    }
+    return categories;
+}
+
+bool AddSportCategory(const QString &File, QStringList &Categories, const QString &Category,
+                      QString *Error)
+{
+    const QString category = Category.trimmed();
+    if (category.isEmpty() || Categories.contains(category))
+        return false;
+    Categories << category;
+    QSaveFile file(File);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write((Categories.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8()) < 0 ||
+        !file.commit()) {
+        if (Error)
+            *Error = file.errorString();
+    }
+    return true;
+}

@@ -1,0 +1,167 @@
+#include "model/testsession.h"
+
+#include "frame/translate.h"
+#include "model/test.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <cmath>
+
+namespace {
+
+QDate dateOfDayNumber(double Day)
+{
+    return QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(Day)));
+}
+
+} // namespace
+
+QString SafeFileNamePart(const QString &Text)
+{
+    static const QString reserved = QStringLiteral("/\\:*?\"<>|");
+    QString result;
+    result.reserve(Text.size());
+    for (const QChar c : Text)
+        result += (c.unicode() < 32 || c.unicode() == 127 || reserved.contains(c)) ? QLatin1Char('_') : c;
+    while (!result.isEmpty() && (result.front() == QLatin1Char('.') || result.front().isSpace()))
+        result.remove(0, 1);
+    while (!result.isEmpty() && (result.back() == QLatin1Char('.') || result.back().isSpace()))
+        result.chop(1);
+    return result;
+}
+
+QStringList TTestSession::ItemTexts() const
+{
+    QStringList items;
+    FTests.FillStrings(items);
+    return items;
+}
+
+void TTestSession::UsePlanFromTest()
+{
+    FPlanFromTest = true;
+    if (TTest *test = ActTest())
+        FPlan.Assign(test->Trainingsprofile());
+    else
+        FPlan.Assign(TTrainingprofile());
+}
+
+bool TTestSession::UseTemplatePlan(const QString &File, QString *Error)
+{
+    FPlanFromTest = false;
+    TTrainingprofile plan;
+    const bool ok = plan.Load(File, Error);
+    FPlan.Assign(plan);
+    return ok;
+}
+
+TTest *TTestSession::NewEmptyTest(const QString &Name)
+{
+    TTest *test = FTests.Add();
+    test->ResetHeader();
+    test->Header.Sportler = Name.isEmpty()
+        ? Translate(QStringLiteral("Sportlername"), QStringLiteral("FMain_Sportlername"))
+        : Name;
+    activateLast();
+    return test;
+}
+
+int TTestSession::OpenTests(const QStringList &Files, QStringList *Errors, TProgressSink *Progress)
+{
+    if (Files.isEmpty())
+        return 0;
+    // An untouched start test gives way, but only to a test that could be read.
+    TTest *replaced = ActTest();
+    if (replaced && replaced->MainStepCount() >= 2)
+        replaced = nullptr;
+    int opened = 0;
+    for (const QString &file : Files) {
+        TTest *test = FTests.Add();
+        test->SetFilename(file);
+        QString error;
+        if (test->Load(false, Progress, &error)) {
+            ++opened;
+        } else {
+            FTests.Delete(FTests.Count() - 1);
+            if (Errors)
+                *Errors << (error.isEmpty() ? QDir::toNativeSeparators(file) : error);
+        }
+    }
+    if (replaced && opened > 0)
+        FTests.Remove(replaced);
+    activateLast();
+    return opened;
+}
+
+QString TTestSession::ProposedSaveName(const QString &DatabaseFolder) const
+{
+    const TTest *test = ActTest();
+    if (!test)
+        return QString();
+    if (!test->Filename().isEmpty())
+        return test->Filename();
+    QString person = SafeFileNamePart(test->Header.Sportler);
+    if (person.isEmpty())
+        person = QStringLiteral("Test");
+    const QString name = person + QLatin1Char('_') +
+                         dateOfDayNumber(test->Header.Testdatum).toString(QStringLiteral("yyyy_MM_dd")) +
+                         QStringLiteral(".itf");
+    return QDir(DatabaseFolder).filePath(name);
+}
+
+void TTestSession::SetActiveFileName(const QString &FileName)
+{
+    if (TTest *test = ActTest())
+        test->SetFilename(FileName);
+}
+
+bool TTestSession::SaveActiveTest(TProgressSink *Progress, QString *Error)
+{
+    TTest *test = ActTest();
+    if (!test)
+        return false;
+    test->Trainingsprofile().Assign(FPlan);
+    return test->Save(QString(), Progress, Error);
+}
+
+bool TTestSession::ReloadActiveTest(QString *Error)
+{
+    TTest *test = ActTest();
+    if (!test || test->Filename().isEmpty())
+        return false;
+    {
+        // Read it once aside so a damaged file cannot spoil the open test.
+        TTest probe;
+        probe.SetFilename(test->Filename());
+        if (!probe.Load(false, nullptr, Error))
+            return false;
+    }
+    return test->Load(false, nullptr, Error);
+}
+
+void TTestSession::CloseActiveTest()
+{
+    if (ActTest())
+        FTests.Delete(FActive);
+    activateLast();
+}
+
+bool TTestSession::NeedsSaveQuestion() const
+{
+    const TTest *test = ActTest();
+    return test && test->Steps().Count() >= 4;
+}
+
+TLeaveAction TTestSession::LeaveAfterAnswer(TSaveAnswer Answer)
+{
+    switch (Answer) {
+    case sa_No:
+        return la_Proceed;
+    case sa_Yes:
+        return la_SaveAndStop;
+    case sa_Cancel:
+        break;
+    }
+    return la_Stop;
+}

@@ -1,0 +1,84 @@
+#pragma once
+// The tests a user has open in the main window, which one is active, and the training plan
+// shown for it. Everything the window does with whole tests (new, open, save, reload, close,
+// switch, the question before leaving) is decided here; the window only asks the user.
+#include "evaluation/trainingprofile.h"
+#include "model/tests.h"
+#include <QString>
+#include <QStringList>
+
+class TTest;
+class TProgressSink;
+
+// What the save question before leaving a test (or the program) leads to.
+enum TSaveAnswer { sa_Yes, sa_No, sa_Cancel };
+enum TLeaveAction {
+    la_Proceed,     // go on with the close
+    la_Stop,        // stay
+    la_SaveAndStop  // save the test, then stay: the user repeats the close
+};
+
+class TTestSession
+{
+public:
+    TTestSession() = default;
+    TTestSession(const TTestSession &) = delete;
+    TTestSession &operator=(const TTestSession &) = delete;
+
+    TTests &Tests() { return FTests; }
+    const TTests &Tests() const { return FTests; }
+    // The active test: the list entry at the active index, nullptr when there is none.
+    TTest *ActTest() const { return FTests.Items(FActive); }
+    int ActiveIndex() const { return FActive; }
+    void SetActiveIndex(int Index) { FActive = Index; }
+    // One text per test for the test box, in list order.
+    QStringList ItemTexts() const;
+
+    // The plan shown in the zone grid and the calendar. It is the active test's own plan
+    // ("aus Test") or a template; it goes into the test only when the test is saved.
+    TTrainingprofile &Trainingsprofile() { return FPlan; }
+    bool PlanFromTest() const { return FPlanFromTest; }
+    void UsePlanFromTest();
+    // Loads the template File as the working plan; a file that cannot be read gives a plan
+    // without zones and false with the reason.
+    bool UseTemplatePlan(const QString &File, QString *Error = nullptr);
+
+    // Appends a new test with a fresh header named Name (the translated default athlete name
+    // when empty) and makes it active.
+    TTest *NewEmptyTest(const QString &Name = QString());
+    // Appends the tests of Files in their order; the last one becomes active. An active test
+    // with fewer than two main steps (an untouched start test) is replaced. A file that cannot
+    // be read is left out and its reason added to Errors. Returns the number opened.
+    int OpenTests(const QStringList &Files, QStringList *Errors = nullptr,
+                  TProgressSink *Progress = nullptr);
+
+    // The file name proposed in the save dialog: the test's own, else name + "_" + test date
+    // (yyyy_mm_dd) + ".itf" in DatabaseFolder. Characters a file name cannot hold are replaced,
+    // so the proposal always lies in DatabaseFolder.
+    QString ProposedSaveName(const QString &DatabaseFolder) const;
+    // Gives the active test its new file name (before the overwrite question is asked).
+    void SetActiveFileName(const QString &FileName);
+    // Puts the working plan into the active test and writes it to its file name.
+    bool SaveActiveTest(TProgressSink *Progress = nullptr, QString *Error = nullptr);
+    // Reads the active test again from its file, dropping edits. A file that cannot be read
+    // leaves the test as it was.
+    bool ReloadActiveTest(QString *Error = nullptr);
+    // Removes the active test; the last test becomes active.
+    void CloseActiveTest();
+
+    // The question before leaving is asked for an active test of at least four steps.
+    bool NeedsSaveQuestion() const;
+    static TLeaveAction LeaveAfterAnswer(TSaveAnswer Answer);
+
+private:
+    void activateLast() { FActive = FTests.Count() - 1; }
+
+    TTests FTests;
+    int FActive = -1;
+    TTrainingprofile FPlan;
+    bool FPlanFromTest = true;
+};
+
+// The text a file name may hold in place of Text: path separators, reserved and control
+// characters become '_', leading and trailing dots and blanks are dropped.
+QString SafeFileNamePart(const QString &Text);
