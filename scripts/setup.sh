@@ -10,7 +10,7 @@ PACKAGES=(
   libgl-dev libxkbcommon-dev
   libbenchmark-dev
   clang libclang-rt-14-dev
-  socat xvfb xauth poppler-utils imagemagick fonts-dejavu-core
+  socat xvfb xauth poppler-utils imagemagick fonts-dejavu-core fonts-liberation2
 )
 
 missing=()
