@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QStringEncoder>
 #include <cmath>
 
 namespace {
@@ -105,6 +106,24 @@ bool numberValue(const QString &Text, double &Value)
 
 } // namespace
 
+TNewIniFile::TNameKey::TNameKey(const QString &Name)
+    : Name(Name)
+{
+    // FNV-1a over case-folded UTF-16 units, started from the process's hash seed.
+    quint64 hash = 0xcbf29ce484222325ULL ^ quint64(QHashSeed::globalSeed());
+    for (QChar c : Name) {
+        char16_t u = c.unicode();
+        if (u < 0x80) {
+            if (u >= 'A' && u <= 'Z')
+                u += 'a' - 'A';
+        } else {
+            u = QChar::toCaseFolded(u);
+        }
+        hash = (hash ^ u) * 0x100000001b3ULL;
+    }
+    Hash = size_t(hash ^ (hash >> 29));
+}
+
 TNewIniFile::TNewIniFile(const QString &FileName, bool AutoEncoding)
     : FFileName(FileName)
 {
@@ -140,7 +159,12 @@ bool TNewIniFile::Modified() const
 
 QString TNewIniFile::AsText() const
 {
+    qsizetype size = 0;
+    for (const auto &section : FSections)
+        for (const TEntry &entry : section->Entries)
+            size += entry.Key.size() + entry.Value.size() + 3;
     QString text;
+    text.reserve(size + 8 * qsizetype(FSections.size()) + 64);
     for (const auto &section : FSections) {
         if (section->Deleted)
             continue;
@@ -162,15 +186,7 @@ void TNewIniFile::SetAsText(const QString &Text)
 
 QByteArray TNewIniFile::ToBytes() const
 {
-    const QString text = AsText();
-    QByteArray bytes("\xFF\xFE", 2);
-    bytes.reserve(2 + text.size() * 2);
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        bytes.append(static_cast<char>(u & 0xFF));
-        bytes.append(static_cast<char>(u >> 8));
-    }
-    return bytes;
+    return QByteArray("\xFF\xFE", 2) + QStringEncoder(QStringEncoder::Utf16LE).encode(AsText());
 }
 
 void TNewIniFile::LoadFromBytes(const QByteArray &Bytes, bool AutoEncoding)
@@ -211,10 +227,10 @@ void TNewIniFile::parseText(QStringView Text)
         const QString key = line.left(eq).trimmed().toString();
         if (key.isEmpty())
             continue;
-        const QString lower = key.toLower();
-        if (current->Index.contains(lower))
+        const TNameKey name(key);
+        if (current->Index.contains(name))
             continue;
-        current->Index.insert(lower, int(current->Entries.size()));
+        current->Index.insert(name, int(current->Entries.size()));
         current->Entries.push_back(TEntry{key, line.mid(eq + 1).trimmed().toString()});
     }
 }
@@ -240,13 +256,13 @@ bool TNewIniFile::UpdateFile(QString *Error)
 
 TNewIniFile::TSection *TNewIniFile::findSection(const QString &Section)
 {
-    const auto it = FSectionIndex.constFind(Section.trimmed().toLower());
+    const auto it = FSectionIndex.constFind(TNameKey(Section.trimmed()));
     return it == FSectionIndex.constEnd() ? nullptr : FSections[*it].get();
 }
 
 const TNewIniFile::TSection *TNewIniFile::findSection(const QString &Section) const
 {
-    const auto it = FSectionIndex.constFind(Section.trimmed().toLower());
+    const auto it = FSectionIndex.constFind(TNameKey(Section.trimmed()));
     return it == FSectionIndex.constEnd() ? nullptr : FSections[*it].get();
 }
 
@@ -256,7 +272,7 @@ TNewIniFile::TSection &TNewIniFile::sectionFor(const QString &Section)
         return *found;
     auto section = std::make_unique<TSection>();
     section->Name = Section.trimmed();
-    FSectionIndex.insert(section->Name.toLower(), int(FSections.size()));
+    FSectionIndex.insert(TNameKey(section->Name), int(FSections.size()));
     FSections.push_back(std::move(section));
     return *FSections.back();
 }
@@ -266,7 +282,7 @@ const QString *TNewIniFile::rawValue(const QString &Section, const QString &Iden
     const TSection *section = findSection(Section);
     if (!section)
         return nullptr;
-    const auto it = section->Index.constFind(Ident.trimmed().toLower());
+    const auto it = section->Index.constFind(TNameKey(Ident.trimmed()));
     return it == section->Index.constEnd() ? nullptr : &section->Entries[*it].Value;
 }
 
@@ -277,8 +293,8 @@ void TNewIniFile::setRawValue(const QString &Section, const QString &Ident, cons
         return;
     const QString value = Value.trimmed();
     TSection &section = sectionFor(Section);
-    const QString lower = key.toLower();
-    const auto it = section.Index.constFind(lower);
+    const TNameKey name(key);
+    const auto it = section.Index.constFind(name);
     if (it != section.Index.constEnd()) {
         QString &stored = section.Entries[*it].Value;
         if (stored != value) {
@@ -287,7 +303,7 @@ void TNewIniFile::setRawValue(const QString &Section, const QString &Ident, cons
         }
         return;
     }
-    section.Index.insert(lower, int(section.Entries.size()));
+    section.Index.insert(name, int(section.Entries.size()));
     section.Entries.push_back(TEntry{key, value});
     FModified = true;
 }
@@ -511,7 +527,7 @@ QStringList TNewIniFile::SectionValues(const QString &Section) const
 
 void TNewIniFile::EraseSection(const QString &Section)
 {
-    const auto it = FSectionIndex.find(Section.trimmed().toLower());
+    const auto it = FSectionIndex.find(TNameKey(Section.trimmed()));
     if (it == FSectionIndex.end())
         return;
     TSection &section = *FSections[*it];
@@ -528,7 +544,7 @@ void TNewIniFile::EraseSection(const QString &Section)
         for (auto &s : FSections) {
             if (s->Deleted)
                 continue;
-            FSectionIndex.insert(s->Name.toLower(), int(kept.size()));
+            FSectionIndex.insert(TNameKey(s->Name), int(kept.size()));
             kept.push_back(std::move(s));
         }
         FSections = std::move(kept);
@@ -541,7 +557,7 @@ void TNewIniFile::DeleteKey(const QString &Section, const QString &Ident)
     TSection *section = findSection(Section);
     if (!section)
         return;
-    const auto it = section->Index.find(Ident.trimmed().toLower());
+    const auto it = section->Index.find(TNameKey(Ident.trimmed()));
     if (it == section->Index.end())
         return;
     TEntry &entry = section->Entries[*it];
@@ -562,7 +578,7 @@ void TNewIniFile::compact(TSection &Section)
     for (TEntry &entry : Section.Entries) {
         if (entry.Deleted)
             continue;
-        Section.Index.insert(entry.Key.toLower(), int(kept.size()));
+        Section.Index.insert(TNameKey(entry.Key), int(kept.size()));
         kept.push_back(std::move(entry));
     }
     Section.Entries = std::move(kept);

@@ -93,6 +93,20 @@ public:
     void Assign(const TNewIniFile &Source);
 
 private:
+    // A section or key name compared without regard to case; its hash is computed once, from
+    // the case-folded characters, without building a lower-cased copy.
+    struct TNameKey
+    {
+        explicit TNameKey(const QString &Name);
+        QString Name;
+        size_t Hash;
+        bool operator==(const TNameKey &o) const
+        {
+            return Hash == o.Hash && Name.compare(o.Name, Qt::CaseInsensitive) == 0;
+        }
+        friend size_t qHash(const TNameKey &Key, size_t Seed) { return Key.Hash ^ Seed; }
+    };
+
     struct TEntry
     {
         QString Key;
@@ -103,7 +117,7 @@ private:
     {
         QString Name;
         std::vector<TEntry> Entries;
-        QHash<QString, int> Index; // lower-cased key -> entry
+        QHash<TNameKey, int> Index; // key -> position in Entries
         int DeletedCount = 0;
         bool Deleted = false;
     };
@@ -118,7 +132,7 @@ private:
 
     QString FFileName;
     std::vector<std::unique_ptr<TSection>> FSections;
-    QHash<QString, int> FSectionIndex; // lower-cased section -> position in FSections
+    QHash<TNameKey, int> FSectionIndex; // section -> position in FSections
     int FDeletedSections = 0;
     bool FModified = false;
 };
