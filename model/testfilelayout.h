@@ -1,0 +1,108 @@
+#pragma once
+// Where the sections of an ini file lie, found without parsing a single value. The test file
+// reader hands the small sections to TNewIniFile and reads the raw values itself, and a
+// header-only read stops once the sections it needs have gone by. Lines and sections are
+// recognised exactly as TNewIniFile does: lines end at CR or LF and are trimmed, "[name]"
+// opens a section, a repeated section continues the first.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <functional>
+#include <vector>
+
+class QIODevice;
+
+struct TIniSectionSpan
+{
+    QString Name;             // trimmed and lower-cased
+    qsizetype LineBegin = 0;  // the "[...]" line, as an offset into Text()
+    qsizetype BodyBegin = 0;  // the line after it
+    qsizetype End = 0;        // the next section's line, or the end of the text
+};
+
+class TIniLayout
+{
+public:
+    explicit TIniLayout(const QByteArray &Bytes);
+
+    // The text that was scanned: the file decoded far enough to find sections, keys and
+    // numbers (8-bit files byte for byte, so only ASCII is exact; UTF-16 as it is).
+    QStringView Text() const { return FText; }
+    const std::vector<TIniSectionSpan> &Sections() const { return FSections; }
+    QStringView Body(const TIniSectionSpan &Span) const;
+    bool HasSection(const QString &LowerName) const;
+    // A UTF-16 file with an odd number of bytes was cut off.
+    bool CutInCharacter() const { return FCutInCharacter; }
+    // The text is empty or its last line ends with a line break.
+    bool EndsWithLineBreak() const;
+    // The byte-order mark and the bytes of the sections Keep accepts, in file order: an ini
+    // file of its own for TNewIniFile::LoadFromBytes, decoded as the whole file would be.
+    QByteArray SectionBytes(const std::function<bool(const QString &LowerName)> &Keep) const;
+
+private:
+    qsizetype byteOffset(qsizetype TextOffset) const { return FBom + TextOffset * FUnit; }
+    void scan();
+
+    QByteArray FBytes;
+    QString FDecoded;
+    QStringView FText;
+    int FBom = 0;
+    int FUnit = 1;
+    bool FCutInCharacter = false;
+    std::vector<TIniSectionSpan> FSections;
+};
+
+// Calls Line for every line of Text that an ini reader looks at (trimmed, not empty, not a
+// ";" comment), with the offsets of its start and of the line after it; stops when Line
+// returns false.
+template <typename F>
+void ForEachIniLine(QStringView Text, F &&Line)
+{
+    const QChar *data = Text.data();
+    const qsizetype size = Text.size();
+    qsizetype pos = 0;
+    while (pos < size) {
+        const qsizetype begin = pos;
+        qsizetype end = pos;
+        while (end < size && data[end] != u'\n' && data[end] != u'\r')
+            ++end;
+        const QStringView line = QStringView(data + pos, end - pos).trimmed();
+        pos = end;
+        if (pos < size && data[pos] == u'\r')
+            ++pos;
+        if (pos < size && data[pos] == u'\n')
+            ++pos;
+        if (line.isEmpty() || line.front() == u';')
+            continue;
+        if (!Line(line, begin, pos))
+            return;
+    }
+}
+
+// A "[name]" line.
+inline bool IsIniSectionLine(QStringView Line)
+{
+    return Line.size() >= 2 && Line.front() == u'[' && Line.back() == u']';
+}
+
+// Calls KeyValue for every "key=value" line of Text (a section body), key and value trimmed,
+// skipping lines without "=" or with an empty key, as TNewIniFile does.
+template <typename F>
+void ForEachIniKey(QStringView Text, F &&KeyValue)
+{
+    ForEachIniLine(Text, [&](QStringView Line, qsizetype, qsizetype) {
+        const qsizetype eq = Line.indexOf(u'=');
+        if (eq > 0 && !IsIniSectionLine(Line)) {
+            const QStringView key = Line.left(eq).trimmed();
+            if (!key.isEmpty())
+                KeyValue(key, Line.sliced(eq + 1).trimmed());
+        }
+        return true;
+    });
+}
+
+// Reads Device from its current position only as far as the sections named (lower-cased)
+// need: each found one is complete once a later section starts; at the end of the device
+// everything has been read. Returns the bytes read, cut after the last complete line.
+QByteArray ReadIniUpToSections(QIODevice &Device, const QStringList &LowerNames);

@@ -1,0 +1,157 @@
+// The writer of the test file. Sections General to SetValues go through TNewIniFile; the raw
+// values (tens of thousands of keys) are written as text directly, in the same form.
+#include "model/testfile.h"
+
+#include "evaluation/trainingprofile.h"
+#include "frame/inifile.h"
+#include "frame/numbers.h"
+#include "frame/progress.h"
+#include "frame/translate.h"
+#include "model/test.h"
+#include "model/testfilekeys.h"
+
+#include <QStringEncoder>
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+using namespace TestFileKeys;
+
+// A value that is no number would be written as text no reader converts: the whole file
+// would become unreadable for one bad value.
+double storable(double Value)
+{
+    return std::isfinite(Value) ? Value : 0;
+}
+
+void appendInteger(QString &Out, long long Value)
+{
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, Value);
+    Out.append(QLatin1String(buffer, int(result.ptr - buffer)));
+}
+
+// As WriteFloat writes it; whole numbers, the bulk of raw values, without the detour.
+void appendFloat(QString &Out, double Value)
+{
+    Value = storable(Value);
+    if (Value == std::trunc(Value) && std::fabs(Value) < 1e15)
+        appendInteger(Out, static_cast<long long>(Value));
+    else
+        Out += FloatToStr(Value);
+}
+
+void appendKey(QString &Out, QLatin1String Key, int Index)
+{
+    Out += Key;
+    appendInteger(Out, Index);
+    Out += QLatin1Char('=');
+}
+
+void writeHeader(TNewIniFile &Ini, const TTest &Test)
+{
+    for (const THeaderKey &key : HeaderKeys) {
+        if (key.Text)
+            Ini.WriteString(Header, key.Key, Test.Header.*key.Text);
+        else if (key.Number)
+            Ini.WriteFloat(Header, key.Key, storable(Test.Header.*key.Number));
+        else
+            Ini.WriteBool(Header, key.Key, Test.Header.*key.Flag);
+    }
+    const double lines[8] = {Test.CrossLineLow.StartPoint.X,  Test.CrossLineLow.StartPoint.Y,
+                             Test.CrossLineLow.EndPoint.X,    Test.CrossLineLow.EndPoint.Y,
+                             Test.CrossLineHigh.StartPoint.X, Test.CrossLineHigh.StartPoint.Y,
+                             Test.CrossLineHigh.EndPoint.X,   Test.CrossLineHigh.EndPoint.Y};
+    for (int i = 0; i < 8; ++i)
+        Ini.WriteFloat(Header, CrossLineKeys[i], storable(lines[i]));
+}
+
+void writeSteps(TNewIniFile &Ini, const TTest &Test)
+{
+    const T_Steps &steps = Test.Steps();
+    Ini.WriteInteger(MainValues, Count, steps.Count());
+    for (int i = 0; i < steps.Count(); ++i) {
+        const TSchwelle &step = *steps.Items(i);
+        const QString index = QString::number(i);
+        for (const TRecordKey &key : StepKeys) {
+            if (key.Float)
+                Ini.WriteFloat(MainValues, key.Key + index, storable(step.*key.Float));
+            else
+                Ini.WriteInteger(MainValues, key.Key + index, step.*key.Whole);
+        }
+    }
+    Ini.WriteInteger(MainValues, QStringLiteral("HBEndIndex"), Test.HBEndIndex());
+    Ini.WriteFloat(MainValues, QStringLiteral("RawHBEndTime"), storable(Test.RawDataHBEndTime));
+    const double times[5] = {Test.IANS.Zeit, Test.IAS.Zeit, Test.AE.Zeit, Test.AT.Zeit, Test.RCP.Zeit};
+    for (int i = 0; i < 5; ++i)
+        Ini.WriteFloat(MainValues, ThresholdTimeKeys[i], storable(times[i]));
+}
+
+// The [RawValues] section as text; false when the user cancelled.
+bool writeRawValues(QString &Out, const TTest &Test, TProgressSink *Progress, const QString &ProgressText,
+                    bool &Cancelled)
+{
+    const int count = Test.CountRawData();
+    Out.reserve(Out.size() + qsizetype(count) * 17 * 20 + 64);
+    Out += QLatin1Char('[') + RawValues + QLatin1String("]\r\n");
+    Out += Count + QLatin1Char('=');
+    appendInteger(Out, count);
+    Out += QLatin1String("\r\n");
+    for (int i = 0; i < count; ++i) {
+        if (Progress && i % 10 == 0) {
+            Progress->Progress(ProgressText, Cancelled, 1, (i + 1) * 100.0 / count);
+            if (Cancelled)
+                return false;
+        }
+        const TSchwelle &value = *Test.RawValue(i);
+        appendKey(Out, RawDeviceKey, i);
+        appendInteger(Out, value.Device);
+        Out += QLatin1String("\r\n");
+        for (const TRecordKey &key : RawKeys) {
+            appendKey(Out, key.Key, i);
+            appendFloat(Out, value.*key.Float);
+            Out += QLatin1String("\r\n");
+        }
+    }
+    Out += QLatin1String("\r\n");
+    return true;
+}
+
+} // namespace
+
+QByteArray TestFileBytes(const TTest &Test, TProgressSink *Progress, bool &Cancelled)
+{
+    const QString progressText = Translate(QStringLiteral("Testdaten speichern"), QStringLiteral("FMain_SaveData"));
+    TNewIniFile ini;
+    ini.WriteString(General, QStringLiteral("Version"), Version);
+    writeHeader(ini, Test);
+    writeSteps(ini, Test);
+    ini.WriteInteger(Model, QStringLiteral("ModelIndex"), Test.Model());
+    ini.WriteInteger(LoadUnit, QStringLiteral("LoadUnitIndex"), Test.LoadUnit());
+    for (int i = 0; i < MeasUnitCount; ++i)
+        ini.WriteFloat(SetValues, QStringLiteral("Unit") + QString::number(i), storable(Test.SollWerte[size_t(i)]));
+
+    QString raw;
+    if (!writeRawValues(raw, Test, Progress, progressText, Cancelled))
+        return QByteArray();
+
+    // The plan's count of zones belongs to section General, its other sections follow the
+    // raw values.
+    TNewIniFile plan;
+    Test.Trainingsprofile().SaveToIni(plan, Progress);
+    const QStringList generalKeys = plan.SectionKeys(General);
+    for (const QString &key : generalKeys)
+        ini.WriteString(General, key, plan.ReadString(General, key, QString()));
+    plan.EraseSection(General);
+
+    const QString head = ini.AsText();
+    const QString tail = plan.AsText();
+    QStringEncoder encoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+    QByteArray bytes;
+    bytes.reserve(2 + 2 * (head.size() + raw.size() + tail.size()));
+    bytes += encoder.encode(head);
+    bytes += encoder.encode(raw);
+    bytes += encoder.encode(tail);
+    return bytes;
+}
