@@ -1,0 +1,253 @@
+#include "evaltestdata.h"
+#include "evaluation/curve.h"
+#include "evaluation/evaluate.h"
+#include "evaluation/modelcaption.h"
+
+#include <QtTest>
+#include <cmath>
+#include <functional>
+
+namespace {
+bool Near(double A, double B, double Eps = 1e-6) { return std::fabs(A - B) <= Eps; }
+
+using TMaker = std::function<void(TTest &)>;
+
+// All records the evaluation writes, to see that nothing changes.
+std::vector<TSchwelle> Records(const TTest &T)
+{
+    return {T.IAS, T.IANS, T.AE, T.AT, T.RCP, T.AerobeSchwelle, T.AnaerobeSchwelle,
+            T.SechsLactat, T.MinWert, T.MaxWert};
+}
+
+// The first main step time at or after which the step lactate reaches Level.
+int FirstStepReaching(const TTest &Test, double Level)
+{
+    for (int i = 1; i <= Test.HBEndIndex(); ++i)
+        if (Test.Steps().Items(i)->Lactat >= Level)
+            return i;
+    return -1;
+}
+} // namespace
+
+Q_DECLARE_METATYPE(TMaker)
+
+class TestThresholds : public QObject
+{
+    Q_OBJECT
+private:
+    void addTests()
+    {
+        QTest::addColumn<TMaker>("make");
+        QTest::newRow("cycling in W") << TMaker(MakeCyclingTest);
+        QTest::newRow("running in km/h") << TMaker(MakeRunningTest);
+        QTest::newRow("lactate never reaches 4") << TMaker(MakeLowLactateTest);
+    }
+
+private slots:
+    void fixedLactatePointsAndSteps_data() { addTests(); }
+    void fixedLactatePointsAndSteps()
+    {
+        QFETCH(TMaker, make);
+        TTest Test;
+        make(Test);
+        Test.SetModel(tm_mader);
+        EvaluateTest(Test);
+        const int LastMain = Test.HBEndIndex();
+        QCOMPARE(Test.XBorders.Max, Test.Steps().Items(LastMain)->Zeit);
+        QCOMPARE(Test.MinWert, *Test.Steps().Items(1));
+        QCOMPARE(Test.MaxWert, *Test.Steps().Items(LastMain));
+
+        const std::pair<double, const TSchwelle *> Points[] = {
+            {2, &Test.AerobeSchwelle}, {4, &Test.AnaerobeSchwelle}, {6, &Test.SechsLactat}};
+        for (const auto &[Level, Point] : Points) {
+            const int k = FirstStepReaching(Test, Level);
+            if (k < 0) {
+                QCOMPARE(*Point, TSchwelle()); // not reached: zero record
+                continue;
+            }
+            // Reached between step k-1 and k of the main phase, although the recovery falls
+            // through the level again.
+            const TSchwelle &Before = *Test.Steps().Items(k - 1), &At = *Test.Steps().Items(k);
+            QVERIFY2(Point->Zeit > Before.Zeit && Point->Zeit <= At.Zeit,
+                     qPrintable(QString("%1 mmol/l at %2 s").arg(Level).arg(Point->Zeit)));
+            QVERIFY(Near(Point->Lactat, Level));
+            QVERIFY(Point->Last > Before.Last && Point->Last <= At.Last);
+        }
+        // The fixed 4 mmol/l model takes that point as it is.
+        QCOMPARE(Test.IANS, Test.AnaerobeSchwelle);
+    }
+
+    void iasIsTheLowestLactateToLoadRatioBeforeTheMaximum_data() { addTests(); }
+    void iasIsTheLowestLactateToLoadRatioBeforeTheMaximum()
+    {
+        QFETCH(TMaker, make);
+        TTest Test;
+        make(Test);
+        EvaluateTest(Test);
+        const double End = Test.Steps().Items(Test.HBEndIndex())->Zeit;
+        QVERIFY(Test.IAS.Zeit > 0 && Test.IAS.Zeit + 1 < End);
+        QVERIFY(Test.IAS.Last > 0);
+        const double Ratio = Test.IAS.Lactat / Test.IAS.Last;
+        for (const TPointD &S : Test.Curves().Lactate) {
+            const double T = S.X * 86400;
+            if (T <= 0 || T + 1 >= End)
+                continue;
+            const double L = Test.DataFromTimePoint(T).Last;
+            if (L > 0)
+                QVERIFY2(Ratio <= S.Y / L + 1e-12, qPrintable(QString("sample at %1 s").arg(T)));
+        }
+        // A user-placed IAS stays where it was put.
+        Test.Manual_IAS = true;
+        Test.IAS.Zeit = 500;
+        EvaluateTest(Test);
+        QVERIFY(Near(Test.IAS.Zeit, 500, 0));
+        QVERIFY(Near(Test.IAS.Lactat, SeriesValueAt(Test.Curves().Lactate, 500), 1e-12));
+    }
+
+    // After one evaluation the IANS of the lactate-plus models belongs to the IAS shown, and a
+    // second evaluation of the unchanged test changes nothing.
+    void lactatePlusIansBelongsToTheIasShown_data()
+    {
+        QTest::addColumn<TMaker>("make");
+        QTest::addColumn<int>("model");
+        QTest::addColumn<double>("delta");
+        QTest::newRow("cycling, +1.0") << TMaker(MakeCyclingTest) << int(tm_dickhuthBike) << 1.0;
+        QTest::newRow("running, +1.5") << TMaker(MakeRunningTest) << int(tm_DickhuthRun) << 1.5;
+        QTest::newRow("low lactate, +1.0") << TMaker(MakeLowLactateTest) << int(tm_dickhuthBike) << 1.0;
+    }
+    void lactatePlusIansBelongsToTheIasShown()
+    {
+        QFETCH(TMaker, make);
+        QFETCH(int, model);
+        QFETCH(double, delta);
+        TTest Test;
+        make(Test);
+        Test.SetModel(TModell(model));
+        EvaluateTest(Test);
+        QVERIFY(Test.IAS.Zeit > 0);
+        const double Level = Test.IAS.Lactat + delta;
+        QVERIFY(Near(Test.IANS.Lactat, Level));
+        QVERIFY(Near(Test.IANS.Zeit, SeriesTimeOfValue(Test.Curves().Lactate, Level), 1e-9));
+        QVERIFY(Test.IANS.Zeit > Test.IAS.Zeit);
+        const auto First = Records(Test);
+        EvaluateTest(Test);
+        QVERIFY(Records(Test) == First);
+
+        // An edit reaches the IANS in the same evaluation.
+        Test.Steps().Items(3)->Lactat += 0.4;
+        EvaluateTest(Test);
+        QVERIFY(Near(Test.IANS.Lactat, Test.IAS.Lactat + delta));
+    }
+
+    void userModelKeepsTheIansTime()
+    {
+        TTest Test;
+        MakeCyclingTest(Test);
+        Test.SetModel(tm_user);
+        Test.IANS.Zeit = 1111;
+        Test.AT.Zeit = 1000;
+        EvaluateTest(Test);
+        QCOMPARE(Test.IANS.Zeit, 1111.0);
+        QCOMPARE(Test.IANS, Test.DataFromTimePoint(1111));
+        QCOMPARE(Test.AT, Test.DataFromTimePoint(1000));
+        QVERIFY(Near(Test.IANS.Last, 225 + 25 * 31 / 180.0, 1e-9)); // between the 225 and 250 W steps
+        QCOMPARE(Test.AE, TSchwelle()); // never set: stays at time 0
+    }
+
+    void crossingLinesPlacedAutomatically()
+    {
+        TTest Test;
+        MakeCyclingTest(Test);
+        Test.SetModel(tm_Crossline);
+        EvaluateTest(Test);
+        const TSchwelle &A = Test.AerobeSchwelle;
+        const TSchwelle First = *Test.Steps().Items(1);
+        QVERIFY(A.Zeit > 0);
+        QVERIFY(Near(Test.CrossLineLow.StartPoint.X, First.Zeit / 1.1, 1e-9));
+        QVERIFY(Near(Test.CrossLineLow.EndPoint.X, A.Zeit * 1.1, 1e-9));
+        QVERIFY(Near(Test.CrossLineHigh.StartPoint.X, A.Zeit / 1.1, 1e-9));
+        QVERIFY(Near(Test.CrossLineHigh.EndPoint.X, Test.MaxWert.Zeit * 1.1, 1e-9));
+        // Both lines pass through the 2 mmol/l point, so that is where they cross.
+        QVERIFY(Near(Test.IANS.Zeit, A.Zeit, 1e-6));
+        QVERIFY(Near(Test.IANS.Lactat, 2, 1e-6));
+        // Extension moves the end of the lower line away from the start of the upper one,
+        // which is what marks the lines as placed when the test is read again.
+        QVERIFY(Test.CrossLineLow.EndPoint.X != Test.CrossLineHigh.StartPoint.X);
+    }
+
+    void crossingLinesPlacedByHand()
+    {
+        TTest Test;
+        MakeCyclingTest(Test);
+        Test.SetModel(tm_Crossline);
+        Test.CrosslinesSetManually = true;
+        // y = 1 + x/1000 and y = -3 + x/200 cross at 1000 s.
+        Test.CrossLineLow = {{0, 1}, {2000, 3}};
+        Test.CrossLineHigh = {{800, 1}, {1200, 3}};
+        EvaluateTest(Test);
+        QVERIFY(Near(Test.IANS.Zeit, 1000, 1e-9));
+        QCOMPARE(Test.CrossLineLow, (TLine{{0, 1}, {2000, 3}}));
+        // Parallel lines have no crossing: IANS at time 0.
+        Test.CrossLineHigh = {{0, 2}, {2000, 4}};
+        EvaluateTest(Test);
+        QCOMPARE(Test.IANS, TSchwelle());
+    }
+
+    void crossingLinesWithoutTwoMmol()
+    {
+        TTest Test;
+        FillSteps(Test, {{0, 0, 70, 0.8}, {180, 100, 100, 0.9}, {360, 150, 120, 1.2}, {540, 200, 140, 1.7}},
+                  3, mgu_ActWatt);
+        Test.SetModel(tm_Crossline);
+        EvaluateTest(Test);
+        QCOMPARE(Test.AerobeSchwelle, TSchwelle());
+        // The lower line runs from the first main step towards (0 s, 0 mmol/l).
+        QVERIFY(Near(Test.CrossLineLow.StartPoint.X, 180 / 1.1, 1e-9));
+        QCOMPARE(Test.CrossLineLow.EndPoint.X, 0.0);
+    }
+
+    void recoveryStepsDoNotMoveThresholds()
+    {
+        TTest WithRecovery, Without;
+        MakeCyclingTest(WithRecovery);
+        MakeCyclingTest(Without);
+        Without.Steps().Delete(10);
+        Without.Steps().Delete(9);
+        WithRecovery.SetModel(tm_dickhuthBike);
+        Without.SetModel(tm_dickhuthBike);
+        EvaluateTest(WithRecovery);
+        EvaluateTest(Without);
+        QVERIFY(WithRecovery.Curves().Lactate.size() > Without.Curves().Lactate.size());
+        // The IAS search and the IANS stay in the main phase.
+        QVERIFY(WithRecovery.IANS.Zeit <= 1440);
+        QVERIFY(WithRecovery.IAS.Zeit < 1440);
+        QCOMPARE(WithRecovery.MaxWert, Without.MaxWert);
+    }
+
+    void testWithTwoMainStepsIsNotEvaluated()
+    {
+        TTest Test;
+        FillSteps(Test, {{0, 0, 70, 1.0}, {180, 100, 120, 2.0}, {360, 150, 140, 4.5}, {540, 0, 120, 4.0}},
+                  2, mgu_ActWatt);
+        Test.SetModel(tm_mader);
+        Test.IANS.Zeit = 77;
+        Test.IANS.Lactat = 9;
+        Test.AnaerobeSchwelle.Lactat = 8;
+        const auto Before = Records(Test);
+        QVERIFY(!TestIsEvaluable(Test));
+        EvaluateTest(Test);
+        QVERIFY(Records(Test) == Before);
+        QCOMPARE(int(Test.Curves().Lactate.size()), 4 * 5 + 1); // the curves are drawn anyway
+    }
+
+    void modelCaptionsInEnumerationOrder()
+    {
+        const QStringList Captions = ModellCaptions();
+        QCOMPARE(Captions.size(), 5);
+        QCOMPARE(Captions.at(tm_mader), QString("Fixe 4 mmol/l Schwelle"));
+        QCOMPARE(Captions.at(tm_Crossline), QString("Manuelles Kurvenfitting"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestThresholds)
+#include "test_thresholds.moc"

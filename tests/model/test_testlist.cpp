@@ -1,0 +1,104 @@
+#include "model/test.h"
+#include "model/tests.h"
+
+#include <QtTest>
+
+class TestTestList : public QObject
+{
+    Q_OBJECT
+private slots:
+    void ownershipAndRange()
+    {
+        TTests List;
+        TTest *A = List.Add();
+        TTest *B = List.Add();
+        QCOMPARE(List.Count(), 2);
+        QCOMPARE(A->Tests(), &List);
+        QVERIFY(!List.Items(-1) && !List.Items(2));
+        QCOMPARE(List.Items(1), B);
+        QCOMPARE(List.Delete(5), 2);
+        QCOMPARE(List.Delete(0), 1);
+        QCOMPARE(List.Items(0), B);
+        // A test released by another owner leaves the list first.
+        TTest *C = List.Add();
+        delete C;
+        QCOMPARE(List.Count(), 1);
+        QCOMPARE(List.Remove(B), 0);
+        QCOMPARE(List.Count(), 0);
+        List.Add();
+        List.Add();
+        List.Clear();
+        QCOMPARE(List.Count(), 0);
+    }
+
+    void fillStrings()
+    {
+        TTests List;
+        List.Add()->Header.Sportler = "Neu, Anna";
+        TTest *Saved = List.Add();
+        Saved->Header.Sportler = "Meier";
+        Saved->SetFilename("/data/tests/Meier 2024-03-01.itf");
+        QStringList S{"old"};
+        List.FillStrings(S);
+        QCOMPARE(S, (QStringList{"Neu, Anna", "Meier 2024-03-01.itf"}));
+    }
+
+    void samePerson_data()
+    {
+        QTest::addColumn<QString>("nameA");
+        QTest::addColumn<QString>("nameB");
+        QTest::addColumn<QString>("streetB");
+        QTest::addColumn<double>("birthB");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("case of a-z ignored") << "Meier" << "MEIER" << "Hauptstr. 1" << 30000.0 << true;
+        QTest::newRow("street differs in case") << "Meier" << "Meier" << "hauptstr. 1" << 30000.0 << false;
+        QTest::newRow("umlaut differs in case") << "Ötzi" << "ötzi" << "Hauptstr. 1" << 30000.0 << false;
+        QTest::newRow("other birth date") << "Meier" << "Meier" << "Hauptstr. 1" << 30001.0 << false;
+    }
+    void samePerson()
+    {
+        QFETCH(QString, nameA);
+        QFETCH(QString, nameB);
+        QFETCH(QString, streetB);
+        QFETCH(double, birthB);
+        QFETCH(bool, same);
+        TTests List;
+        TTest *Other = List.Add();
+        Other->Header.Sportler = "Schulz";
+        TTest *A = List.Add();
+        A->Header.Sportler = nameA;
+        A->Header.Anschrift2 = "Hauptstr. 1";
+        A->Header.Anschrift3 = "12345 Ort";
+        A->Header.GebDat = 30000;
+        TTest B;
+        B.Header = A->Header;
+        B.Header.Sportler = nameB;
+        B.Header.Anschrift2 = streetB;
+        B.Header.GebDat = birthB;
+        QCOMPARE(SamePerson(A->Header, B.Header), same);
+        QCOMPARE(List.FindEqualPerson(&B), same ? 1 : -1);
+        QCOMPARE(List.FindEqualPerson(A), 1); // a test in the list finds itself
+    }
+
+    void testColors_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("bgr");
+        QTest::newRow("lime") << 0 << 0x00FF00;
+        QTest::newRow("red") << 1 << 0x0000FF;
+        QTest::newRow("blue") << 2 << 0xFF0000;
+        QTest::newRow("navy") << 7 << 0x800000;
+        QTest::newRow("orange") << 8 << 0x42BBFD;
+        QTest::newRow("then black") << 9 << 0;
+        QTest::newRow("negative") << -1 << 0;
+    }
+    void testColors()
+    {
+        QFETCH(int, index);
+        QFETCH(int, bgr);
+        QCOMPARE(TTests::TestColor(index), bgr);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTestList)
+#include "test_testlist.moc"
