@@ -69,6 +69,8 @@ public:
     int CountRawValues() const { return ValueGrid.RowCount() > 0 ? ValueGrid.RowCount() - 1 : 0; }
     int CountSteps() const { return Testdaten.StepCount; }
     int LoadColumn() const { return Testdaten.Laufen ? TreadmillLoadColumn : ErgometerLoadColumn; }
+    // The file line (0-based) a value-table row was read from, for messages; -1 outside.
+    int RowLine(int Row) const { return Row >= 0 && Row < static_cast<int>(FRowLine.size()) ? FRowLine[Row] : -1; }
     // Time of a value-table row in seconds (0 for row 0 and outside the table).
     int RowSeconds(int Row) const { return ValueGrid.Object(TimeColumn, Row); }
     // Row colour (blue-green-red): lime before the test phase, white during it, aqua in

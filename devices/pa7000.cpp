@@ -3,6 +3,7 @@
 #include "devices/pa7000_reader.h"
 #include "devices/rawimport_text.h"
 #include "frame/numbers.h"
+#include "model/testheader.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -33,7 +34,7 @@ void TPA7000::Clear()
 void TPA7000::ResetHeader()
 {
     T_PA7000Header &h = *FPHeader;
-    const double now = NowDayNumber();
+    const double now = NowAsDayNumber();
     const T_PolarMode mode = h.PolarMode;
     const T_PolarSModeSet smode = h.PolarSMode;
     h = T_PA7000Header();

@@ -61,12 +61,6 @@ double DayNumberOfDate(const QDate &Date) { return static_cast<double>(DayZero.d
 
 QDate DateOfDayNumber(double Day) { return DayZero.addDays(static_cast<qint64>(std::floor(Day))); }
 
-double NowDayNumber()
-{
-    const QDateTime now = QDateTime::currentDateTime();
-    return DayNumberOfDate(now.date()) + now.time().msecsSinceStartOfDay() / 86400000.0;
-}
-
 bool DateTextToDayNumber(const QString &Text, double &Day)
 {
     const QString text = Text.trimmed();

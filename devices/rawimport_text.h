@@ -16,7 +16,6 @@ inline QStringList DeviceTextLines(const QByteArray &Bytes) { return SplitDevice
 // Day numbers with day 0 = 1899-12-30.
 double DayNumberOfDate(const QDate &Date);
 QDate DateOfDayNumber(double Day);
-double NowDayNumber();
 
 // A date as programs of this kind write it: "dd.mm.yyyy" (also one-digit day and month and
 // two-digit years), "yyyy-mm-dd", "dd/mm/yyyy" and the system's short date format.

@@ -1,0 +1,124 @@
+#include "devices/rawimport.h"
+
+#include "devices/lactatescouttest.h"
+
+TRawImport::TRawImport()
+    : FWorking(std::make_unique<TTest>())
+{
+}
+
+TRawImport::~TRawImport() = default;
+
+void TRawImport::SetTest(TTest *Test)
+{
+    FTest = Test;
+    if (Test)
+        FWorking->Assign(*Test);
+}
+
+bool TRawImport::ImportHeartRateFile(const QString &FileName)
+{
+    const bool ok = FPA7000.Load(FileName);
+    FLastError = FPA7000.LastError();
+    TakeHeartRates(FPA7000);
+    return ok;
+}
+
+void TRawImport::TakeHeartRates(const TPA7000 &Reader)
+{
+    FWorking->RemoveRawValues(DeviceHeartRateFile);
+    const int interval = Reader.Header().Abtastrate;
+    const int count = Reader.CountHFValues();
+    for (int k = 0; k < count; ++k) {
+        PSchwelle raw = FWorking->AddRawValue();
+        raw->Device = DeviceHeartRateFile;
+        raw->Zeit = static_cast<double>(k) * interval;
+        raw->HF = Reader.HFValue(k);
+    }
+    FWorking->CalcMaxRohHFTime();
+}
+
+void TRawImport::TakeScoutTest(const TLactateScoutTest *ScoutTest)
+{
+    FWorking->RemoveRawValues(DeviceLactateScout);
+    if (!ScoutTest)
+        return;
+    double s = 0, preLoadEnd = 0, mainLoadEnd = 0;
+    int mainLoadIndex = -1;
+    for (int n = 0; n < ScoutTest->CountMeasurements(); ++n) {
+        const TLactateScoutMeasurement *m = ScoutTest->Measurement(n);
+        // Pre-load samples are all taken at the start; each later one ends its step.
+        s = m->Typ == 1 ? 0 : s + m->steplength;
+        PSchwelle raw = FWorking->AddRawValue();
+        raw->Device = DeviceLactateScout;
+        raw->Zeit = s;
+        raw->Lactat = m->value;
+        if (m->Typ == 1)
+            preLoadEnd = s;
+        else if (m->Typ == 2) {
+            mainLoadIndex = n;
+            mainLoadEnd = s;
+        }
+    }
+    SetPreLoadEnd(preLoadEnd / 86400.0);
+    if (mainLoadIndex >= 0) {
+        SetMainLoadEnd(mainLoadEnd / 86400.0);
+        // Replaced by AssignRawDatatoSteps on confirmation.
+        FWorking->SetHBEndIndex(mainLoadIndex);
+    }
+}
+
+void TRawImport::PlaceUnsetMainLoadLine()
+{
+    if (FWorking->RawDataHBEndTime > 0)
+        return;
+    if (const P_Step last = FWorking->Steps().Items(FWorking->LastMainIndex()))
+        SetMainLoadEnd(last->Zeit / 86400.0);
+}
+
+TRawPhase TRawImport::PhaseAt(double DayFraction) const
+{
+    TRawPhase phase = rp_mainLoad;
+    if (!(DayFraction > FWorking->RawDataVBEndTime))
+        phase = rp_preLoad;
+    if (DayFraction > FWorking->RawDataHBEndTime)
+        phase = rp_recovery;
+    return phase;
+}
+
+int RawPhaseColor(TRawPhase Phase)
+{
+    switch (Phase) {
+    case rp_preLoad:
+        return 0x008000;
+    case rp_recovery:
+        return 0xFF0000;
+    case rp_mainLoad:
+        break;
+    }
+    return 0x0000FF;
+}
+
+TRawChartSeries TRawImport::ChartSeries() const
+{
+    TRawChartSeries series;
+    for (int i = 0; i < FWorking->CountRawData(); ++i) {
+        const TSchwelle *raw = FWorking->RawValue(i);
+        const double t = raw->Zeit / 86400.0;
+        const int color = RawPhaseColor(PhaseAt(t));
+        if (raw->HF > 0)
+            series.HF.push_back({t, raw->HF, color});
+        if (raw->Lactat > 0)
+            series.Lactat.push_back({t, raw->Lactat, color});
+        if (raw->VO2 > 0)
+            series.O2.push_back({t, raw->VO2, color});
+    }
+    return series;
+}
+
+void TRawImport::Confirm()
+{
+    FWorking->AssignRawDatatoSteps();
+    if (FTest)
+        FTest->Assign(*FWorking);
+}

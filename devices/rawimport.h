@@ -1,0 +1,100 @@
+#pragma once
+// Raw device data attached to a test: heart-rate samples of a recording (device 30), lactate
+// values of an analyser test (device 10) and a complete CPET export (device 5). The import
+// works on a copy of the caller's test and hands it back only when the user confirms (or, for a
+// CPET export named by file, at once). The import window and tervalo-cli share this core; the
+// window only shows the copy and moves the two phase lines.
+#include "devices/pa7000.h"
+#include "model/measunit.h"
+#include "model/test.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class TCpetReader;
+class TLactateScoutTest;
+
+// Raw-value sources, the Device code of a raw record.
+enum : std::uint8_t { DeviceCpet = 5, DeviceLactateScout = 10, DeviceHeartRateFile = 30 };
+
+// The load units a CPET test gets (settings ImportPerfUnit and ImportSpeedUnit).
+struct TCpetImportUnits
+{
+    TMeasUnit ImportPerfUnit = mgu_ActWatt;
+    TMeasUnit ImportSpeedUnit = mgu_Actkmh;
+};
+
+// Phase of a raw value on the time axis, with the colour its chart point gets.
+enum TRawPhase { rp_preLoad, rp_mainLoad, rp_recovery };
+int RawPhaseColor(TRawPhase Phase); // blue-green-red: green, red, blue
+
+struct TRawChartPoint
+{
+    double X = 0; // day fraction
+    double Y = 0;
+    int Color = 0;
+};
+
+// The three value series the import chart draws from a test's raw values.
+struct TRawChartSeries
+{
+    std::vector<TRawChartPoint> HF;
+    std::vector<TRawChartPoint> Lactat;
+    std::vector<TRawChartPoint> O2;
+};
+
+class TRawImport
+{
+public:
+    TRawImport();
+    ~TRawImport();
+    TRawImport(const TRawImport &) = delete;
+    TRawImport &operator=(const TRawImport &) = delete;
+
+    // The caller's test (not owned); the working copy becomes a copy of it.
+    void SetTest(TTest *Test);
+    TTest *Test() const { return FTest; }
+    TTest &WorkingTest() { return *FWorking; }
+    const TTest &WorkingTest() const { return *FWorking; }
+    TPA7000 &HeartRateReader() { return FPA7000; }
+
+    // Loads a heart-rate file and lays its samples into the copy as device-30 raw values (also
+    // what was read before a fault). False when the file could not be read whole; LastError.
+    bool ImportHeartRateFile(const QString &FileName);
+    void TakeHeartRates(const TPA7000 &Reader);
+    // Replaces the device-10 raw values by the measurements of an analyser test and places the
+    // phase lines. Null (the user cancelled) only removes the old values.
+    void TakeScoutTest(const TLactateScoutTest *ScoutTest);
+    // Reads a CPET export named by file and imports it; on success the caller's test receives
+    // the result at once (raw values laid onto the steps). False with LastError when the file
+    // is missing or cannot be read or converted; then neither test changes.
+    bool ImportViaSysFile(const QString &FileName);
+    // Fills the copy from an export already read (the reader window's path). All or nothing.
+    bool TakeCpetExport(const TCpetReader &Reader);
+
+    // The phase lines, day fractions on the raw-data time axis.
+    void SetPreLoadEnd(double DayFraction) { FWorking->RawDataVBEndTime = DayFraction; }
+    void SetMainLoadEnd(double DayFraction) { FWorking->RawDataHBEndTime = DayFraction; }
+    // A copy whose main-load line was never placed would end its main phase at step 0 on
+    // confirmation; this puts the line at the copy's last main step instead.
+    void PlaceUnsetMainLoadLine();
+    TRawPhase PhaseAt(double DayFraction) const;
+    TRawChartSeries ChartSeries() const;
+
+    // OK: lays the raw values onto the steps of the copy and makes the caller's test a copy of it.
+    void Confirm();
+
+    TCpetImportUnits Units;
+    // Messages for the user from the last CPET import that did not stop it (invalid dates).
+    QStringList Warnings;
+    QString LastError() const { return FLastError; }
+
+private:
+    TTest *FTest = nullptr;
+    std::unique_ptr<TTest> FWorking;
+    TPA7000 FPA7000;
+    QString FLastError;
+};

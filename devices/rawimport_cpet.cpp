@@ -1,0 +1,176 @@
+// A CPET export into the working copy: header, load unit, raw values of device 5, steps at the
+// detected step ends, phase ends, ventilatory threshold times and predicted values. Everything
+// is converted first and written only when all of it could be read, so a failed import leaves
+// the test as it was.
+#include "devices/rawimport.h"
+
+#include "devices/cpetreader.h"
+#include "devices/rawimport_text.h"
+#include "frame/numbers.h"
+
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace {
+struct TCpetImportData
+{
+    T_TestHeader Header;
+    TMeasUnit LoadUnit = mgu_ActWatt;
+    std::vector<TSchwelle> RawValues;
+    std::vector<TSchwelle> Steps;
+    double PreLoadEnd = 0;
+    double MainLoadEnd = 0;
+    int HBEndIndex = 0;
+    double AETime = 0;
+    double ATTime = 0;
+    double RCPTime = 0;
+};
+
+struct TBadCell
+{
+    int Line;
+    QString Text;
+};
+
+// A record from the cells of one value-table row or step-table column, by the column numbers of
+// the value table. Gas volumes come in ml, energies per day.
+template <typename TCellOf>
+TSchwelle recordFrom(bool Treadmill, int Line, TCellOf CellOf)
+{
+    auto value = [&](int Column, double Divisor = 1.0) {
+        const QString text = CellOf(Column);
+        double v = 0;
+        if (!text.isEmpty() && (!TryStrToFloat(text, v) || !std::isfinite(v)))
+            throw TBadCell{Line, text};
+        return v / Divisor;
+    };
+    TSchwelle r;
+    r.Last = value(Treadmill ? 14 : 2);
+    r.HF = value(3);
+    r.VCO2 = value(4, 1000);
+    r.VO2 = value(5, 1000);
+    r.BF = value(6);
+    r.VE = value(7);
+    r.RER = value(8);
+    r.Lactat = value(9);
+    r.EE = value(10, 24);
+    r.O2HR = value(11);
+    r.EQO2 = value(12);
+    r.VTex = value(13);
+    r.Last2 = value(Treadmill ? 15 : 16);
+    r.PSys = value(17);
+    r.PDia = value(18);
+    r.CHO = value(19, 24);
+    r.FAT = value(20, 24);
+    r.Prot = value(21, 24);
+    return r;
+}
+
+double dateOrNow(const QString &Text, const char *Warning, QStringList &Warnings)
+{
+    double day = 0;
+    if (DateTextToDayNumber(Text, day))
+        return day;
+    Warnings << QString::fromLatin1(Warning);
+    return NowAsDayNumber();
+}
+} // namespace
+
+bool TRawImport::ImportViaSysFile(const QString &FileName)
+{
+    FLastError.clear();
+    Warnings.clear();
+    if (FileName.isEmpty() || !QFileInfo(FileName).isFile()) {
+        FLastError = FileMissingText(FileName);
+        return false;
+    }
+    TCpetReader reader;
+    reader.SetFilename(FileName);
+    if (!reader.DoImport()) {
+        FLastError = reader.LastError();
+        return false;
+    }
+    if (!TakeCpetExport(reader))
+        return false;
+    Confirm();
+    return true;
+}
+
+bool TRawImport::TakeCpetExport(const TCpetReader &Reader)
+{
+    FLastError.clear();
+    Warnings.clear();
+    const TTestdaten &t = Reader.Testdaten;
+    const bool treadmill = t.Laufen;
+    const TCpetTable &values = Reader.ValueGrid;
+    const TCpetTable &steps = Reader.StepGrid;
+    TCpetImportData d;
+    try {
+        d.Header = FWorking->Header;
+        d.Header.Sportler = Reader.Stammdaten.Name + QLatin1String(", ") + Reader.Stammdaten.Vorname;
+        d.Header.GebDat = dateOrNow(Reader.Stammdaten.GebDat, "Import error: Date of birth has invalid format!", Warnings);
+        // The test holds kg and cm whatever units the windows show.
+        d.Header.Gewicht = Reader.Testdaten.Gewicht;
+        d.Header.Groesse = Reader.Testdaten.Groesse;
+        d.Header.Maennlich = Reader.Stammdaten.maennlich;
+        d.Header.Testdatum = dateOrNow(t.Datum, "Import error: Test date has invalid format!", Warnings);
+        d.LoadUnit = treadmill ? Units.ImportSpeedUnit : Units.ImportPerfUnit;
+
+        const int rows = Reader.CountRawValues();
+        d.RawValues.reserve(rows);
+        bool haveRest = false;
+        TSchwelle rest;
+        for (int r = 1; r <= rows; ++r) {
+            TSchwelle raw = recordFrom(treadmill, Reader.RowLine(r), [&](int c) { return values.Cell(c, r); });
+            raw.Device = DeviceCpet;
+            raw.Zeit = Reader.RowSeconds(r);
+            if (r == t.MainStartPos || (t.MainStartPos == 0 && r == 1)) {
+                rest = raw;
+                rest.Last = recordFrom(treadmill, Reader.RowLine(1), [&](int c) { return values.Cell(c, 1); }).Last;
+                haveRest = true;
+            }
+            d.RawValues.push_back(raw);
+        }
+        d.Steps.push_back(haveRest ? rest : TSchwelle());
+        for (int k = 1; k <= Reader.CountSteps(); ++k) {
+            const int endRow = Reader.StepEndPos[k - 1];
+            TSchwelle step = recordFrom(treadmill, Reader.RowLine(endRow), [&](int c) { return steps.Cell(k, c); });
+            step.Zeit = steps.Object(k, TCpetReader::TimeColumn);
+            const QString pause = steps.Cell(k, TCpetReader::PauseColumn);
+            int seconds = 0;
+            if (!pause.isEmpty() && !TryStrToInt(pause, seconds))
+                throw TBadCell{Reader.RowLine(endRow), pause};
+            step.Pause = seconds;
+            d.Steps.push_back(step);
+        }
+    } catch (const TBadCell &bad) {
+        const QString file = Reader.Filename().isEmpty() ? QString() : QFileInfo(Reader.Filename()).fileName() + QLatin1String(", ");
+        FLastError = file + NotANumberText(bad.Line, bad.Text);
+        Warnings.clear();
+        return false;
+    }
+    d.PreLoadEnd = Reader.RowSeconds(t.MainStartPos) / 86400.0;
+    d.MainLoadEnd = Reader.RowSeconds(t.MainEndPos) / 86400.0;
+    d.HBEndIndex = t.MainEndPos;
+    d.ATTime = Reader.RowSeconds(t.ATPos);
+    d.RCPTime = Reader.RowSeconds(t.RCPPos);
+    d.AETime = Reader.RowSeconds(t.AEPos);
+
+    TTest &w = *FWorking;
+    w.Clear();
+    w.Header = d.Header;
+    w.SetLoadUnit(d.LoadUnit);
+    for (const TSchwelle &raw : d.RawValues)
+        *w.AddRawValue() = raw;
+    for (const TSchwelle &step : d.Steps)
+        w.Steps().Append(step);
+    w.RawDataVBEndTime = d.PreLoadEnd;
+    w.RawDataHBEndTime = d.MainLoadEnd;
+    w.SetHBEndIndex(d.HBEndIndex);
+    w.AT.Zeit = d.ATTime;
+    w.RCP.Zeit = d.RCPTime;
+    w.AE.Zeit = d.AETime;
+    w.SollWerte = Reader.SollWerte;
+    return true;
+}

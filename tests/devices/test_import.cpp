@@ -1,0 +1,310 @@
+// Raw device data into a test: heart-rate samples, an analyser test with its phases, a CPET
+// export with header, steps and phase ends, and the confirmation that lays them onto the steps.
+#include "devices/cpetreader.h"
+#include "devices/lactatescouttest.h"
+#include "devices/rawimport.h"
+#include "devices/rawimport_text.h"
+#include "frame/numbers.h"
+#include "testhome.h"
+
+#include <QFile>
+#include <QtTest>
+
+namespace {
+QByteArray hrmWithSamples(int Count)
+{
+    QByteArray text = "[Params]\r\nInterval=5\r\n\r\n[HRData]\r\n";
+    for (int k = 0; k < Count; ++k)
+        text += QByteArray::number(k % 10 == 3 ? 0 : 90 + k) + "\r\n";
+    return text;
+}
+
+void addMeasurement(TLactateScoutTest &Test, int Typ, int StepLength, double Lactate)
+{
+    PLactateScoutMeasurement m = Test.AddMeasurement();
+    m->Typ = Typ;
+    m->steplength = StepLength;
+    m->value = Lactate;
+    m->Status = 1;
+}
+
+// Everything an import may touch, to show that a failed one touched nothing.
+QString fingerprint(const TTest &T)
+{
+    QStringList parts;
+    parts << T.Header.Sportler << QString::number(T.Header.Gewicht) << QString::number(T.HBEndIndex())
+          << QString::number(T.LoadUnit()) << QString::number(T.CountRawData()) << QString::number(T.RawDataHBEndTime)
+          << QString::number(T.AT.Zeit) << QString::number(T.SollWerte[mgu_HR]);
+    for (int i = 0; i < T.Steps().Count(); ++i)
+        parts << QString::number(T.Steps()[i]->Zeit) << QString::number(T.Steps()[i]->HF)
+              << QString::number(T.Steps()[i]->Lactat);
+    return parts.join('|');
+}
+
+QString writeFile(const TTestHome &Home, const QString &Name, const QByteArray &Bytes)
+{
+    QFile f(Home.File(Name));
+    if (!f.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(Name));
+    f.write(Bytes);
+    return Home.File(Name);
+}
+} // namespace
+
+class TestImport : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { SetDecimalSeparator(QLatin1Char(',')); }
+
+    void heartRateSamplesBecomeRawValues()
+    {
+        TTestHome home(false);
+        TTest test;
+        PSchwelle scout = test.AddRawValue();
+        scout->Device = DeviceLactateScout;
+        scout->Lactat = 1.2;
+        TRawImport import;
+        import.SetTest(&test);
+        const QString file = writeFile(home, "lauf.hrm", hrmWithSamples(100));
+        QVERIFY2(import.ImportHeartRateFile(file), qPrintable(import.LastError()));
+        import.ImportHeartRateFile(file); // again: replaces, does not add
+        const TTest &w = import.WorkingTest();
+        QCOMPARE(w.CountRawData(), 101);
+        QCOMPARE(w.RawValue(0)->Device, std::uint8_t(DeviceLactateScout));
+        for (int k = 0; k < 100; ++k) {
+            const TSchwelle *raw = w.RawValue(k + 1);
+            QCOMPARE(raw->Device, std::uint8_t(DeviceHeartRateFile));
+            QCOMPARE(raw->Zeit, 5.0 * k);
+            QCOMPARE(raw->HF, k % 10 == 3 ? 0.0 : 90.0 + k);
+        }
+        QCOMPARE(w.RawValue(100)->Zeit, 495.0);
+        QCOMPARE(w.MaxRohHFTime, 495.0);
+        QCOMPARE(test.CountRawData(), 1); // the caller's test waits for OK
+    }
+
+    void damagedHeartRateFileKeepsWhatWasRead()
+    {
+        TTestHome home(false);
+        TTest test;
+        TRawImport import;
+        import.SetTest(&test);
+        QByteArray bytes = hrmWithSamples(10);
+        bytes.replace("\r\n95\r\n", "\r\nx\r\n");
+        QVERIFY(!import.ImportHeartRateFile(writeFile(home, "kaputt.hrm", bytes)));
+        QVERIFY2(import.LastError().contains("kaputt.hrm, Zeile 10"), qPrintable(import.LastError()));
+        QCOMPARE(import.WorkingTest().CountRawData(), 5);
+    }
+
+    void scoutPhasesGiveTimesAndMainLoadEnd()
+    {
+        TLactateScoutTest scout;
+        addMeasurement(scout, 1, 180, 1.1);
+        addMeasurement(scout, 2, 180, 1.5);
+        addMeasurement(scout, 2, 180, 2.4);
+        addMeasurement(scout, 2, 180, 4.8);
+        addMeasurement(scout, 3, 180, 3.9);
+        TTest test;
+        TRawImport import;
+        import.SetTest(&test);
+        import.SetPreLoadEnd(0.5);
+        import.TakeScoutTest(&scout);
+        import.TakeScoutTest(&scout);
+        const TTest &w = import.WorkingTest();
+        QCOMPARE(w.CountRawData(), 5);
+        const double times[] = {0, 180, 360, 540, 720};
+        for (int n = 0; n < 5; ++n) {
+            QCOMPARE(w.RawValue(n)->Device, std::uint8_t(DeviceLactateScout));
+            QCOMPARE(w.RawValue(n)->Zeit, times[n]);
+            QCOMPARE(w.RawValue(n)->Lactat, scout.Measurement(n)->value);
+        }
+        QCOMPARE(w.RawDataVBEndTime, 0.0);
+        QCOMPARE(w.RawDataHBEndTime, 540 / 86400.0);
+        QCOMPARE(w.HBEndIndex(), 3);
+
+        // A cancelled reader window only removes the analyser's values.
+        import.TakeScoutTest(nullptr);
+        QCOMPARE(w.CountRawData(), 0);
+    }
+
+    void scoutTestWithoutMainLoadLeavesTheMainLine()
+    {
+        TLactateScoutTest scout;
+        addMeasurement(scout, 0, 120, 1.0);
+        addMeasurement(scout, 3, 120, 2.0);
+        TTest test;
+        TRawImport import;
+        import.SetTest(&test);
+        import.SetMainLoadEnd(0.25);
+        import.TakeScoutTest(&scout);
+        QCOMPARE(import.WorkingTest().RawValue(1)->Zeit, 240.0);
+        QCOMPARE(import.WorkingTest().RawDataHBEndTime, 0.25);
+        QCOMPARE(import.WorkingTest().HBEndIndex(), 1);
+    }
+
+    void pointColoursFollowThePhaseLines()
+    {
+        TTest test;
+        for (int minute : {1, 10, 25}) {
+            PSchwelle raw = test.AddRawValue();
+            raw->Zeit = minute * 60;
+            raw->HF = 100 + minute;
+            raw->Lactat = minute == 10 ? 0 : 2;
+        }
+        TRawImport import;
+        import.SetTest(&test);
+        import.SetPreLoadEnd(2 / 1440.0);
+        import.SetMainLoadEnd(20 / 1440.0);
+        const TRawChartSeries series = import.ChartSeries();
+        QCOMPARE(int(series.HF.size()), 3);
+        QCOMPARE(series.HF[0].Color, 0x008000); // green
+        QCOMPARE(series.HF[1].Color, 0x0000FF); // red
+        QCOMPARE(series.HF[2].Color, 0xFF0000); // blue
+        QCOMPARE(series.HF[1].X, 600 / 86400.0);
+        QCOMPARE(series.HF[1].Y, 110.0);
+        QCOMPARE(int(series.Lactat.size()), 2);
+        QCOMPARE(int(series.O2.size()), 0);
+        QCOMPARE(import.PhaseAt(2 / 1440.0), rp_preLoad);
+    }
+
+    void confirmLaysRawValuesOntoSteps()
+    {
+        TTest test;
+        test.Steps()[1]->Zeit = 180;
+        test.Steps().Append(TSchwelle())->Zeit = 360;
+        test.SetHBEndIndex(2);
+        TRawImport import;
+        import.SetTest(&test);
+        TPA7000 pa;
+        QVERIFY(pa.LoadFromBytes(hrmWithSamples(100)));
+        import.TakeHeartRates(pa);
+        import.PlaceUnsetMainLoadLine();
+        QCOMPARE(import.WorkingTest().RawDataHBEndTime, 360 / 86400.0);
+        QCOMPARE(test.Steps()[1]->HF, 80.0);
+        import.Confirm();
+        QCOMPARE(test.Steps()[1]->HF, 90.0 + 36);
+        QCOMPARE(test.Steps()[2]->HF, 90.0 + 72);
+        QCOMPARE(test.HBEndIndex(), 2);
+        QCOMPARE(test.CountRawData(), 100);
+    }
+
+    void cpetExportBecomesATest()
+    {
+        TTest test;
+        test.Header.Anschrift2 = "Hauptstr. 1";
+        TRawImport import;
+        import.SetTest(&test);
+        QVERIFY2(import.ImportViaSysFile(TestData("cpet/ergometer_de.txt")), qPrintable(import.LastError()));
+        QVERIFY(import.Warnings.isEmpty());
+        // The caller's test has it at once.
+        QCOMPARE(test.Header.Sportler, QString("Mustermann, Max"));
+        QCOMPARE(DateOfDayNumber(test.Header.GebDat), QDate(1980, 6, 15));
+        QCOMPARE(DateOfDayNumber(test.Header.Testdatum), QDate(2024, 3, 12));
+        QCOMPARE(test.Header.Gewicht, 75.5);
+        QCOMPARE(test.Header.Groesse, 181.0);
+        QVERIFY(test.Header.Maennlich);
+        QCOMPARE(test.Header.Anschrift2, QString("Hauptstr. 1"));
+        QCOMPARE(test.LoadUnit(), mgu_ActWatt);
+
+        QCOMPARE(test.CountRawData(), 27);
+        const TSchwelle *raw = test.RawValue(2); // row 3: 01:00, 100 W
+        QCOMPARE(raw->Device, std::uint8_t(DeviceCpet));
+        QCOMPARE(raw->Zeit, 60.0);
+        QCOMPARE(raw->Last, 100.0);
+        QCOMPARE(raw->HF, 84.0);
+        QCOMPARE(raw->VO2, 1.602);
+        QCOMPARE(raw->VCO2, 1.32);
+        QCOMPARE(raw->EE, 2200 / 24.0);
+        QCOMPARE(raw->RER, 0.82);
+        QCOMPARE(raw->Last2, 82.0);
+        QCOMPARE(raw->Prot, 0.0);
+
+        // Rest step (row 2, the load of row 1), then one step per detected step end.
+        QCOMPARE(test.Steps().Count(), 11);
+        QCOMPARE(test.Steps()[0]->Zeit, 30.0);
+        QCOMPARE(test.Steps()[0]->Last, 0.0);
+        const double stepTimes[] = {30, 90, 150, 210, 270, 330, 390, 480, 600, 720, 780};
+        for (int i = 0; i < 11; ++i)
+            QCOMPARE(test.Steps()[i]->Zeit, stepTimes[i]);
+        QCOMPARE(test.Steps()[2]->Last, 125.0);
+        QCOMPARE(test.Steps()[2]->VO2, 1.905);
+        QCOMPARE(test.Steps()[6]->Last, 225.0);
+        // The main phase ends with the last step at or before the recovery marker (row 14, 390 s).
+        QCOMPARE(test.HBEndIndex(), 6);
+        QCOMPARE(test.RawDataHBEndTime, 390 / 86400.0);
+        QCOMPARE(test.RawDataVBEndTime, 30 / 86400.0);
+        QCOMPARE(test.AE.Zeit, 150.0);
+        QCOMPARE(test.AT.Zeit, 270.0);
+        QCOMPARE(test.RCP.Zeit, 330.0);
+        QCOMPARE(test.SollWerte[mgu_ActWatt], 250.0);
+        QCOMPARE(test.SollWerte[mgu_VO2], 3.45);
+    }
+
+    void cpetTreadmillAndBadDates()
+    {
+        TTestHome home(false);
+        QFile source(TestData("cpet/ergometer_en.txt"));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        QByteArray bytes = source.readAll();
+        bytes.replace("Cycle ergometer", "Treadmill").replace("15.06.1980", "1980/06/15").replace("12.03.2024", "gestern");
+        TTest test;
+        TRawImport import;
+        import.Units.ImportSpeedUnit = mgu_ms;
+        import.SetTest(&test);
+        const double before = NowAsDayNumber();
+        QVERIFY2(import.ImportViaSysFile(writeFile(home, "laufband.txt", bytes)), qPrintable(import.LastError()));
+        QCOMPARE(import.Warnings, QStringList({"Import error: Date of birth has invalid format!",
+                                               "Import error: Test date has invalid format!"}));
+        QVERIFY(test.Header.GebDat >= before && test.Header.Testdatum >= before);
+        QCOMPARE(test.LoadUnit(), mgu_ms);
+        // Treadmill loads come from the speed column, which holds 0 in this export.
+        QCOMPARE(test.RawValue(5)->Last, 0.0);
+        QCOMPARE(test.RawValue(5)->Last2, 0.0);
+    }
+
+    void failedCpetImportLeavesTheTestAsItWas()
+    {
+        TTestHome home(false);
+        TTest test;
+        test.Header.Sportler = "Vorher";
+        PSchwelle raw = test.AddRawValue();
+        raw->Device = DeviceHeartRateFile;
+        raw->HF = 120;
+        const QString before = fingerprint(test);
+        TRawImport import;
+        import.SetTest(&test);
+        const QString workingBefore = fingerprint(import.WorkingTest());
+
+        QVERIFY(!import.ImportViaSysFile(home.File("gibt-es-nicht.txt")));
+        QVERIFY(import.LastError().contains("gibt-es-nicht.txt"));
+        QCOMPARE(fingerprint(test), before);
+
+        QFile source(TestData("cpet/ergometer_de.txt"));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        QByteArray bytes = source.readAll();
+        bytes.replace("04:30\t175\t133", "04:30\t175\tzwei");
+        QVERIFY(!import.ImportViaSysFile(writeFile(home, "kaputt.txt", bytes)));
+        QVERIFY2(import.LastError().contains("kaputt.txt, Zeile 27: \"zwei\""), qPrintable(import.LastError()));
+        QCOMPARE(fingerprint(test), before);
+        QCOMPARE(fingerprint(import.WorkingTest()), workingBefore);
+    }
+
+    void cancellingLeavesTheCallersTest()
+    {
+        TTest test;
+        const QString before = fingerprint(test);
+        {
+            TRawImport import;
+            import.SetTest(&test);
+            TCpetReader reader;
+            reader.SetFilename(TestData("cpet/ergometer_en.txt"));
+            QVERIFY(reader.DoImport());
+            QVERIFY(import.TakeCpetExport(reader));
+            QCOMPARE(import.WorkingTest().CountRawData(), 27);
+        }
+        QCOMPARE(fingerprint(test), before);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestImport)
+#include "test_import.moc"
