@@ -288,10 +288,14 @@ void TLactateScout::ReceiveChunk(const QByteArray &Chunk)
     // A tag may arrive split over two chunks or behind stale bytes; the reply's first bytes
     // are then what follows the tag in Line, not the chunk minus eight characters.
     QByteArray payload = Chunk;
+    // A tag arriving while another reply is being collected is dropped with its chunk, and
+    // taken out of Line so that it does not drop every later chunk too.
     int tag = Line.indexOf(TagData);
     if (tag >= 0) {
-        if (FReceiveState != rs_none)
+        if (FReceiveState != rs_none) {
+            Line.clear();
             return;
+        }
         FDataBuffer.clear();
         SetReceiveState(rs_data);
         BitCounter = 0;
@@ -302,8 +306,10 @@ void TLactateScout::ReceiveChunk(const QByteArray &Chunk)
     tag = Line.indexOf(TagVersion);
     if (tag >= 0) {
         AddLog(QStringLiteral("Returned puthmgid (version) data!"));
-        if (FReceiveState != rs_none)
+        if (FReceiveState != rs_none) {
+            Line.clear();
             return;
+        }
         FVersionBuffer.clear();
         SetReceiveState(rs_version);
         BitCounter = 0;
@@ -365,9 +371,12 @@ void TLactateScout::PortError(int Error)
     // A device that was unplugged (or a pseudo-terminal whose other end closed) stays gone.
     const bool lost = Error == QSerialPort::ResourceError;
     FComm->clearError();
-    FErrorText = Translate(QStringLiteral("Fehler an der seriellen Schnittstelle %1: %2"),
-                           QStringLiteral("LactateScout_Err_Port"))
-                     .arg(PortDevice(), reason);
+    FErrorText = lost ? Translate(QStringLiteral("Die Verbindung über %1 ist abgerissen (Gerät entfernt?)."),
+                                  QStringLiteral("LactateScout_Err_Lost"))
+                            .arg(PortDevice())
+                      : Translate(QStringLiteral("Fehler an der seriellen Schnittstelle %1: %2"),
+                                  QStringLiteral("LactateScout_Err_Port"))
+                            .arg(PortDevice(), reason);
     QPointer<TLactateScout> alive(this);
     emit OnComError();
     if (!alive)

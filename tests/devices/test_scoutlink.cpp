@@ -1,0 +1,415 @@
+// The analyser link over a real serial port: a pseudo-terminal with the simulated analyser
+// at its other end.
+#include "devices/lactatescout.h"
+#include "devices/lactatescoutimage.h"
+#include "devices/scoutimagebuilder.h"
+#include "devices/simulatedanalyser.h"
+#include "frame/numbers.h"
+
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+const QDateTime Start(QDate(2016, 5, 2), QTime(10, 15, 30));
+
+QByteArray sampleImage()
+{
+    TScoutImageBuilder b;
+    b.AddTest({1, 2, 2, 2, 3, 3}, Start, 1.1).AddUnused(2).AddTest({0}, Start.addSecs(3600), 4.5);
+    b.AddTest({1, 2, 2, 3}, Start.addDays(1)).Record(b.Count() - 2).Status = 6;
+    b.AddTest({0}, QDateTime(QDate(1995, 1, 1), QTime(0, 0)), 12.3);
+    return b.Image();
+}
+
+// Every field of every measurement, for comparing downloads.
+QStringList contents(const TLactateScoutTestList &Tests)
+{
+    QStringList lines;
+    for (const auto &t : Tests) {
+        lines << QStringLiteral("test");
+        for (int j = 0; j < t->CountMeasurements(); ++j) {
+            const TLactateScoutMeasurement &m = *t->Measurement(j);
+            lines << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9")
+                         .arg(m.ID).arg(m.steplength).arg(m.Status).arg(m.StartFlag).arg(m.Typ).arg(m.EndFlag)
+                         .arg(m.value).arg(m.Temperatur).arg(m.Date, 0, 'f', 8);
+        }
+    }
+    return lines;
+}
+
+QStringList contents(const TLactateScout &Scout)
+{
+    TLactateScoutTestList copies;
+    for (int i = 0; i < Scout.CountLactateTest(); ++i) {
+        copies.push_back(std::make_unique<TLactateScoutTest>());
+        copies.back()->Assign(Scout.LactateScoutTest(i));
+    }
+    return contents(copies);
+}
+
+QStringList decoded(const QByteArray &Image)
+{
+    TLactateScoutTestList tests;
+    DecodeScoutImage(Image, tests, 0);
+    return contents(tests);
+}
+
+int chunksReceived(const TLactateScout &Scout)
+{
+    return int(Scout.Log().filter(QStringLiteral("(Bytes =")).size());
+}
+} // namespace
+
+class TestScoutLink : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void identifiesItself_data();
+    void identifiesItself();
+    void downloadGivesSameTestsInAnyChunks_data();
+    void downloadGivesSameTestsInAnyChunks();
+    void recordWithBadDateCompletesTheDownload();
+    void notifyDuringDownloadDropsThatChunk();
+    void notifyWhileIdle();
+    void cancelReadDuringTransfer();
+    void deviceDisappearingMidTransfer();
+    void silentDeviceTimesOut();
+    void openFailsCleanly_data();
+    void openFailsCleanly();
+    void logLinesOfAChunk();
+    void closeEndsTheLink();
+
+private:
+    bool connectScout();
+
+    TSimulatedAnalyser *FAnalyser = nullptr;
+    TLactateScout *FScout = nullptr;
+};
+
+void TestScoutLink::init()
+{
+    SetDecimalSeparator(QLatin1Char(','));
+    FAnalyser = new TSimulatedAnalyser;
+    QString error;
+    QVERIFY2(FAnalyser->Start(&error), qPrintable(error));
+    FAnalyser->SetImage(sampleImage());
+    FScout = new TLactateScout;
+    FScout->SetDevicePath(FAnalyser->DevicePath());
+}
+
+void TestScoutLink::cleanup()
+{
+    delete FScout;
+    delete FAnalyser;
+}
+
+bool TestScoutLink::connectScout()
+{
+    QSignalSpy info(FScout, &TLactateScout::OnProductInfoComplete);
+    if (!FScout->Open())
+        return false;
+    return info.count() == 1 || info.wait(5000);
+}
+
+void TestScoutLink::identifiesItself_data()
+{
+    QTest::addColumn<QList<int>>("chunks");
+    QTest::newRow("whole reply") << QList<int>{};
+    QTest::newRow("byte by byte (tag split)") << QList<int>{1};
+    QTest::newRow("tag cut after 5") << QList<int>{5, 100};
+}
+
+void TestScoutLink::identifiesItself()
+{
+    QFETCH(QList<int>, chunks);
+    FAnalyser->SetChunkSizes(chunks);
+    FAnalyser->SetProductID("LS98765432");
+    FAnalyser->SetVersion("407");
+    QSignalSpy port(FScout, &TLactateScout::OnPortStateChanged);
+    QSignalSpy states(FScout, &TLactateScout::OnStateChanged);
+    QVERIFY(connectScout());
+    QCOMPARE(FScout->ProductID(), QStringLiteral("LS98765432"));
+    QCOMPARE(FScout->ProductVersion(), QStringLiteral("4.07"));
+    QCOMPARE(FAnalyser->Commands(), QList<QByteArray>{"gethmgid"});
+    QCOMPARE(FScout->ReceiveState(), rs_none);
+    QCOMPARE(port.count(), 1);
+    QCOMPARE(states.count(), 2); // rs_version, then rs_none
+    const QStringList &log = FScout->Log();
+    QCOMPARE(log.first(), QStringLiteral("Lactate Scout Reader Version: 2.1"));
+    for (const char *line : {"Opening connection via COM port: ", "Setting DTR to hi!", "Connection opened!",
+                             "Retrieving scout version...", "Returned puthmgid (version) data!",
+                             "Receive state: 1", "Receive state: 0"})
+        QVERIFY2(!log.filter(QLatin1String(line)).isEmpty(), line);
+}
+
+void TestScoutLink::downloadGivesSameTestsInAnyChunks_data()
+{
+    QTest::addColumn<QList<int>>("chunks");
+    QTest::newRow("one chunk") << QList<int>{};
+    QTest::newRow("tag then image") << QList<int>{8, 3504};
+    QTest::newRow("64-byte chunks") << QList<int>{64};
+    QTest::newRow("byte by byte") << QList<int>{1};
+    QTest::newRow("irregular, tag split") << QList<int>{3, 700, 1, 77};
+}
+
+void TestScoutLink::downloadGivesSameTestsInAnyChunks()
+{
+    QFETCH(QList<int>, chunks);
+    QVERIFY(connectScout());
+    FAnalyser->SetChunkSizes(chunks);
+    QSignalSpy done(FScout, &TLactateScout::OnDataComplete);
+    QSignalSpy progress(FScout, &TLactateScout::OnReadDataProgress);
+    QSignalSpy newValue(FScout, &TLactateScout::OnNewValue);
+    const int chunksBefore = chunksReceived(*FScout);
+    FScout->ReadData();
+    QCOMPARE(FScout->ReceiveState(), rs_none);
+    QVERIFY(done.wait(10000));
+
+    const QStringList expected = decoded(sampleImage());
+    QCOMPARE(contents(*FScout), expected);
+    QCOMPARE(FScout->CountLactateTest(), 4);
+    QCOMPARE(FScout->LactateScoutTest(3)->Measurement(0)->value, 12.3);
+    QCOMPARE(FScout->WrittenSets, 12);
+    QCOMPARE(FScout->PercentFree(), 100 - 12 / 2.5);
+    QVERIFY(FScout->DataComplete());
+    QCOMPARE(FScout->ReceiveState(), rs_none);
+    QCOMPARE(progress.last().at(0).toDouble(), 100.0);
+    QCOMPARE(newValue.count(), 1);
+    QCOMPARE(newValue.at(0).at(0).toBool(), false);
+    QVERIFY(!FScout->NewValue());
+    QVERIFY(FScout->Line.isEmpty());
+    QVERIFY(FScout->Log().contains(QStringLiteral("Received full scout memory!")));
+    QVERIFY(FScout->Log().contains(QStringLiteral("Received bit 3504 from 3504")));
+    if (!chunks.isEmpty())
+        QVERIFY(chunksReceived(*FScout) - chunksBefore > 1);
+
+    // A second download replaces the first.
+    FScout->ReadData();
+    QVERIFY(done.wait(10000));
+    QCOMPARE(contents(*FScout), expected);
+}
+
+void TestScoutLink::recordWithBadDateCompletesTheDownload()
+{
+    TScoutImageBuilder b;
+    b.AddTest({1, 2, 3}, Start);
+    b.Record(1).DateBytes[4] = 0x1F; // month nibble F
+    FAnalyser->SetImage(b.Image());
+    FAnalyser->SetChunkSizes({64});
+    QVERIFY(connectScout());
+    QSignalSpy done(FScout, &TLactateScout::OnDataComplete);
+    const double before = ScoutDayNumber(QDateTime::currentDateTime());
+    FScout->ReadData();
+    QVERIFY(done.wait(5000));
+    QCOMPARE(FScout->ReceiveState(), rs_none);
+    QCOMPARE(FScout->CountLactateTest(), 1);
+    QCOMPARE(FScout->LactateScoutTest(0)->CountMeasurements(), 3);
+    const double date = FScout->LactateScoutTest(0)->Measurement(1)->Date;
+    QVERIFY(date >= before && date < before + 10.0 / 86400);
+}
+
+void TestScoutLink::notifyDuringDownloadDropsThatChunk()
+{
+    QVERIFY(connectScout());
+    FScout->SetReplyTimeout(400);
+    FAnalyser->SetChunkSizes({64});
+    FAnalyser->SetNotifyAfter(1024);
+    QSignalSpy newValue(FScout, &TLactateScout::OnNewValue);
+    QSignalSpy done(FScout, &TLactateScout::OnDataComplete);
+    QSignalSpy error(FScout, &TLactateScout::OnComError);
+    FScout->ReadData();
+    QTRY_COMPARE_WITH_TIMEOUT(newValue.count(), 1, 5000);
+    QCOMPARE(newValue.at(0).at(0).toBool(), true);
+    QVERIFY(FScout->NewValue());
+    // The image bytes that came with the notification are gone: the download cannot complete,
+    // and the silent line ends in an error rather than a wait without end.
+    QVERIFY(error.wait(5000));
+    QCOMPARE(done.count(), 0);
+    QVERIFY(FScout->BitCounter > 0 && FScout->BitCounter < ScoutImageSize);
+    QCOMPARE(FScout->ReceiveState(), rs_none);
+    QVERIFY(!FScout->ErrorText().isEmpty());
+
+    // Asked again, the analyser's memory arrives whole.
+    FAnalyser->SetNotifyAfter(-1);
+    FScout->ReadData();
+    QVERIFY(done.wait(5000));
+    QCOMPARE(contents(*FScout), decoded(sampleImage()));
+    QVERIFY(!FScout->NewValue());
+}
+
+void TestScoutLink::notifyWhileIdle()
+{
+    QVERIFY(connectScout());
+    QSignalSpy newValue(FScout, &TLactateScout::OnNewValue);
+    QSignalSpy error(FScout, &TLactateScout::OnComError);
+    FAnalyser->SendNotify();
+    QVERIFY(newValue.wait(5000));
+    QCOMPARE(newValue.at(0).at(0).toBool(), true);
+    QVERIFY(FScout->NewValue());
+    QCOMPARE(FScout->ReceiveState(), rs_none);
+    QCOMPARE(error.count(), 0);
+}
+
+void TestScoutLink::cancelReadDuringTransfer()
+{
+    QVERIFY(connectScout());
+    FAnalyser->SetChunkSizes({64});
+    FAnalyser->SetChunkInterval(2);
+    QSignalSpy done(FScout, &TLactateScout::OnDataComplete);
+    QSignalSpy error(FScout, &TLactateScout::OnComError);
+    QSignalSpy sent(FAnalyser, &TSimulatedAnalyser::ReplySent);
+    bool cancelled = false;
+    connect(FScout, &TLactateScout::OnReadDataProgress, this, [&](double Percent) {
+        if (Percent > 20 && !cancelled) {
+            cancelled = true;
+            FScout->CancelRead();
+        }
+    });
+    FScout->ReadData();
+    QVERIFY(sent.wait(10000));
+    QTRY_VERIFY(cancelled);
+    QTest::qWait(50); // let the last bytes in
+    QCOMPARE(FScout->ReceiveState(), rs_none);
+    QCOMPARE(done.count(), 0);
+    QCOMPARE(error.count(), 0);
+    QCOMPARE(FScout->CountLactateTest(), 0);
+    QVERIFY(!FScout->DataComplete());
+
+    disconnect(FScout, &TLactateScout::OnReadDataProgress, this, nullptr);
+    FAnalyser->SetChunkInterval(0);
+    FScout->ReadData();
+    QVERIFY(done.wait(5000));
+    QCOMPARE(contents(*FScout), decoded(sampleImage()));
+}
+
+void TestScoutLink::deviceDisappearingMidTransfer()
+{
+    QVERIFY(connectScout());
+    FAnalyser->SetChunkSizes({64});
+    FAnalyser->SetDisappearAfter(1500);
+    QSignalSpy done(FScout, &TLactateScout::OnDataComplete);
+    QSignalSpy error(FScout, &TLactateScout::OnComError);
+    QSignalSpy gone(FAnalyser, &TSimulatedAnalyser::Disappeared);
+    FScout->ReadData();
+    QVERIFY(gone.wait(5000));
+    QTRY_VERIFY_WITH_TIMEOUT(error.count() >= 1, 8000);
+    QCOMPARE(done.count(), 0);
+    QTRY_COMPARE(FScout->ReceiveState(), rs_none);
+    QVERIFY(!FScout->ErrorText().isEmpty());
+    QVERIFY(FScout->BitCounter < ScoutImageSize);
+    QVERIFY(!FScout->Active());
+    QVERIFY(FScout->Log().contains(QStringLiteral("COM Error!")));
+    // Closing and asking again are refused politely, not crashed on.
+    QVERIFY(FScout->Close());
+    FScout->ReadData();
+    QVERIFY(FScout->Log().contains(QStringLiteral("Port not active!")));
+}
+
+void TestScoutLink::silentDeviceTimesOut()
+{
+    FAnalyser->SetSilent(true);
+    FScout->SetReplyTimeout(300);
+    QSignalSpy info(FScout, &TLactateScout::OnProductInfoComplete);
+    QSignalSpy error(FScout, &TLactateScout::OnComError);
+    QVERIFY(FScout->Open());
+    QVERIFY(error.wait(5000));
+    QCOMPARE(info.count(), 0);
+    QVERIFY2(FScout->ErrorText().contains(QStringLiteral("gethmgid")), qPrintable(FScout->ErrorText()));
+    QVERIFY(FScout->ErrorText().contains(FAnalyser->DevicePath()));
+    QCOMPARE(FScout->ReceiveState(), rs_none);
+    QVERIFY(FScout->ProductID().isEmpty());
+
+    // The same for a download that never starts.
+    FScout->ReadData();
+    QVERIFY(error.wait(5000));
+    QCOMPARE(FScout->CountLactateTest(), 0);
+    QCOMPARE(error.count(), 2);
+}
+
+void TestScoutLink::openFailsCleanly_data()
+{
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<int>("number");
+    QTest::newRow("missing device path") << QStringLiteral("/dev/tervalo-no-such-port") << 0;
+    QTest::newRow("a file that is no port") << QStringLiteral(TERVALO_SOURCE_DIR "/CMakeLists.txt") << 0;
+    QTest::newRow("port number without device") << QString() << 250;
+}
+
+void TestScoutLink::openFailsCleanly()
+{
+    QFETCH(QString, device);
+    QFETCH(int, number);
+    TLactateScout scout;
+    scout.SetDevicePath(device);
+    scout.SetCOMPort(number);
+    QSignalSpy error(&scout, &TLactateScout::OnComError);
+    QSignalSpy port(&scout, &TLactateScout::OnPortStateChanged);
+    QVERIFY(!scout.Open());
+    QCOMPARE(error.count(), 1);
+    QCOMPARE(port.count(), 0);
+    QVERIFY(!scout.Active());
+    QVERIFY(scout.Log().contains(QStringLiteral("Error opening port")));
+    QCOMPARE(scout.Log().last(), QStringLiteral("Checked: COM is not active!"));
+    QVERIFY(scout.Log().contains(QStringLiteral("Connection could not be opened!")));
+    QVERIFY(!scout.ErrorText().isEmpty());
+
+    // No port chosen at all: nothing happens.
+    TLactateScout none;
+    QSignalSpy noneError(&none, &TLactateScout::OnComError);
+    const int lines = int(none.Log().size());
+    QVERIFY(!none.Open());
+    QCOMPARE(none.Log().size(), lines);
+    QCOMPARE(noneError.count(), 0);
+}
+
+void TestScoutLink::logLinesOfAChunk()
+{
+    // A recorded stream replayed without a port: the version reply after noise.
+    TLactateScout scout;
+    scout.ReceiveChunk(QByteArray("ab\r\n", 4));
+    const QStringList log = scout.Log().mid(1);
+    QCOMPARE(log.size(), 3);
+    const QString stamp = QStringLiteral("\\d\\d/\\d\\d/\\d{4} \\d\\d:(\\d\\d):\\d\\d:(\\d\\d),\\d{2,3}");
+    const QRegularExpressionMatch raw = QRegularExpression(QLatin1Char('^') + stamp + QStringLiteral(": \\(Raw\\)ab\r\n$")).match(log.at(0));
+    QVERIFY2(raw.hasMatch(), qPrintable(log.at(0)));
+    QCOMPARE(raw.captured(1), raw.captured(2)); // the minutes stand twice
+    QVERIFY2(QRegularExpression(QLatin1Char('^') + stamp + QStringLiteral(":\\[61\\]\\[62\\]\\[D\\]\\[A\\]$")).match(log.at(1)).hasMatch(), qPrintable(log.at(1)));
+    QVERIFY2(QRegularExpression(QLatin1Char('^') + stamp + QStringLiteral("\\(Bytes =4\\)$")).match(log.at(2)).hasMatch(), qPrintable(log.at(2)));
+
+    QSignalSpy info(&scout, &TLactateScout::OnProductInfoComplete);
+    scout.ReceiveChunk("xxputh");
+    scout.ReceiveChunk("mgidABCDEFGHIJ1");
+    QCOMPARE(scout.ReceiveState(), rs_version);
+    scout.ReceiveChunk("putmdata"); // another reply's tag while collecting: dropped
+    QCOMPARE(scout.ReceiveState(), rs_version);
+    scout.ReceiveChunk("0");
+    QCOMPARE(info.count(), 0);
+    scout.ReceiveChunk("2");
+    QCOMPARE(info.count(), 1);
+    QCOMPARE(scout.ProductID(), QStringLiteral("ABCDEFGHIJ"));
+    QCOMPARE(scout.ProductVersion(), QStringLiteral("1.02"));
+    QCOMPARE(scout.ReceiveState(), rs_none);
+}
+
+void TestScoutLink::closeEndsTheLink()
+{
+    QVERIFY(connectScout());
+    QSignalSpy done(FScout, &TLactateScout::OnDataComplete);
+    FScout->ReadData();
+    QVERIFY(done.wait(5000));
+    QSignalSpy port(FScout, &TLactateScout::OnPortStateChanged);
+    QVERIFY(FScout->Close());
+    QCOMPARE(port.count(), 1);
+    QVERIFY(!FScout->Active());
+    QVERIFY(!FScout->DataComplete());
+    QCOMPARE(FScout->CountLactateTest(), 4); // the tests stay for the window
+    // And the line can be opened again.
+    QVERIFY(connectScout());
+}
+
+QTEST_GUILESS_MAIN(TestScoutLink)
+#include "test_scoutlink.moc"
