@@ -87,7 +87,9 @@ QString TAppLanguage::Translate(const QString &Default, const QString &Ident)
     if (result.isEmpty() && DictionaryExists())
         result = DictionaryText(StringTable, ident);
 
-    if (result.isEmpty() && FTranslationMode && FHost) {
+    // The query window asks for its own button texts: no second question while one is open.
+    if (result.isEmpty() && FTranslationMode && FHost && !FAsking) {
+        FAsking = true;
         QString answer = Default;
         const QString caption = QStringLiteral("Untranslated expression (ID ") + ident + QStringLiteral(" Default ") +
                                 Default + QLatin1Char(')');
@@ -99,6 +101,7 @@ QString TAppLanguage::Translate(const QString &Default, const QString &Ident)
             if (FHost->AskYesNo(QStringLiteral("Store this translation in to the dictionary?"), false))
                 WriteDictionary(StringTable, ident, answer);
         }
+        FAsking = false;
     }
 
     if (result.isEmpty())

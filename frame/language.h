@@ -121,6 +121,7 @@ private:
     bool FLanguageChanged = false;
     bool FChanged = false;
     bool FTranslationMode = false;
+    bool FAsking = false;
     bool FTranslationModeEnabled = false;
     bool FAssignWidths = true;
     int FVersion = 0;

@@ -68,6 +68,8 @@ public:
         Color = chosen;
         return true;
     }
+
+    int ExecModal(QDialog &Dialog) override { return Dialog.exec(); }
 };
 
 TWidgetDialogs &widgetDialogs()

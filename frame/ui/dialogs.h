@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+class QDialog;
 class QWidget;
 
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
@@ -61,6 +62,9 @@ public:
     virtual QString ExistingDirectory(QWidget *Parent, const QString &Caption, const QString &Dir) = 0;
     // Returns false when cancelled; Color is changed only on OK.
     virtual bool ChooseColor(QWidget *Parent, const QString &Caption, QColor &Color) = 0;
+    // Shows one of the program's own windows modally (TQuellixForm::ShowModal) and returns its
+    // result; a scripted provider fills the window's fields instead of waiting for a user.
+    virtual int ExecModal(QDialog &Dialog) = 0;
 };
 
 // The provider in use: the widget one unless another was installed.

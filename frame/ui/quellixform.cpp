@@ -1,6 +1,7 @@
 #include "frame/ui/quellixform.h"
 
 #include "frame/language.h"
+#include "frame/ui/dialogs.h"
 #include "frame/ui/formlist.h"
 #include "frame/ui/formtranslator.h"
 #include "frame/ui/languagewindows.h"
@@ -62,8 +63,11 @@ void TQuellixForm::FinishCreate()
 
 void TQuellixForm::showEvent(QShowEvent *Event)
 {
-    FinishCreate();
-    QlxFormBeforeShow(this);
+    if (!FInShowModal) {
+        FinishCreate();
+        QlxFormBeforeShow(this);
+        FormShow();
+    }
     QDialog::showEvent(Event);
 }
 
@@ -71,7 +75,10 @@ int TQuellixForm::ShowModal()
 {
     FinishCreate();
     QlxFormBeforeShow(this);
-    const int result = exec();
+    FormShow();
+    FInShowModal = true;
+    const int result = Dialogs().ExecModal(*this);
+    FInShowModal = false;
     QlxFormWriteBack(this);
     return result;
 }

@@ -21,10 +21,13 @@ public:
 protected:
     // Registers and translates the form once its widgets exist; showing calls it when missed.
     void FinishCreate();
+    // Runs on every showing, after translation (and before the provider shows a modal form).
+    virtual void FormShow() {}
     void showEvent(QShowEvent *Event) override;
 
 private:
     bool FCreated = false;
+    bool FInShowModal = false;
 };
 
 // The form base's steps for any top-level window.

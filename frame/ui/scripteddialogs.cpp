@@ -2,19 +2,51 @@
 
 #include "frame/ui/memoquery.h"
 
+#include <QDialog>
+
 TScriptedDialogs::TScriptedDialogs() { FPrevious = SetDialogProvider(this); }
 
 TScriptedDialogs::~TScriptedDialogs() { SetDialogProvider(FPrevious); }
 
-void TScriptedDialogs::AnswerMessage(int Result) { FAnswers.append({ak_Message, Result, true, {}, {}}); }
+namespace {
+template <typename A, typename K>
+A answerOf(K Kind, int Result, bool Ok, QStringList Files, QColor Color = QColor())
+{
+    A answer;
+    answer.Kind = Kind;
+    answer.Result = Result;
+    answer.Ok = Ok;
+    answer.Files = std::move(Files);
+    answer.Color = Color;
+    return answer;
+}
+} // namespace
 
-void TScriptedDialogs::AnswerText(bool Ok, const QString &Text) { FAnswers.append({ak_Text, 0, Ok, {Text}, {}}); }
+void TScriptedDialogs::AnswerMessage(int Result) { FAnswers.append(answerOf<TAnswer>(ak_Message, Result, true, {})); }
 
-void TScriptedDialogs::AnswerFile(const QString &FileName) { FAnswers.append({ak_File, 0, true, {FileName}, {}}); }
+void TScriptedDialogs::AnswerText(bool Ok, const QString &Text) { FAnswers.append(answerOf<TAnswer>(ak_Text, 0, Ok, {Text})); }
 
-void TScriptedDialogs::AnswerFiles(const QStringList &FileNames) { FAnswers.append({ak_Files, 0, true, FileNames, {}}); }
+void TScriptedDialogs::AnswerFile(const QString &FileName)
+{
+    FAnswers.append(answerOf<TAnswer>(ak_File, 0, true, {FileName}));
+}
 
-void TScriptedDialogs::AnswerColor(bool Ok, const QColor &Color) { FAnswers.append({ak_Color, 0, Ok, {}, Color}); }
+void TScriptedDialogs::AnswerFiles(const QStringList &FileNames)
+{
+    FAnswers.append(answerOf<TAnswer>(ak_Files, 0, true, FileNames));
+}
+
+void TScriptedDialogs::AnswerColor(bool Ok, const QColor &Color)
+{
+    FAnswers.append(answerOf<TAnswer>(ak_Color, 0, Ok, {}, Color));
+}
+
+void TScriptedDialogs::AnswerModal(std::function<int(QDialog &)> Act)
+{
+    TAnswer answer = answerOf<TAnswer>(ak_Modal, 0, true, {});
+    answer.Act = std::move(Act);
+    FAnswers.append(answer);
+}
 
 QList<TScriptedDialogs::TAsked> TScriptedDialogs::Unanswered() const
 {
@@ -49,7 +81,7 @@ int TScriptedDialogs::MessageDlg(const QString &Msg, TMsgDlgType Type, TMsgDlgBu
     question.Text = Msg;
     question.Type = Type;
     question.Buttons = Buttons;
-    TAnswer answer{};
+    TAnswer answer;
     return take(question, ak_Message, answer) ? answer.Result : int(mrCancel);
 }
 
@@ -61,7 +93,7 @@ bool TScriptedDialogs::MemoInputQuery(const QString &Caption, const QString &Pro
     question.Caption = Caption;
     question.Text = Prompt;
     question.Preset = Text;
-    TAnswer answer{};
+    TAnswer answer;
     if (!take(question, ak_Text, answer) || !answer.Ok)
         return false;
     Text = JoinMemoLines(answer.Files.value(0), Separator);
@@ -75,7 +107,7 @@ bool TScriptedDialogs::InputQuery(const QString &Caption, const QString &Prompt,
     question.Caption = Caption;
     question.Text = Prompt;
     question.Preset = Text;
-    TAnswer answer{};
+    TAnswer answer;
     if (!take(question, ak_Text, answer) || !answer.Ok)
         return false;
     Text = answer.Files.value(0);
@@ -89,7 +121,7 @@ QString TScriptedDialogs::OpenFileName(QWidget *, const QString &Caption, const 
     question.Caption = Caption;
     question.Dir = Dir;
     question.Filter = Filter;
-    TAnswer answer{};
+    TAnswer answer;
     return take(question, ak_File, answer) ? answer.Files.value(0) : QString();
 }
 
@@ -101,7 +133,7 @@ QStringList TScriptedDialogs::OpenFileNames(QWidget *, const QString &Caption, c
     question.Caption = Caption;
     question.Dir = Dir;
     question.Filter = Filter;
-    TAnswer answer{};
+    TAnswer answer;
     return take(question, ak_Files, answer) ? answer.Files : QStringList();
 }
 
@@ -112,7 +144,7 @@ QString TScriptedDialogs::SaveFileName(QWidget *, const QString &Caption, const 
     question.Caption = Caption;
     question.Dir = Dir;
     question.Filter = Filter;
-    TAnswer answer{};
+    TAnswer answer;
     return take(question, ak_File, answer) ? answer.Files.value(0) : QString();
 }
 
@@ -122,7 +154,7 @@ QString TScriptedDialogs::ExistingDirectory(QWidget *, const QString &Caption, c
     question.Kind = dk_Directory;
     question.Caption = Caption;
     question.Dir = Dir;
-    TAnswer answer{};
+    TAnswer answer;
     return take(question, ak_File, answer) ? answer.Files.value(0) : QString();
 }
 
@@ -131,9 +163,21 @@ bool TScriptedDialogs::ChooseColor(QWidget *, const QString &Caption, QColor &Co
     TAsked question;
     question.Kind = dk_Color;
     question.Caption = Caption;
-    TAnswer answer{};
+    TAnswer answer;
     if (!take(question, ak_Color, answer) || !answer.Ok)
         return false;
     Color = answer.Color;
     return true;
+}
+
+int TScriptedDialogs::ExecModal(QDialog &Dialog)
+{
+    TAsked question;
+    question.Kind = dk_Modal;
+    question.Caption = Dialog.windowTitle();
+    question.Text = Dialog.objectName();
+    TAnswer answer;
+    if (!take(question, ak_Modal, answer) || !answer.Act)
+        return QDialog::Rejected;
+    return answer.Act(Dialog);
 }

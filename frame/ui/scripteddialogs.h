@@ -5,12 +5,13 @@
 #include "frame/ui/dialogs.h"
 
 #include <QList>
+#include <functional>
 
 class TScriptedDialogs final : public TDialogProvider
 {
 public:
     enum TKind { dk_Message, dk_MemoQuery, dk_InputQuery, dk_OpenFile, dk_OpenFiles, dk_SaveFile,
-                 dk_Directory, dk_Color };
+                 dk_Directory, dk_Color, dk_Modal };
 
     struct TAsked
     {
@@ -36,6 +37,9 @@ public:
     void AnswerFile(const QString &FileName);          // open, save or folder; empty = cancel
     void AnswerFiles(const QStringList &FileNames);
     void AnswerColor(bool Ok, const QColor &Color = QColor());
+    // For a window shown modally: Act fills its fields or presses its buttons and returns the
+    // modal result (QDialog::Rejected when unanswered).
+    void AnswerModal(std::function<int(QDialog &)> Act);
 
     const QList<TAsked> &Asked() const { return FAsked; }
     QList<TAsked> Unanswered() const;
@@ -52,16 +56,18 @@ public:
     QString SaveFileName(QWidget *Parent, const QString &Caption, const QString &Dir, const QString &Filter) override;
     QString ExistingDirectory(QWidget *Parent, const QString &Caption, const QString &Dir) override;
     bool ChooseColor(QWidget *Parent, const QString &Caption, QColor &Color) override;
+    int ExecModal(QDialog &Dialog) override;
 
 private:
-    enum TAnswerKind { ak_Message, ak_Text, ak_File, ak_Files, ak_Color };
+    enum TAnswerKind { ak_Message, ak_Text, ak_File, ak_Files, ak_Color, ak_Modal };
     struct TAnswer
     {
-        TAnswerKind Kind;
+        TAnswerKind Kind = ak_Message;
         int Result = 0;
         bool Ok = false;
         QStringList Files;
         QColor Color;
+        std::function<int(QDialog &)> Act;
     };
     // Records the question and takes the next answer when it is of the wanted kind.
     bool take(const TAsked &Question, TAnswerKind Kind, TAnswer &Answer);
