@@ -1,0 +1,170 @@
+// tervalo-cli import: the batch path of the import window. Heart-rate files, analyser tests
+// from a test store and CPET exports go into an existing test or a new one, which is saved.
+#include "devices/lactatescoutstore.h"
+#include "devices/rawimport.h"
+#include "frame/options.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
+
+namespace {
+const char Usage[] =
+    "Usage: tervalo-cli import SOURCE… (--into TEST.itf | --new OUT.itf) [--json]\n\n"
+    "Sources (any combination; a CPET export replaces the whole test, so it is taken first):\n"
+    "  --hrm FILE                          heart-rate file (Polar HRM or PA7000 family)\n"
+    "  --scout-store FILE.tst --scout-test N  test N (from 1) of a Lactate Scout test store\n"
+    "  --cpet FILE                         CPET text export (German or English)\n\n"
+    "Target:\n"
+    "  --into TEST.itf   add to this test and save it\n"
+    "  --new OUT.itf     start from a new test and save it there (an existing file is kept)\n\n"
+    "A test whose main-load end was never marked on its raw data keeps its last main step.\n"
+    "Exit codes: 0 imported and saved, 1 a file could not be read or written, 2 bad arguments.\n";
+
+struct TImportArgs
+{
+    QString Hrm, ScoutStore, Cpet, Into, New;
+    int ScoutTest = 0;
+    bool Json = false;
+};
+
+// Empty when the arguments are usable, else what is wrong with them.
+QString parseArgs(const QStringList &Args, TImportArgs &A)
+{
+    for (int i = 0; i < Args.size(); ++i) {
+        const QString &arg = Args.at(i);
+        if (arg == QLatin1String("--json")) {
+            A.Json = true;
+            continue;
+        }
+        QString *target = arg == QLatin1String("--hrm")           ? &A.Hrm
+                          : arg == QLatin1String("--scout-store") ? &A.ScoutStore
+                          : arg == QLatin1String("--cpet")        ? &A.Cpet
+                          : arg == QLatin1String("--into")        ? &A.Into
+                          : arg == QLatin1String("--new")         ? &A.New
+                                                                  : nullptr;
+        if (arg == QLatin1String("--scout-test")) {
+            bool ok = false;
+            A.ScoutTest = Args.value(++i).toInt(&ok);
+            if (!ok || A.ScoutTest < 1)
+                return QStringLiteral("--scout-test needs a test number from 1");
+            continue;
+        }
+        if (!target)
+            return QStringLiteral("unknown option \"%1\"").arg(arg);
+        if (i + 1 >= Args.size())
+            return QStringLiteral("%1 needs a file name").arg(arg);
+        *target = Args.at(++i);
+    }
+    if (A.Hrm.isEmpty() && A.ScoutStore.isEmpty() && A.Cpet.isEmpty())
+        return QStringLiteral("no source given (--hrm, --scout-store, --cpet)");
+    if (A.ScoutStore.isEmpty() != (A.ScoutTest == 0))
+        return QStringLiteral("--scout-store and --scout-test go together");
+    if (A.Into.isEmpty() == A.New.isEmpty())
+        return QStringLiteral("give either --into or --new");
+    return QString();
+}
+
+int fail(QTextStream &Err, const QString &Message)
+{
+    Err << "tervalo-cli import: " << Message << "\n";
+    return 1;
+}
+} // namespace
+
+int RunImportCommand(const QStringList &Args)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    if (Args.contains(QLatin1String("--help"))) {
+        out << Usage;
+        return 0;
+    }
+    TImportArgs a;
+    const QString wrong = parseArgs(Args, a);
+    if (!wrong.isEmpty()) {
+        err << "tervalo-cli import: " << wrong << "\n\n" << Usage;
+        return 2;
+    }
+
+    TTest test;
+    const QString target = a.Into.isEmpty() ? a.New : a.Into;
+    if (!a.Into.isEmpty()) {
+        QString error;
+        test.SetFilename(a.Into);
+        if (!QFileInfo(a.Into).isFile())
+            return fail(err, QStringLiteral("%1 does not exist").arg(a.Into));
+        if (!test.Load(false, nullptr, &error))
+            return fail(err, error.isEmpty() ? QStringLiteral("%1 cannot be read").arg(a.Into) : error);
+    } else if (QFileInfo::exists(a.New)) {
+        return fail(err, QStringLiteral("%1 exists; use --into to add to it").arg(a.New));
+    }
+
+    TRawImport import;
+    if (QFileInfo::exists(TOptions::FileName())) {
+        TOptions options;
+        options.Load();
+        import.Units = TCpetImportUnits{options.ImportPerfUnit, options.ImportSpeedUnit};
+    }
+    import.SetTest(&test);
+    QJsonArray sources;
+
+    if (!a.Cpet.isEmpty()) {
+        if (!import.ImportViaSysFile(a.Cpet))
+            return fail(err, import.LastError());
+        for (const QString &warning : import.Warnings)
+            err << "tervalo-cli import: " << a.Cpet << ": " << warning << "\n";
+        sources.append(QJsonObject{{"kind", "cpet"}, {"file", a.Cpet}, {"rawValues", import.WorkingTest().CountRawData()},
+                                   {"steps", import.WorkingTest().Steps().Count()}, {"warnings", QJsonArray::fromStringList(import.Warnings)}});
+    }
+    const bool rawOnly = !a.Hrm.isEmpty() || !a.ScoutStore.isEmpty();
+    if (!a.Hrm.isEmpty()) {
+        if (!QFileInfo(a.Hrm).isFile())
+            return fail(err, QStringLiteral("%1 does not exist").arg(a.Hrm));
+        if (!import.ImportHeartRateFile(a.Hrm))
+            return fail(err, import.LastError());
+        const TPA7000 &pa = import.HeartRateReader();
+        sources.append(QJsonObject{{"kind", "hrm"}, {"file", a.Hrm}, {"samples", pa.CountHFValues()},
+                                   {"interval", pa.Header().Abtastrate}});
+    }
+    if (!a.ScoutStore.isEmpty()) {
+        TLactateScoutTestList store;
+        QString error;
+        if (!LoadScoutStore(a.ScoutStore, store, &error))
+            return fail(err, error.isEmpty() ? QStringLiteral("%1 cannot be read").arg(a.ScoutStore) : error);
+        if (a.ScoutTest > static_cast<int>(store.size()))
+            return fail(err, QStringLiteral("%1 holds %2 tests, not %3").arg(a.ScoutStore).arg(store.size()).arg(a.ScoutTest));
+        const TLactateScoutTest *scout = store[a.ScoutTest - 1].get();
+        import.TakeScoutTest(scout);
+        sources.append(QJsonObject{{"kind", "scout"}, {"file", a.ScoutStore}, {"test", a.ScoutTest},
+                                   {"measurements", scout->CountMeasurements()}});
+    }
+    if (rawOnly) {
+        import.PlaceUnsetMainLoadLine();
+        import.Confirm();
+    }
+
+    QString error;
+    if (!test.Save(target, nullptr, &error))
+        return fail(err, error.isEmpty() ? QStringLiteral("%1 cannot be written").arg(target) : error);
+
+    if (a.Json) {
+        const QJsonObject result{{"file", target},
+                                 {"sources", sources},
+                                 {"rawValues", test.CountRawData()},
+                                 {"steps", test.Steps().Count()},
+                                 {"hbEndIndex", test.HBEndIndex()},
+                                 {"loadUnit", int(test.LoadUnit())}};
+        out << QJsonDocument(result).toJson(QJsonDocument::Indented);
+    } else {
+        for (const QJsonValue &s : sources) {
+            const QJsonObject o = s.toObject();
+            out << "imported " << o.value("kind").toString() << " " << o.value("file").toString() << "\n";
+        }
+        out << target << ": " << test.CountRawData() << " raw values, " << test.Steps().Count() << " steps, main phase ends at step "
+            << test.HBEndIndex() << "\n";
+    }
+    return 0;
+}
