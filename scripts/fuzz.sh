@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets in build-fuzz/ and runs them.
 #   scripts/fuzz.sh --smoke            every target for a few seconds (what the test run does)
-#   scripts/fuzz.sh TARGET SECONDS     one target for a long run by hand
+#   scripts/fuzz.sh TARGET SECONDS     one target for a long run by hand (builds only it)
+#   FUZZ_BUILD_DIR=dir                 another build folder, e.g. one per engineer
 set -euo pipefail
 cd "$(dirname "$0")/.."
-BUILD_DIR=build-fuzz
+BUILD_DIR=${FUZZ_BUILD_DIR:-build-fuzz}
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -G Ninja -DTERVALO_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$BUILD_DIR" -j "$(nproc)" >/dev/null
+if [ "${1:-}" = "--smoke" ]; then
+  cmake --build "$BUILD_DIR" -j "$(nproc)" >/dev/null
+else
+  cmake --build "$BUILD_DIR" -j "$(nproc)" --target "$1" >/dev/null
+fi
 
 run_target() {
   local name=$1 seconds=$2

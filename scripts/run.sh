@@ -2,6 +2,7 @@
 # Installs what is missing, builds, and starts the desktop program from the build tree.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+export BUILD_DIR=${BUILD_DIR:-build}
 bash scripts/setup.sh
 bash scripts/build.sh
-exec build/bin/tervalo "$@"
+exec "$BUILD_DIR/bin/tervalo" "$@"

@@ -4,11 +4,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export QT_QPA_PLATFORM=offscreen
+export BUILD_DIR=${BUILD_DIR:-build}
 bash scripts/setup.sh
 bash scripts/build.sh
 
 # Fuzz targets: built with clang and libFuzzer, each run for a few seconds on its seeds.
 bash scripts/fuzz.sh --smoke
 
-cd build
-ctest --output-on-failure -j "$(nproc)"
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)"
