@@ -95,7 +95,7 @@ double TPA7000::TotalLength() const
 {
     double seconds = 0;
     for (int i = 0; i < StepCount(); ++i)
-        seconds += StepList[i]->Zeitpunkt - (i > 0 ? StepList[i - 1]->Zeitpunkt : 0);
+        seconds += double(StepList[i]->Zeitpunkt) - (i > 0 ? StepList[i - 1]->Zeitpunkt : 0);
     return seconds / 86400.0;
 }
 
@@ -103,7 +103,7 @@ double TPA7000::TimePointAtStep(int Step) const
 {
     double seconds = 0;
     for (int i = 1; i <= Step && i < StepCount(); ++i)
-        seconds += StepList[i]->Zeitpunkt - StepList[i - 1]->Zeitpunkt;
+        seconds += double(StepList[i]->Zeitpunkt) - StepList[i - 1]->Zeitpunkt;
     return seconds;
 }
 

@@ -126,7 +126,7 @@ double PolarTimeToSeconds(const QString &Text)
     const QStringView view(text);
     const QStringView hours = view.left(colon);
     const QStringView minutes = view.mid(colon + 1, 2);
-    if (!allDigits(hours) || hours.size() > 6 || minutes.size() != 2 || !allDigits(minutes))
+    if (!allDigits(hours) || hours.size() > 5 || minutes.size() != 2 || !allDigits(minutes))
         return 0;
     double seconds = 0;
     if (text.size() > colon + 3) {
