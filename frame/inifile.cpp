@@ -88,22 +88,6 @@ QString numberText(double Value, int Format, int Precision, int Digits)
     }
 }
 
-bool numberValue(const QString &Text, double &Value)
-{
-    const QString text = Text.trimmed();
-    if (text.isEmpty())
-        return false;
-    for (QChar c : text)
-        if (!c.isDigit() && c != QLatin1Char('.') && c != QLatin1Char('-') && c != QLatin1Char('+') &&
-            c != QLatin1Char('e') && c != QLatin1Char('E'))
-            return false;
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    if (ok)
-        Value = value;
-    return ok;
-}
-
 } // namespace
 
 TNewIniFile::TNameKey::TNameKey(const QString &Name)
@@ -458,7 +442,7 @@ double TNewIniFile::ReadNumber(const QString &Section, const QString &Ident, dou
 {
     const QString *value = rawValue(Section, Ident);
     double result = Default;
-    return value && numberValue(*value, result) ? result : Default;
+    return value && TryPointStrToFloat(*value, result) ? result : Default;
 }
 
 void TNewIniFile::WriteDateTime(const QString &Section, const QString &Ident, double Value)

@@ -34,30 +34,6 @@ QString withProgramSeparator(QString Text)
     return Text;
 }
 
-// Converts a text with "." as decimal point and nothing else: sign, digits, point, exponent.
-// QString::toDouble alone would also take "nan", "inf" and hex-like forms.
-bool plainToDouble(const QString &Text, double &Value)
-{
-    const QString text = Text.trimmed();
-    if (text.isEmpty())
-        return false;
-    bool digit = false;
-    for (QChar c : text) {
-        if (c.isDigit())
-            digit = true;
-        else if (c != QLatin1Char('.') && c != QLatin1Char('-') && c != QLatin1Char('+') &&
-                 c != QLatin1Char('e') && c != QLatin1Char('E'))
-            return false;
-    }
-    if (!digit)
-        return false;
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    if (ok)
-        Value = value;
-    return ok;
-}
-
 // Decimal digits of |Value| rounded to 15 significant digits (as a user reads the number),
 // then rounded half away from zero at Decimals places. Returns the integer and fraction digits.
 void roundedDigits(double Value, int Decimals, QString &IntDigits, QString &FracDigits)
@@ -277,6 +253,27 @@ QString FormatFloat(const QString &Format, double Value)
     return formatWithSection(sections.at(0), Value, true);
 }
 
+bool TryPointStrToFloat(const QString &Text, double &Value)
+{
+    // QString::toDouble alone would also take "nan", "inf" and the like.
+    const QString text = Text.trimmed();
+    bool digit = false;
+    for (QChar c : text) {
+        if (c.isDigit())
+            digit = true;
+        else if (c != QLatin1Char('.') && c != QLatin1Char('-') && c != QLatin1Char('+') &&
+                 c != QLatin1Char('e') && c != QLatin1Char('E'))
+            return false;
+    }
+    if (!digit)
+        return false;
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (ok)
+        Value = value;
+    return ok;
+}
+
 bool TryStrToFloat(const QString &Text, double &Value)
 {
     QString text = Text.trimmed();
@@ -286,7 +283,7 @@ bool TryStrToFloat(const QString &Text, double &Value)
             return false;
         text.replace(sep, QLatin1Char('.'));
     }
-    return plainToDouble(text, Value);
+    return TryPointStrToFloat(text, Value);
 }
 
 double StrToFloatDef(const QString &Text, double Default)

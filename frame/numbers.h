@@ -18,6 +18,8 @@ QString FloatToStrFixed(double Value, int Digits);
 QString FormatFloat(const QString &Format, double Value);
 // Converts with the program's decimal separator (and nothing else); false when it does not.
 bool TryStrToFloat(const QString &Text, double &Value);
+// Converts with "." as decimal separator whatever the program's one is (files written that way).
+bool TryPointStrToFloat(const QString &Text, double &Value);
 double StrToFloatDef(const QString &Text, double Default);
 bool TryStrToInt(const QString &Text, int &Value);
 
