@@ -190,8 +190,9 @@ QString FormatByPattern(const QString &Pattern, double Value)
             .arg(seconds / 60, 2, 10, QLatin1Char('0'))
             .arg(seconds % 60, 2, 10, QLatin1Char('0'));
     }
-    if (Pattern.contains(QLatin1Char('d')) || Pattern.contains(QLatin1Char('M')) ||
-        Pattern.contains(QLatin1Char('y'))) {
+    const bool digits = Pattern.contains(QLatin1Char('0')) || Pattern.contains(QLatin1Char('#'));
+    if (!digits && (Pattern.contains(QLatin1Char('d')) || Pattern.contains(QLatin1Char('M')) ||
+                    Pattern.contains(QLatin1Char('y')))) {
         const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(Value)));
         return date.toString(Pattern);
     }

@@ -15,8 +15,8 @@ QString UnitCaptionWithUnit(TMeasUnit MeasUnit, bool Short);
 QString UnitFormat(TMeasUnit MeasUnit);
 
 // Applies a display pattern. "nn:ss" takes a day fraction and shows whole minutes (also beyond
-// 59) and seconds; date patterns (containing "d", "M" or "y") take a day number (day 0 =
-// 1899-12-30); everything else goes to FormatFloat.
+// 59) and seconds; date patterns (with "d", "M" or "y" and no "0" or "#") take a day number
+// (day 0 = 1899-12-30); everything else goes to FormatFloat.
 QString FormatByPattern(const QString &Pattern, double Value);
 // FormatByPattern with the quantity's UnitFormat.
 QString FormatUnitValue(TMeasUnit MeasUnit, double Value);

@@ -125,6 +125,7 @@ private slots:
     {
         QCOMPARE(FormatByPattern("dd.MM.yyyy", 45000.75), QString("15.03.2023"));
         QCOMPARE(FormatByPattern("dd.MM.yyyy", 0), QString("30.12.1899"));
+        QCOMPARE(FormatByPattern("0.0 \"days\"", 2.25), QString("2,3 days"));   // digits, not a date
     }
 
     void fillUnitList()
