@@ -44,8 +44,8 @@ struct TDecoBox
     QBrush Brush;
     QPen Pen = Qt::NoPen;
     double Radius = 0;
-    QString Text;    // drawn 2 px inside the top left corner
-    QFont Font;
+    QString Text{};  // drawn 2 px inside the top left corner
+    QFont Font{};
     QColor TextColor = Qt::black;
 };
 
@@ -53,7 +53,7 @@ struct TDecoText
 {
     TDecoPoint At;
     QString Text;
-    QFont Font;
+    QFont Font{};
     QColor Color = Qt::black;
     // Which corner or side of the text's box lies at the anchor point.
     Qt::Alignment Align = Qt::AlignLeft | Qt::AlignTop;

@@ -1,0 +1,271 @@
+#include "mainwindow/diagram_cpet.h"
+#include "charts/chartview.h"
+#include "charts/timeticker.h"
+#include "frame/translate.h"
+#include "frame/ui/dialogs.h"
+#include "mainwindow/diagram_load.h"
+#include "mainwindow/diagram_style.h"
+#include "model/test.h"
+#include "model/unitcaptions.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using namespace Diagram;
+
+const QList<TMeasUnit> &SpiroComboUnits()
+{
+    static const QList<TMeasUnit> units = {mgu_none, mgu_VO2,  mgu_VCO2, mgu_BR,    mgu_VE,  mgu_EE,  mgu_O2Puls,
+                                           mgu_EQO2, mgu_VT,   mgu_RRSys, mgu_RRDia, mgu_FAT, mgu_CHO, mgu_Prot};
+    return units;
+}
+
+void FillSpiroCombo(QComboBox *Combo)
+{
+    const QSignalBlocker block(Combo);
+    const QVariant selected = Combo->currentData();
+    Combo->clear();
+    for (TMeasUnit unit : SpiroComboUnits())
+        Combo->addItem(UnitCaption(unit, unit == mgu_none), int(unit));
+    Combo->setCurrentIndex(selected.isValid() ? Combo->findData(selected) : -1);
+}
+
+void SelectUnit(QComboBox *Combo, TMeasUnit Unit, TMeasUnit Fallback)
+{
+    int index = Combo->findData(int(Unit));
+    if (index < 0)
+        index = Combo->findData(int(Fallback));
+    Combo->setCurrentIndex(index);
+}
+
+TMeasUnit SelectedUnit(const QComboBox *Combo)
+{
+    const QVariant data = Combo->currentData();
+    return data.isValid() ? MeasUnitFromInt(data.toInt()) : mgu_none;
+}
+
+namespace {
+template <typename T>
+T *named(T *Widget, const char *Name)
+{
+    Widget->setObjectName(QString::fromLatin1(Name));
+    return Widget;
+}
+} // namespace
+
+TCpetControls::TCpetControls(QWidget *Page, QWidget *LoadPage, TLoadDiagram &Load)
+    : QObject(Page), FLoad(Load)
+{
+    // The CPET page: controls above the chart.
+    auto *layout = qobject_cast<QVBoxLayout *>(Page->layout());
+    if (!layout)
+        layout = new QVBoxLayout(Page);
+    auto *panel = named(new QWidget(Page), "sPanel11");
+    auto *row = new QHBoxLayout(panel);
+    row->setContentsMargins(4, 2, 4, 2);
+    CBSpiroLeftBox = named(new QComboBox(panel), "CBSpiroLeftBox");
+    ColorButton1 = named(new QPushButton(panel), "ColorButton1");
+    CBSpiroRightBox = named(new QComboBox(panel), "CBSpiroRightBox");
+    Colorbutton2 = named(new QPushButton(panel), "Colorbutton2");
+    sCheckBox1 = named(new QCheckBox(QStringLiteral("vent. Achsen gleich skalieren"), panel), "sCheckBox1");
+    sCheckBox2 = named(new QCheckBox(QStringLiteral("RQ autom. skalieren"), panel), "sCheckBox2");
+    sBitBtn4 = named(new QPushButton(QStringLiteral("Slope control"), panel), "sBitBtn4");
+    for (QWidget *w : std::initializer_list<QWidget *>{CBSpiroLeftBox, ColorButton1, CBSpiroRightBox, Colorbutton2,
+                                                       sCheckBox1, sCheckBox2, sBitBtn4})
+        row->addWidget(w);
+    row->addStretch(1);
+    layout->addWidget(panel);
+
+    Chart2 = new TChartView(Page);
+    PrepareChart(Chart2, QStringLiteral("Chart2"));
+    QCPAxisRect *rect = Chart2->mainRect();
+    QCPAxis *time = rect->axis(QCPAxis::atBottom);
+    FLeft = rect->axis(QCPAxis::atLeft);
+    FRight = rect->axis(QCPAxis::atRight);
+    FRight->setVisible(true);
+    Chart2->addLowerAxis(0.70, 0.72);
+    QSharedPointer<QCPAxisTicker> ticker(new TMinSecTicker);
+    time->setTicker(ticker);
+    Chart2->visibleKeyAxis(time)->setTicker(ticker);
+    for (const char *id : {"IASSpiro", "IANSSpiro", "AE", "AT", "RCP"})
+        Chart2->addVerticalLine(QString::fromLatin1(id), time);
+    Chart2->line(QStringLiteral("IASSpiro"))->setPen(QPen(IASColor(), 2));
+    Chart2->line(QStringLiteral("IANSSpiro"))->setPen(QPen(IANSColor(), 2));
+    Chart2->line(QStringLiteral("AE"))->setPen(QPen(AEColor(), 2));
+    Chart2->line(QStringLiteral("AT"))->setPen(QPen(ATColor(), 2));
+    Chart2->line(QStringLiteral("RCP"))->setPen(QPen(RCPColor(), 2));
+    layout->addWidget(Chart2, 1);
+
+    SpiroGrid = named(new QTableWidget(22, 2, Page), "SpiroGrid");
+    SpiroGrid->horizontalHeader()->hide();
+    SpiroGrid->verticalHeader()->hide();
+    SpiroGrid->hide();
+    layout->addWidget(SpiroGrid);
+
+    // The load diagram's panel, hidden like its page's ventilatory series.
+    auto *loadLayout = qobject_cast<QVBoxLayout *>(LoadPage->layout());
+    if (!loadLayout)
+        loadLayout = new QVBoxLayout(LoadPage);
+    sPanel13 = named(new QWidget(LoadPage), "sPanel13");
+    auto *loadRow = new QHBoxLayout(sPanel13);
+    loadRow->setContentsMargins(4, 2, 4, 2);
+    LeftLoadSpiroBox = named(new QComboBox(sPanel13), "LeftLoadSpiroBox");
+    ColorButton3 = named(new QPushButton(sPanel13), "ColorButton3");
+    RightLoadSpiroBox = named(new QComboBox(sPanel13), "RightLoadSpiroBox");
+    ColorButton4 = named(new QPushButton(sPanel13), "ColorButton4");
+    sCheckBox5 = named(new QCheckBox(QStringLiteral("vent. Achsen gleich skalieren"), sPanel13), "sCheckBox5");
+    for (QWidget *w : std::initializer_list<QWidget *>{LeftLoadSpiroBox, ColorButton3, RightLoadSpiroBox, ColorButton4, sCheckBox5})
+        loadRow->addWidget(w);
+    loadRow->addStretch(1);
+    loadLayout->insertWidget(0, sPanel13);
+    sPanel13->hide();
+
+    SetButtonColor(ColorButton1, QColor(0, 128, 0));
+    SetButtonColor(Colorbutton2, QColor(128, 0, 128));
+    SetButtonColor(ColorButton3, QColor(0, 128, 0));
+    SetButtonColor(ColorButton4, QColor(128, 0, 128));
+    for (QComboBox *c : {CBSpiroLeftBox, CBSpiroRightBox, LeftLoadSpiroBox, RightLoadSpiroBox})
+        FillSpiroCombo(c);
+
+    connect(sCheckBox1, &QCheckBox::toggled, this, &TCpetControls::equalScaleChart2);
+    connect(sCheckBox5, &QCheckBox::toggled, this, &TCpetControls::equalScaleLoad);
+    // Another quantity unchecks the equal scaling of its diagram first.
+    for (QComboBox *c : {CBSpiroLeftBox, CBSpiroRightBox})
+        connect(c, &QComboBox::currentIndexChanged, this, [this] { sCheckBox1->setChecked(false); });
+    for (QComboBox *c : {LeftLoadSpiroBox, RightLoadSpiroBox})
+        connect(c, &QComboBox::currentIndexChanged, this, [this] { sCheckBox5->setChecked(false); });
+    for (QPushButton *b : {ColorButton1, Colorbutton2, ColorButton3, ColorButton4})
+        connect(b, &QPushButton::clicked, this, [this, b] { chooseColor(b); });
+    connect(sBitBtn4, &QPushButton::clicked, this, [this] {
+        if (ShowSlopeControl)
+            ShowSlopeControl();
+    });
+    ApplySeriesColors();
+}
+
+void TCpetControls::InitLangComponents()
+{
+    for (QComboBox *c : {CBSpiroLeftBox, CBSpiroRightBox, LeftLoadSpiroBox, RightLoadSpiroBox})
+        FillSpiroCombo(c);
+}
+
+void TCpetControls::ApplySettings(const TCompSettings &Settings)
+{
+    const TCompSettings defaults;
+    SelectUnit(CBSpiroLeftBox, Settings.Spiroleft, defaults.Spiroleft);
+    SelectUnit(CBSpiroRightBox, Settings.Spiroright, defaults.Spiroright);
+    SelectUnit(LeftLoadSpiroBox, Settings.LoadSpiroleft, defaults.LoadSpiroleft);
+    SelectUnit(RightLoadSpiroBox, Settings.LoadSpiroright, defaults.LoadSpiroright);
+    // Restoring a state is no click: no redraw, no rescaling.
+    const std::pair<QCheckBox *, bool> boxes[] = {
+        {sCheckBox1, Settings.SpiroScale}, {sCheckBox2, Settings.SpiroRQ}, {sCheckBox5, Settings.LoadSpiroScale}};
+    for (const auto &b : boxes) {
+        const QSignalBlocker block(b.first);
+        b.first->setChecked(b.second);
+    }
+}
+
+void TCpetControls::ReadSettings(TCompSettings &Settings) const
+{
+    Settings.Spiroleft = SelectedUnit(CBSpiroLeftBox);
+    Settings.Spiroright = SelectedUnit(CBSpiroRightBox);
+    Settings.LoadSpiroleft = SelectedUnit(LeftLoadSpiroBox);
+    Settings.LoadSpiroright = SelectedUnit(RightLoadSpiroBox);
+    Settings.SpiroScale = sCheckBox1->isChecked();
+    Settings.SpiroRQ = sCheckBox2->isChecked();
+    Settings.LoadSpiroScale = sCheckBox5->isChecked();
+}
+
+void TCpetControls::SetAxisTitles(const TTest *Test)
+{
+    if (!Test)
+        return;
+    QCPAxis *time = Chart2->mainRect()->axis(QCPAxis::atBottom);
+    Chart2->visibleKeyAxis(time)->setLabel(UnitCaptionWithUnit(mgu_time, false));
+    Chart2->lowerRect()->axis(QCPAxis::atLeft)->setLabel(UnitCaptionWithUnit(Test->LoadUnit(), false));
+    FLeft->setLabel(UnitCaptionWithUnit(mgu_none, false));
+    FRight->setLabel(UnitCaptionWithUnit(mgu_none, false));
+}
+
+void TCpetControls::HeaderSpiroGrid(const TTest *Test)
+{
+    const TMeasUnit load = Test ? Test->LoadUnit() : mgu_none;
+    const auto caption = [](TMeasUnit Unit, bool Short = false) { return UnitCaptionWithUnit(Unit, Short); };
+    const QStringList rows = {
+        caption(load),
+        UnitText(load) + QStringLiteral("/kg"),
+        caption(Test ? Test->LoadUnit2() : mgu_none),
+        Translate(QStringLiteral("Zeitpunkt"), QStringLiteral("General_Timepoint")),
+        Translate(QStringLiteral("Stufendauer"), QStringLiteral("General_Stufendauer")),
+        caption(mgu_Lactate, true),
+        caption(mgu_HR),
+        caption(mgu_RRSys) + QStringLiteral(" / ") + caption(mgu_RRDia),
+        caption(mgu_RQ), caption(mgu_VCO2), caption(mgu_VO2), caption(mgu_VO2kg), caption(mgu_O2Puls),
+        caption(mgu_EQO2), caption(mgu_VE), caption(mgu_VT), caption(mgu_BR), caption(mgu_EE),
+        caption(mgu_CHO), caption(mgu_FAT), caption(mgu_Prot),
+    };
+    const auto set = [this](int Row, int Col, const QString &Text) {
+        QTableWidgetItem *item = SpiroGrid->item(Row, Col);
+        if (!item) {
+            item = new QTableWidgetItem;
+            SpiroGrid->setItem(Row, Col, item);
+        }
+        item->setText(Text);
+        return item;
+    };
+    set(0, 0, Translate(QStringLiteral("Stufe"), QStringLiteral("General_Step")));
+    set(0, 1, Translate(QStringLiteral("Ruhe"), QStringLiteral("General_Ruhe")));
+    for (int i = 0; i < rows.size(); ++i) {
+        QTableWidgetItem *item = set(i + 1, 0, rows.at(i));
+        // Light grey marks the first row of a group.
+        const bool groupStart = i + 1 == 1 || i + 1 == 6 || i + 1 == 8 || i + 1 == 9 || i + 1 == 18;
+        item->setBackground(groupStart ? QBrush(ColorFromBGR(0xF1F1F1)) : QBrush());
+    }
+}
+
+QColor TCpetControls::ButtonColor(const QPushButton *Button)
+{
+    return Button->property("color").value<QColor>();
+}
+
+void TCpetControls::SetButtonColor(QPushButton *Button, const QColor &Color)
+{
+    Button->setProperty("color", Color);
+    Button->setStyleSheet(QStringLiteral("background: %1; min-width: 24px;").arg(Color.name()));
+}
+
+void TCpetControls::chooseColor(QPushButton *Button)
+{
+    QColor color = ButtonColor(Button);
+    if (!Dialogs().ChooseColor(Button, QString(), color))
+        return;
+    SetButtonColor(Button, color);
+    ApplySeriesColors();
+    Chart2->replot(QCustomPlot::rpQueuedReplot);
+    FLoad.Chart()->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void TCpetControls::ApplySeriesColors()
+{
+    ColorAxis(FLeft, ButtonColor(ColorButton1));
+    ColorAxis(FRight, ButtonColor(Colorbutton2));
+    ColorAxis(FLoad.SpiroLeftAxis(), ButtonColor(ColorButton3));
+    ColorAxis(FLoad.SpiroRightAxis(), ButtonColor(ColorButton4));
+}
+
+void TCpetControls::equalScaleChart2(bool Checked)
+{
+    Chart2->equalScale(FLeft, FRight, Checked);
+    Chart2->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void TCpetControls::equalScaleLoad(bool Checked)
+{
+    FLoad.Chart()->equalScale(FLoad.SpiroLeftAxis(), FLoad.SpiroRightAxis(), Checked);
+    FLoad.Chart()->replot(QCustomPlot::rpQueuedReplot);
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The ventilatory controls of the diagrams: the hidden "CPET-Diagnostik" page (Chart2 with its
+// quantity combos, scaling check boxes, colour buttons and "Slope control"), the hidden panel of
+// the load diagram, and the hidden SpiroGrid with its row labels. Their selections are the
+// diagram component settings that Components.ini keeps.
+#include "frame/compsettings.h"
+#include <QObject>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QPushButton;
+class QTableWidget;
+class QWidget;
+class QCPAxis;
+class TChartView;
+class TLoadDiagram;
+class TTest;
+
+class TCpetControls : public QObject
+{
+    Q_OBJECT
+public:
+    // Page: the CPET page to fill; LoadPage: the load diagram's page, which gets the hidden panel.
+    TCpetControls(QWidget *Page, QWidget *LoadPage, TLoadDiagram &Load);
+
+    TChartView *Chart2 = nullptr;
+    QComboBox *CBSpiroLeftBox = nullptr;
+    QComboBox *CBSpiroRightBox = nullptr;
+    QCheckBox *sCheckBox1 = nullptr; // "vent. Achsen gleich skalieren" (CPET)
+    QCheckBox *sCheckBox2 = nullptr; // "RQ autom. skalieren"
+    QPushButton *ColorButton1 = nullptr;
+    QPushButton *Colorbutton2 = nullptr;
+    QPushButton *sBitBtn4 = nullptr; // "Slope control"
+    QWidget *sPanel13 = nullptr;     // hidden panel of the load diagram
+    QComboBox *LeftLoadSpiroBox = nullptr;
+    QComboBox *RightLoadSpiroBox = nullptr;
+    QCheckBox *sCheckBox5 = nullptr; // "vent. Achsen gleich skalieren" (load)
+    QPushButton *ColorButton3 = nullptr;
+    QPushButton *ColorButton4 = nullptr;
+    QTableWidget *SpiroGrid = nullptr;
+
+    QCPAxis *SpiroLeftAxis() const { return FLeft; }
+    QCPAxis *SpiroRightAxis() const { return FRight; }
+
+    // The V-slope control window, when it exists: shown by "Slope control".
+    std::function<void()> ShowSlopeControl;
+
+    // Refills the four quantity combos in the current language, keeping their selections.
+    void InitLangComponents();
+    // The settings into the controls (check boxes without their click action) and back.
+    void ApplySettings(const TCompSettings &Settings);
+    void ReadSettings(TCompSettings &Settings) const;
+    // Axis titles of Chart2; the ventilatory series stay off.
+    void SetAxisTitles(const TTest *Test);
+    void HeaderSpiroGrid(const TTest *Test);
+    // Colours of the ventilatory axes from the four colour buttons.
+    void ApplySeriesColors();
+
+    static QColor ButtonColor(const QPushButton *Button);
+    static void SetButtonColor(QPushButton *Button, const QColor &Color);
+
+private:
+    void equalScaleChart2(bool Checked);
+    void equalScaleLoad(bool Checked);
+    void chooseColor(QPushButton *Button);
+
+    TLoadDiagram &FLoad;
+    QCPAxis *FLeft = nullptr;
+    QCPAxis *FRight = nullptr;
+};
+
+// The quantities the four ventilatory combos offer, in their order.
+const QList<TMeasUnit> &SpiroComboUnits();
+// Fills Combo with "-" and the long captions of SpiroComboUnits(), each carrying its unit.
+void FillSpiroCombo(QComboBox *Combo);
+// Selects the item carrying Unit; a unit the combo does not offer selects Fallback.
+void SelectUnit(QComboBox *Combo, TMeasUnit Unit, TMeasUnit Fallback);
+TMeasUnit SelectedUnit(const QComboBox *Combo);

@@ -1,0 +1,43 @@
+#pragma once
+// "Laktatdiagnostik" (Chart1): lactate and heart rate over time with the core's smoothed
+// curves, the raw heart-rate signal, the load profile as stairs below, the IAS and IANS lines,
+// the crossing-line helpers of the manual curve fitting, the IANS guide lines, zone boxes
+// and labels. Fills itself from a test; dragging is wired by whoever owns the test.
+#include "charts/chartview.h"
+
+class TTest;
+class TTrainingprofile;
+
+class TLactateDiagram
+{
+public:
+    explicit TLactateDiagram(TChartView *Chart);
+
+    TChartView *Chart() const { return FChart; }
+    QCPAxis *TimeAxis() const { return FTime; }
+    QCPAxis *LactateAxis() const { return FLactate; }
+    QCPAxis *HeartRateAxis() const { return FHeartRate; }
+    QCPAxis *LoadAxis() const { return FLoad; }
+
+    void SetAxisTitles(const TTest *Test);
+    // Series, curves and axes from an evaluated test (nullptr clears).
+    void Fill(const TTest *Test);
+    // IAS and IANS lines at the test's threshold times.
+    void SetThresholdLines(const TTest *Test);
+    // The four crossing-line points from the test's lines.
+    void SetCrossLinePoints(const TTest *Test);
+    // Guide lines, zone boxes and bars of the working plan, and the threshold labels.
+    void Decorate(const TTest *Test, const TTrainingprofile *Plan);
+
+private:
+    void createSeries();
+    void decorateIANS(const TTest &Test);
+    void decorateZones(const TTest &Test, const TTrainingprofile &Plan);
+    void addLabels(const TTest &Test);
+
+    TChartView *FChart;
+    QCPAxis *FTime = nullptr;
+    QCPAxis *FLactate = nullptr;
+    QCPAxis *FHeartRate = nullptr;
+    QCPAxis *FLoad = nullptr;
+};

@@ -1,0 +1,263 @@
+#include "mainwindow/diagrams.h"
+#include "charts/chartexport.h"
+#include "frame/folders.h"
+#include "frame/inifile.h"
+#include "frame/options.h"
+#include "frame/translate.h"
+#include "mainwindow/bigchart.h"
+#include "mainwindow/diagram_cpet.h"
+#include "mainwindow/diagram_style.h"
+#include "mainwindow/fmain.h"
+#include "mainwindow/tbcontroller.h"
+#include "mainwindow/schedulegrid.h"
+#include "mainwindow/zonegrid.h"
+#include "model/test.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTabWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+using namespace Diagram;
+
+std::function<bool(QPrinter &, QWidget *)> TDiagrams::PrintDialog = [](QPrinter &Printer, QWidget *Parent) {
+    QPrintDialog dialog(&Printer, Parent);
+    return dialog.exec() == QDialog::Accepted;
+};
+
+std::function<void(const QString &)> TDiagrams::OpenWithShell = [](const QString &FileName) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(FileName));
+};
+
+namespace {
+// The page keeps its place in the tab control; the chart inside it carries the name.
+TChartView *chartOnPage(QWidget *Page, const char *PageName)
+{
+    Page->setObjectName(QString::fromLatin1(PageName));
+    auto *layout = qobject_cast<QVBoxLayout *>(Page->layout());
+    if (!layout)
+        layout = new QVBoxLayout(Page);
+    auto *chart = new TChartView(Page);
+    layout->addWidget(chart, 1);
+    return chart;
+}
+} // namespace
+
+TDiagrams::TDiagrams(TFMain &Main)
+    : QObject(&Main), FMain(Main)
+{
+    FLactate = std::make_unique<TLactateDiagram>(chartOnPage(Main.Chart1, "ChartSheet1"));
+    Main.Chart2->setObjectName(QStringLiteral("ChartSheet2"));
+    FLoad = std::make_unique<TLoadDiagram>(chartOnPage(Main.Chart3, "ChartSheet3"));
+    FAssessment = std::make_unique<TAssessmentDiagram>(chartOnPage(Main.Chart4, "ChartSheet4"));
+    FCpet = new TCpetControls(Main.Chart2, Main.Chart3, *FLoad);
+
+    FPopupMenu3 = new QMenu(&Main);
+    FPopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
+    QAction *print = FPopupMenu3->addAction(Translate(QStringLiteral("Grafik drucken"), QStringLiteral("FMain_Drucken1")));
+    print->setObjectName(QStringLiteral("Drucken1"));
+    QAction *exportChart = FPopupMenu3->addAction(Translate(QStringLiteral("Exportieren"), QStringLiteral("FMain_Exportieren1")));
+    exportChart->setObjectName(QStringLiteral("Exportieren1"));
+    QAction *single = FPopupMenu3->addAction(Translate(QStringLiteral("Einzeln anzeigen"), QStringLiteral("FMain_Einzelnanzeigen1")));
+    single->setObjectName(QStringLiteral("Einzelnanzeigen1"));
+    connect(print, &QAction::triggered, this, [this] { PrintChart(FPopupChart); });
+    connect(exportChart, &QAction::triggered, this, [this] { ExportChart(FPopupChart); });
+    connect(single, &QAction::triggered, this, [this] { ShowSingle(FPopupChart); });
+    for (TChartView *chart : {Chart1(), Chart2(), Chart3(), Chart4()}) {
+        chart->setPopupMenu(FPopupMenu3);
+        connect(chart, &TChartView::popupOpening, this, [this](TChartView *Chart) { FPopupChart = Chart; });
+    }
+
+    FBigChart = new TFBigChart(&Main);
+    FTBController = new TFTBController(&Main);
+    FTBController->OnChange = [this](QObject *) { zonesEdited(); };
+    connect(Main.TBGrid, &TZoneGrid::zoneClicked, this, &TDiagrams::zoneClicked);
+
+    // The hidden "vent. Schwellen" box shows the ventilatory lines of the load diagram.
+    connect(Main.cbShowthresh, &QCheckBox::toggled, this, [this](bool Checked) {
+        FMain.ThreshOFF = !Checked;
+        FMain.ShowTest();
+    });
+
+    wireDrags();
+    Main.DiagramsRefresh = [this] { Refresh(); };
+}
+
+TDiagrams::~TDiagrams()
+{
+    if (FBigChart)
+        FBigChart->UnSetChart();
+}
+
+TChartView *TDiagrams::Chart2() const
+{
+    return FCpet->Chart2;
+}
+
+// ---------------------------------------------------------------- filling
+
+void TDiagrams::Refresh()
+{
+    TTest *test = FMain.ActTest();
+    TTrainingprofile *plan = &FMain.Session().Trainingsprofile();
+    FLactate->Fill(test);
+    FLoad->Fill(test);
+    FCpet->SetAxisTitles(test);
+    FLactate->SetThresholdLines(test);
+    FLoad->SetThresholdLines(test, !FMain.ThreshOFF);
+    if (test) {
+        Chart2()->line(QStringLiteral("IANSSpiro"))->setValue(Days(test->IANS.Zeit));
+        Chart2()->line(QStringLiteral("IASSpiro"))->setValue(Days(test->IAS.Zeit));
+        Chart2()->line(QStringLiteral("AE"))->setValue(Days(test->AE.Zeit));
+        Chart2()->line(QStringLiteral("AT"))->setValue(Days(test->AT.Zeit));
+        Chart2()->line(QStringLiteral("RCP"))->setValue(Days(test->RCP.Zeit));
+    }
+    FLactate->SetCrossLinePoints(test);
+    redecorate();
+    FAssessment->DrawSetValues(test);
+    FTBController->TrainingProfile = plan;
+    FTBController->ResyncTP();
+    for (TChartView *chart : {Chart1(), Chart2(), Chart3(), Chart4()})
+        chart->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void TDiagrams::redecorate()
+{
+    TTest *test = FMain.ActTest();
+    TTrainingprofile *plan = &FMain.Session().Trainingsprofile();
+    FLactate->Decorate(test, plan);
+    FLoad->Decorate(test, plan, !FMain.ThreshOFF);
+}
+
+void TDiagrams::HeaderDiagrams(quint32)
+{
+    TTest *test = FMain.ActTest();
+    if (!test)
+        return;
+    FLactate->SetAxisTitles(test);
+    FLoad->SetAxisTitles(test);
+    FCpet->SetAxisTitles(test);
+    FAssessment->SetTitles();
+}
+
+void TDiagrams::DrawSetValues(quint32)
+{
+    FAssessment->SetTitles();
+    FAssessment->DrawSetValues(FMain.ActTest());
+}
+
+void TDiagrams::InitLangComponents()
+{
+    FCpet->InitLangComponents();
+    FCpet->HeaderSpiroGrid(FMain.ActTest());
+}
+
+void TDiagrams::ApplySeriesColors()
+{
+    Diagram::ColorAxis(FLactate->LactateAxis(), Qt::blue);
+    Diagram::ColorAxis(FLactate->HeartRateAxis(), Qt::red);
+    Chart1()->points(QStringLiteral("SeriesLactat"))->setBrush(Qt::blue);
+    Chart1()->points(QStringLiteral("SeriesPuls"))->setBrush(Qt::red);
+    FCpet->ApplySeriesColors();
+}
+
+void TDiagrams::SetSlopeControlCombos(QComboBox *Top, QComboBox *Right)
+{
+    FSlopeTop = Top;
+    FSlopeRight = Right;
+}
+
+void TDiagrams::LoadAndSaveComps(bool Load)
+{
+    TNewIniFile ini(CompSettingsFileName());
+    TCompSettings &settings = FMain.CompSettings;
+    const bool slopeWindow = FSlopeTop && FSlopeRight;
+    if (Load) {
+        settings = ReadCompSettings(ini);
+        FCpet->ApplySettings(settings);
+        if (slopeWindow) {
+            const TCompSettings defaults;
+            SelectUnit(FSlopeTop, settings.SlopeControlTop, defaults.SlopeControlTop);
+            SelectUnit(FSlopeRight, settings.SlopeControlRight, defaults.SlopeControlRight);
+        }
+    }
+    // What the controls accepted is what the file keeps.
+    FCpet->ReadSettings(settings);
+    if (slopeWindow) {
+        settings.SlopeControlTop = SelectedUnit(FSlopeTop);
+        settings.SlopeControlRight = SelectedUnit(FSlopeRight);
+    }
+    WriteCompSettings(ini, settings);
+    ini.UpdateFile();
+}
+
+// ---------------------------------------------------------------- popup
+
+QString TDiagrams::pageCaption(TChartView *Chart) const
+{
+    QWidget *page = Chart ? Chart->parentWidget() : nullptr;
+    const int index = page ? FMain.FTBControl->indexOf(page) : -1;
+    return index >= 0 ? FMain.FTBControl->tabText(index) : QString();
+}
+
+void TDiagrams::PrintChart(TChartView *Chart)
+{
+    if (!Chart)
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    if (!PrintDialog(printer, &FMain))
+        return;
+    const QString title = Chart == Chart4() ? Translate(QStringLiteral("Leistungsbewertung"), QStringLiteral("Assesschart_Title"))
+                                            : pageCaption(Chart);
+    FBigChart->Setchart(Chart, title);
+    if (FBigChart->width() < ChartExportWidth)
+        FBigChart->resize(ChartExportWidth, ChartExportHeight);
+    FBigChart->show();
+    ::PrintChart(Chart, printer, title);
+    FBigChart->close();
+}
+
+QString TDiagrams::ExportChart(TChartView *Chart)
+{
+    if (!Chart)
+        return QString();
+    const QString file = TempFolder() + QStringLiteral("TV_Chart.bmp");
+    if (!SaveChartBitmap(Chart, file))
+        return QString();
+    OpenWithShell(file);
+    return file;
+}
+
+void TDiagrams::ShowSingle(TChartView *Chart)
+{
+    if (!Chart)
+        return;
+    const QString title = pageCaption(Chart);
+    FBigChart->Setchart(Chart, title);
+    FBigChart->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    FBigChart->show();
+    FBigChart->raise();
+}
+
+// ---------------------------------------------------------------- zones
+
+void TDiagrams::zoneClicked(int ZoneIndex)
+{
+    FTBController->TrainingProfile = &FMain.Session().Trainingsprofile();
+    FTBController->show();
+    FTBController->SetTBIndex(std::max(0, ZoneIndex));
+}
+
+void TDiagrams::zonesEdited()
+{
+    FMain.FillResultAndZoneGrids();
+    FMain.TPGrid->Fill(FMain.ActTest(), FMain.Session().Trainingsprofile());
+    redecorate();
+    for (TChartView *chart : {Chart1(), Chart2(), Chart3()})
+        chart->replot(QCustomPlot::rpQueuedReplot);
+}

@@ -1,0 +1,84 @@
+#pragma once
+// The single-test diagrams of the main window and the windows that serve them: builds the
+// charts into the diagram pages, fills them from the active test on every refresh, turns drags
+// of threshold lines and points into changes of the test, and runs the diagram popup, the
+// enlarged chart, the zone quick settings and the diagram component settings.
+#include "mainwindow/diagram_assessment.h"
+#include "mainwindow/diagram_lactate.h"
+#include "mainwindow/diagram_load.h"
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+class QComboBox;
+class QMenu;
+class QPrinter;
+class TCpetControls;
+class TFBigChart;
+class TFMain;
+class TFTBController;
+class TTest;
+struct TSchwelle;
+
+class TDiagrams : public QObject
+{
+    Q_OBJECT
+public:
+    // Builds the charts into the pages Chart1 ... Chart4 of Main and plugs into its refresh.
+    explicit TDiagrams(TFMain &Main);
+    ~TDiagrams() override;
+
+    TChartView *Chart1() const { return FLactate->Chart(); }
+    TChartView *Chart2() const;
+    TChartView *Chart3() const { return FLoad->Chart(); }
+    TChartView *Chart4() const { return FAssessment->Chart(); }
+    TLactateDiagram &Lactate() { return *FLactate; }
+    TLoadDiagram &Load() { return *FLoad; }
+    TCpetControls &Cpet() { return *FCpet; }
+    TFBigChart *BigChart() const { return FBigChart; }
+    TFTBController *TBController() const { return FTBController; }
+    QMenu *PopupMenu3() const { return FPopupMenu3; }
+
+    // Fills every diagram from the active test (run at the end of the window's refresh).
+    void Refresh();
+    void HeaderDiagrams(quint32 ForceLang);
+    void DrawSetValues(quint32 Lang);
+    void InitLangComponents();
+    // Components.ini: Load reads and applies it; both read the controls back and write it.
+    void LoadAndSaveComps(bool Load);
+    void ApplySeriesColors();
+    // The combos of the V-slope control window once it exists.
+    void SetSlopeControlCombos(QComboBox *Top, QComboBox *Right);
+
+    // The popup's chart actions; replaced by tests so nothing blocks or opens.
+    static std::function<bool(QPrinter &Printer, QWidget *Parent)> PrintDialog;
+    static std::function<void(const QString &FileName)> OpenWithShell;
+    void PrintChart(TChartView *Chart);
+    QString ExportChart(TChartView *Chart);
+    void ShowSingle(TChartView *Chart);
+
+private:
+    void wireDrags();
+    void redecorate();
+    void liveThresholdMoved(int Code, TSchwelle &Record, double Days);
+    void thresholdReleased(TSchwelle &Record, double Days, bool UserModel);
+    void loadLineReleased(TSchwelle &Record, double Load, bool UserModel);
+    void pointMoved(TPointSeries *Series, int Index);
+    void pointReleased(TPointSeries *Series, int Index);
+    void crossLinePointsMoved();
+    void zoneClicked(int ZoneIndex);
+    void zonesEdited();
+    QString pageCaption(TChartView *Chart) const;
+
+    TFMain &FMain;
+    std::unique_ptr<TLactateDiagram> FLactate;
+    std::unique_ptr<TLoadDiagram> FLoad;
+    std::unique_ptr<TAssessmentDiagram> FAssessment;
+    TCpetControls *FCpet = nullptr;
+    TFBigChart *FBigChart = nullptr;
+    TFTBController *FTBController = nullptr;
+    QMenu *FPopupMenu3 = nullptr;
+    QPointer<TChartView> FPopupChart;
+    QPointer<QComboBox> FSlopeTop;
+    QPointer<QComboBox> FSlopeRight;
+};

@@ -1,0 +1,119 @@
+#include "mainwindow/tbcontroller.h"
+#include "evaluation/trainingprofile.h"
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <climits>
+#include <cmath>
+
+TFTBController::TFTBController(QWidget *Parent)
+    : TQuellixForm(Parent)
+{
+    setObjectName(QStringLiteral("FTBController"));
+    setWindowTitle(QStringLiteral("Schnelleinstellung Trainingsbereiche"));
+    setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(false);
+
+    auto *row = new QHBoxLayout(this);
+    auto *caption = new QLabel(QStringLiteral("Trainingsbereich"), this);
+    caption->setObjectName(QStringLiteral("Label1"));
+    TBBox = new QComboBox(this);
+    TBBox->setObjectName(QStringLiteral("TBBox"));
+    TBBox->setMinimumWidth(120);
+    sSpinEdit2 = new QSpinBox(this);
+    sSpinEdit2->setObjectName(QStringLiteral("sSpinEdit2"));
+    auto *dash = new QLabel(QStringLiteral("-"), this);
+    dash->setObjectName(QStringLiteral("Label2"));
+    sSpinEdit1 = new QSpinBox(this);
+    sSpinEdit1->setObjectName(QStringLiteral("sSpinEdit1"));
+    auto *percent = new QLabel(QStringLiteral("%"), this);
+    percent->setObjectName(QStringLiteral("Label3"));
+    for (QSpinBox *s : {sSpinEdit2, sSpinEdit1})
+        s->setRange(INT_MIN, INT_MAX); // no limits
+    for (QWidget *w : std::initializer_list<QWidget *>{caption, TBBox, sSpinEdit2, dash, sSpinEdit1, percent})
+        row->addWidget(w);
+
+    connect(TBBox, &QComboBox::currentIndexChanged, this, &TFTBController::boxChanged);
+    connect(sSpinEdit2, &QSpinBox::valueChanged, this, [this] { boundsEdited(sSpinEdit2); });
+    connect(sSpinEdit1, &QSpinBox::valueChanged, this, [this] { boundsEdited(sSpinEdit1); });
+    FinishCreate();
+}
+
+void TFTBController::SetTBIndex(int Value)
+{
+    if (!TrainingProfile || Value < 0 || Value > TrainingProfile->CountTB() - 1)
+        return;
+    FTBIndex = Value;
+    if (TBBox->count() > 0) {
+        const QSignalBlocker block(TBBox);
+        TBBox->setCurrentIndex(std::min(FTBIndex, TBBox->count() - 1));
+    }
+    showBounds();
+}
+
+void TFTBController::ResyncTP()
+{
+    if (isVisible())
+        fill();
+}
+
+void TFTBController::showEvent(QShowEvent *Event)
+{
+    TQuellixForm::showEvent(Event);
+    fill();
+}
+
+void TFTBController::fill()
+{
+    QStringList names;
+    if (TrainingProfile)
+        TrainingProfile->FillList(names, false);
+    {
+        const QSignalBlocker block(TBBox);
+        TBBox->clear();
+        TBBox->addItems(names);
+    }
+    const bool zones = !names.isEmpty();
+    sSpinEdit2->setEnabled(zones);
+    sSpinEdit1->setEnabled(zones);
+    if (!zones)
+        return;
+    const int index = FTBIndex < 0 ? 0 : std::min(FTBIndex, int(names.size()) - 1);
+    {
+        const QSignalBlocker block(TBBox);
+        TBBox->setCurrentIndex(index);
+    }
+    boxChanged(index);
+}
+
+void TFTBController::boxChanged(int Index)
+{
+    FTBIndex = Index;
+    showBounds();
+}
+
+void TFTBController::showBounds()
+{
+    const TTB *zone = TrainingProfile ? TrainingProfile->ZoneAt(FTBIndex) : nullptr;
+    if (!zone)
+        return;
+    // Showing the bounds is no edit.
+    const QSignalBlocker lower(sSpinEdit2);
+    const QSignalBlocker upper(sSpinEdit1);
+    sSpinEdit2->setValue(int(std::trunc(zone->Min)));
+    sSpinEdit1->setValue(int(std::trunc(zone->Max)));
+}
+
+void TFTBController::boundsEdited(QObject *Sender)
+{
+    TTB *zone = TrainingProfile ? TrainingProfile->ZoneAt(FTBIndex) : nullptr;
+    if (!zone || sSpinEdit2->cleanText().isEmpty() || sSpinEdit1->cleanText().isEmpty())
+        return;
+    zone->Min = sSpinEdit2->value();
+    zone->Max = sSpinEdit1->value();
+    if (OnChange)
+        OnChange(Sender);
+}
