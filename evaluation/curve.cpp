@@ -7,35 +7,29 @@ namespace {
 constexpr int MaxFragments = 600;
 constexpr double SecondsPerDay = 86400.0;
 
-// Uniform cubic B-spline basis at distance D from a knot.
-double Basis(double D)
-{
-    if (D < 1)
-        return 2.0 / 3.0 - D * D + D * D * D / 2.0;
-    if (D < 2)
-        return (2 - D) * (2 - D) * (2 - D) / 6.0;
-    return 0;
-}
-
-// Solves the interpolation system (first and last rows identity, inner rows 1/6, 2/3, 1/6)
-// for one coordinate by elimination without pivoting; returns V1 .. Vn.
-std::vector<double> ControlVertices(const std::vector<double> &P)
+// Solves M . V = P for the control vertices V1 .. Vn, X and Y alike (M has identity first and
+// last rows and inner rows 1/6, 2/3, 1/6), by elimination without pivoting. The result is
+// written into V[1] .. V[n].
+void SolveControlVertices(const std::vector<TPointD> &P, std::vector<TPointD> &V)
 {
     const size_t n = P.size();
-    std::vector<double> Diag(n, 2.0 / 3.0), Rhs(P), V(n);
-    std::vector<double> Lower(n, 1.0 / 6.0), Upper(n, 1.0 / 6.0);
-    Diag[0] = Diag[n - 1] = 1;
-    Upper[0] = 0;
-    Lower[n - 1] = 0;
+    std::vector<double> Diag(n);
+    const double Off = 1.0 / 6.0;
+    Diag[0] = 1;
+    V[1] = P[0];
     for (size_t j = 1; j < n; ++j) {
-        const double m = Lower[j] / Diag[j - 1];
-        Diag[j] -= m * Upper[j - 1];
-        Rhs[j] -= m * Rhs[j - 1];
+        const bool Last = j == n - 1;
+        const double Lower = Last ? 0 : Off;              // M[j][j-1]
+        const double UpperPrev = j == 1 ? 0 : Off;        // M[j-1][j]
+        const double m = Lower / Diag[j - 1];
+        Diag[j] = (Last ? 1 : 2.0 / 3.0) - m * UpperPrev;
+        V[j + 1] = {P[j].X - m * V[j].X, P[j].Y - m * V[j].Y};
     }
-    V[n - 1] = Rhs[n - 1] / Diag[n - 1];
-    for (size_t j = n - 1; j-- > 0;)
-        V[j] = (Rhs[j] - Upper[j] * V[j + 1]) / Diag[j];
-    return V;
+    V[n] = {V[n].X / Diag[n - 1], V[n].Y / Diag[n - 1]};
+    for (size_t j = n - 1; j-- > 0;) {
+        const double Upper = j == 0 ? 0 : Off;
+        V[j + 1] = {(V[j + 1].X - Upper * V[j + 2].X) / Diag[j], (V[j + 1].Y - Upper * V[j + 2].Y) / Diag[j]};
+    }
 }
 
 } // namespace
@@ -49,37 +43,36 @@ TCurve SmoothCurve(const std::vector<TPointD> &Points, int Factor)
     if (n == 1)
         return TCurve(Fragments + 1, TPointD{0, 0});
 
-    std::vector<double> Px(n), Py(n);
-    for (int j = 0; j < n; ++j) {
-        Px[j] = Points[j].X;
-        Py[j] = Points[j].Y;
-    }
-    const std::vector<double> Cx = ControlVertices(Px), Cy = ControlVertices(Py);
     // Vertices V0 .. Vn+1; the two outer ones give a zero second derivative at the ends.
     std::vector<TPointD> V(n + 2);
-    for (int j = 0; j < n; ++j)
-        V[j + 1] = {Cx[j], Cy[j]};
+    SolveControlVertices(Points, V);
     V[0] = {2 * V[1].X - V[2].X, 2 * V[1].Y - V[2].Y};
     V[n + 1] = {2 * V[n].X - V[n - 1].X, 2 * V[n].Y - V[n - 1].Y};
 
     TCurve Curve;
     Curve.reserve(Fragments + 1);
     for (int k = 0; k <= Fragments; ++k) {
+        // Knot position a = (n - 1) t + 1; vertices c .. c+3 lie at distances 1+u, u, 1-u,
+        // 2-u from it, so the uniform cubic basis gives these four weights.
         const double a = (n - 1) * (double(k) / Fragments) + 1;
         const int c = std::max(0, static_cast<int>(a - 1));
+        const double u = a - 1 - c, w = 1 - u;
+        // Written so that u = 0 gives exactly 1/6, 4/6, 1/6, 0: the end samples then fall
+        // exactly on the end points.
+        const double u2 = u * u, u3 = u2 * u;
+        const double B[4] = {w * w * w / 6, (3 * u3 - 6 * u2 + 4) / 6, (-3 * u3 + 3 * u2 + 3 * u + 1) / 6,
+                             u3 / 6};
         TPointD Sample;
-        for (int i = c; i <= c + 3 && i <= n + 1; ++i) {
-            const double B = Basis(std::fabs(i - a));
-            if (B == 0)
-                continue;
-            Sample.X += V[i].X * B;
-            Sample.Y += V[i].Y * B;
+        for (int i = 0; i < 4 && c + i <= n + 1; ++i) {
+            Sample.X += V[c + i].X * B[i];
+            Sample.Y += V[c + i].Y * B[i];
         }
         Curve.push_back(Sample);
     }
     // The chart keeps its points in ascending X; an overshooting spline is ordered the same way.
-    std::stable_sort(Curve.begin(), Curve.end(),
-                     [](const TPointD &A, const TPointD &B) { return A.X < B.X; });
+    const auto ByX = [](const TPointD &A, const TPointD &B) { return A.X < B.X; };
+    if (!std::is_sorted(Curve.begin(), Curve.end(), ByX))
+        std::stable_sort(Curve.begin(), Curve.end(), ByX);
     return Curve;
 }
 

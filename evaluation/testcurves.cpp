@@ -35,6 +35,19 @@ void TTest::BuildCurves()
     FCurves.LoadHeartRate = SmoothCurve(LoadHr, LoadCurveFactor);
 }
 
+double TTest::loadAtTime(double Time) const
+{
+    int k = 0;
+    while (k < FSteps.Count() - 1 && FSteps.Items(k)->Zeit < Time)
+        ++k;
+    const TSchwelle &Next = *FSteps.Items(k);
+    const TSchwelle &Prev = *FSteps.Items(k > 0 ? k - 1 : 0);
+    double f = 0;
+    if (std::fabs(Time - Prev.Zeit) > 1e-8 && Next.Zeit != Prev.Zeit)
+        f = (Time - Prev.Zeit) / (Next.Zeit - Prev.Zeit);
+    return Prev.Last + f * (Next.Last - Prev.Last); // pauses are not taken into account
+}
+
 TSchwelle TTest::DataFromTimePoint(double Time) const
 {
     TSchwelle Result;
@@ -45,17 +58,8 @@ TSchwelle TTest::DataFromTimePoint(double Time) const
         Result = *Gas;
     if (Time <= 0 || Time > FSteps.Last()->Zeit)
         return Result;
-
-    int k = 0;
-    while (k < FSteps.Count() - 1 && FSteps.Items(k)->Zeit < Time)
-        ++k;
-    const TSchwelle &Next = *FSteps.Items(k);
-    const TSchwelle &Prev = *FSteps.Items(k > 0 ? k - 1 : 0);
-    double f = 0;
-    if (std::fabs(Time - Prev.Zeit) > 1e-8 && Next.Zeit != Prev.Zeit)
-        f = (Time - Prev.Zeit) / (Next.Zeit - Prev.Zeit);
     Result.Zeit = Time;
-    Result.Last = Prev.Last + f * (Next.Last - Prev.Last);
+    Result.Last = loadAtTime(Time);
     Result.HF = SeriesValueAt(FCurves.HeartRate, Time);
     Result.Lactat = SeriesValueAt(FCurves.Lactate, Time);
     return Result;

@@ -72,7 +72,11 @@ TSchwelle TTest::CalcIAS() const
         if (T + 1 >= EndTime)
             continue;
         if (It->X > 0) {
-            const double L = DataFromTimePoint(T).Last;
+            // Within the steps this is the load DataFromTimePoint gives, without the curve and
+            // raw-value lookups it would do besides (thousands of raw values after an import).
+            const double L = FSteps.Count() >= 3 && T <= FSteps.Last()->Zeit
+                                 ? loadAtTime(T)
+                                 : DataFromTimePoint(T).Last;
             if (L > 0) {
                 Ratio = It->Y / L;
                 if (Best == -1)

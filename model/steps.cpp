@@ -47,13 +47,6 @@ void T_Steps::Clear()
     StepList.clear();
 }
 
-P_Step T_Steps::Items(int Index) const
-{
-    if (Index < 0 || Index >= Count())
-        return nullptr;
-    return StepList[Index].get();
-}
-
 void T_Steps::Assign(const T_Steps &Source)
 {
     if (this == &Source)

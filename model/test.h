@@ -134,6 +134,8 @@ public:
 private:
     friend class TTests;
     void fillWorkList(T_Steps &List, int First, int Last) const;
+    // The load at Time, linear between the step end times (a time within the steps).
+    double loadAtTime(double Time) const;
 
     TTests *FTests = nullptr;
     std::vector<std::unique_ptr<TSchwelle>> RawValues;
