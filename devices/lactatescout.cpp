@@ -30,11 +30,18 @@ QString logTime()
 
 QString hexDump(const QByteArray &Bytes)
 {
-    QString text;
+    static const char Digits[] = "0123456789ABCDEF";
+    QByteArray text;
     text.reserve(Bytes.size() * 4);
-    for (char c : Bytes)
-        text += QLatin1Char('[') + QString::number(quint8(c), 16).toUpper() + QLatin1Char(']');
-    return text;
+    for (char c : Bytes) {
+        const quint8 b = quint8(c);
+        text += '[';
+        if (b >= 16)
+            text += Digits[b >> 4];
+        text += Digits[b & 15];
+        text += ']';
+    }
+    return QString::fromLatin1(text);
 }
 } // namespace
 
@@ -317,11 +324,12 @@ void TLactateScout::ReceiveChunk(const QByteArray &Chunk)
         Line.clear();
     }
 
+    // Between tags only the start of a tag split over two chunks can matter for the next chunk.
+    if (FReceiveState != rs_version && Line.size() > TagData.size() - 1)
+        Line = Line.right(TagData.size() - 1);
+
     switch (FReceiveState) {
     case rs_none:
-        // Only the start of a tag can matter for the next chunk.
-        if (Line.size() > TagData.size() - 1)
-            Line = Line.right(TagData.size() - 1);
         break;
     case rs_version:
         Line.clear();

@@ -71,7 +71,8 @@ public:
     // recorded byte stream can be replayed without a port.
     void ReceiveChunk(const QByteArray &Chunk);
 
-    // Read-outs of the receive handler, for the reader window's log and the tests.
+    // Read-outs of the receive handler, for the reader window's log and the tests. Line holds
+    // the bytes not yet consumed: at most the start of a tag between replies.
     QByteArray Line;
     int BitCounter = 0;
     int WrittenSets = 0;

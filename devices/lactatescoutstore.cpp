@@ -24,7 +24,7 @@ QString measureKey(int Index, const char *Field)
 class TStoreReader
 {
 public:
-    TStoreReader(const QString &FileName) : FFileName(FileName), FIni(FileName) {}
+    TStoreReader(const TNewIniFile &Ini, const QString &Name) : FFileName(Name), FIni(Ini) {}
 
     QString Text(const QString &Section, const QString &Key) const
     {
@@ -69,7 +69,7 @@ private:
     }
 
     QString FFileName;
-    TNewIniFile FIni;
+    const TNewIniFile &FIni;
 };
 
 bool readMeasurement(TStoreReader &Reader, const QString &Section, int j, TLactateScoutMeasurement &m)
@@ -130,7 +130,13 @@ bool LoadScoutStore(const QString &FileName, TLactateScoutTestList &Tests, QStri
                          .arg(FileName);
         return false;
     }
-    TStoreReader reader(FileName);
+    const TNewIniFile ini(FileName);
+    return LoadScoutStore(ini, FileName, Tests, Error);
+}
+
+bool LoadScoutStore(const TNewIniFile &Ini, const QString &Name, TLactateScoutTestList &Tests, QString *Error)
+{
+    TStoreReader reader(Ini, Name);
     TLactateScoutTestList loaded;
     int count = 0;
     bool ok = reader.Integer(MainSection, QStringLiteral("Tests"), 0, MaxTests, count);

@@ -9,5 +9,8 @@ bool SaveScoutStore(const QString &FileName, const TLactateScoutTestList &Tests,
 // Reads FileName into Tests (appended). Missing keys read as 0 or empty; a value that is not a
 // number or out of range stops the load with Error naming the file, section, key and text.
 bool LoadScoutStore(const QString &FileName, TLactateScoutTestList &Tests, QString *Error = nullptr);
+// The same from an ini file already in memory; Name is what messages call it.
+class TNewIniFile;
+bool LoadScoutStore(const TNewIniFile &Ini, const QString &Name, TLactateScoutTestList &Tests, QString *Error = nullptr);
 // Program folder + "LactatScout" + n + ".tst" with the smallest n that names no file yet.
 QString NextScoutStoreName();
