@@ -10,6 +10,7 @@
 #include "frame/translate.h"
 #include "frame/ui/dialogs.h"
 #include "frame/ui/quellixform.h"
+#include "mainwindow/diagrams.h"
 #include "mainwindow/personpages.h"
 #include "mainwindow/piechart.h"
 #include "mainwindow/resultgrid.h"
@@ -73,6 +74,7 @@ TFMain::TFMain(QWidget *Parent) : QMainWindow(Parent)
     }
 
     createWidgets();
+    Diagrams = new TDiagrams(*this);
     PageControl1->setCurrentIndex(0);
     FTBControl->setCurrentIndex(0);
     FOptions = std::make_unique<TOptions>();
@@ -183,6 +185,8 @@ void TFMain::formShow()
     ShowVersion();
     setHints();
     LoadAndSaveComps(true);
+    if (Diagrams)
+        Diagrams->ApplySeriesColors();
 
     if (!file.isEmpty() && QFileInfo(file).isFile()) {
         if (file.endsWith(QStringLiteral(".itf"), Qt::CaseInsensitive)) {
@@ -246,6 +250,8 @@ void TFMain::InitLangComponents()
         cbLoadUnit->setCurrentIndex(index);
     }
     MainGrid->InitLangComponents();
+    if (Diagrams)
+        Diagrams->InitLangComponents();
 }
 
 void TFMain::LangChanged()
@@ -265,13 +271,20 @@ void TFMain::InitTBList()
 
 void TFMain::LoadAndSaveComps(bool Load)
 {
-    TNewIniFile ini(CompSettingsFileName());
-    if (Load) {
-        CompSettings = ReadCompSettings(ini);
-    } else {
-        WriteCompSettings(ini, CompSettings);
-        ini.UpdateFile();
-    }
+    if (Diagrams)
+        Diagrams->LoadAndSaveComps(Load);
+}
+
+void TFMain::HeaderDiagrams(quint32 ForceLang)
+{
+    if (Diagrams)
+        Diagrams->HeaderDiagrams(ForceLang);
+}
+
+void TFMain::DrawSetValues(quint32 Lang)
+{
+    if (Diagrams)
+        Diagrams->DrawSetValues(Lang);
 }
 
 void TFMain::LanguageSwitched()

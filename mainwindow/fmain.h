@@ -20,6 +20,7 @@ class QTabWidget;
 class QTableWidget;
 class QTimer;
 struct TOptions;
+class TDiagrams;
 class TPersonPages;
 class TPieChart;
 class TResultGrid;
@@ -52,6 +53,9 @@ public:
     void HeaderMainGrid(quint32 ForceLang);
     void HeaderResultGrid(quint32 ForceLang);
     void HeaderTBGrid(quint32 ForceLang);
+    // Axis titles and the assessment bars of the diagrams (the report calls them in its language).
+    void HeaderDiagrams(quint32 ForceLang);
+    void DrawSetValues(quint32 Lang);
     // The result and zone grids alone, as a threshold drag needs them live.
     void FillResultAndZoneGrids();
     // Language switch requested by the menu: refills every language-dependent text.
@@ -85,6 +89,8 @@ public:
     int TBGridActChangeCol = -1; // code of the dragged threshold line (4 IAS, 5 IANS, ...)
     bool ThreshOFF = true;
     TCompSettings CompSettings;
+    // The single-test diagrams with their popup, enlarged chart and zone quick settings.
+    TDiagrams *Diagrams = nullptr;
 
     // Widgets, by their component names.
     QWidget *Backpanel = nullptr;

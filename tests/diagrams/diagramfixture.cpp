@@ -147,9 +147,7 @@ TDiagramWindow::TDiagramWindow()
     Home = std::make_unique<TTestHome>();
     Dialogs = std::make_unique<TScriptedDialogs>();
     Window = std::make_unique<TFMain>();
-    Diagrams = Window->findChild<TDiagrams *>();
-    if (!Diagrams)
-        Diagrams = new TDiagrams(*Window);
+    Diagrams = Window->Diagrams;
     Window->resize(1280, 900);
     Window->show();
     QTest::qWaitForWindowExposed(Window.get());
