@@ -45,8 +45,17 @@ class TestCpet : public QObject
 private slots:
     void initTestCase() { SetDecimalSeparator(QLatin1Char(',')); }
 
+    void germanAndEnglishExportsGiveIdenticalTables_data()
+    {
+        QTest::addColumn<QChar>("separator");
+        QTest::newRow("decimal comma") << QChar(',');
+        QTest::newRow("decimal point") << QChar('.');
+    }
     void germanAndEnglishExportsGiveIdenticalTables()
     {
+        QFETCH(QChar, separator);
+        SetDecimalSeparator(separator);
+        const auto restore = qScopeGuard([] { SetDecimalSeparator(QLatin1Char(',')); });
         TCpetReader de, en;
         de.SetFilename(TestData("cpet/ergometer_de.txt"));
         en.SetFilename(TestData("cpet/ergometer_en.txt"));
@@ -73,6 +82,8 @@ private slots:
         QCOMPARE(en.Stammdaten.maennlich, true);
         QCOMPARE(de.Stammdaten.maennlich, true);
         QCOMPARE(en.Testdaten.Gewicht, de.Testdaten.Gewicht);
+        QCOMPARE(de.ValueGrid.Cell(7, 1), QString("15") + separator + "0");
+        QCOMPARE(de.SollWerte[mgu_VE], 120.5);
     }
 
     void readsTheGermanExport()
