@@ -101,7 +101,15 @@ TFMain::TFMain(QWidget *Parent) : QMainWindow(Parent)
     QlxFormCreated(this);
 }
 
-TFMain::~TFMain() = default;
+TFMain::~TFMain()
+{
+    // The widgets are torn down after the tests: nothing they announce on the way (a field or
+    // the grid losing the focus) may reach the tests any more.
+    if (MainGrid)
+        MainGrid->SetTest(nullptr);
+    for (QObject *child : findChildren<QObject *>())
+        child->blockSignals(true);
+}
 
 TOptions &TFMain::Options()
 {
@@ -344,9 +352,11 @@ void TFMain::ShowTest()
     // 4.-5. Curves and, for a test with more than two main steps, the evaluation.
     if (test) {
         EvaluateTest(*test);
-        if (TestIsEvaluable(*test)) {
+        {
             const QSignalBlocker block(ComboBox3);
             ComboBox3->setCurrentIndex(static_cast<int>(test->Model()));
+        }
+        if (TestIsEvaluable(*test)) {
             VO2MaxLabel->setText(test->VO2max(false));
             VO2maxRelLabel->setText(test->VO2max(true));
         }

@@ -206,10 +206,28 @@ void TStepGrid::HeaderMainGrid(quint32 ForceLang)
         header->setText(text);
         header->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
-    const int widths[StepColumnCount] = {52, 64, ForceLang == kGermanLCID ? 33 : 40, 58, 83};
-    for (int c = 0; c < StepColumnCount; ++c)
-        setColumnWidth(c, widths[c]);
+    FBaseWidths = {52, 64, ForceLang == kGermanLCID ? 33 : 40, 58, 83};
+    fitColumns();
     horizontalHeader()->setFixedHeight(38);
+}
+
+void TStepGrid::fitColumns()
+{
+    // The designed widths are the least; a wider grid shares its room among the columns.
+    int total = 0;
+    for (int w : FBaseWidths)
+        total += w;
+    const double factor = std::max(1.0, viewport()->width() / static_cast<double>(total));
+    for (int c = 0; c < StepColumnCount; ++c)
+        setColumnWidth(c, static_cast<int>(FBaseWidths[c] * factor));
+}
+
+void TStepGrid::resizeEvent(QResizeEvent *Event)
+{
+    QTableWidget::resizeEvent(Event);
+    fitColumns();
+    if (FBorg->isVisible())
+        placeBorgCombo();
 }
 
 void TStepGrid::Fill()
@@ -221,7 +239,7 @@ void TStepGrid::Fill()
         clearContents();
         setRowCount(1);
         FFilling = false;
-        FBorg->hide();
+        hideBorgCombo(true);
         return;
     }
     const std::vector<TStepRow> rows = StepRows(*FTest);
@@ -440,7 +458,7 @@ void TStepGrid::popupLoadEnd()
 void TStepGrid::placeBorgCombo()
 {
     if (!FTest || currentColumn() != sc_Borg || currentRow() < 0) {
-        FBorg->hide();
+        hideBorgCombo(true);
         return;
     }
     const QRect cell = visualRect(currentIndex()).translated(viewport()->geometry().topLeft());
@@ -463,6 +481,15 @@ void TStepGrid::setBorgCell(int Row, int Rating)
     it->setData(CellColorRole, BorgColor(Rating));
 }
 
+void TStepGrid::hideBorgCombo(bool Refocus)
+{
+    // The grid takes the focus first: a focused child that disappears would pass the focus
+    // on by tabbing, which moves the grid's current cell.
+    if (Refocus && FBorg->hasFocus())
+        setFocus();
+    FBorg->hide();
+}
+
 void TStepGrid::applyBorg(bool Hide, bool Refocus)
 {
     if (FBorg->currentIndex() >= 0 && currentRow() >= 0) {
@@ -471,11 +498,8 @@ void TStepGrid::applyBorg(bool Hide, bool Refocus)
         if (Hide)
             FBorg->setCurrentIndex(-1);
     }
-    if (Hide) {
-        FBorg->hide();
-        if (Refocus)
-            setFocus();
-    }
+    if (Hide)
+        hideBorgCombo(Refocus);
 }
 
 void TStepGrid::onFocusChanged(QWidget *Old, QWidget *Now)

@@ -3,6 +3,7 @@
 // rate, lactate and Borg rating. Rows are numbered as the user sees them: row 0 is the header,
 // row r shows step r - 1. Typed texts go back into the steps through the core rules.
 #include <QTableWidget>
+#include <array>
 
 class QMenu;
 class QAction;
@@ -50,11 +51,14 @@ protected:
     void mousePressEvent(QMouseEvent *Event) override;
     void contextMenuEvent(QContextMenuEvent *Event) override;
     void scrollContentsBy(int Dx, int Dy) override;
+    void resizeEvent(QResizeEvent *Event) override;
 
 private:
     void setFixed(bool Fixed);
+    void fitColumns();
     void placeBorgCombo();
     void applyBorg(bool Hide, bool Refocus = true);
+    void hideBorgCombo(bool Refocus);
     void setBorgCell(int Row, int Rating);
     void popupRowAction(int Tag);
     void popupLoadEnd();
@@ -66,6 +70,7 @@ private:
     QMenu *FPopup = nullptr;
     bool FFixed = false;
     bool FFilling = false;
+    std::array<int, 5> FBaseWidths{{52, 64, 33, 58, 83}};
 
 public:
     int OldCellX = 0; // column and row last entered or clicked

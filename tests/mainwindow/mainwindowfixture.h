@@ -1,0 +1,22 @@
+#pragma once
+// A realistic cycle ergometer test (rest, eight load steps of 3 minutes, two recovery values)
+// with a five-zone plan, and small helpers to find and drive the main window's controls.
+#include <QString>
+#include <QWidget>
+
+class TTest;
+class TTrainingprofile;
+
+// Fills Test: load in watts, model "Basislaktat + 1,0", HBEndIndex 8, header of Max Mustermann.
+void FillRealisticTest(TTest &Test);
+// Five zones relative to the IANS load and a two-week schedule.
+void FillRealisticPlan(TTrainingprofile &Plan);
+// Writes the realistic test to File through the test writer.
+bool WriteRealisticTest(const QString &File, const QString &Athlete = QStringLiteral("Mustermann, Max"));
+
+// The window's control of that objectName (nullptr when missing).
+template <typename T>
+T *Find(const QWidget *Parent, const char *Name)
+{
+    return Parent->findChild<T *>(QString::fromLatin1(Name));
+}
