@@ -1,0 +1,215 @@
+// The person fields with their units, the sport categories file and the evaluation choices
+// (threshold model, load unit, plan template).
+#include "mainwindowfixture.h"
+#include "testhome.h"
+
+#include "evaluation/trainingprofile.h"
+#include "frame/folders.h"
+#include "frame/options.h"
+#include "frame/ui/scripteddialogs.h"
+#include "mainwindow/fmain.h"
+#include "mainwindow/resultgrid.h"
+#include "mainwindow/stepgrid.h"
+#include "mainwindow/zonegrid.h"
+#include "model/personfields.h"
+#include "model/sportcategories.h"
+#include "model/test.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QtTest>
+#include <memory>
+
+class TestPersonFields : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TTestHome> home;
+    std::unique_ptr<TScriptedDialogs> dialogs;
+    std::unique_ptr<TFMain> window;
+
+    TTest &test() { return *window->ActTest(); }
+
+    // Types into a field and leaves it for the next one, as a user does.
+    void typeAndLeave(const char *Field, const QString &Text)
+    {
+        auto *edit = Find<QLineEdit>(window.get(), Field);
+        QVERIFY(edit);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, Text);
+        Find<QLineEdit>(window.get(), "Edit3")->setFocus();
+        if (qstrcmp(Field, "Edit3") == 0)
+            Find<QLineEdit>(window.get(), "Edit4")->setFocus();
+    }
+
+private slots:
+    void init()
+    {
+        home = std::make_unique<TTestHome>();
+        dialogs = std::make_unique<TScriptedDialogs>();
+        window = std::make_unique<TFMain>();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        FillRealisticTest(test());
+        window->ShowTest();
+    }
+    void cleanup()
+    {
+        window.reset();
+        dialogs.reset();
+        home.reset();
+    }
+
+    void weightAndHeightInDisplayUnits_data()
+    {
+        QTest::addColumn<int>("weightUnit");
+        QTest::addColumn<QString>("weightText");
+        QTest::addColumn<double>("kg");
+        QTest::addColumn<QString>("heightText");
+        QTest::addColumn<double>("cm");
+        QTest::newRow("kg, comma") << int(mgu_kg) << "70,2" << 70.2 << "180,5" << 180.5;
+        QTest::newRow("kg, point") << int(mgu_kg) << "70.2" << 70.2 << "180.5" << 180.5;
+        QTest::newRow("lbs") << int(mgu_lb) << "154.3" << 154.3 / 2.2046 << "181" << 181.0;
+        QTest::newRow("letters keep the values") << int(mgu_kg) << "7o" << 75.5 << "1,8 m" << 181.0;
+    }
+    void weightAndHeightInDisplayUnits()
+    {
+        QFETCH(int, weightUnit);
+        QFETCH(QString, weightText);
+        QFETCH(QString, heightText);
+        auto *units = Find<QComboBox>(window.get(), "cbWeightUnit");
+        units->setCurrentIndex(units->findData(weightUnit));
+        QCOMPARE(window->Options().WeightUnit, static_cast<TMeasUnit>(weightUnit));
+        typeAndLeave("edWeight", weightText);
+        typeAndLeave("EdHeight", heightText);
+        QFETCH(double, kg);
+        QFETCH(double, cm);
+        QVERIFY(qAbs(test().Header.Gewicht - kg) < 1e-9);
+        QCOMPARE(test().Header.Groesse, cm);
+    }
+
+    void storedKilogramsShowInPounds()
+    {
+        test().Header.Gewicht = 70;
+        auto *units = Find<QComboBox>(window.get(), "cbWeightUnit");
+        units->setCurrentIndex(units->findData(int(mgu_lb)));
+        QCOMPARE(Find<QLineEdit>(window.get(), "edWeight")->text(), QStringLiteral("154,3"));
+        QCOMPARE(Find<QLabel>(window.get(), "Label17")->text(), QStringLiteral("21,4"));
+        // The unit is a setting: it is in Setup.ini after the window closed.
+        dialogs->AnswerMessage(mrNo);
+        QVERIFY(window->close());
+        TOptions read;
+        read.Load();
+        QCOMPARE(read.WeightUnit, mgu_lb);
+    }
+
+    void nameGoesToTestBoxAndCalendar()
+    {
+        typeAndLeave("Edit3", QStringLiteral("Schmidt, Eva"));
+        QCOMPARE(test().Header.Sportler, QStringLiteral("Schmidt, Eva"));
+        QCOMPARE(Find<QComboBox>(window.get(), "cbTestSelect")->currentText(), QStringLiteral("Schmidt, Eva"));
+        QCOMPARE(Find<QLabel>(window.get(), "Label18")->text(), QStringLiteral("Schmidt, Eva"));
+    }
+
+    void sportCategoryIsAddedTrimmedOnce()
+    {
+        auto *sport = Find<QComboBox>(window.get(), "cbSportart");
+        for (int i = 0; i < 2; ++i) {
+            sport->setFocus();
+            sport->setEditText(QStringLiteral("  Triathlon  "));
+            Find<QLineEdit>(window.get(), "Edit9")->setFocus();
+        }
+        const QString file = home->File(QStringLiteral("Sportcat_DEU.txt"));
+        QCOMPARE(LoadSportCategories(file).count(QStringLiteral("Triathlon")), 1);
+        QVERIFY(sport->findText(QStringLiteral("Triathlon")) >= 0);
+        QCOMPARE(test().Header.Sportart.trimmed(), QStringLiteral("Triathlon"));
+        // Another window reads what was written.
+        window.reset();
+        window = std::make_unique<TFMain>();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(Find<QComboBox>(window.get(), "cbSportart")->findText(QStringLiteral("Triathlon")) >= 0);
+    }
+
+    void memoLinesRoundTrip_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain") << QStringList{"eins", "zwei"} << "eins_zwei";
+        QTest::newRow("blanks and delimiters") << QStringList{"a b", "x_y", "p|q"} << "|a b|_|x_y|_|p||q|";
+        QTest::newRow("empty line kept") << QStringList{"a", "", "b"} << "a__b";
+        QTest::newRow("one empty line") << QStringList{""} << "||";
+    }
+    void memoLinesRoundTrip()
+    {
+        QFETCH(QStringList, lines);
+        QTEST(JoinDelimited(lines), "text");
+        QCOMPARE(SplitDelimited(JoinDelimited(lines)), lines);
+    }
+
+    void thresholdModelChoice()
+    {
+        auto *model = Find<QComboBox>(window.get(), "ComboBox3");
+        QCOMPARE(model->currentIndex(), int(tm_dickhuthBike));
+        model->setCurrentIndex(tm_mader);
+        QCOMPARE(test().Model(), tm_mader);
+        QCOMPARE(test().IANS.Zeit, test().AnaerobeSchwelle.Zeit);
+        // "Benutzerdefiniert" keeps the IANS where it is.
+        const double ians = test().IANS.Zeit;
+        model->setCurrentIndex(tm_user);
+        QCOMPARE(test().Model(), tm_user);
+        QCOMPARE(test().IANS.Zeit, ians);
+    }
+
+    void loadUnitChoice()
+    {
+        auto *unit = Find<QComboBox>(window.get(), "cbLoadUnit");
+        unit->setCurrentIndex(unit->findData(int(mgu_Actkmh)));
+        QCOMPARE(test().LoadUnit(), mgu_Actkmh);
+        QCOMPARE(Find<TStepGrid>(window.get(), "MainGrid")->Cell(0, 0), QStringLiteral("[km/h]"));
+        auto *result = Find<TResultGrid>(window.get(), "ResultGrid");
+        QCOMPARE(result->Cell(0, 6), QStringLiteral("pro 1000 m"));
+        QCOMPARE(Find<TZoneGrid>(window.get(), "TBGrid")->rowCount(), 6);
+    }
+
+    void templateChoiceChangesOnlyTheWorkingPlan()
+    {
+        const QString folder = TrainingProfilesLangFolder();
+        QDir().mkpath(folder);
+        TTrainingprofile plan;
+        PTB zone = plan.AddTB();
+        zone->Name = QStringLiteral("Z1");
+        QVERIFY(plan.Save(folder + QStringLiteral("Eine Zone.tpr")));
+        window->InitTBList();
+        auto *combo = Find<QComboBox>(window.get(), "CBTBBox");
+        QCOMPARE(combo->itemText(0), QStringLiteral("aus Test"));
+        combo->setCurrentIndex(combo->findText(QStringLiteral("Eine Zone.tpr")));
+        auto *zones = Find<TZoneGrid>(window.get(), "TBGrid");
+        QCOMPARE(zones->columnCount(), 2);
+        QCOMPARE(zones->Cell(1, 0), QStringLiteral("Z1"));
+        QCOMPARE(test().Trainingsprofile().CountTB(), 5);
+        QCOMPARE(window->Options().LastTrainPlan, QStringLiteral("Eine Zone.tpr"));
+        combo->setCurrentIndex(0);
+        QCOMPARE(zones->columnCount(), 6);
+    }
+
+    void legacyTemplateFolderIsRenamed()
+    {
+        const QString base = TrainingProfilesFolder();
+        QDir(base).removeRecursively();
+        QDir().mkpath(base + QStringLiteral("De"));
+        QFile f(base + QStringLiteral("De/alt.tpr"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        window->InitTBList();
+        QVERIFY(QFile::exists(base + QStringLiteral("DEU/alt.tpr")));
+        QVERIFY(Find<QComboBox>(window.get(), "CBTBBox")->findText(QStringLiteral("alt.tpr")) > 0);
+    }
+};
+
+QTEST_MAIN(TestPersonFields)
+#include "test_personfields.moc"

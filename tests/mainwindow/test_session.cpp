@@ -1,0 +1,225 @@
+// Opening, switching, saving and closing tests in the main window, with the file dialogs and
+// questions answered by script.
+#include "mainwindowfixture.h"
+#include "testhome.h"
+
+#include "frame/ui/scripteddialogs.h"
+#include "mainwindow/fmain.h"
+#include "mainwindow/personpages.h"
+#include "mainwindow/stepgrid.h"
+#include "mainwindow/testbox.h"
+#include "model/test.h"
+#include "model/testsession.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QtTest>
+#include <memory>
+
+namespace {
+QByteArray fileBytes(const QString &File)
+{
+    QFile f(File);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+class TestSession : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TTestHome> home;
+    std::unique_ptr<TScriptedDialogs> dialogs;
+    std::unique_ptr<TFMain> window;
+
+    QString data(const QString &Name) const { return home->File(QStringLiteral("Data/") + Name); }
+
+private slots:
+    void init()
+    {
+        home = std::make_unique<TTestHome>();
+        dialogs = std::make_unique<TScriptedDialogs>();
+        QVERIFY(WriteRealisticTest(data(QStringLiteral("meier.itf")), QStringLiteral("Meier, Anna")));
+        QVERIFY(WriteRealisticTest(data(QStringLiteral("huber.itf")), QStringLiteral("Huber, Jan")));
+        window = std::make_unique<TFMain>();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        dialogs->Clear();
+    }
+    void cleanup()
+    {
+        window.reset();
+        dialogs.reset();
+        home.reset();
+    }
+
+    void openTwoTestsReplacesStartTestAndSwitches()
+    {
+        dialogs->AnswerFiles({data(QStringLiteral("meier.itf")), data(QStringLiteral("huber.itf"))});
+        window->OpenTests();
+        auto *box = Find<TTestBox>(window.get(), "cbTestSelect");
+        QCOMPARE(box->count(), 2);
+        QCOMPARE(box->itemText(0), QStringLiteral("meier.itf"));
+        QCOMPARE(box->currentIndex(), 1);
+        auto *name = Find<QLineEdit>(window.get(), "Edit3");
+        QCOMPARE(name->text(), QStringLiteral("Huber, Jan"));
+
+        box->setCurrentIndex(0);
+        QCOMPARE(window->ActTest(), window->Session().Tests().Items(0));
+        QCOMPARE(name->text(), QStringLiteral("Meier, Anna"));
+        QCOMPARE(Find<TStepGrid>(window.get(), "MainGrid")->Cell(0, 9), QStringLiteral("380"));
+
+        // A test with main steps is kept when more are opened.
+        dialogs->AnswerFiles({data(QStringLiteral("meier.itf"))});
+        window->OpenTests();
+        QCOMPARE(box->count(), 3);
+        QCOMPARE(box->currentIndex(), 2);
+    }
+
+    void unreadableFileIsReportedAndStartTestStays()
+    {
+        dialogs->AnswerFiles({data(QStringLiteral("missing.itf"))});
+        dialogs->AnswerMessage(mrOk);
+        window->OpenTests();
+        QCOMPARE(window->Session().Tests().Count(), 1);
+        QCOMPARE(dialogs->Asked().last().Type, mtError);
+    }
+
+    void proposedSaveNameStaysInDatabaseFolder_data()
+    {
+        QTest::addColumn<QString>("athlete");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("plain") << "Mustermann, Max" << "Mustermann, Max_2024_03_12.itf";
+        QTest::newRow("path separators") << "../../etc/x" << "_.._etc_x_2024_03_12.itf";
+        QTest::newRow("reserved characters") << "A:B*C?\"<>|" << "A_B_C______2024_03_12.itf";
+        QTest::newRow("nothing usable") << " .. " << "Test_2024_03_12.itf";
+    }
+    void proposedSaveNameStaysInDatabaseFolder()
+    {
+        QFETCH(QString, athlete);
+        TTestSession session;
+        TTest *test = session.NewEmptyTest(athlete);
+        FillRealisticTest(*test);
+        test->Header.Sportler = athlete;
+        const QString folder = home->File(QStringLiteral("Data"));
+        QTEST(QFileInfo(session.ProposedSaveName(folder)).fileName(), "file");
+        QCOMPARE(QFileInfo(session.ProposedSaveName(folder)).absolutePath(), QFileInfo(folder).absoluteFilePath());
+    }
+
+    void saveWritesAndAsksBeforeOverwriting()
+    {
+        FillRealisticTest(*window->ActTest());
+        window->Session().UsePlanFromTest();
+        window->ShowTest();
+        const QString target = data(QStringLiteral("huber.itf"));
+        const QByteArray before = fileBytes(target);
+
+        // No: the file stays as it was.
+        dialogs->AnswerFile(target);
+        dialogs->AnswerMessage(mrNo);
+        window->SaveTest();
+        QCOMPARE(dialogs->Asked().at(0).Kind, TScriptedDialogs::dk_SaveFile);
+        QCOMPARE(dialogs->Asked().at(0).Dir, data(QStringLiteral("Mustermann, Max_2024_03_12.itf")));
+        QCOMPARE(dialogs->Asked().at(1).Type, mtWarning);
+        QCOMPARE(fileBytes(target), before);
+
+        // Yes: written, with the working plan.
+        dialogs->AnswerFile(target);
+        dialogs->AnswerMessage(mrYes);
+        window->SaveTest();
+        TTest read;
+        read.SetFilename(target);
+        QVERIFY(read.Load(false));
+        QCOMPARE(read.Header.Sportler, QStringLiteral("Mustermann, Max"));
+        QCOMPARE(read.Trainingsprofile().CountTB(), 5);
+
+        // A new name needs no question and gets the extension.
+        dialogs->Clear();
+        dialogs->AnswerFile(data(QStringLiteral("neu")));
+        window->SaveTest();
+        QVERIFY(QFile::exists(data(QStringLiteral("neu.itf"))));
+        QCOMPARE(dialogs->Asked().size(), 1);
+        QCOMPARE(Find<TTestBox>(window.get(), "cbTestSelect")->currentText(), QStringLiteral("neu.itf"));
+    }
+
+    void saveQuestionOnClosingTheWindow_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("yes saves and stays") << int(mrYes) << false << true;
+        QTest::newRow("no closes") << int(mrNo) << true << false;
+        QTest::newRow("cancel stays") << int(mrCancel) << false << false;
+    }
+    void saveQuestionOnClosingTheWindow()
+    {
+        QFETCH(int, answer);
+        FillRealisticTest(*window->ActTest());
+        window->ShowTest();
+        dialogs->AnswerMessage(answer);
+        dialogs->AnswerFile(data(QStringLiteral("closing.itf")));
+        const bool closed = window->close();
+        QTEST(closed, "closed");
+        QTEST(QFile::exists(data(QStringLiteral("closing.itf"))), "saved");
+        QCOMPARE(dialogs->Asked().at(0).Buttons, mbYesNoCancel);
+        QCOMPARE(dialogs->Asked().at(0).Caption, QStringLiteral("Tervalo"));
+    }
+
+    void shortTestClosesWithoutQuestion()
+    {
+        TTest *test = window->ActTest();
+        test->Steps().Add(); // three steps
+        window->CloseTest();
+        QVERIFY(dialogs->Asked().isEmpty());
+        QCOMPARE(window->Session().Tests().Count(), 0);
+        QVERIFY(!Find<TStepGrid>(window.get(), "MainGrid")->isEnabled());
+        // Without a test the window can still create one.
+        window->NewEmptyTest();
+        QCOMPARE(Find<QLineEdit>(window.get(), "Edit3")->text(), QStringLiteral("Sportlername"));
+    }
+
+    void reloadKeepsTestWhenFileIsDamaged()
+    {
+        dialogs->AnswerFiles({data(QStringLiteral("meier.itf"))});
+        window->OpenTests();
+        window->ActTest()->Steps().Items(3)->HF = 99;
+        window->ReloadTest();
+        QCOMPARE(window->ActTest()->Steps().Items(3)->HF, 141.0);
+
+        window->ActTest()->Steps().Items(3)->HF = 99;
+        QFile::resize(data(QStringLiteral("meier.itf")), 0);
+        QFile::remove(data(QStringLiteral("meier.itf")));
+        dialogs->AnswerMessage(mrOk);
+        window->ReloadTest();
+        QCOMPARE(window->ActTest()->Steps().Items(3)->HF, 99.0);
+        QCOMPARE(window->ActTest()->Steps().Count(), 11);
+    }
+
+    void leaveDecision_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("action");
+        QTest::newRow("yes") << int(sa_Yes) << int(la_SaveAndStop);
+        QTest::newRow("no") << int(sa_No) << int(la_Proceed);
+        QTest::newRow("cancel") << int(sa_Cancel) << int(la_Stop);
+    }
+    void leaveDecision()
+    {
+        QFETCH(int, answer);
+        QTEST(int(TTestSession::LeaveAfterAnswer(static_cast<TSaveAnswer>(answer))), "action");
+    }
+
+    void commandLineTestFileIsOpened()
+    {
+        window.reset();
+        window = std::make_unique<TFMain>();
+        window->SetCommandLine({data(QStringLiteral("huber.itf"))});
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QCOMPARE(window->Session().Tests().Count(), 1);
+        QCOMPARE(window->ActTest()->Header.Sportler, QStringLiteral("Huber, Jan"));
+    }
+};
+
+QTEST_MAIN(TestSession)
+#include "test_session.moc"
