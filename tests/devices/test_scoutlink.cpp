@@ -3,6 +3,7 @@
 #include "devices/lactatescout.h"
 #include "devices/lactatescoutimage.h"
 #include "devices/scoutimagebuilder.h"
+#include "devices/scoutports.h"
 #include "devices/simulatedanalyser.h"
 #include "frame/numbers.h"
 
@@ -82,6 +83,7 @@ private slots:
     void openFailsCleanly();
     void logLinesOfAChunk();
     void closeEndsTheLink();
+    void portNumbersFollowThePortList();
 
 private:
     bool connectScout();
@@ -409,6 +411,31 @@ void TestScoutLink::closeEndsTheLink()
     QCOMPARE(FScout->CountLactateTest(), 4); // the tests stay for the window
     // And the line can be opened again.
     QVERIFY(connectScout());
+}
+
+void TestScoutLink::portNumbersFollowThePortList()
+{
+    // Whatever ports this machine has: numbered from 1 in list order, each mapped to its device.
+    QList<TScoutPort> ports{{9, QStringLiteral("old"), QStringLiteral("old")}};
+    QStringList texts;
+    int lastPercent = -1;
+    const int count = ScoutPortSearch(ports, [&](int Percent, const QString &Text) {
+        QVERIFY(Percent > lastPercent && Percent <= 100);
+        lastPercent = Percent;
+        texts << Text;
+    });
+    QCOMPARE(count, int(ports.size()));
+    QCOMPARE(texts.size(), count);
+    for (int i = 0; i < count; ++i) {
+        QCOMPARE(ports.at(i).Number, i + 1);
+        QCOMPARE(texts.at(i), QStringLiteral("Checking COM %1").arg(i + 1));
+        QVERIFY(ports.at(i).Caption.startsWith(QStringLiteral("COM %1 (").arg(i + 1)));
+        QCOMPARE(ScoutPortDevice(i + 1), ports.at(i).Device);
+    }
+    if (count > 0)
+        QCOMPARE(lastPercent, 100);
+    QCOMPARE(ScoutPortDevice(0), QString());
+    QCOMPARE(ScoutPortDevice(count + 1), QString());
 }
 
 QTEST_GUILESS_MAIN(TestScoutLink)
