@@ -151,6 +151,7 @@ void TAppLanguage::closeFiles()
 {
     FResourceIni.reset();
     FDictionaryIni.reset();
+    FDictionaryPresent = -1;
 }
 
 void TAppLanguage::loadStringTable()
@@ -208,8 +209,12 @@ TNewIniFile &TAppLanguage::DictionaryIni()
 
 bool TAppLanguage::DictionaryExists() const
 {
-    return FDictionaryIni ? (QFileInfo::exists(FDictionaryIni->FileName()) || FDictionaryIni->Modified())
-                          : QFileInfo::exists(DictionaryPath(GetLangExt()));
+    // Asked on every lookup that misses the resources: the file system is asked once a language.
+    if (FDictionaryIni && FDictionaryIni->Modified())
+        return true;
+    if (FDictionaryPresent < 0)
+        FDictionaryPresent = QFileInfo::exists(DictionaryPath(GetLangExt())) ? 1 : 0;
+    return FDictionaryPresent == 1;
 }
 
 QString TAppLanguage::DictionaryText(const QString &Section, const QString &Key)
@@ -225,7 +230,8 @@ void TAppLanguage::WriteDictionary(const QString &Section, const QString &Key, c
         return;
     TNewIniFile &dictionary = DictionaryIni();
     dictionary.WriteString(Section, Key, Value);
-    dictionary.UpdateFile();
+    if (dictionary.UpdateFile())
+        FDictionaryPresent = 1;
 }
 
 void TAppLanguage::WriteResourceHeader()

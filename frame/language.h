@@ -122,6 +122,7 @@ private:
     bool FChanged = false;
     bool FTranslationMode = false;
     bool FAsking = false;
+    mutable int FDictionaryPresent = -1; // unknown, no, yes
     bool FTranslationModeEnabled = false;
     bool FAssignWidths = true;
     int FVersion = 0;

@@ -83,7 +83,8 @@ void TFProgressform::Progress(const QString &Text, bool &Cancelled, int Level, d
     if (Percent == 0)
         FCanceled = false;
     Cancelled = FCanceled;
-    if (Percent > 99) {
+    // The bar's whole number decides: 99.5 still shows (as 99), 100 closes.
+    if (std::trunc(Percent) > 99) {
         hide();
         return;
     }

@@ -16,7 +16,7 @@ public:
     explicit TFProgressform(QWidget *Parent = nullptr);
 
     // Level 1 or 2. A value >= 0 is stored as the level's progress and sets its bar; exactly 0
-    // clears the cancelled flag; above 99 the window closes, otherwise it shows at once.
+    // clears the cancelled flag; from 100 on the window closes, otherwise it shows at once.
     void Progress(const QString &Text, bool &Cancelled, int Level, double Percent) override;
     void SetLevels(int Levels) override;
     void SetCancelEnabled(bool Enabled) override { SetHandleCancelButton(Enabled); }

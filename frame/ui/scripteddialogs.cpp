@@ -73,28 +73,36 @@ bool TScriptedDialogs::take(const TAsked &Question, TAnswerKind Kind, TAnswer &A
     return true;
 }
 
+namespace {
+TScriptedDialogs::TAsked question(TScriptedDialogs::TKind Kind, const QString &Caption, const QString &Text = QString(),
+                                  const QString &Dir = QString(), const QString &Filter = QString())
+{
+    TScriptedDialogs::TAsked asked;
+    asked.Kind = Kind;
+    asked.Caption = Caption;
+    asked.Text = Text;
+    asked.Dir = Dir;
+    asked.Filter = Filter;
+    return asked;
+}
+} // namespace
+
 int TScriptedDialogs::MessageDlg(const QString &Msg, TMsgDlgType Type, TMsgDlgButtons Buttons, const QString &Caption)
 {
-    TAsked question;
-    question.Kind = dk_Message;
-    question.Caption = Caption;
-    question.Text = Msg;
-    question.Type = Type;
-    question.Buttons = Buttons;
+    TAsked asked = question(dk_Message, Caption, Msg);
+    asked.Type = Type;
+    asked.Buttons = Buttons;
     TAnswer answer;
-    return take(question, ak_Message, answer) ? answer.Result : int(mrCancel);
+    return take(asked, ak_Message, answer) ? answer.Result : int(mrCancel);
 }
 
 bool TScriptedDialogs::MemoInputQuery(const QString &Caption, const QString &Prompt, QString &Text,
                                       const QString &Separator)
 {
-    TAsked question;
-    question.Kind = dk_MemoQuery;
-    question.Caption = Caption;
-    question.Text = Prompt;
-    question.Preset = Text;
+    TAsked asked = question(dk_MemoQuery, Caption, Prompt);
+    asked.Preset = Text;
     TAnswer answer;
-    if (!take(question, ak_Text, answer) || !answer.Ok)
+    if (!take(asked, ak_Text, answer) || !answer.Ok)
         return false;
     Text = JoinMemoLines(answer.Files.value(0), Separator);
     return true;
@@ -102,13 +110,10 @@ bool TScriptedDialogs::MemoInputQuery(const QString &Caption, const QString &Pro
 
 bool TScriptedDialogs::InputQuery(const QString &Caption, const QString &Prompt, QString &Text)
 {
-    TAsked question;
-    question.Kind = dk_InputQuery;
-    question.Caption = Caption;
-    question.Text = Prompt;
-    question.Preset = Text;
+    TAsked asked = question(dk_InputQuery, Caption, Prompt);
+    asked.Preset = Text;
     TAnswer answer;
-    if (!take(question, ak_Text, answer) || !answer.Ok)
+    if (!take(asked, ak_Text, answer) || !answer.Ok)
         return false;
     Text = answer.Files.value(0);
     return true;
@@ -116,55 +121,36 @@ bool TScriptedDialogs::InputQuery(const QString &Caption, const QString &Prompt,
 
 QString TScriptedDialogs::OpenFileName(QWidget *, const QString &Caption, const QString &Dir, const QString &Filter)
 {
-    TAsked question;
-    question.Kind = dk_OpenFile;
-    question.Caption = Caption;
-    question.Dir = Dir;
-    question.Filter = Filter;
     TAnswer answer;
-    return take(question, ak_File, answer) ? answer.Files.value(0) : QString();
+    return take(question(dk_OpenFile, Caption, QString(), Dir, Filter), ak_File, answer) ? answer.Files.value(0)
+                                                                                          : QString();
 }
 
 QStringList TScriptedDialogs::OpenFileNames(QWidget *, const QString &Caption, const QString &Dir,
                                             const QString &Filter)
 {
-    TAsked question;
-    question.Kind = dk_OpenFiles;
-    question.Caption = Caption;
-    question.Dir = Dir;
-    question.Filter = Filter;
     TAnswer answer;
-    return take(question, ak_Files, answer) ? answer.Files : QStringList();
+    return take(question(dk_OpenFiles, Caption, QString(), Dir, Filter), ak_Files, answer) ? answer.Files
+                                                                                           : QStringList();
 }
 
 QString TScriptedDialogs::SaveFileName(QWidget *, const QString &Caption, const QString &Dir, const QString &Filter)
 {
-    TAsked question;
-    question.Kind = dk_SaveFile;
-    question.Caption = Caption;
-    question.Dir = Dir;
-    question.Filter = Filter;
     TAnswer answer;
-    return take(question, ak_File, answer) ? answer.Files.value(0) : QString();
+    return take(question(dk_SaveFile, Caption, QString(), Dir, Filter), ak_File, answer) ? answer.Files.value(0)
+                                                                                          : QString();
 }
 
 QString TScriptedDialogs::ExistingDirectory(QWidget *, const QString &Caption, const QString &Dir)
 {
-    TAsked question;
-    question.Kind = dk_Directory;
-    question.Caption = Caption;
-    question.Dir = Dir;
     TAnswer answer;
-    return take(question, ak_File, answer) ? answer.Files.value(0) : QString();
+    return take(question(dk_Directory, Caption, QString(), Dir), ak_File, answer) ? answer.Files.value(0) : QString();
 }
 
 bool TScriptedDialogs::ChooseColor(QWidget *, const QString &Caption, QColor &Color)
 {
-    TAsked question;
-    question.Kind = dk_Color;
-    question.Caption = Caption;
     TAnswer answer;
-    if (!take(question, ak_Color, answer) || !answer.Ok)
+    if (!take(question(dk_Color, Caption), ak_Color, answer) || !answer.Ok)
         return false;
     Color = answer.Color;
     return true;
@@ -172,12 +158,8 @@ bool TScriptedDialogs::ChooseColor(QWidget *, const QString &Caption, QColor &Co
 
 int TScriptedDialogs::ExecModal(QDialog &Dialog)
 {
-    TAsked question;
-    question.Kind = dk_Modal;
-    question.Caption = Dialog.windowTitle();
-    question.Text = Dialog.objectName();
     TAnswer answer;
-    if (!take(question, ak_Modal, answer) || !answer.Act)
+    if (!take(question(dk_Modal, Dialog.windowTitle(), Dialog.objectName()), ak_Modal, answer) || !answer.Act)
         return QDialog::Rejected;
     return answer.Act(Dialog);
 }
