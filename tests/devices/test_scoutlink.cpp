@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <numeric>
 
 namespace {
 const QDateTime Start(QDate(2016, 5, 2), QTime(10, 15, 30));
@@ -73,6 +74,7 @@ private slots:
     void identifiesItself();
     void downloadGivesSameTestsInAnyChunks_data();
     void downloadGivesSameTestsInAnyChunks();
+    void sampleHoldsTheEdgeValues();
     void recordWithBadDateCompletesTheDownload();
     void notifyDuringDownloadDropsThatChunk();
     void notifyWhileIdle();
@@ -150,17 +152,27 @@ void TestScoutLink::identifiesItself()
 
 void TestScoutLink::downloadGivesSameTestsInAnyChunks_data()
 {
+    QTest::addColumn<QByteArray>("image");
     QTest::addColumn<QList<int>>("chunks");
-    QTest::newRow("one chunk") << QList<int>{};
-    QTest::newRow("tag then image") << QList<int>{8, 3504};
-    QTest::newRow("64-byte chunks") << QList<int>{64};
-    QTest::newRow("byte by byte") << QList<int>{1};
-    QTest::newRow("irregular, tag split") << QList<int>{3, 700, 1, 77};
+    QTest::addColumn<QList<int>>("sizes");
+    const QList<int> sample{6, 1, 4, 1};
+    QTest::newRow("one chunk") << sampleImage() << QList<int>{} << sample;
+    QTest::newRow("tag then image") << sampleImage() << QList<int>{8, 3504} << sample;
+    QTest::newRow("64-byte chunks") << sampleImage() << QList<int>{64} << sample;
+    QTest::newRow("byte by byte") << sampleImage() << QList<int>{1} << sample;
+    QTest::newRow("irregular, tag split") << sampleImage() << QList<int>{3, 700, 1, 77} << sample;
+    QTest::newRow("all unused") << TScoutImageBuilder().Image() << QList<int>{64} << QList<int>{};
+    QTest::newRow("1,2,2,3 with end flag, then a single")
+        << TScoutImageBuilder().AddTest({1, 2, 2, 3}, Start).AddTest({0}, Start).Image() << QList<int>{1}
+        << QList<int>{4, 1};
 }
 
 void TestScoutLink::downloadGivesSameTestsInAnyChunks()
 {
+    QFETCH(QByteArray, image);
     QFETCH(QList<int>, chunks);
+    QFETCH(QList<int>, sizes);
+    FAnalyser->SetImage(image);
     QVERIFY(connectScout());
     FAnalyser->SetChunkSizes(chunks);
     QSignalSpy done(FScout, &TLactateScout::OnDataComplete);
@@ -171,12 +183,15 @@ void TestScoutLink::downloadGivesSameTestsInAnyChunks()
     QCOMPARE(FScout->ReceiveState(), rs_none);
     QVERIFY(done.wait(10000));
 
-    const QStringList expected = decoded(sampleImage());
+    const QStringList expected = decoded(image);
     QCOMPARE(contents(*FScout), expected);
-    QCOMPARE(FScout->CountLactateTest(), 4);
-    QCOMPARE(FScout->LactateScoutTest(3)->Measurement(0)->value, 12.3);
-    QCOMPARE(FScout->WrittenSets, 12);
-    QCOMPARE(FScout->PercentFree(), 100 - 12 / 2.5);
+    QList<int> got;
+    for (int i = 0; i < FScout->CountLactateTest(); ++i)
+        got << FScout->LactateScoutTest(i)->CountMeasurements();
+    QCOMPARE(got, sizes);
+    const int written = std::accumulate(sizes.begin(), sizes.end(), 0);
+    QCOMPARE(FScout->WrittenSets, written);
+    QCOMPARE(FScout->PercentFree(), 100 - written / 2.5);
     QVERIFY(FScout->DataComplete());
     QCOMPARE(FScout->ReceiveState(), rs_none);
     QCOMPARE(progress.last().at(0).toDouble(), 100.0);
@@ -193,6 +208,20 @@ void TestScoutLink::downloadGivesSameTestsInAnyChunks()
     FScout->ReadData();
     QVERIFY(done.wait(10000));
     QCOMPARE(contents(*FScout), expected);
+}
+
+void TestScoutLink::sampleHoldsTheEdgeValues()
+{
+    QVERIFY(connectScout());
+    QSignalSpy done(FScout, &TLactateScout::OnDataComplete);
+    FScout->ReadData();
+    QVERIFY(done.wait(10000));
+    const TLactateScoutTest *single = FScout->LactateScoutTest(3);
+    QCOMPARE(single->Measurement(0)->value, 12.3);
+    QCOMPARE(ScoutDateTimeOf(single->Measurement(0)->Date).date().year(), 1995);
+    QCOMPARE(ScoutDateTimeOf(FScout->LactateScoutTest(0)->DateTime()), Start);
+    QCOMPARE(FScout->LactateScoutTest(2)->DescriptionMeasurement(2), QStringLiteral("Messwert zu hoch"));
+    QCOMPARE(FScout->LactateScoutTest(0)->CountMeasurementsPhase(2), 3);
 }
 
 void TestScoutLink::recordWithBadDateCompletesTheDownload()
