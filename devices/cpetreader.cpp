@@ -44,6 +44,15 @@ enum TMarker { mk_none, mk_reference, mk_test, mk_recovery, mk_ae, mk_at, mk_rcp
 
 TMarker markerOf(const QString &Value)
 {
+    // Most fields are numbers; only a field with a letter can be a marker.
+    bool letter = false;
+    for (QChar c : Value)
+        if (c.isLetter()) {
+            letter = true;
+            break;
+        }
+    if (!letter)
+        return mk_none;
     if (Value.contains(QLatin1String("Referen")))
         return mk_reference;
     if (Value == QLatin1String("Test"))
@@ -58,32 +67,35 @@ TMarker markerOf(const QString &Value)
         return mk_rcp;
     return mk_none;
 }
+
+// A field without blanks and with the program's decimal separator.
+QString normalisedField(QStringView Field)
+{
+    const QChar separator = DecimalSeparator();
+    const QChar other = separator == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
+    QString value;
+    value.reserve(Field.size());
+    for (QChar c : Field)
+        if (c != QLatin1Char(' '))
+            value += c == other ? separator : c;
+    return value;
+}
 } // namespace
 
 QString CpetFieldValue(const QString &Line, int Index)
 {
-    QString value;
-    if (Index == 0) {
-        const int tab = Line.lastIndexOf(QLatin1Char('\t'));
-        value = Line.mid(tab + 1);
-    } else {
-        int start = 0;
-        for (int k = 1; k < Index && start >= 0; ++k) {
-            start = Line.indexOf(QLatin1Char('\t'), start);
-            if (start >= 0)
-                ++start;
-        }
-        if (start < 0)
-            return QString();
-        const int end = Line.indexOf(QLatin1Char('\t'), start);
-        value = Line.mid(start, end < 0 ? -1 : end - start);
+    if (Index == 0)
+        return normalisedField(QStringView(Line).mid(Line.lastIndexOf(QLatin1Char('\t')) + 1));
+    int start = 0;
+    for (int k = 1; k < Index && start >= 0; ++k) {
+        start = Line.indexOf(QLatin1Char('\t'), start);
+        if (start >= 0)
+            ++start;
     }
-    value.remove(QLatin1Char(' '));
-    if (DecimalSeparator() == QLatin1Char(','))
-        value.replace(QLatin1Char('.'), QLatin1Char(','));
-    else
-        value.replace(QLatin1Char(','), QLatin1Char('.'));
-    return value;
+    if (start < 0)
+        return QString();
+    const int end = Line.indexOf(QLatin1Char('\t'), start);
+    return normalisedField(QStringView(Line).mid(start, end < 0 ? -1 : end - start));
 }
 
 struct TCpetParser
@@ -145,10 +157,11 @@ struct TCpetParser
             // A blank line is neither a value nor a marker.
             if (text.trimmed().isEmpty())
                 continue;
+            const QList<QStringView> fields = QStringView(text).split(QLatin1Char('\t'));
             QString values[FieldCount + 1];
             TMarker marker = mk_none;
             for (int c = 1; c <= FieldCount && marker == mk_none; ++c) {
-                values[c] = CpetFieldValue(text, c);
+                values[c] = c <= fields.size() ? normalisedField(fields.at(c - 1)) : QString();
                 if (values[c].isEmpty() || values[c] == QLatin1String("-"))
                     values[c] = QStringLiteral("0");
                 marker = markerOf(values[c]);
