@@ -47,6 +47,8 @@ int main(int argc, char *argv[])
         return 1;
     QObject::connect(&language, &TAppLanguage::OnLanguageChanged, &window, &TFMain::LanguageSwitched);
     window.SetCommandLine(args);
+    if (!screenshot.isEmpty())
+        window.resize(1280, 800);
     window.show();
 
     if (!screenshot.isEmpty()) {

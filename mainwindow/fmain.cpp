@@ -617,12 +617,18 @@ void TFMain::closeEvent(QCloseEvent *Event)
     Event->accept();
 }
 
-void TFMain::resizeEvent(QResizeEvent *Event)
+bool TFMain::eventFilter(QObject *Object, QEvent *Event)
 {
-    QMainWindow::resizeEvent(Event);
-    if (sSplitter1) {
-        // The left column keeps a third of the window.
-        const int left = width() / 3;
-        sSplitter1->setSizes({left, std::max(1, sSplitter1->width() - left - sSplitter1->handleWidth())});
+    if (Object == sSplitter1 && Event->type() == QEvent::Resize) {
+        // The left column keeps a third of the window on every resize; applied after the
+        // splitter has distributed the new width itself.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                const int left = width() / 3;
+                sSplitter1->setSizes({left, std::max(1, sSplitter1->width() - left - sSplitter1->handleWidth())});
+            },
+            Qt::QueuedConnection);
     }
+    return QMainWindow::eventFilter(Object, Event);
 }

@@ -135,7 +135,7 @@ public:
 protected:
     void showEvent(QShowEvent *Event) override;
     void closeEvent(QCloseEvent *Event) override;
-    void resizeEvent(QResizeEvent *Event) override;
+    bool eventFilter(QObject *Object, QEvent *Event) override;
 
 private:
     void createWidgets();

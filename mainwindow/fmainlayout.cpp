@@ -77,12 +77,13 @@ QFrame[section="true"] { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, sto
 QLabel[sectionTitle="true"] { font-weight: bold; color: #24415f; }
 QWidget[chartArea="true"] { background: white; }
 QTabWidget::pane { border: 1px solid #c3ccd7; background: white; top: -1px; }
-QTabBar::tab { background: #e6ebf1; border: 1px solid #c3ccd7; padding: 4px 10px; margin-right: 1px;
+QTabBar::tab { background: #e6ebf1; border: 1px solid #c3ccd7; padding: 4px 8px; margin-right: 1px;
     border-top-left-radius: 3px; border-top-right-radius: 3px; }
 QTabBar::tab:selected { background: white; border-bottom-color: white; }
 QTabBar::tab:!selected { margin-top: 2px; }
 QWidget#Panel6, QWidget#sPanel1, QWidget#sPanel2 { background: transparent; }
 QPushButton { padding: 3px 10px; }
+QTabWidget#PageControl3 QTabBar::tab { padding: 4px 5px; }
 )";
 
 } // namespace
@@ -93,6 +94,7 @@ void TFMain::createWidgets()
     sSplitter1 = named(new QSplitter(Qt::Horizontal, this), "sSplitter1");
     sSplitter1->setChildrenCollapsible(false);
     sSplitter1->setHandleWidth(5);
+    sSplitter1->installEventFilter(this);
     sSplitter1->addWidget(createLeftColumn());
 
     PageControl1 = named(new QTabWidget(sSplitter1), "PageControl1");
@@ -101,6 +103,7 @@ void TFMain::createWidgets()
     PageControl1->addTab(createComparisonPage(), QStringLiteral("Testvergleiche"));
     // The comparison comes with its own window part; until then its page stays out of sight.
     PageControl1->setTabVisible(2, false);
+    PageControl1->setMinimumWidth(400);
     sSplitter1->addWidget(PageControl1);
     sSplitter1->setStretchFactor(1, 1);
     setCentralWidget(sSplitter1);
@@ -203,6 +206,8 @@ QWidget *TFMain::createEvaluationPage()
     FTBControl->addTab(Chart3, QStringLiteral("Lastdarstellung"));
     FTBControl->addTab(Chart4, QStringLiteral("Bewertung"));
     FTBControl->setTabVisible(1, false);
+    // The pages' panels (also of the hidden CPET page) must not dictate the column split.
+    FTBControl->setMinimumWidth(300);
     layout->addWidget(FTBControl, 1);
 
     QHBoxLayout *row = nullptr;
@@ -239,6 +244,7 @@ QWidget *TFMain::createCalendarPage()
     QHBoxLayout *row = nullptr;
     QFrame *header = sectionHeader(page, "sPanel10", "Label18", QString(), row);
     Label18 = header->findChild<QLabel *>(QStringLiteral("Label18"));
+    Label18->setProperty("tag", 777); // shows the athlete's name: never translated
     BitBtn3 = button(page, "BitBtn3", QStringLiteral("Bearbeiten"));
     sBitBtn5 = button(page, "sBitBtn5", QStringLiteral("Trainingsplan drucken"));
     row->addWidget(BitBtn3);

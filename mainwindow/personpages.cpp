@@ -236,8 +236,10 @@ void TPersonPages::ShowHeader(const T_TestHeader *Header, TMeasUnit WeightUnitVa
     }
     const TPersonTexts t = PersonTextsFromHeader(*Header, WeightUnitValue, HeightUnitValue);
     auto setText = [](QLineEdit *Edit, const QString &Text) {
-        if (Edit->text() != Text)
+        if (Edit->text() != Text) {
             Edit->setText(Text);
+            Edit->setCursorPosition(0); // show the start of a long text
+        }
     };
     auto setMemo = [](QPlainTextEdit *Memo, const QStringList &Lines) {
         const QString text = Lines.join(QLatin1Char('\n'));

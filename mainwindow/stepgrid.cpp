@@ -204,6 +204,7 @@ void TStepGrid::HeaderMainGrid(quint32 ForceLang)
         QString text = texts.at(c);
         text.replace(QStringLiteral(" ["), QStringLiteral("\n["));
         header->setText(text);
+        header->setToolTip(texts.at(c));
         header->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
     FBaseWidths = {52, 64, ForceLang == kGermanLCID ? 33 : 40, 58, 83};

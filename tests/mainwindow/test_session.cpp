@@ -209,6 +209,21 @@ private slots:
         QTEST(int(TTestSession::LeaveAfterAnswer(static_cast<TSaveAnswer>(answer))), "action");
     }
 
+    // The test the screenshot shows is the realistic test of the fixture, written by the writer.
+    void screenshotFixtureIsTheRealisticTest()
+    {
+        TTest read, built;
+        read.SetFilename(TestData(QStringLiteral("mainwindow/Mustermann, Max_2024_03_12.itf")));
+        QVERIFY(read.Load(false));
+        FillRealisticTest(built);
+        QCOMPARE(read.Steps().Count(), built.Steps().Count());
+        for (int i = 0; i < built.Steps().Count(); ++i)
+            QCOMPARE(*read.Steps().Items(i), *built.Steps().Items(i));
+        QCOMPARE(read.Header, built.Header);
+        QCOMPARE(read.HBEndIndex(), 8);
+        QCOMPARE(read.Trainingsprofile().CountTE(), built.Trainingsprofile().CountTE());
+    }
+
     void commandLineTestFileIsOpened()
     {
         window.reset();
