@@ -70,6 +70,12 @@ QCPAxis *TChartView::leaderOf(QCPAxis *Axis) const
     return Axis;
 }
 
+QCPAxis *TChartView::keyAxisFor(QCPAxis *Key, QCPAxis *Value) const
+{
+    QCPAxis *follower = FFollowers.value(Key);
+    return follower && Value->axisRect() == follower->axisRect() ? follower : Key;
+}
+
 void TChartView::registerSeries(QCPAbstractPlottable *Series, const QString &Id, const QString &Title)
 {
     Series->setObjectName(Id);
@@ -81,21 +87,21 @@ void TChartView::registerSeries(QCPAbstractPlottable *Series, const QString &Id,
 
 QCPGraph *TChartView::addGraphSeries(const QString &Id, const QString &Title, QCPAxis *Key, QCPAxis *Value)
 {
-    auto *g = new QCPGraph(Key, Value);
+    auto *g = new QCPGraph(keyAxisFor(Key, Value), Value);
     registerSeries(g, Id, Title);
     return g;
 }
 
 TPointSeries *TChartView::addPointSeries(const QString &Id, const QString &Title, QCPAxis *Key, QCPAxis *Value)
 {
-    auto *s = new TPointSeries(Key, Value);
+    auto *s = new TPointSeries(keyAxisFor(Key, Value), Value);
     registerSeries(s, Id, Title);
     return s;
 }
 
 QCPBars *TChartView::addBarSeries(const QString &Id, const QString &Title, QCPAxis *Key, QCPAxis *Value)
 {
-    auto *b = new QCPBars(Key, Value);
+    auto *b = new QCPBars(keyAxisFor(Key, Value), Value);
     registerSeries(b, Id, Title);
     return b;
 }
@@ -343,4 +349,11 @@ void TChartView::contextMenuEvent(QContextMenuEvent *event)
         return QCustomPlot::contextMenuEvent(event);
     emit popupOpening(this);
     FPopup->popup(event->globalPos());
+}
+
+void TChartView::resizeEvent(QResizeEvent *event)
+{
+    QCustomPlot::resizeEvent(event);
+    // Pixel offsets of the automatic axes depend on the size.
+    adjustAxes();
 }

@@ -38,7 +38,8 @@ public:
     // The axis that shows Axis's range in the lower rect, or Axis itself.
     QCPAxis *visibleKeyAxis(QCPAxis *Axis) const;
 
-    // --- series, found by their identifier (objectName); Title is the series' own name ---
+    // --- series, found by their identifier (objectName); Title is the series' own name.
+    // A series on a vertical axis of the lower rect is drawn over that rect's time axis. ---
     QCPGraph *addGraphSeries(const QString &Id, const QString &Title, QCPAxis *Key, QCPAxis *Value);
     TPointSeries *addPointSeries(const QString &Id, const QString &Title, QCPAxis *Key, QCPAxis *Value);
     QCPBars *addBarSeries(const QString &Id, const QString &Title, QCPAxis *Key, QCPAxis *Value);
@@ -88,10 +89,12 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QCPRange dataRange(QCPAxis *Axis, bool &Found) const;
     QCPAxis *leaderOf(QCPAxis *Axis) const;
+    QCPAxis *keyAxisFor(QCPAxis *Key, QCPAxis *Value) const;
     void registerSeries(QCPAbstractPlottable *Series, const QString &Id, const QString &Title);
 
     QCPAxisRect *FLowerRect = nullptr;

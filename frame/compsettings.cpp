@@ -5,9 +5,11 @@
 namespace {
 const QString Section = QStringLiteral("Components");
 
+// A number that is no quantity at all keeps the default (not "none", which is a real choice).
 TMeasUnit readUnit(const TNewIniFile &Ini, const QString &Key, TMeasUnit Default)
 {
-    return MeasUnitFromInt(Ini.ReadInteger(Section, Key, Default));
+    const int value = Ini.ReadInteger(Section, Key, Default);
+    return value >= 0 && value < MeasUnitCount ? static_cast<TMeasUnit>(value) : Default;
 }
 }
 

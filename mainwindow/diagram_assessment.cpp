@@ -44,7 +44,6 @@ TAssessmentDiagram::TAssessmentDiagram(TChartView *Chart)
     gradient.setColorAt(1, Silver().darker(115));
     series->setBrush(gradient);
     series->setPen(QPen(Qt::gray, 1));
-    series->setBaseValue(50);
 
     // The 100 % band.
     QColor lime(0, 255, 0, 128);
@@ -73,10 +72,12 @@ void TAssessmentDiagram::DrawSetValues(const TTest *Test)
             series->addData(key, bars[i].Value);
             // The mark: the bar's label at its end.
             TDecoText mark;
-            mark.At = {TDecoCoord::At(FValue, std::min(bars[i].Value, 240.0), 6), TDecoCoord::At(FBars, key)};
+            // Beside the end of the bar, inside it when the bar reaches the right edge.
+            const bool inside = bars[i].Value > 200;
+            mark.At = {TDecoCoord::At(FValue, std::min(bars[i].Value, 240.0), inside ? -6 : 6), TDecoCoord::At(FBars, key)};
             mark.Text = bars[i].Label;
             mark.Font = PixelFont(11);
-            mark.Align = Qt::AlignLeft | Qt::AlignVCenter;
+            mark.Align = (inside ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
             mark.Background = QColor(255, 255, 225);
             FChart->overlay()->addText(mark);
         }

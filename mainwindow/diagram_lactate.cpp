@@ -56,8 +56,10 @@ TLactateDiagram::TLactateDiagram(TChartView *Chart)
     time.AutoMin = false;
     time.Min = 0;
     time.MinOffset = 5;
+    time.MaxOffset = 8; // the last measurement is not cut in half
     FChart->setAxisScale(FTime, time);
     TAxisScale lactate;
+    lactate.MinOffset = 6; // the lowest point is not cut in half
     lactate.MaxOffset = 10;
     FChart->setAxisScale(FLactate, lactate);
     TAxisScale heartRate;

@@ -38,6 +38,7 @@ TLoadDiagram::TLoadDiagram(TChartView *Chart)
     FSpiroRight->setVisible(false);
 
     TAxisScale lactate;
+    lactate.MinOffset = 6; // the lowest point is not cut in half
     lactate.MaxOffset = 10;
     FChart->setAxisScale(FLactate, lactate);
     TAxisScale heartRate;

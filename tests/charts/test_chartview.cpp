@@ -62,6 +62,9 @@ private slots:
         const double share = double(f.Chart.mainRect()->outerRect().height())
                              / (f.Chart.mainRect()->outerRect().height() + f.Chart.lowerRect()->outerRect().height());
         QVERIFY2(share > 0.65 && share < 0.75, qPrintable(QString::number(share)));
+        // a series of the lower rect is drawn over that rect's time axis (else it is clipped away)
+        QCOMPARE(f.Chart.graph("SeriesLast")->keyAxis(), lowerTime);
+        QCOMPARE(f.Points->keyAxis(), f.Time);
     }
 
     void dragLine_data()

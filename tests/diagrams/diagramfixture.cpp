@@ -24,7 +24,7 @@ int bgr(int Red, int Green, int Blue)
 
 void header(TTest &Test, const char *Name, bool Male, double Weight)
 {
-    Test.Header.Sportler = QString::fromLatin1(Name);
+    Test.Header.Sportler = QString::fromUtf8(Name);
     Test.Header.GebDat = dayNumber(1992, 7, 3);
     Test.Header.Testdatum = dayNumber(2024, 4, 18) + 0.4;
     Test.Header.Gewicht = Weight;
@@ -150,7 +150,8 @@ TDiagramWindow::TDiagramWindow()
     Diagrams = Window->Diagrams;
     Window->resize(1280, 900);
     Window->show();
-    QTest::qWaitForWindowExposed(Window.get());
+    if (!QTest::qWaitForWindowExposed(Window.get()))
+        qWarning("main window not exposed");
 }
 
 TDiagramWindow::~TDiagramWindow()
