@@ -11,6 +11,7 @@
 #include "model/test.h"
 #include "model/testsession.h"
 
+#include <QAction>
 #include <QFile>
 #include <QLineEdit>
 #include <QtTest>
@@ -74,6 +75,22 @@ private slots:
         window->OpenTests();
         QCOMPARE(box->count(), 3);
         QCOMPARE(box->currentIndex(), 2);
+    }
+
+    // Until the menu window exists the "Menü" button offers the actions by their menu numbers.
+    void menuDropDownOpensAndClosesTests()
+    {
+        auto *open = window->findChild<QAction *>(QStringLiteral("MenuAction0"));
+        auto *close = window->findChild<QAction *>(QStringLiteral("MenuAction8"));
+        QVERIFY(open && close);
+        dialogs->AnswerFiles({data(QStringLiteral("huber.itf"))});
+        open->trigger();
+        QCOMPARE(dialogs->Asked().at(0).Kind, TScriptedDialogs::dk_OpenFiles);
+        QCOMPARE(dialogs->Asked().at(0).Caption, QStringLiteral("Tests öffnen"));
+        QCOMPARE(window->ActTest()->Header.Sportler, QStringLiteral("Huber, Jan"));
+        dialogs->AnswerMessage(mrNo);
+        close->trigger();
+        QCOMPARE(window->Session().Tests().Count(), 0);
     }
 
     void unreadableFileIsReportedAndStartTestStays()
