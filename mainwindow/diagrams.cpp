@@ -107,6 +107,7 @@ void TDiagrams::Refresh()
     FLactate->Fill(test);
     FLoad->Fill(test);
     FCpet->SetAxisTitles(test);
+    FCpet->HeaderSpiroGrid(test);
     FLactate->SetThresholdLines(test);
     FLoad->SetThresholdLines(test, !FMain.ThreshOFF);
     if (test) {

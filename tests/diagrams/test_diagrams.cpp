@@ -8,7 +8,11 @@
 #include "mainwindow/fmain.h"
 #include "mainwindow/resultgrid.h"
 #include "mainwindow/stepgrid.h"
+#include "frame/ui/scripteddialogs.h"
+#include "mainwindow/diagram_cpet.h"
 #include "model/test.h"
+#include "model/unitcaptions.h"
+#include <QTableWidget>
 
 #include <QComboBox>
 #include <QTabWidget>
@@ -235,6 +239,44 @@ private slots:
         QCOMPARE(stairsValueAt(load, 195 / day), 0.0);   // 15 s into its 30 s pause
         QCOMPARE(stairsValueAt(load, 215 / day), 10.0);  // the next step runs
         QCOMPARE(stairsValueAt(load, 1215 / day), 18.0); // the last step has no pause
+    }
+
+    void axisTitlesFollowTheLoadUnit()
+    {
+        QCOMPARE(w->Diagrams->Load().LoadAxis()->label(), UnitCaptionWithUnit(mgu_ActWatt, false));
+        QCOMPARE(w->Diagrams->Lactate().LoadAxis()->label(), UnitCaptionWithUnit(mgu_ActWatt, true));
+        QVERIFY(w->Diagrams->Lactate().LoadAxis()->label().contains("Watt"));
+        w->Show(FillRunningTest);
+        QCOMPARE(w->Diagrams->Load().LoadAxis()->label(), UnitCaptionWithUnit(mgu_Actkmh, false));
+        QVERIFY(w->Diagrams->Lactate().LoadAxis()->label().contains("km/h"));
+        QCOMPARE(w->Diagrams->Lactate().LactateAxis()->label(), UnitCaptionWithUnit(mgu_Lactate, true));
+        QCOMPARE(w->Diagrams->Cpet().SpiroGrid->item(1, 0)->text(), UnitCaptionWithUnit(mgu_Actkmh, false));
+    }
+
+    void fewStepsShowPointsOnlyAndNoTestClearsAll()
+    {
+        w->Window->NewEmptyTest(); // two steps: rest and one load step
+        QCOMPARE(chart1()->points("SeriesLactat")->count(), 2);
+        QCOMPARE(chart1()->graph("SeriesLactatSpline")->data()->size(), 0);
+        QCOMPARE(chart3()->graph("SeriesLoadLactatInterp")->data()->size(), 0);
+
+        // closing every test leaves nothing to draw
+        while (w->Window->ActTest()) {
+            if (w->Window->ActTest()->Steps().Count() >= 4)
+                w->Dialogs->AnswerMessage(mrNo); // do not save
+            w->Window->CloseTest();
+        }
+        for (TChartView *chart : {chart1(), chart3()}) {
+            for (int i = 0; i < chart->plottableCount(); ++i) {
+                bool found = false;
+                chart->plottable(i)->getKeyRange(found);
+                QVERIFY2(!found, qPrintable(chart->plottable(i)->objectName()));
+            }
+            QVERIFY(chart->underlay()->boxes().isEmpty());
+            QVERIFY(chart->overlay()->texts().isEmpty());
+        }
+        QVERIFY(!chart1()->line("IANS")->active());
+        QCOMPARE(w->Diagrams->Chart4()->bars("SeriesSetValues")->data()->size(), 0);
     }
 
     void zoneBoxesFollowThePlan()
