@@ -118,6 +118,13 @@ bool TTest::Load(bool HeaderOnly, TProgressSink *Progress, QString *Error)
                                          QStringLiteral("TestFile_CannotRead"))
                                    .arg(shown(FFilename), file.errorString()));
     // A test list reads only the head of each file; the raw values stay on disk.
-    const QByteArray bytes = HeaderOnly ? ReadTestFileHead(file) : file.readAll();
-    return ReadTestFileBytes(*this, bytes, HeaderOnly, FFilename, Progress, Error);
+    if (HeaderOnly)
+        return ReadTestFileBytes(*this, ReadTestFileHead(file), true, FFilename, Progress, Error);
+    // The reader needs the bytes only while it reads: map the file instead of copying it.
+    const qint64 size = file.size();
+    if (uchar *mapped = size > 0 ? file.map(0, size) : nullptr) {
+        const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), qsizetype(size));
+        return ReadTestFileBytes(*this, bytes, false, FFilename, Progress, Error);
+    }
+    return ReadTestFileBytes(*this, file.readAll(), false, FFilename, Progress, Error);
 }

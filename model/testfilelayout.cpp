@@ -78,19 +78,37 @@ TIniLayout::TIniLayout(const QByteArray &Bytes)
 
 void TIniLayout::scan()
 {
-    ForEachIniLine(FText, [this](QStringView Line, qsizetype Begin, qsizetype Next) {
-        if (IsIniSectionLine(Line)) {
-            if (!FSections.empty())
-                FSections.back().End = Begin;
-            TIniSectionSpan span;
-            span.Name = Line.mid(1, Line.size() - 2).trimmed().toString().toLower();
-            span.LineBegin = Begin;
-            span.BodyBegin = Next;
-            span.End = FText.size();
-            FSections.push_back(std::move(span));
-        }
-        return true;
-    });
+    // Only lines that start with "[" can open a section; the others are passed over without
+    // being cut out and trimmed (a file is mostly raw-value lines).
+    const QChar *data = FText.data();
+    const qsizetype size = FText.size();
+    qsizetype pos = 0;
+    while (pos < size) {
+        const qsizetype begin = pos;
+        while (pos < size && data[pos] != u'\n' && data[pos] != u'\r' && data[pos].isSpace())
+            ++pos;
+        const bool candidate = pos < size && data[pos] == u'[';
+        while (pos < size && data[pos] != u'\n' && data[pos] != u'\r')
+            ++pos;
+        const qsizetype end = pos;
+        if (pos < size && data[pos] == u'\r')
+            ++pos;
+        if (pos < size && data[pos] == u'\n')
+            ++pos;
+        if (!candidate)
+            continue;
+        const QStringView line = TrimmedView(QStringView(data + begin, end - begin));
+        if (!IsIniSectionLine(line))
+            continue;
+        if (!FSections.empty())
+            FSections.back().End = begin;
+        TIniSectionSpan span;
+        span.Name = line.mid(1, line.size() - 2).trimmed().toString().toLower();
+        span.LineBegin = begin;
+        span.BodyBegin = pos;
+        span.End = size;
+        FSections.push_back(std::move(span));
+    }
 }
 
 QStringView TIniLayout::Body(const TIniSectionSpan &Span) const

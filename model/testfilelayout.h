@@ -53,6 +53,18 @@ private:
     std::vector<TIniSectionSpan> FSections;
 };
 
+// QStringView::trimmed, inline: the readers trim three times a line.
+inline QStringView TrimmedView(QStringView Text)
+{
+    const QChar *begin = Text.data();
+    const QChar *end = begin + Text.size();
+    while (begin < end && begin->isSpace())
+        ++begin;
+    while (end > begin && (end - 1)->isSpace())
+        --end;
+    return QStringView(begin, end - begin);
+}
+
 // Calls Line for every line of Text that an ini reader looks at (trimmed, not empty, not a
 // ";" comment), with the offsets of its start and of the line after it; stops when Line
 // returns false.
@@ -67,7 +79,7 @@ void ForEachIniLine(QStringView Text, F &&Line)
         qsizetype end = pos;
         while (end < size && data[end] != u'\n' && data[end] != u'\r')
             ++end;
-        const QStringView line = QStringView(data + pos, end - pos).trimmed();
+        const QStringView line = TrimmedView(QStringView(data + pos, end - pos));
         pos = end;
         if (pos < size && data[pos] == u'\r')
             ++pos;
@@ -87,18 +99,17 @@ inline bool IsIniSectionLine(QStringView Line)
 }
 
 // Calls KeyValue for every "key=value" line of Text (a section body), key and value trimmed,
-// skipping lines without "=" or with an empty key, as TNewIniFile does.
+// skipping lines without "=" or with an empty key, as TNewIniFile does; stops when KeyValue
+// returns false.
 template <typename F>
 void ForEachIniKey(QStringView Text, F &&KeyValue)
 {
     ForEachIniLine(Text, [&](QStringView Line, qsizetype, qsizetype) {
         const qsizetype eq = Line.indexOf(u'=');
-        if (eq > 0 && !IsIniSectionLine(Line)) {
-            const QStringView key = Line.left(eq).trimmed();
-            if (!key.isEmpty())
-                KeyValue(key, Line.sliced(eq + 1).trimmed());
-        }
-        return true;
+        if (eq <= 0 || IsIniSectionLine(Line))
+            return true;
+        const QStringView key = TrimmedView(Line.left(eq));
+        return key.isEmpty() || KeyValue(key, TrimmedView(Line.sliced(eq + 1)));
     });
 }
 

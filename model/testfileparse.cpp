@@ -14,8 +14,19 @@
 
 bool FileTextToFloat(QStringView Text, double &Value)
 {
-    Text = Text.trimmed();
+    Text = TrimmedView(Text);
     const qsizetype n = Text.size();
+    // Whole numbers, most values of a file, without the general conversion.
+    if (n > 0 && n <= 15) {
+        qint64 whole = 0;
+        qsizetype k = 0;
+        while (k < n && Text[k] >= u'0' && Text[k] <= u'9')
+            whole = whole * 10 + (Text[k++].unicode() - u'0');
+        if (k == n) {
+            Value = double(whole);
+            return true;
+        }
+    }
     qsizetype i = 0;
     std::string buffer;
     buffer.reserve(size_t(n));
@@ -60,7 +71,7 @@ bool FileTextToFloat(QStringView Text, double &Value)
 
 bool FileTextToInt(QStringView Text, int &Value)
 {
-    Text = Text.trimmed();
+    Text = TrimmedView(Text);
     qsizetype i = 0;
     bool negative = false;
     if (i < Text.size() && (Text[i] == u'-' || Text[i] == u'+'))
@@ -129,14 +140,25 @@ namespace {
 using namespace TestFileKeys;
 
 constexpr int RawFieldCount = RawKeyCount + 1; // the device code, then the floats
-using TRawFields = std::array<QStringView, RawFieldCount>;
 
-struct TRawEntry
+// Key names are compared without regard to case, as the ini file does (ASCII only: the
+// names are).
+bool sameName(QStringView Text, QLatin1String Name)
 {
-    int Index;
-    int Field;
-    QStringView Value;
-};
+    if (Text.size() != Name.size())
+        return false;
+    for (qsizetype i = 0; i < Text.size(); ++i) {
+        char16_t c = Text[i].unicode();
+        char n = Name[i].toLatin1();
+        if (c >= u'A' && c <= u'Z')
+            c = char16_t(c + 32);
+        if (n >= 'A' && n <= 'Z')
+            n = char(n + 32);
+        if (c != char16_t(n))
+            return false;
+    }
+    return true;
+}
 
 // The name of raw field f after the common "Value" prefix.
 QLatin1String fieldSuffix(int Field)
@@ -149,11 +171,11 @@ QLatin1String fieldSuffix(int Field)
 // (no leading zeros), as a key lookup by name would require.
 bool classifyRawKey(QStringView Key, int &Field, int &Index)
 {
-    if (Key.size() < 7 || !Key.startsWith(QLatin1String("Value"), Qt::CaseInsensitive))
+    if (Key.size() < 7 || !sameName(Key.left(5), QLatin1String("Value")))
         return false;
     const QStringView rest = Key.sliced(5);
     qsizetype digitsAt = rest.size();
-    while (digitsAt > 0 && rest[digitsAt - 1].isDigit() && rest[digitsAt - 1].unicode() < 128)
+    while (digitsAt > 0 && rest[digitsAt - 1] >= u'0' && rest[digitsAt - 1] <= u'9')
         --digitsAt;
     // A name may end in a digit itself ("VO2"): try the split one digit later too.
     for (qsizetype split = digitsAt; split < rest.size() && split <= digitsAt + 1; ++split) {
@@ -162,9 +184,12 @@ bool classifyRawKey(QStringView Key, int &Field, int &Index)
             continue;
         const QStringView name = rest.left(split);
         for (int f = 0; f < RawFieldCount; ++f) {
-            if (name.compare(fieldSuffix(f), Qt::CaseInsensitive) == 0) {
+            if (sameName(name, fieldSuffix(f))) {
                 Field = f;
-                Index = digits.toInt();
+                int index = 0;
+                for (QChar d : digits)
+                    index = index * 10 + (d.unicode() - u'0');
+                Index = index;
                 return true;
             }
         }
@@ -180,17 +205,18 @@ bool ReadRawValues(const std::vector<QStringView> &Bodies, const QString &FileNa
     Result = TRawValuesRead();
     const QString section = RawValues;
     QStringView countText;
-    std::vector<TRawEntry> entries;
+    qsizetype chars = 0;
     for (const QStringView body : Bodies) {
+        chars += body.size();
         ForEachIniKey(body, [&](QStringView Key, QStringView Value) {
-            int field = 0, index = 0;
-            if (classifyRawKey(Key, field, index))
-                entries.push_back({index, field, Value});
-            else if (countText.isNull() && Key.compare(Count, Qt::CaseInsensitive) == 0)
-                countText = Value;
+            if (!sameName(Key, Count))
+                return true;
+            countText = Value;
+            return false;
         });
+        if (!countText.isNull())
+            break;
     }
-
     int count = 0;
     if (!countText.isEmpty() && !FileTextToInt(countText, count)) {
         Error = BadNumberMessage(FileName, section, Count, countText);
@@ -198,65 +224,68 @@ bool ReadRawValues(const std::vector<QStringView> &Bodies, const QString &FileNa
     }
     if (count <= 0)
         return true;
-    // Every value has at least one key, so a count beyond the keys means the file was cut.
-    if (size_t(count) > entries.size()) {
-        std::vector<bool> present(entries.size() + 1);
-        for (const TRawEntry &entry : entries)
-            if (size_t(entry.Index) < present.size())
-                present[size_t(entry.Index)] = true;
-        const auto missing = std::find(present.begin(), present.end(), false) - present.begin();
-        Error = MissingRecordMessage(FileName, section, count, int(missing));
-        return false;
-    }
-    std::vector<TRawFields> fields(static_cast<size_t>(count));
-    for (const TRawEntry &entry : entries)
-        if (entry.Index < count && fields[size_t(entry.Index)][size_t(entry.Field)].isNull())
-            fields[size_t(entry.Index)][size_t(entry.Field)] = entry.Value;
 
-    Result.Values.reserve(size_t(count));
-    bool cancelled = false;
-    for (int i = 0; i < count; ++i) {
-        if (Progress && i % 50 == 0) {
-            const double lastTime = Result.Values.empty() ? 0 : Result.Values.back().Zeit;
-            Progress->Progress(ProgressText + QLatin1Char(' ') + QString::number(qint64(lastTime)) +
-                                   QLatin1String(" sec"),
-                               cancelled, 2, (i + 1) * 100.0 / count);
-            if (cancelled) {
-                Result.Values.clear();
-                Result.Cancelled = true;
+    // Every value needs a line of at least "ValueBF0=": a count beyond that is a cut file,
+    // and no more values are kept than the text can hold.
+    const int possible = int(std::min<qsizetype>(count, chars / 9 + 1));
+    std::vector<TSchwelle> values(static_cast<size_t>(possible));
+    std::vector<std::uint32_t> found(static_cast<size_t>(possible)); // one bit a field
+    int nextReport = 0;
+    double lastTime = 0;
+    bool failed = false;
+    for (const QStringView body : Bodies) {
+        ForEachIniKey(body, [&](QStringView Key, QStringView Value) {
+            int field = 0, index = 0;
+            if (!classifyRawKey(Key, field, index) || index >= possible)
+                return true;
+            if (Progress && index >= nextReport) {
+                // Before every 50th value, with the time of the last value read.
+                Progress->Progress(ProgressText + QLatin1Char(' ') + QString::number(qint64(lastTime)) +
+                                       QLatin1String(" sec"),
+                                   Result.Cancelled, 2, (index + 1) * 100.0 / count);
+                nextReport = (index / 50 + 1) * 50;
+                if (Result.Cancelled)
+                    return false;
+            }
+            std::uint32_t &bits = found[size_t(index)];
+            if (bits & (1u << field))
+                return true; // of repeated keys the first counts
+            bits |= 1u << field;
+            if (Value.isEmpty())
+                return true;
+            TSchwelle &value = values[size_t(index)];
+            if (field == 0) {
+                int device = 0;
+                if (FileTextToInt(Value, device) && device >= 0 && device <= 255) {
+                    value.Device = std::uint8_t(device);
+                    return true;
+                }
+            } else if (FileTextToFloat(Value, value.*RawKeys[field - 1].Float)) {
+                if (field == 1)
+                    lastTime = value.Zeit;
                 return true;
             }
-        }
-        const TRawFields &record = fields[size_t(i)];
-        bool any = false;
-        for (const QStringView &v : record)
-            any = any || !v.isNull();
-        if (!any) {
+            Error = BadNumberMessage(FileName, section, (field == 0 ? RawDeviceKey : RawKeys[field - 1].Key) +
+                                                            QString::number(index), Value);
+            failed = true;
+            return false;
+        });
+        if (failed || Result.Cancelled)
+            break;
+    }
+    if (failed)
+        return false;
+    if (Result.Cancelled)
+        return true;
+    for (int i = 0; i < count; ++i) {
+        if (i >= possible || found[size_t(i)] == 0) {
             Error = MissingRecordMessage(FileName, section, count, i);
             return false;
         }
-        TSchwelle value;
-        if (!record[0].isEmpty()) {
-            int device = 0;
-            if (!FileTextToInt(record[0], device) || device < 0 || device > 255) {
-                Error = BadNumberMessage(FileName, section, RawDeviceKey + QString::number(i), record[0]);
-                return false;
-            }
-            value.Device = std::uint8_t(device);
-        }
-        for (int f = 1; f < RawFieldCount; ++f) {
-            const QStringView text = record[size_t(f)];
-            if (text.isEmpty())
-                continue;
-            if (!FileTextToFloat(text, value.*RawKeys[f - 1].Float)) {
-                Error = BadNumberMessage(FileName, section, RawKeys[f - 1].Key + QString::number(i), text);
-                return false;
-            }
-        }
         // Old files stored raw times as day fractions.
-        if (value.Zeit < 1)
-            value.Zeit *= 86400;
-        Result.Values.push_back(value);
+        if (values[size_t(i)].Zeit < 1)
+            values[size_t(i)].Zeit *= 86400;
     }
+    Result.Values = std::move(values);
     return true;
 }

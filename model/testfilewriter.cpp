@@ -10,9 +10,9 @@
 #include "model/test.h"
 #include "model/testfilekeys.h"
 
-#include <QStringEncoder>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -25,29 +25,69 @@ double storable(double Value)
     return std::isfinite(Value) ? Value : 0;
 }
 
-void appendInteger(QString &Out, long long Value)
+// Text written straight as UTF-16 LE bytes: the raw values are most of a file, and going
+// through QString and an encoder would copy them twice.
+class TUtf16Writer
 {
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, Value);
-    Out.append(QLatin1String(buffer, int(result.ptr - buffer)));
-}
+public:
+    void Reserve(qsizetype Chars)
+    {
+        if (FBytes.size() < FLength + 2 * Chars)
+            FBytes.resize(std::max(2 * FBytes.size(), FLength + 2 * Chars));
+    }
+    void Ascii(const char *Text, qsizetype Size)
+    {
+        Reserve(Size);
+        char *out = FBytes.data() + FLength;
+        for (qsizetype i = 0; i < Size; ++i) {
+            *out++ = Text[i];
+            *out++ = 0;
+        }
+        FLength += 2 * Size;
+    }
+    void Ascii(QLatin1String Text) { Ascii(Text.data(), Text.size()); }
+    void Text(QStringView Text)
+    {
+        Reserve(Text.size());
+        char *out = FBytes.data() + FLength;
+        for (QChar c : Text) {
+            *out++ = char(c.unicode() & 0xFF);
+            *out++ = char(c.unicode() >> 8);
+        }
+        FLength += 2 * Text.size();
+    }
+    void Integer(long long Value)
+    {
+        char buffer[24];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, Value);
+        Ascii(buffer, result.ptr - buffer);
+    }
+    // As WriteFloat writes it; whole numbers, the bulk of raw values, without the detour.
+    void Float(double Value)
+    {
+        Value = storable(Value);
+        if (Value == std::trunc(Value) && std::fabs(Value) < 1e15)
+            Integer(static_cast<long long>(Value));
+        else
+            Text(FloatToStr(Value));
+    }
+    // Bytes that already are UTF-16 LE.
+    void Bytes(const QByteArray &Bytes)
+    {
+        Reserve(Bytes.size() / 2);
+        std::memcpy(FBytes.data() + FLength, Bytes.constData(), size_t(Bytes.size()));
+        FLength += Bytes.size();
+    }
+    QByteArray Take()
+    {
+        FBytes.resize(FLength);
+        return std::move(FBytes);
+    }
 
-// As WriteFloat writes it; whole numbers, the bulk of raw values, without the detour.
-void appendFloat(QString &Out, double Value)
-{
-    Value = storable(Value);
-    if (Value == std::trunc(Value) && std::fabs(Value) < 1e15)
-        appendInteger(Out, static_cast<long long>(Value));
-    else
-        Out += FloatToStr(Value);
-}
-
-void appendKey(QString &Out, QLatin1String Key, int Index)
-{
-    Out += Key;
-    appendInteger(Out, Index);
-    Out += QLatin1Char('=');
-}
+private:
+    QByteArray FBytes;
+    qsizetype FLength = 0;
+};
 
 void writeHeader(TNewIniFile &Ini, const TTest &Test)
 {
@@ -88,16 +128,15 @@ void writeSteps(TNewIniFile &Ini, const TTest &Test)
         Ini.WriteFloat(MainValues, ThresholdTimeKeys[i], storable(times[i]));
 }
 
-// The [RawValues] section as text; false when the user cancelled.
-bool writeRawValues(QString &Out, const TTest &Test, TProgressSink *Progress, const QString &ProgressText,
+// The [RawValues] section; false when the user cancelled.
+bool writeRawValues(TUtf16Writer &Out, const TTest &Test, TProgressSink *Progress, const QString &ProgressText,
                     bool &Cancelled)
 {
     const int count = Test.CountRawData();
-    Out.reserve(Out.size() + qsizetype(count) * 17 * 20 + 64);
-    Out += QLatin1Char('[') + RawValues + QLatin1String("]\r\n");
-    Out += Count + QLatin1Char('=');
-    appendInteger(Out, count);
-    Out += QLatin1String("\r\n");
+    Out.Reserve(qsizetype(count) * RawKeyCount * 24 + 64);
+    Out.Ascii(QLatin1String("[RawValues]\r\nCount="));
+    Out.Integer(count);
+    Out.Ascii(QLatin1String("\r\n"));
     for (int i = 0; i < count; ++i) {
         if (Progress && i % 10 == 0) {
             Progress->Progress(ProgressText, Cancelled, 1, (i + 1) * 100.0 / count);
@@ -105,16 +144,20 @@ bool writeRawValues(QString &Out, const TTest &Test, TProgressSink *Progress, co
                 return false;
         }
         const TSchwelle &value = *Test.RawValue(i);
-        appendKey(Out, RawDeviceKey, i);
-        appendInteger(Out, value.Device);
-        Out += QLatin1String("\r\n");
+        Out.Ascii(RawDeviceKey);
+        Out.Integer(i);
+        Out.Ascii("=", 1);
+        Out.Integer(value.Device);
+        Out.Ascii("\r\n", 2);
         for (const TRecordKey &key : RawKeys) {
-            appendKey(Out, key.Key, i);
-            appendFloat(Out, value.*key.Float);
-            Out += QLatin1String("\r\n");
+            Out.Ascii(key.Key);
+            Out.Integer(i);
+            Out.Ascii("=", 1);
+            Out.Float(value.*key.Float);
+            Out.Ascii("\r\n", 2);
         }
     }
-    Out += QLatin1String("\r\n");
+    Out.Ascii("\r\n", 2);
     return true;
 }
 
@@ -132,7 +175,7 @@ QByteArray TestFileBytes(const TTest &Test, TProgressSink *Progress, bool &Cance
     for (int i = 0; i < MeasUnitCount; ++i)
         ini.WriteFloat(SetValues, QStringLiteral("Unit") + QString::number(i), storable(Test.SollWerte[size_t(i)]));
 
-    QString raw;
+    TUtf16Writer raw;
     if (!writeRawValues(raw, Test, Progress, progressText, Cancelled))
         return QByteArray();
 
@@ -147,11 +190,12 @@ QByteArray TestFileBytes(const TTest &Test, TProgressSink *Progress, bool &Cance
 
     const QString head = ini.AsText();
     const QString tail = plan.AsText();
-    QStringEncoder encoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
-    QByteArray bytes;
-    bytes.reserve(2 + 2 * (head.size() + raw.size() + tail.size()));
-    bytes += encoder.encode(head);
-    bytes += encoder.encode(raw);
-    bytes += encoder.encode(tail);
-    return bytes;
+    const QByteArray rawBytes = raw.Take();
+    TUtf16Writer file;
+    file.Reserve(1 + head.size() + rawBytes.size() / 2 + tail.size());
+    file.Text(QStringView(u"\uFEFF"));
+    file.Text(head);
+    file.Bytes(rawBytes);
+    file.Text(tail);
+    return file.Take();
 }

@@ -6,6 +6,7 @@
 
 int RunImportCommand(const QStringList &Args); // cli_import.cpp
 int RunScoutCommand(const QStringList &Args);  // cli_scout.cpp
+int RunEvaluateCommand(const QStringList &Args); // cli_evaluate.cpp
 
 namespace {
 struct TCliCommand
@@ -17,6 +18,7 @@ struct TCliCommand
 
 // One line per command; each command lives in its own cli_<name>.cpp.
 const TCliCommand Commands[] = {
+    {"evaluate", "evaluate tests as the main window does; thresholds, zones, assessment (tables or JSON)", RunEvaluateCommand},
     {"import", "attach heart-rate, analyser or CPET data to a test and save it", RunImportCommand},
     {"scout", "read a Lactate Scout analyser or a stored .tst file, print or store its tests", RunScoutCommand},
     {nullptr, nullptr, nullptr},

@@ -4,6 +4,7 @@
 #include "testhome.h"
 
 #include "evaluation/trainingprofile.h"
+#include "frame/folders.h"
 #include "frame/numbers.h"
 #include "model/test.h"
 #include "model/testfile.h"
@@ -513,6 +514,32 @@ private slots:
         QCOMPARE(sink.Calls[1].Text, QStringLiteral("Daten laden ... 0 sec"));
         QCOMPARE(sink.Calls[2].Text, QStringLiteral("Daten laden ... 50 sec"));
         QCOMPARE(sink.Calls[2].Percent, 51 * 100.0 / 400);
+    }
+
+    // A new user finds the examples in the test list (header-only) and can open them.
+    void shippedExamplesAreListedAndOpen()
+    {
+        TTestHome home;
+        const QStringList files = QDir(DataFolder()).entryList({QStringLiteral("*.itf")}, QDir::Files);
+        QCOMPARE(files.size(), 4);
+        QSet<QString> athletes;
+        int withRawHeartRates = 0;
+        for (const QString &name : files) {
+            TTest listed;
+            listed.SetFilename(DataFolder() + name);
+            QString error;
+            QVERIFY2(listed.Load(true, nullptr, &error), qPrintable(error));
+            athletes << listed.Header.Sportler;
+            TTest opened;
+            opened.SetFilename(listed.Filename());
+            QVERIFY2(opened.Load(false, nullptr, &error), qPrintable(error));
+            QVERIFY(opened.MainStepCount() > 2);
+            QVERIFY(opened.Trainingsprofile().CountTB() > 0);
+            if (opened.CountRawData() > 100 && opened.RawValue(0)->Device == 30)
+                ++withRawHeartRates;
+        }
+        QCOMPARE(athletes.size(), 4);
+        QCOMPARE(withRawHeartRates, 1);
     }
 
     void saveFailureKeepsTheFile()

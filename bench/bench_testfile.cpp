@@ -1,0 +1,105 @@
+// The test file with a long recording: 20 steps and 20,000 raw values (a heart-rate file of
+// five and a half hours, one value a second). Targets: load under 50 ms, save under 100 ms,
+// header-only reads of 1,000 such files (a test list over a full folder) under 1 s.
+#include "frame/numbers.h"
+#include "model/test.h"
+#include "model/testfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cmath>
+
+namespace {
+
+void fillLargeTest(TTest &Test, const QString &Name)
+{
+    Test.Clear();
+    Test.SetLoadUnit(mgu_ActWatt);
+    Test.Header.Sportler = Name;
+    for (int i = 0; i < 20; ++i) {
+        P_Step s = Test.Steps().Add();
+        s->Zeit = 180.0 * i;
+        s->Last = i == 0 ? 0 : 50 + 25 * i;
+        s->HF = 70 + 5.5 * i;
+        s->Lactat = 0.8 + 0.02 * i * i;
+    }
+    Test.SetHBEndIndex(19);
+    for (int i = 0; i < 20000; ++i) {
+        PSchwelle r = Test.AddRawValue();
+        r->Device = 30;
+        r->Zeit = i + 1;
+        r->HF = 70 + std::fmod(i * 0.37, 110.0);
+    }
+}
+
+struct TFolder
+{
+    QTemporaryDir Dir;
+    QString File(int i) const { return Dir.filePath(QStringLiteral("test%1.itf").arg(i)); }
+};
+
+void BM_SaveLargeTest(benchmark::State &State)
+{
+    SetDecimalSeparator(QLatin1Char(','));
+    TFolder folder;
+    TTest test;
+    fillLargeTest(test, QStringLiteral("Athlet"));
+    for (auto _ : State) {
+        if (!test.Save(folder.File(0)))
+            State.SkipWithError("save failed");
+    }
+    State.SetBytesProcessed(State.iterations() * QFile(folder.File(0)).size());
+}
+BENCHMARK(BM_SaveLargeTest)->Unit(benchmark::kMillisecond);
+
+void BM_LoadLargeTest(benchmark::State &State)
+{
+    SetDecimalSeparator(QLatin1Char(','));
+    TFolder folder;
+    {
+        TTest test;
+        fillLargeTest(test, QStringLiteral("Athlet"));
+        test.Save(folder.File(0));
+    }
+    for (auto _ : State) {
+        TTest test;
+        test.SetFilename(folder.File(0));
+        if (!test.Load(false) || test.CountRawData() != 20000)
+            State.SkipWithError("load failed");
+    }
+    State.SetBytesProcessed(State.iterations() * QFile(folder.File(0)).size());
+}
+BENCHMARK(BM_LoadLargeTest)->Unit(benchmark::kMillisecond);
+
+void BM_HeaderOnly1000LargeTests(benchmark::State &State)
+{
+    SetDecimalSeparator(QLatin1Char(','));
+    TFolder folder;
+    {
+        TTest test;
+        fillLargeTest(test, QStringLiteral("Athlet"));
+        bool cancelled = false;
+        const QByteArray bytes = TestFileBytes(test, nullptr, cancelled);
+        for (int i = 0; i < 1000; ++i) {
+            QFile file(folder.File(i));
+            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+                State.SkipWithError("cannot write the files");
+        }
+    }
+    const QStringList files = QDir(folder.Dir.path()).entryList({QStringLiteral("*.itf")}, QDir::Files);
+    for (auto _ : State) {
+        for (const QString &name : files) {
+            TTest test;
+            test.SetFilename(folder.Dir.filePath(name));
+            if (!test.Load(true))
+                State.SkipWithError("header-only read failed");
+        }
+    }
+}
+BENCHMARK(BM_HeaderOnly1000LargeTests)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

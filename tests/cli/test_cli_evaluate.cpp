@@ -1,0 +1,264 @@
+// tervalo-cli evaluate, run as a user runs it, on the example tests shipped in Data/.
+#include "testhome.h"
+
+#include "evaluation/evaluate.h"
+#include "evaluation/trainingprofile.h"
+#include "evaluation/zonetable.h"
+#include "frame/folders.h"
+#include "frame/numbers.h"
+#include "model/test.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QtTest>
+
+namespace {
+
+struct TRun
+{
+    int ExitCode = -1;
+    QByteArray Out;
+    QByteArray Err;
+};
+
+TRun runCli(const QStringList &Args)
+{
+    TRun run;
+    const QString cli = QStringLiteral(TERVALO_BIN_DIR "/tervalo-cli");
+    if (!QFileInfo::exists(cli)) {
+        run.Err = "tervalo-cli is not built: " + cli.toUtf8();
+        return run;
+    }
+    QProcess process;
+    process.start(cli, QStringList{QStringLiteral("--home"), ProgramFolder()} + Args);
+    if (process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit)
+        run.ExitCode = process.exitCode();
+    run.Out = process.readAllStandardOutput();
+    run.Err = process.readAllStandardError();
+    return run;
+}
+
+QStringList shippedTests()
+{
+    QStringList files;
+    for (const QString &name : QDir(DataFolder()).entryList({QStringLiteral("*.itf")}, QDir::Files, QDir::Name))
+        files << DataFolder() + name;
+    return files;
+}
+
+// The test evaluated in this process, as the main window would.
+void evaluateHere(TTest &Test, const QString &File, int Model = -1)
+{
+    Test.SetFilename(File);
+    QVERIFY(Test.Load(false));
+    if (Model >= 0)
+        Test.SetModel(TModell(Model));
+    EvaluateTest(Test);
+}
+
+void comparePoint(const QJsonObject &Json, const TSchwelle &Point, const char *What)
+{
+    const std::pair<const char *, double> fields[] = {
+        {"Zeit", Point.Zeit}, {"Last", Point.Last}, {"HF", Point.HF}, {"Lactat", Point.Lactat},
+        {"VO2", Point.VO2}, {"Borg", double(Point.Borg)}, {"Device", double(Point.Device)}, {"Prot", Point.Prot}};
+    for (const auto &[name, value] : fields)
+        QVERIFY2(Json.value(QLatin1String(name)).toDouble() == value,
+                 qPrintable(QStringLiteral("%1.%2: %3 vs %4").arg(What, name).arg(Json.value(QLatin1String(name)).toDouble(), 0, 'g', 17).arg(value, 0, 'g', 17)));
+    QCOMPARE(Json.size(), 22);
+}
+
+QJsonArray jsonOf(const TRun &Run)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(Run.Out, &error);
+    return error.error == QJsonParseError::NoError ? doc.array() : QJsonArray();
+}
+
+} // namespace
+
+class TestCliEvaluate : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        SetDecimalSeparator(QLatin1Char(','));
+    }
+
+    // Every shipped example evaluates, with the numbers the main window's evaluation gives.
+    void jsonOfTheShippedExamples()
+    {
+        TTestHome home;
+        const QStringList files = shippedTests();
+        QCOMPARE(files.size(), 4);
+        const TRun run = runCli(QStringList{QStringLiteral("evaluate"), QStringLiteral("--json")} + files);
+        QVERIFY2(run.ExitCode == 0, run.Err.constData());
+        const QJsonArray results = jsonOf(run);
+        QCOMPARE(results.size(), files.size());
+        QSet<int> units;
+        for (int i = 0; i < files.size(); ++i) {
+            const QJsonObject o = results.at(i).toObject();
+            QCOMPARE(o.value("file").toString(), files.at(i));
+            QVERIFY(o.value("ok").toBool());
+            QVERIFY(!o.contains("error"));
+            QVERIFY(!o.contains("curves"));
+            TTest test;
+            evaluateHere(test, files.at(i));
+            QCOMPARE(o.value("model").toInt(), int(test.Model()));
+            QCOMPARE(o.value("loadUnit").toInt(), int(test.LoadUnit()));
+            QCOMPARE(o.value("hbEndIndex").toInt(), test.HBEndIndex());
+            units << int(test.LoadUnit());
+            const QJsonArray steps = o.value("steps").toArray();
+            QCOMPARE(steps.size(), test.Steps().Count());
+            comparePoint(steps.at(1).toObject(), *test.Steps().Items(1), "step 1");
+            const QJsonObject t = o.value("thresholds").toObject();
+            QCOMPARE(t.size(), 10);
+            comparePoint(t.value("IANS").toObject(), test.IANS, "IANS");
+            comparePoint(t.value("IAS").toObject(), test.IAS, "IAS");
+            comparePoint(t.value("AnaerobeSchwelle").toObject(), test.AnaerobeSchwelle, "4 mmol/l");
+            comparePoint(t.value("MaxWert").toObject(), test.MaxWert, "MaxWert");
+            QVERIFY(test.IANS.Last > 0);
+
+            const std::vector<TZoneTableColumn> zones = ZoneTableValues(test, test.Trainingsprofile(), 1);
+            const QJsonArray z = o.value("zones").toArray();
+            QCOMPARE(z.size(), int(zones.size()));
+            QVERIFY(!zones.empty());
+            for (int k = 0; k < z.size(); ++k) {
+                const QJsonObject zone = z.at(k).toObject();
+                QCOMPARE(zone.value("Name").toString(), zones[size_t(k)].Name);
+                QCOMPARE(zone.value("load").toString(), zones[size_t(k)].Load);
+                QCOMPARE(zone.value("lactate").toString(), zones[size_t(k)].Lactate);
+                QCOMPARE(zone.value("hr").toString(), zones[size_t(k)].HeartRate);
+                QCOMPARE(zone.value("energy").toString(), zones[size_t(k)].Energy);
+                QCOMPARE(zone.value("pace").toString(), zones[size_t(k)].Pace);
+                comparePoint(zone.value("upper").toObject(), zones[size_t(k)].Upper, "zone upper");
+            }
+            QVERIFY(z.at(0).toObject().value("lactate").toString().contains(QLatin1Char(',')));
+            QCOMPARE(o.value("vo2maxAbs").toString(), test.VO2max(false));
+            QCOMPARE(o.value("vo2maxRel").toString(), test.VO2max(true));
+            QVERIFY(!o.value("assessment").toArray().isEmpty());
+        }
+        // Cycling in watts, treadmill in km/h and in mph.
+        QCOMPARE(units, (QSet<int>{mgu_ActWatt, mgu_Actkmh, mgu_mph}));
+    }
+
+    void curvesModelAndPlanOverrides()
+    {
+        TTestHome home;
+        const QString file = shippedTests().value(1);
+        const QString plan = TrainingProfilesFolder() + QStringLiteral("DEU/Laufen 5 Zonen Herzfrequenz.tpr");
+        const TRun run = runCli({QStringLiteral("evaluate"), QStringLiteral("--json"), QStringLiteral("--curves"),
+                                 QStringLiteral("--model"), QStringLiteral("2"), QStringLiteral("--plan"), plan, file});
+        QVERIFY2(run.ExitCode == 0, run.Err.constData());
+        const QJsonObject o = jsonOf(run).at(0).toObject();
+        QCOMPARE(o.value("model").toInt(), 2);
+        TTest test;
+        evaluateHere(test, file, 2);
+        comparePoint(o.value("thresholds").toObject().value("IANS").toObject(), test.IANS, "IANS with model 2");
+        TTest stored;
+        evaluateHere(stored, file);
+        QVERIFY(stored.Model() != tm_mader);
+        QVERIFY(stored.IANS.Last != test.IANS.Last);
+
+        TTrainingprofile template_;
+        QVERIFY(template_.Load(plan));
+        const QJsonArray zones = o.value("zones").toArray();
+        QCOMPARE(zones.size(), template_.CountTB());
+        QCOMPARE(zones.at(0).toObject().value("Name").toString(), template_.ZoneAt(0)->Name);
+
+        const QJsonObject curves = o.value("curves").toObject();
+        const QJsonArray lactate = curves.value("lactate").toArray();
+        QCOMPARE(lactate.size(), int(test.Curves().Lactate.size()));
+        QVERIFY(lactate.size() > 10);
+        double last = -1;
+        for (const QJsonValue &p : lactate) {
+            const QJsonArray point = p.toArray();
+            QCOMPARE(point.size(), 2);
+            QVERIFY(point.at(0).toDouble() > last);
+            last = point.at(0).toDouble();
+        }
+        QCOMPARE(lactate.last().toArray().at(1).toDouble(), test.Curves().Lactate.back().Y);
+        QCOMPARE(curves.value("hr").toArray().size(), int(test.Curves().HeartRate.size()));
+    }
+
+    void tablesForPeople()
+    {
+        TTestHome home;
+        const QString file = shippedTests().value(2);
+        const TRun run = runCli({QStringLiteral("evaluate"), file});
+        QVERIFY2(run.ExitCode == 0, run.Err.constData());
+        const QString text = QString::fromUtf8(run.Out);
+        TTest test;
+        evaluateHere(test, file);
+        QVERIFY(text.contains(test.Header.Sportler));
+        QVERIFY(text.contains(QLatin1String("Schwellenwerte")));
+        QVERIFY(text.contains(QLatin1String("Trainingsbereiche")));
+        // The IANS load in the watt format of the result grid, the VO2max texts as shown.
+        QVERIFY2(text.contains(test.VO2max(false)), qPrintable(text));
+        QVERIFY(text.contains(test.VO2max(true)));
+        QVERIFY(text.contains(ZoneTableValues(test, test.Trainingsprofile(), 1).front().Load));
+    }
+
+    void unreadableFileIsReportedAndTheOthersEvaluated()
+    {
+        TTestHome home;
+        const QString bad = home.File(QStringLiteral("Data/beschädigt.itf"));
+        QFile file(bad);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("\xEF\xBB\xBF[Header]\r\nAthlete_Name=X\r\n[Main values]\r\nCount=1\r\nHRValue0=1a0\r\n");
+        file.close();
+        const QString good = shippedTests().value(0);
+        const TRun run = runCli({QStringLiteral("evaluate"), QStringLiteral("--json"), bad, good,
+                                 home.File(QStringLiteral("nowhere.itf"))});
+        QCOMPARE(run.ExitCode, 1);
+        const QJsonArray results = jsonOf(run);
+        QCOMPARE(results.size(), 3);
+        const QJsonObject first = results.at(0).toObject();
+        QCOMPARE(first.value("ok").toBool(), false);
+        QVERIFY2(first.value("error").toString().contains(QLatin1String("HRValue0=\"1a0\"")), qPrintable(first.value("error").toString()));
+        QVERIFY(results.at(1).toObject().value("ok").toBool());
+        QVERIFY(results.at(2).toObject().value("error").toString().contains(QLatin1String("nowhere.itf")));
+
+        const TRun plain = runCli({QStringLiteral("evaluate"), bad});
+        QCOMPARE(plain.ExitCode, 1);
+        QVERIFY(QString::fromUtf8(plain.Err).contains(QLatin1String("HRValue0")));
+    }
+
+    void badArguments_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("no file") << QStringList{QStringLiteral("--json")};
+        QTest::newRow("model out of range") << QStringList{QStringLiteral("--model"), QStringLiteral("5"), QStringLiteral("a.itf")};
+        QTest::newRow("model not a number") << QStringList{QStringLiteral("--model"), QStringLiteral("x"), QStringLiteral("a.itf")};
+        QTest::newRow("unknown option") << QStringList{QStringLiteral("--csv"), QStringLiteral("a.itf")};
+        QTest::newRow("plan missing") << QStringList{QStringLiteral("--plan"), QStringLiteral("/nowhere.tpr"), QStringLiteral("a.itf")};
+        QTest::newRow("plan without name") << QStringList{QStringLiteral("--plan")};
+    }
+    void badArguments()
+    {
+        QFETCH(QStringList, args);
+        TTestHome home;
+        const TRun run = runCli(QStringList{QStringLiteral("evaluate")} + args);
+        QCOMPARE(run.ExitCode, 2);
+        QVERIFY(run.Out.isEmpty());
+        QVERIFY(run.Err.contains("tervalo-cli evaluate:"));
+    }
+
+    void helpDocumentsTheOptions()
+    {
+        TTestHome home;
+        const TRun run = runCli({QStringLiteral("evaluate"), QStringLiteral("--help")});
+        QCOMPARE(run.ExitCode, 0);
+        for (const char *option : {"--json", "--curves", "--model", "--plan", "Exit codes"})
+            QVERIFY2(run.Out.contains(option), option);
+        QVERIFY(runCli({QStringLiteral("help")}).Out.contains("evaluate"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliEvaluate)
+#include "test_cli_evaluate.moc"

@@ -1,0 +1,139 @@
+// A save killed at any moment leaves a complete test: the test file or its backup loads and
+// equals one of the saves. The test binary runs itself as the saving child ("--save-child").
+#include "test_testfile_fixtures.h"
+
+#include "model/test.h"
+#include "model/testfile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cstring>
+
+namespace {
+
+// Two versions of a large test that the child saves in turn; the name tells them apart.
+const int StepCount = 20;
+int rawCountOf(const QString &Name)
+{
+    return Name == QLatin1String("Version A") ? 20000 : 18000;
+}
+
+// Saves the two versions in turn until it is killed.
+int runSaveChild(const QString &File)
+{
+    TTest a, b;
+    FillLargeTest(a, StepCount, rawCountOf(QStringLiteral("Version A")), QStringLiteral("Version A"));
+    FillLargeTest(b, StepCount, rawCountOf(QStringLiteral("Version B")), QStringLiteral("Version B"));
+    fputs("ready\n", stdout);
+    fflush(stdout);
+    for (int k = 0;; ++k) {
+        QString error;
+        if (!(k % 2 ? b : a).Save(File, nullptr, &error)) {
+            fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
+    }
+}
+
+// The file loads completely and equals the version it names.
+bool isCompleteSave(const QString &File, QString &Why)
+{
+    TTest loaded;
+    loaded.SetFilename(File);
+    if (!loaded.Load(false, nullptr, &Why))
+        return false;
+    const QString name = loaded.Header.Sportler;
+    if (name != QLatin1String("Version A") && name != QLatin1String("Version B")) {
+        Why = QStringLiteral("unknown version ") + name;
+        return false;
+    }
+    TTest expected;
+    FillLargeTest(expected, StepCount, rawCountOf(name), name);
+    if (loaded.CountRawData() != expected.CountRawData() || loaded.Steps().Count() != StepCount) {
+        Why = QStringLiteral("%1: %2 raw values").arg(name).arg(loaded.CountRawData());
+        return false;
+    }
+    for (int i = 0; i < expected.CountRawData(); ++i) {
+        if (*loaded.RawValue(i) != *expected.RawValue(i)) {
+            Why = QStringLiteral("%1: raw value %2 differs").arg(name).arg(i);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+class TestTestfileKill : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void killedSaveLeavesACompleteTest()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString file = dir.filePath(QStringLiteral("athlete.itf"));
+        const QString backup = TestBackupPath(file);
+        {
+            TTest first;
+            FillLargeTest(first, StepCount, rawCountOf(QStringLiteral("Version A")), QStringLiteral("Version A"));
+            QVERIFY(first.Save(file));
+        }
+        const quint32 seed = QRandomGenerator::global()->generate();
+        QRandomGenerator random(seed);
+        qInfo("seed %u", seed);
+
+        const int runs = 60;
+        int fromBackup = 0;
+        int leftovers = 0;
+        for (int run = 0; run < runs; ++run) {
+            // Every third run starts without a backup, so the kill can also hit the copy of
+            // the old file into the backup folder.
+            if (run % 3 == 2)
+                QFile::remove(backup);
+            QProcess child;
+            child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--save-child"), file});
+            QVERIFY(child.waitForStarted());
+            QVERIFY(child.waitForReadyRead(30000));
+            QTest::qWait(int(random.bounded(400)));
+            QVERIFY2(child.state() == QProcess::Running, child.readAllStandardError().constData());
+            child.kill();
+            QVERIFY(child.waitForFinished());
+
+            QString why;
+            if (!isCompleteSave(file, why)) {
+                ++fromBackup;
+                QString backupWhy;
+                QVERIFY2(isCompleteSave(backup, backupWhy),
+                         qPrintable(QStringLiteral("run %1: file: %2; backup: %3").arg(run).arg(why, backupWhy)));
+            }
+            // Temporary files of the killed save, if the platform leaves any.
+            const QStringList files = QDir(dir.path()).entryList(QDir::Files);
+            leftovers += int(files.size()) - 1;
+            for (const QString &name : files)
+                if (name != QLatin1String("athlete.itf"))
+                    QFile::remove(dir.filePath(name));
+        }
+        qInfo("%d kills: the test file was complete %d times, the backup %d times; %d temporary files left",
+              runs, runs - fromBackup, fromBackup, leftovers);
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    if (argc == 3 && std::strcmp(argv[1], "--save-child") == 0) {
+        QCoreApplication app(argc, argv);
+        return runSaveChild(QString::fromLocal8Bit(argv[2]));
+    }
+    QCoreApplication app(argc, argv);
+    TestTestfileKill test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_testfile_kill.moc"
