@@ -106,6 +106,18 @@ QCPBars *TChartView::addBarSeries(const QString &Id, const QString &Title, QCPAx
     return b;
 }
 
+void TChartView::clearSeries()
+{
+    for (QCPAbstractPlottable *p : qAsConst(FSeries)) {
+        if (auto *g = qobject_cast<QCPGraph *>(p))
+            g->data()->clear();
+        else if (auto *s = qobject_cast<TPointSeries *>(p))
+            s->clear();
+        else if (auto *b = qobject_cast<QCPBars *>(p))
+            b->data()->clear();
+    }
+}
+
 void TChartView::setSeriesActive(const QString &Id, bool Active)
 {
     if (QCPAbstractPlottable *s = series(Id))

@@ -47,6 +47,8 @@ public:
     QCPGraph *graph(const QString &Id) const { return qobject_cast<QCPGraph *>(series(Id)); }
     TPointSeries *points(const QString &Id) const { return qobject_cast<TPointSeries *>(series(Id)); }
     QCPBars *bars(const QString &Id) const { return qobject_cast<QCPBars *>(series(Id)); }
+    // Empties every series (they keep their look and their place).
+    void clearSeries();
     void setSeriesActive(const QString &Id, bool Active);
     bool seriesActive(const QString &Id) const;
     using QCustomPlot::graph;

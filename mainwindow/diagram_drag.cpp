@@ -84,16 +84,8 @@ void TDiagrams::liveThresholdMoved(int Code, TSchwelle &Record, double Value)
 
 void TDiagrams::thresholdReleased(TSchwelle &Record, double Value, bool UserModel)
 {
-    TTest *test = FMain.ActTest();
     Record.Zeit = Seconds(Value);
-    FMain.TBGridActChangeCol = -1;
-    if (UserModel) {
-        // A hand-placed IANS belongs to no model any more.
-        test->SetModel(tm_user);
-        const QSignalBlocker block(FMain.ComboBox3);
-        FMain.ComboBox3->setCurrentIndex(tm_user);
-    }
-    FMain.ShowTest();
+    finishLineDrag(UserModel);
 }
 
 void TDiagrams::loadLineReleased(TSchwelle &Record, double Load, bool UserModel)
@@ -102,9 +94,15 @@ void TDiagrams::loadLineReleased(TSchwelle &Record, double Load, bool UserModel)
     Record.Zeit = test->DataFromLoadPoint(Load).Zeit;
     if (&Record == &test->IAS)
         test->Manual_IAS = true;
+    finishLineDrag(UserModel);
+}
+
+void TDiagrams::finishLineDrag(bool UserModel)
+{
     FMain.TBGridActChangeCol = -1;
     if (UserModel) {
-        test->SetModel(tm_user);
+        // A hand-placed IANS belongs to no model any more.
+        FMain.ActTest()->SetModel(tm_user);
         const QSignalBlocker block(FMain.ComboBox3);
         FMain.ComboBox3->setCurrentIndex(tm_user);
     }
@@ -128,12 +126,7 @@ void TDiagrams::pointMoved(TPointSeries *Series, int Index)
         return;
     step->Lactat = std::max(0.0, Series->point(Index).Y);
     test->BuildCurves();
-    QVector<double> x, y;
-    for (const TPointD &p : test->Curves().Lactate) {
-        x.append(p.X);
-        y.append(p.Y);
-    }
-    Chart1()->graph(QStringLiteral("SeriesLactatSpline"))->setData(x, y, true);
+    SetCurveData(Chart1()->graph(QStringLiteral("SeriesLactatSpline")), test->Curves().Lactate);
     FMain.MainGrid->Fill();
 }
 

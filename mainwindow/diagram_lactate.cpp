@@ -11,18 +11,6 @@
 using namespace Diagram;
 
 namespace {
-void setCurve(QCPGraph *Graph, const TCurve &Curve)
-{
-    QVector<double> x, y;
-    x.reserve(int(Curve.size()));
-    y.reserve(int(Curve.size()));
-    for (const TPointD &p : Curve) {
-        x.append(p.X);
-        y.append(p.Y);
-    }
-    Graph->setData(x, y, true);
-}
-
 QPen dotted(const QColor &Color)
 {
     return QPen(Color, 1, Qt::DotLine);
@@ -155,20 +143,8 @@ void TLactateDiagram::Fill(const TTest *Test)
     QCPGraph *load = FChart->graph(QStringLiteral("SeriesLast"));
     QCPGraph *interp = FChart->graph(QStringLiteral("SeriesLastInterp"));
     QCPGraph *signal = FChart->graph(QStringLiteral("SeriesPulsSignal"));
-    lactate->clear();
-    pulse->clear();
-    load->data()->clear();
-    interp->data()->clear();
-    signal->data()->clear();
-    FChart->graph(QStringLiteral("SeriesLactatSpline"))->data()->clear();
-    FChart->graph(QStringLiteral("SeriesHFSpline"))->data()->clear();
-    FChart->points(QStringLiteral("srHelperLTLow"))->clear();
-    FChart->points(QStringLiteral("srHelperLTHigh"))->clear();
+    FChart->clearSeries();
     if (!Test) {
-        FChart->underlay()->clear();
-        FChart->overlay()->clear();
-        for (const char *id : {"IAS", "IANS"})
-            FChart->line(QString::fromLatin1(id))->setActive(false);
         FChart->adjustAxes();
         FChart->replot(QCustomPlot::rpQueuedReplot);
         return;
@@ -216,8 +192,8 @@ void TLactateDiagram::Fill(const TTest *Test)
 
     if (Test->MainStepCount() > 2) {
         const TTestCurves &curves = Test->Curves();
-        setCurve(FChart->graph(QStringLiteral("SeriesLactatSpline")), curves.Lactate);
-        setCurve(FChart->graph(QStringLiteral("SeriesHFSpline")), curves.HeartRate);
+        SetCurveData(FChart->graph(QStringLiteral("SeriesLactatSpline")), curves.Lactate);
+        SetCurveData(FChart->graph(QStringLiteral("SeriesHFSpline")), curves.HeartRate);
     }
 
     if (crossline) {

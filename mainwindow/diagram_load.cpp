@@ -8,16 +8,6 @@
 using namespace Diagram;
 
 namespace {
-void setCurve(QCPGraph *Graph, const TCurve &Curve)
-{
-    QVector<double> x, y;
-    for (const TPointD &p : Curve) {
-        x.append(p.X);
-        y.append(p.Y);
-    }
-    Graph->setData(x, y, true);
-}
-
 const char *const SpiroSeries[] = {"SeriesSpiroLeftLoad", "SeriesSpiroRightLoad", "SeriesLoadSpiroLeftInterp",
                                    "SeriesLoadSpiroRightInterp"};
 } // namespace
@@ -102,17 +92,8 @@ void TLoadDiagram::Fill(const TTest *Test)
 {
     TPointSeries *la = FChart->points(QStringLiteral("SeriesLactatLoad"));
     TPointSeries *hr = FChart->points(QStringLiteral("SeriesHFLoad"));
-    la->clear();
-    hr->clear();
-    FChart->graph(QStringLiteral("SeriesLoadLactatInterp"))->data()->clear();
-    FChart->graph(QStringLiteral("SeriesLoadHFInterp"))->data()->clear();
-    FChart->points(QStringLiteral("SeriesSpiroLeftLoad"))->clear();
-    FChart->points(QStringLiteral("SeriesSpiroRightLoad"))->clear();
+    FChart->clearSeries();
     if (!Test) {
-        FChart->underlay()->clear();
-        FChart->overlay()->clear();
-        for (const char *id : {"IASLoad", "IANSLoad"})
-            FChart->line(QString::fromLatin1(id))->setActive(false);
         FChart->adjustAxes();
         FChart->replot(QCustomPlot::rpQueuedReplot);
         return;
@@ -132,8 +113,8 @@ void TLoadDiagram::Fill(const TTest *Test)
             hr->add(s->Last, s->HF, QColor(Qt::red), i);
     }
     if (Test->MainStepCount() > 2) {
-        setCurve(FChart->graph(QStringLiteral("SeriesLoadLactatInterp")), Test->Curves().LoadLactate);
-        setCurve(FChart->graph(QStringLiteral("SeriesLoadHFInterp")), Test->Curves().LoadHeartRate);
+        SetCurveData(FChart->graph(QStringLiteral("SeriesLoadLactatInterp")), Test->Curves().LoadLactate);
+        SetCurveData(FChart->graph(QStringLiteral("SeriesLoadHFInterp")), Test->Curves().LoadHeartRate);
     }
     FChart->adjustAxes();
     FChart->replot(QCustomPlot::rpQueuedReplot);

@@ -16,6 +16,18 @@ void PrepareChart(TChartView *Chart, const QString &Name)
     }
 }
 
+void SetCurveData(QCPGraph *Graph, const TCurve &Curve)
+{
+    QVector<double> x, y;
+    x.reserve(int(Curve.size()));
+    y.reserve(int(Curve.size()));
+    for (const TPointD &p : Curve) {
+        x.append(p.X);
+        y.append(p.Y);
+    }
+    Graph->setData(x, y, true);
+}
+
 void ColorAxis(QCPAxis *Axis, const QColor &Color)
 {
     TChartView::setAxisColor(Axis, Color);

@@ -4,7 +4,10 @@
 #include <QColor>
 #include <QFont>
 
+#include "model/testtypes.h"
+
 class QCPAxis;
+class QCPGraph;
 class TChartView;
 
 namespace Diagram {
@@ -40,6 +43,8 @@ inline QFont PixelFont(int Pixels, bool Bold = false, const QString &Family = QS
 
 // The look every diagram starts from: white, no legend, no zoom or panning.
 void PrepareChart(TChartView *Chart, const QString &Name);
+// A sampled curve of the core as a line series.
+void SetCurveData(QCPGraph *Graph, const TCurve &Curve);
 // A vertical axis drawn in one colour (line, ticks, title, labels, grid).
 void ColorAxis(QCPAxis *Axis, const QColor &Color);
 

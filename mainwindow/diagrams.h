@@ -63,6 +63,7 @@ private:
     void liveThresholdMoved(int Code, TSchwelle &Record, double Days);
     void thresholdReleased(TSchwelle &Record, double Days, bool UserModel);
     void loadLineReleased(TSchwelle &Record, double Load, bool UserModel);
+    void finishLineDrag(bool UserModel);
     void pointMoved(TPointSeries *Series, int Index);
     void pointReleased(TPointSeries *Series, int Index);
     void crossLinePointsMoved();

@@ -32,6 +32,25 @@ void header(TTest &Test, const char *Name, bool Male, double Weight)
     Test.Header.Maennlich = Male;
 }
 
+struct TRow { double Load, Zeit, HF, Lactat; int Pause; };
+
+void setSteps(TTest &Test, std::initializer_list<TRow> Rows, int HBEndIndex, TMeasUnit LoadUnit, TModell Model)
+{
+    Test.Steps().Clear();
+    Test.ClearRawValues();
+    for (const TRow &r : Rows) {
+        P_Step s = Test.Steps().Add();
+        s->Last = r.Load;
+        s->Zeit = r.Zeit;
+        s->HF = r.HF;
+        s->Lactat = r.Lactat;
+        s->Pause = r.Pause;
+    }
+    Test.SetHBEndIndex(HBEndIndex);
+    Test.SetLoadUnit(LoadUnit);
+    Test.SetModel(Model);
+}
+
 // A heart rate that follows the steps with a lag, and a little breathing noise.
 void addRawHeartRate(TTest &Test, double PerSecond)
 {
@@ -58,24 +77,11 @@ void addRawHeartRate(TTest &Test, double PerSecond)
 
 void FillCyclingTest(TTest &Test, double RawPerSecond)
 {
-    struct TRow { double Load, Zeit, HF, Lactat; };
-    static const TRow rows[] = {
-        {0, 0, 72, 1.10},      {100, 180, 118, 1.05}, {140, 360, 129, 1.10}, {180, 540, 141, 1.35},
-        {220, 720, 153, 1.85}, {260, 900, 165, 2.70}, {300, 1080, 176, 4.10}, {340, 1260, 186, 6.30},
-        {380, 1440, 193, 9.20}, {0, 1620, 148, 9.60}, {0, 1920, 121, 8.10},
-    };
-    Test.Steps().Clear();
-    Test.ClearRawValues();
-    for (const TRow &r : rows) {
-        P_Step s = Test.Steps().Add();
-        s->Last = r.Load;
-        s->Zeit = r.Zeit;
-        s->HF = r.HF;
-        s->Lactat = r.Lactat;
-    }
-    Test.SetHBEndIndex(8);
-    Test.SetLoadUnit(mgu_ActWatt);
-    Test.SetModel(tm_dickhuthBike);
+    setSteps(Test,
+             {{0, 0, 72, 1.10, 0},      {100, 180, 118, 1.05, 0}, {140, 360, 129, 1.10, 0}, {180, 540, 141, 1.35, 0},
+              {220, 720, 153, 1.85, 0}, {260, 900, 165, 2.70, 0}, {300, 1080, 176, 4.10, 0}, {340, 1260, 186, 6.30, 0},
+              {380, 1440, 193, 9.20, 0}, {0, 1620, 148, 9.60, 0}, {0, 1920, 121, 8.10, 0}},
+             8, mgu_ActWatt, tm_dickhuthBike);
     header(Test, "Mustermann, Max", true, 75.5);
     addRawHeartRate(Test, RawPerSecond);
 }
@@ -101,24 +107,10 @@ void FillLongTest(TTest &Test, int MainSteps, int Raw)
 
 void FillRunningTest(TTest &Test)
 {
-    struct TRow { double Load, Zeit, HF, Lactat; int Pause; };
-    static const TRow rows[] = {
-        {0, 0, 68, 1.30, 0},      {8, 180, 139, 1.25, 30},  {10, 390, 152, 1.45, 30}, {12, 600, 164, 2.05, 30},
-        {14, 810, 176, 3.30, 30}, {16, 1020, 186, 5.40, 30}, {18, 1230, 194, 8.60, 0},  {0, 1530, 151, 8.90, 0},
-    };
-    Test.Steps().Clear();
-    Test.ClearRawValues();
-    for (const TRow &r : rows) {
-        P_Step s = Test.Steps().Add();
-        s->Last = r.Load;
-        s->Zeit = r.Zeit;
-        s->HF = r.HF;
-        s->Lactat = r.Lactat;
-        s->Pause = r.Pause;
-    }
-    Test.SetHBEndIndex(6);
-    Test.SetLoadUnit(mgu_Actkmh);
-    Test.SetModel(tm_DickhuthRun);
+    setSteps(Test,
+             {{0, 0, 68, 1.30, 0},      {8, 180, 139, 1.25, 30},  {10, 390, 152, 1.45, 30}, {12, 600, 164, 2.05, 30},
+              {14, 810, 176, 3.30, 30}, {16, 1020, 186, 5.40, 30}, {18, 1230, 194, 8.60, 0},  {0, 1530, 151, 8.90, 0}},
+             6, mgu_Actkmh, tm_DickhuthRun);
     header(Test, "Läuferin, Lena", false, 58);
 }
 
