@@ -99,6 +99,9 @@ TCpetControls::TCpetControls(QWidget *Page, QWidget *LoadPage, TLoadDiagram &Loa
     Chart2->line(QStringLiteral("AE"))->setPen(QPen(AEColor(), 2));
     Chart2->line(QStringLiteral("AT"))->setPen(QPen(ATColor(), 2));
     Chart2->line(QStringLiteral("RCP"))->setPen(QPen(RCPColor(), 2));
+    // The ventilatory thresholds are placed but not shown.
+    for (const char *id : {"AE", "AT", "RCP"})
+        Chart2->line(QString::fromLatin1(id))->setActive(false);
     layout->addWidget(Chart2, 1);
 
     SpiroGrid = named(new QTableWidget(22, 2, Page), "SpiroGrid");

@@ -258,6 +258,25 @@ void TLactateDiagram::Decorate(const TTest *Test, const TTrainingprofile *Plan)
         decorateZones(*Test, *Plan);
     if (Test->HasMeasType(mgu_Lactate))
         addLabels(*Test);
+    addLoadMarks(*Test);
+}
+
+void TLactateDiagram::addLoadMarks(const TTest &Test)
+{
+    // The load of each step above the middle of its plateau.
+    QCPAxis *time = FChart->visibleKeyAxis(FTime);
+    const QFont font = PixelFont(9);
+    const T_Steps &steps = Test.Steps();
+    for (int i = 1; i < steps.Count(); ++i) {
+        const TSchwelle *previous = steps.Items(i - 1);
+        const TSchwelle *step = steps.Items(i);
+        if (step->Last <= 0)
+            continue;
+        const double middle = (previous->Zeit + previous->Pause + step->Zeit) / 2;
+        FChart->overlay()->addText({{TDecoCoord::At(time, Days(middle)), TDecoCoord::At(FLoad, step->Last, -1)},
+                                    FormatUnitValue(Test.LoadUnit(), step->Last), font, Qt::darkGray,
+                                    Qt::AlignHCenter | Qt::AlignBottom});
+    }
 }
 
 void TLactateDiagram::decorateIANS(const TTest &Test)

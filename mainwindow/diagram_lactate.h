@@ -34,6 +34,7 @@ private:
     void decorateIANS(const TTest &Test);
     void decorateZones(const TTest &Test, const TTrainingprofile &Plan);
     void addLabels(const TTest &Test);
+    void addLoadMarks(const TTest &Test);
 
     TChartView *FChart;
     QCPAxis *FTime = nullptr;

@@ -110,6 +110,9 @@ void TDiagrams::Refresh()
     FCpet->HeaderSpiroGrid(test);
     FLactate->SetThresholdLines(test);
     FLoad->SetThresholdLines(test, !FMain.ThreshOFF);
+    const bool hasLactate = test && test->HasMeasType(mgu_Lactate);
+    Chart2()->line(QStringLiteral("IANSSpiro"))->setActive(hasLactate);
+    Chart2()->line(QStringLiteral("IASSpiro"))->setActive(hasLactate);
     if (test) {
         Chart2()->line(QStringLiteral("IANSSpiro"))->setValue(Days(test->IANS.Zeit));
         Chart2()->line(QStringLiteral("IASSpiro"))->setValue(Days(test->IAS.Zeit));

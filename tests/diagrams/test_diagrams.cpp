@@ -195,8 +195,10 @@ private slots:
             QVERIFY(!chart1()->line(id)->active());
         for (const char *id : {"IASLoad", "IANSLoad"})
             QVERIFY(!chart3()->line(id)->active());
-        QVERIFY(chart1()->overlay()->texts().isEmpty());
-        QVERIFY(chart3()->overlay()->texts().isEmpty());
+        for (TChartView *chart : {chart1(), chart3()}) {
+            for (const TDecoText &t : chart->overlay()->texts())
+                QVERIFY2(t.Text != "IAS" && t.Text != "IANS", qPrintable(t.Text));
+        }
         // and the line cannot be grabbed where it would stand
         const QPointF at(chart1()->line("IANS")->keyAxis()->coordToPixel(chart1()->line("IANS")->value()),
                          chart1()->lowerRect()->rect().center().y());

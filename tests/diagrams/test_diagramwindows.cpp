@@ -5,7 +5,9 @@
 
 #include "evaluation/trainingprofile.h"
 #include "frame/folders.h"
+#include "frame/ui/scripteddialogs.h"
 #include "mainwindow/bigchart.h"
+#include "mainwindow/diagram_cpet.h"
 #include "mainwindow/diagrams.h"
 #include "mainwindow/fmain.h"
 #include "mainwindow/tbcontroller.h"
@@ -119,6 +121,20 @@ private slots:
         popupAction(chart1, "Exportieren1");
         QCOMPARE(opening.count(), 1);
         QCOMPARE(opened.size(), 1);
+    }
+
+    void colourButtonsColourTheVentilatoryAxes()
+    {
+        TCpetControls &c = w->Diagrams->Cpet();
+        w->Dialogs->AnswerColor(true, QColor(0, 139, 139));
+        c.ColorButton1->click();
+        QCOMPARE(TCpetControls::ButtonColor(c.ColorButton1), QColor(0, 139, 139));
+        QCOMPARE(c.SpiroLeftAxis()->labelColor(), QColor(0, 139, 139));
+        QCOMPARE(c.SpiroLeftAxis()->basePen().color(), QColor(0, 139, 139));
+        w->Dialogs->AnswerColor(false);
+        c.ColorButton4->click();
+        QCOMPARE(w->Diagrams->Load().SpiroRightAxis()->labelColor(), TCpetControls::ButtonColor(c.ColorButton4));
+        QCOMPARE(TCpetControls::ButtonColor(c.ColorButton4), QColor(128, 0, 128));
     }
 
     void zoneQuickSettings()
