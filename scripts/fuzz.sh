@@ -30,6 +30,7 @@ run_target() {
 if [ "${1:-}" = "--smoke" ]; then
   shopt -s nullglob
   for bin in "$BUILD_DIR"/fuzz/fuzz_*; do
+    [ -f "$bin" ] && [ -x "$bin" ] || continue   # skip the moc folders beside the targets
     run_target "$(basename "$bin")" 3
   done
 else
