@@ -104,13 +104,29 @@ inline bool IsIniSectionLine(QStringView Line)
 template <typename F>
 void ForEachIniKey(QStringView Text, F &&KeyValue)
 {
-    ForEachIniLine(Text, [&](QStringView Line, qsizetype, qsizetype) {
-        const qsizetype eq = Line.indexOf(u'=');
-        if (eq <= 0 || IsIniSectionLine(Line))
-            return true;
-        const QStringView key = TrimmedView(Line.left(eq));
-        return key.isEmpty() || KeyValue(key, TrimmedView(Line.sliced(eq + 1)));
-    });
+    // One pass a line for its end and its "=": the raw values of a file are most of its lines.
+    const QChar *p = Text.data();
+    const QChar *const end = p + Text.size();
+    while (p < end) {
+        const QChar *begin = p;
+        const QChar *eq = nullptr;
+        while (p < end && *p != u'\n' && *p != u'\r') {
+            if (!eq && *p == u'=')
+                eq = p;
+            ++p;
+        }
+        const QStringView line = TrimmedView(QStringView(begin, p - begin));
+        if (p < end && *p == u'\r')
+            ++p;
+        if (p < end && *p == u'\n')
+            ++p;
+        if (!eq || line.front() == u';' || IsIniSectionLine(line))
+            continue;
+        const QStringView key = TrimmedView(QStringView(line.data(), eq - line.data()));
+        const QStringView value = TrimmedView(QStringView(eq + 1, line.data() + line.size() - (eq + 1)));
+        if (!key.isEmpty() && !KeyValue(key, value))
+            return;
+    }
 }
 
 // Reads Device from its current position only as far as the sections named (lower-cased)

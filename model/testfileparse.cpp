@@ -10,6 +10,7 @@
 #include <array>
 #include <limits>
 #include <charconv>
+#include <cstring>
 #include <string>
 
 bool FileTextToFloat(QStringView Text, double &Value)
@@ -160,15 +161,30 @@ bool sameName(QStringView Text, QLatin1String Name)
     return true;
 }
 
-// The name of raw field f after the common "Value" prefix.
-QLatin1String fieldSuffix(int Field)
+// The raw field names after the common "Value", lower-cased: "dev", "time", "lac", ...
+struct TFieldName
 {
-    const QLatin1String key = Field == 0 ? RawDeviceKey : RawKeys[Field - 1].Key;
-    return key.sliced(5);
+    char Text[8];
+    qsizetype Size;
+};
+const std::array<TFieldName, RawFieldCount> &fieldNames()
+{
+    static const std::array<TFieldName, RawFieldCount> names = [] {
+        std::array<TFieldName, RawFieldCount> result{};
+        for (int f = 0; f < RawFieldCount; ++f) {
+            const QLatin1String key = (f == 0 ? RawDeviceKey : RawKeys[f - 1].Key).sliced(5);
+            result[size_t(f)].Size = key.size();
+            for (qsizetype i = 0; i < key.size(); ++i)
+                result[size_t(f)].Text[i] = char(QChar(key[i]).toLower().toLatin1());
+        }
+        return result;
+    }();
+    return names;
 }
 
 // "ValueHF12" -> field of "HF", index 12. Digits must be written as the writer writes them
-// (no leading zeros), as a key lookup by name would require.
+// (no leading zeros), as a key lookup by name would require. Keys come in the order they
+// are written, so the field after the last one is tried first.
 bool classifyRawKey(QStringView Key, int &Field, int &Index)
 {
     if (Key.size() < 7 || !sameName(Key.left(5), QLatin1String("Value")))
@@ -177,14 +193,22 @@ bool classifyRawKey(QStringView Key, int &Field, int &Index)
     qsizetype digitsAt = rest.size();
     while (digitsAt > 0 && rest[digitsAt - 1] >= u'0' && rest[digitsAt - 1] <= u'9')
         --digitsAt;
+    const auto &names = fieldNames();
     // A name may end in a digit itself ("VO2"): try the split one digit later too.
     for (qsizetype split = digitsAt; split < rest.size() && split <= digitsAt + 1; ++split) {
         const QStringView digits = rest.sliced(split);
-        if (digits.size() > 9 || (digits.size() > 1 && digits[0] == u'0'))
+        if (split == 0 || split >= qsizetype(sizeof names[0].Text) || digits.size() > 9 ||
+            (digits.size() > 1 && digits[0] == u'0'))
             continue;
-        const QStringView name = rest.left(split);
-        for (int f = 0; f < RawFieldCount; ++f) {
-            if (sameName(name, fieldSuffix(f))) {
+        char name[sizeof names[0].Text];
+        for (qsizetype i = 0; i < split; ++i) {
+            const char16_t c = rest[i].unicode();
+            name[i] = c >= u'A' && c <= u'Z' ? char(c + 32) : c < 128 ? char(c) : '\0';
+        }
+        const int first = (Field + 1) % RawFieldCount;
+        for (int k = 0; k < RawFieldCount; ++k) {
+            const int f = (first + k) % RawFieldCount;
+            if (names[size_t(f)].Size == split && std::memcmp(names[size_t(f)].Text, name, size_t(split)) == 0) {
                 Field = f;
                 int index = 0;
                 for (QChar d : digits)
@@ -233,9 +257,10 @@ bool ReadRawValues(const std::vector<QStringView> &Bodies, const QString &FileNa
     int nextReport = 0;
     double lastTime = 0;
     bool failed = false;
+    int field = RawFieldCount - 1;
     for (const QStringView body : Bodies) {
         ForEachIniKey(body, [&](QStringView Key, QStringView Value) {
-            int field = 0, index = 0;
+            int index = 0;
             if (!classifyRawKey(Key, field, index) || index >= possible)
                 return true;
             if (Progress && index >= nextReport) {

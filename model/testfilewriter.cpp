@@ -12,7 +12,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -71,13 +70,6 @@ public:
         else
             Text(FloatToStr(Value));
     }
-    // Bytes that already are UTF-16 LE.
-    void Bytes(const QByteArray &Bytes)
-    {
-        Reserve(Bytes.size() / 2);
-        std::memcpy(FBytes.data() + FLength, Bytes.constData(), size_t(Bytes.size()));
-        FLength += Bytes.size();
-    }
     QByteArray Take()
     {
         FBytes.resize(FLength);
@@ -133,7 +125,6 @@ bool writeRawValues(TUtf16Writer &Out, const TTest &Test, TProgressSink *Progres
                     bool &Cancelled)
 {
     const int count = Test.CountRawData();
-    Out.Reserve(qsizetype(count) * RawKeyCount * 24 + 64);
     Out.Ascii(QLatin1String("[RawValues]\r\nCount="));
     Out.Integer(count);
     Out.Ascii(QLatin1String("\r\n"));
@@ -175,12 +166,8 @@ QByteArray TestFileBytes(const TTest &Test, TProgressSink *Progress, bool &Cance
     for (int i = 0; i < MeasUnitCount; ++i)
         ini.WriteFloat(SetValues, QStringLiteral("Unit") + QString::number(i), storable(Test.SollWerte[size_t(i)]));
 
-    TUtf16Writer raw;
-    if (!writeRawValues(raw, Test, Progress, progressText, Cancelled))
-        return QByteArray();
-
     // The plan's count of zones belongs to section General, its other sections follow the
-    // raw values.
+    // raw values; it is made first so that the raw values go straight into the file's bytes.
     TNewIniFile plan;
     Test.Trainingsprofile().SaveToIni(plan, Progress);
     const QStringList generalKeys = plan.SectionKeys(General);
@@ -189,13 +176,12 @@ QByteArray TestFileBytes(const TTest &Test, TProgressSink *Progress, bool &Cance
     plan.EraseSection(General);
 
     const QString head = ini.AsText();
-    const QString tail = plan.AsText();
-    const QByteArray rawBytes = raw.Take();
     TUtf16Writer file;
-    file.Reserve(1 + head.size() + rawBytes.size() / 2 + tail.size());
+    file.Reserve(1 + head.size() + qsizetype(Test.CountRawData()) * RawKeyCount * 24 + 64);
     file.Text(QStringView(u"\uFEFF"));
     file.Text(head);
-    file.Bytes(rawBytes);
-    file.Text(tail);
+    if (!writeRawValues(file, Test, Progress, progressText, Cancelled))
+        return QByteArray();
+    file.Text(plan.AsText());
     return file.Take();
 }
