@@ -302,15 +302,19 @@ bool ReadRawValues(const std::vector<QStringView> &Bodies, const QString &FileNa
         return false;
     if (Result.Cancelled)
         return true;
+    bool dayFractions = true;
     for (int i = 0; i < count; ++i) {
         if (i >= possible || found[size_t(i)] == 0) {
             Error = MissingRecordMessage(FileName, section, count, i);
             return false;
         }
-        // Old files stored raw times as day fractions.
-        if (values[size_t(i)].Zeit < 1)
-            values[size_t(i)].Zeit *= 86400;
+        dayFractions = dayFractions && values[size_t(i)].Zeit >= 0 && values[size_t(i)].Zeit < 1;
     }
+    // Old files stored raw times as day fractions, all of them below 1. A file in seconds
+    // keeps a value taken in its first second (a breath at 0,8 s is no day fraction).
+    if (dayFractions)
+        for (TSchwelle &value : values)
+            value.Zeit *= 86400;
     Result.Values = std::move(values);
     return true;
 }

@@ -30,8 +30,8 @@ struct TRawValuesRead
 };
 
 // Reads the raw values from the bodies of the [RawValues] sections (a repeated section
-// continues the first; of repeated keys the first counts). Raw times below 1 are day
-// fractions of old files and become seconds. Reports progress on level 2 before every 50th
+// continues the first; of repeated keys the first counts). Raw times that all lie below 1
+// are day fractions of an old file and become seconds. Reports progress on level 2 before every 50th
 // value with ProgressText; a cancel leaves no values. False with Error on a value that does
 // not convert or a value the count promises but the file does not hold.
 bool ReadRawValues(const std::vector<QStringView> &Bodies, const QString &FileName,

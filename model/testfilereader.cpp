@@ -226,10 +226,10 @@ bool ReadTestFileBytes(TTest &Test, const QByteArray &Bytes, bool HeaderOnly, co
         body.SollWerte[size_t(i)] = values.Float(SetValues, QStringLiteral("Unit") + QString::number(i), 0);
     if (!values.Error().isEmpty())
         return failWith(Error, values.Error());
-    // Files from the time when the load unit was stored as 0 = watts, 1 = km/h.
-    const TMeasUnit unit = header.LoadUnit == 0   ? mgu_ActWatt
-                           : header.LoadUnit == 1 ? mgu_Actkmh
-                                                  : MeasUnitFromInt(header.LoadUnit);
+    // Files from the time when the load unit was stored as 0 = watts, 1 = km/h. A number that
+    // is no unit reads as none, and so as watts.
+    const TMeasUnit stored = MeasUnitFromInt(header.LoadUnit);
+    const TMeasUnit unit = stored == mgu_none ? mgu_ActWatt : stored == mgu_Datetime ? mgu_Actkmh : stored;
 
     std::vector<QStringView> rawBodies;
     for (const TIniSectionSpan &span : layout.Sections())

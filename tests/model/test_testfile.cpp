@@ -185,7 +185,7 @@ private slots:
         QVERIFY2(test.Load(false, nullptr, &error), qPrintable(error));
         QCOMPARE(test.LoadUnit(), mgu_Actkmh);      // stored 1 = km/h
         QCOMPARE(test.RawValue(0)->Zeit, 1080.0);   // 0,0125 days
-        QCOMPARE(test.RawValue(1)->Zeit, 2.0);      // 2 s stays
+        QCOMPARE(test.RawValue(1)->Zeit, 0.0126 * 86400);
         QCOMPARE(test.HBEndIndex(), 3);             // missing: the number of steps
         QCOMPARE(test.MainSteps().Count(), 2);      // the views stop at the last step
         QCOMPARE(test.RecoverySteps().Count(), 0);
@@ -194,6 +194,26 @@ private slots:
         QCOMPARE(test.Model(), tm_dickhuthBike);
         QCOMPARE(test.Header.Maennlich, true);
         QCOMPARE(test.Header.Gewicht, 0.0);
+    }
+
+    // Only a file whose raw times all lie below 1 holds day fractions; a value in the first
+    // second of a recording in seconds stays where it is, load after load.
+    void subSecondRawTimesStay()
+    {
+        TTest saved;
+        FillLargeTest(saved, 3, 3);
+        saved.RawValue(0)->Zeit = 0.8;
+        saved.RawValue(1)->Zeit = -2;
+        QVERIFY(saved.Save(path(QStringLiteral("breath.itf"))));
+        for (int round = 0; round < 2; ++round) {
+            TTest loaded;
+            loaded.SetFilename(saved.Filename());
+            QVERIFY(loaded.Load(false));
+            QCOMPARE(loaded.RawValue(0)->Zeit, 0.8);
+            QCOMPARE(loaded.RawValue(1)->Zeit, -2.0);
+            QCOMPARE(loaded.RawValue(2)->Zeit, 3.0);
+            QVERIFY(loaded.Save());
+        }
     }
 
     void loadUnitMigration_data()
@@ -208,6 +228,8 @@ private slots:
         QTest::newRow("mph full") << int(mgu_mph) << false << int(mgu_mph);
         QTest::newRow("mph header-only") << int(mgu_mph) << true << int(mgu_mph);
         QTest::newRow("kpm full") << int(mgu_kpm_min) << false << int(mgu_kpm_min);
+        QTest::newRow("no unit full") << 200 << false << int(mgu_ActWatt);
+        QTest::newRow("no unit header-only") << 200 << true << int(mgu_none);
     }
     void loadUnitMigration()
     {
