@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace {
@@ -30,6 +31,20 @@ bool failWith(QString *Error, const QString &Message)
     if (Error)
         *Error = Message;
     return false;
+}
+
+// A save killed between naming its temporary file and renaming it leaves "<name>.XXXXXX"
+// beside the file; the next save takes it away so that it does not show in test lists.
+void removeLeftovers(const QString &FileName)
+{
+    const QFileInfo info(FileName);
+    const QRegularExpression leftover(QLatin1Char('^') + QRegularExpression::escape(info.fileName()) +
+                                      QStringLiteral("\\.[A-Za-z0-9]{6}$"));
+    const QDir folder = info.absoluteDir();
+    const QStringList names = folder.entryList({info.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden);
+    for (const QString &name : names)
+        if (leftover.match(name).hasMatch())
+            QFile::remove(folder.filePath(name));
 }
 
 } // namespace
@@ -75,6 +90,8 @@ bool TTest::Save(const QString &FN, TProgressSink *Progress, QString *Error)
                                    .arg(shown(FFilename)));
 
     const QString backup = TestBackupPath(FFilename);
+    removeLeftovers(FFilename);
+    removeLeftovers(backup);
     if (!QDir().mkpath(QFileInfo(backup).absolutePath()))
         return failWith(Error, cannotWrite(backup, Translate(QStringLiteral("Der Ordner kann nicht angelegt werden."),
                                                              QStringLiteral("TestFile_NoFolder"))));

@@ -22,7 +22,7 @@ int rawCountOf(const QString &Name)
     return Name == QLatin1String("Version A") ? 20000 : 18000;
 }
 
-// Saves the two versions in turn until it is killed.
+// Saves the two versions in turn, B first, until it is killed.
 int runSaveChild(const QString &File)
 {
     TTest a, b;
@@ -32,7 +32,7 @@ int runSaveChild(const QString &File)
     fflush(stdout);
     for (int k = 0;; ++k) {
         QString error;
-        if (!(k % 2 ? b : a).Save(File, nullptr, &error)) {
+        if (!(k % 2 ? a : b).Save(File, nullptr, &error)) {
             fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
         }
@@ -40,7 +40,7 @@ int runSaveChild(const QString &File)
 }
 
 // The file loads completely and equals the version it names.
-bool isCompleteSave(const QString &File, QString &Why)
+bool isCompleteSave(const QString &File, QString &Why, QString *Version = nullptr)
 {
     TTest loaded;
     loaded.SetFilename(File);
@@ -63,6 +63,8 @@ bool isCompleteSave(const QString &File, QString &Why)
             return false;
         }
     }
+    if (Version)
+        *Version = name;
     return true;
 }
 
@@ -91,6 +93,8 @@ private slots:
         const int runs = 60;
         int fromBackup = 0;
         int leftovers = 0;
+        int versionChanges = 0;
+        QString lastVersion = QStringLiteral("Version A");
         for (int run = 0; run < runs; ++run) {
             // Every third run starts without a backup, so the kill can also hit the copy of
             // the old file into the backup folder.
@@ -105,22 +109,30 @@ private slots:
             child.kill();
             QVERIFY(child.waitForFinished());
 
-            QString why;
-            if (!isCompleteSave(file, why)) {
+            QString why, version;
+            if (isCompleteSave(file, why, &version)) {
+                versionChanges += version != lastVersion;
+                lastVersion = version;
+            } else {
                 ++fromBackup;
                 QString backupWhy;
                 QVERIFY2(isCompleteSave(backup, backupWhy),
                          qPrintable(QStringLiteral("run %1: file: %2; backup: %3").arg(run).arg(why, backupWhy)));
             }
-            // Temporary files of the killed save, if the platform leaves any.
-            const QStringList files = QDir(dir.path()).entryList(QDir::Files);
-            leftovers += int(files.size()) - 1;
-            for (const QString &name : files)
-                if (name != QLatin1String("athlete.itf"))
-                    QFile::remove(dir.filePath(name));
+            // A kill between naming the temporary file and renaming it leaves that file; the
+            // next save takes it away, so they never pile up.
+            for (const QString &folder : {dir.path(), dir.filePath(QStringLiteral("Backup"))}) {
+                QStringList extra = QDir(folder).entryList(QDir::Files);
+                extra.removeAll(QStringLiteral("athlete.itf"));
+                QVERIFY2(extra.size() <= 1, qPrintable(extra.join(QLatin1Char(' '))));
+                leftovers += int(extra.size());
+            }
         }
-        qInfo("%d kills: the test file was complete %d times, the backup %d times; %d temporary files left",
-              runs, runs - fromBackup, fromBackup, leftovers);
+        qInfo("%d kills: the test file was complete %d times (another save than before %d times), "
+              "the backup %d times; a temporary file was left %d times",
+              runs, runs - fromBackup, versionChanges, fromBackup, leftovers);
+        // Kills fell both before and after completed saves.
+        QVERIFY(versionChanges > 0);
     }
 };
 
