@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <unistd.h>
 
 namespace {
 
@@ -80,13 +81,12 @@ void BM_HeaderOnly1000LargeTests(benchmark::State &State)
     {
         TTest test;
         fillLargeTest(test, QStringLiteral("Athlet"));
-        bool cancelled = false;
-        const QByteArray bytes = TestFileBytes(test, nullptr, cancelled);
-        for (int i = 0; i < 1000; ++i) {
-            QFile file(folder.File(i));
-            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-                State.SkipWithError("cannot write the files");
-        }
+        test.Save(folder.File(0));
+        // 1,000 names of one file (12 MB each would fill 12 GB): the reads are those of a
+        // folder whose files are in the page cache, as when a test list is opened again.
+        for (int i = 1; i < 1000; ++i)
+            if (::link(QFile::encodeName(folder.File(0)).constData(), QFile::encodeName(folder.File(i)).constData()) != 0)
+                State.SkipWithError("cannot link the files");
     }
     const QStringList files = QDir(folder.Dir.path()).entryList({QStringLiteral("*.itf")}, QDir::Files);
     for (auto _ : State) {

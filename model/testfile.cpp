@@ -137,11 +137,7 @@ bool TTest::Load(bool HeaderOnly, TProgressSink *Progress, QString *Error)
     // A test list reads only the head of each file; the raw values stay on disk.
     if (HeaderOnly)
         return ReadTestFileBytes(*this, ReadTestFileHead(file), true, FFilename, Progress, Error);
-    // The reader needs the bytes only while it reads: map the file instead of copying it.
-    const qint64 size = file.size();
-    if (uchar *mapped = size > 0 ? file.map(0, size) : nullptr) {
-        const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), qsizetype(size));
-        return ReadTestFileBytes(*this, bytes, false, FFilename, Progress, Error);
-    }
+    // Read, not mapped: a file cut short by another program while it is read must give an
+    // error, not a crash.
     return ReadTestFileBytes(*this, file.readAll(), false, FFilename, Progress, Error);
 }

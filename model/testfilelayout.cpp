@@ -88,7 +88,8 @@ void TIniLayout::scan()
         while (pos < size && data[pos] != u'\n' && data[pos] != u'\r' && data[pos].isSpace())
             ++pos;
         const bool candidate = pos < size && data[pos] == u'[';
-        while (pos < size && data[pos] != u'\n' && data[pos] != u'\r')
+        // Line breaks are below every printable character: one comparison for most.
+        while (pos < size && (data[pos].unicode() > u'\r' || (data[pos] != u'\n' && data[pos] != u'\r')))
             ++pos;
         const qsizetype end = pos;
         if (pos < size && data[pos] == u'\r')

@@ -110,10 +110,14 @@ void ForEachIniKey(QStringView Text, F &&KeyValue)
     while (p < end) {
         const QChar *begin = p;
         const QChar *eq = nullptr;
-        while (p < end && *p != u'\n' && *p != u'\r') {
-            if (!eq && *p == u'=')
-                eq = p;
-            ++p;
+        for (; p < end; ++p) {
+            const char16_t c = p->unicode();
+            if (c > u'\r') {
+                if (c == u'=' && !eq)
+                    eq = p;
+            } else if (c == u'\n' || c == u'\r') {
+                break;
+            }
         }
         const QStringView line = TrimmedView(QStringView(begin, p - begin));
         if (p < end && *p == u'\r')

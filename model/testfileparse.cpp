@@ -10,7 +10,6 @@
 #include <array>
 #include <limits>
 #include <charconv>
-#include <cstring>
 #include <string>
 
 bool FileTextToFloat(QStringView Text, double &Value)
@@ -161,21 +160,17 @@ bool sameName(QStringView Text, QLatin1String Name)
     return true;
 }
 
-// The raw field names after the common "Value", lower-cased: "dev", "time", "lac", ...
-struct TFieldName
+// The raw field names after the common "Value", lower-cased, one byte a letter in a number
+// ("dev", "time", "lac", ...; five letters at most): a name compares in one step.
+constexpr qsizetype MaxFieldName = 7;
+const std::array<quint64, RawFieldCount> &fieldNames()
 {
-    char Text[8];
-    qsizetype Size;
-};
-const std::array<TFieldName, RawFieldCount> &fieldNames()
-{
-    static const std::array<TFieldName, RawFieldCount> names = [] {
-        std::array<TFieldName, RawFieldCount> result{};
+    static const std::array<quint64, RawFieldCount> names = [] {
+        std::array<quint64, RawFieldCount> result{};
         for (int f = 0; f < RawFieldCount; ++f) {
             const QLatin1String key = (f == 0 ? RawDeviceKey : RawKeys[f - 1].Key).sliced(5);
-            result[size_t(f)].Size = key.size();
             for (qsizetype i = 0; i < key.size(); ++i)
-                result[size_t(f)].Text[i] = char(QChar(key[i]).toLower().toLatin1());
+                result[size_t(f)] |= quint64(quint8(QChar(key[i]).toLower().toLatin1())) << (8 * i);
         }
         return result;
     }();
@@ -197,18 +192,19 @@ bool classifyRawKey(QStringView Key, int &Field, int &Index)
     // A name may end in a digit itself ("VO2"): try the split one digit later too.
     for (qsizetype split = digitsAt; split < rest.size() && split <= digitsAt + 1; ++split) {
         const QStringView digits = rest.sliced(split);
-        if (split == 0 || split >= qsizetype(sizeof names[0].Text) || digits.size() > 9 ||
-            (digits.size() > 1 && digits[0] == u'0'))
+        if (split == 0 || split > MaxFieldName || digits.size() > 9 || (digits.size() > 1 && digits[0] == u'0'))
             continue;
-        char name[sizeof names[0].Text];
+        quint64 name = 0;
         for (qsizetype i = 0; i < split; ++i) {
-            const char16_t c = rest[i].unicode();
-            name[i] = c >= u'A' && c <= u'Z' ? char(c + 32) : c < 128 ? char(c) : '\0';
+            char16_t c = rest[i].unicode();
+            if (c >= u'A' && c <= u'Z')
+                c = char16_t(c + 32);
+            name |= quint64(c > 0 && c < 128 ? c : 0xFF) << (8 * i);
         }
         const int first = (Field + 1) % RawFieldCount;
         for (int k = 0; k < RawFieldCount; ++k) {
             const int f = (first + k) % RawFieldCount;
-            if (names[size_t(f)].Size == split && std::memcmp(names[size_t(f)].Text, name, size_t(split)) == 0) {
+            if (names[size_t(f)] == name) {
                 Field = f;
                 int index = 0;
                 for (QChar d : digits)

@@ -372,6 +372,9 @@ private slots:
         QVERIFY(error.contains(QLatin1String("nowhere.itf")));
         QVERIFY(!test.Load(true, nullptr, &error));
         QCOMPARE(test.Steps().Count(), 2); // still the new test
+        test.SetFilename(FDir.path());
+        QVERIFY(!test.Load(false, nullptr, &error));
+        QVERIFY(!error.isEmpty());
     }
 
     void encodingsOfOtherWriters_data()
