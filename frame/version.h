@@ -3,7 +3,7 @@
 #include <QString>
 
 // "major.minor.release.build" of the program for an empty or blank FileName (or the program's
-// own file); other files carry no version here: "File not found or no version specification".
+// own file); other files carry no version here and get the not-found text.
 QString FileVersionText(const QString &FileName = QString());
 // build × Factor + release × Factor × 1000 + minor × Factor × 10⁶ + major × Factor × 10⁹ of
 // a "a.b.c.d" text (missing or unreadable parts count 0); the program's own version when empty.
