@@ -10,7 +10,10 @@ PACKAGES=(
   libgl-dev libxkbcommon-dev
   libbenchmark-dev
   clang libclang-rt-14-dev
-  socat xvfb xauth poppler-utils imagemagick fonts-dejavu-core fonts-liberation2
+  socat xvfb xauth xdotool poppler-utils imagemagick fonts-dejavu-core fonts-liberation2
+  clang-format clang-tidy ccache
+  libquazip1-qt6-dev qt6-translations-l10n
+  desktop-file-utils appstream shared-mime-info
 )
 
 missing=()
