@@ -1,5 +1,6 @@
 // tervalo-cli evaluate: loads tests, evaluates each as the main window's refresh does and
 // prints thresholds, training zones, assessment and VO2max, as tables or as JSON.
+#include "cli_methods.h"
 #include "evaluation/assessment.h"
 #include "evaluation/evaluate.h"
 #include "evaluation/modelcaption.h"
@@ -30,13 +31,16 @@ QString usage()
     for (int m = 0; m < ModellCount; ++m)
         models += QStringLiteral("                %1 %2\n").arg(m).arg(ModellCaption(TModell(m)));
     return QStringLiteral(
-               "Usage: tervalo-cli evaluate [--json] [--curves] [--model N] [--plan FILE.tpr] FILE.itf…\n\n"
+               "Usage: tervalo-cli evaluate [--json] [--curves] [--methods] [--model N] [--plan FILE.tpr] FILE.itf…\n\n"
                "Loads each test, evaluates it as the main window does and prints the values at 2, 4 and\n"
                "6 mmol/l, IAS, IANS and the maximum, the training zones, the assessment and VO2max.\n\n"
                "  --json        a JSON array with one object per file: file, ok, error (when not ok),\n"
                "                model, loadUnit, hbEndIndex, steps, thresholds, zones, assessment,\n"
                "                vo2maxAbs, vo2maxRel; points carry every field of the record by name\n"
                "  --curves      add the smoothed lactate and heart-rate curves as [seconds, value] pairs\n"
+               "  --methods     add the threshold methods of the literature (LogLog, OBLA, Bsln+, Dmax,\n"
+               "                LTP, LTratio) with their fit and R²; in JSON \"methods\": [{method, fit,\n"
+               "                load, lactate, hr, r2, error}], null where a method has no answer\n"
                "  --model N     evaluate with threshold model N instead of the one stored in the test:\n"
                "%1"
                "  --plan FILE   training zones from this plan template (.tpr) instead of the test's plan\n\n"
@@ -51,6 +55,7 @@ struct TEvaluateArgs
 {
     bool Json = false;
     bool Curves = false;
+    bool Methods = false;
     std::optional<TModell> Model;
     QString Plan;
     QStringList Files;
@@ -65,6 +70,8 @@ QString parseArgs(const QStringList &Args, TEvaluateArgs &A)
             A.Json = true;
         } else if (arg == QLatin1String("--curves")) {
             A.Curves = true;
+        } else if (arg == QLatin1String("--methods")) {
+            A.Methods = true;
         } else if (arg == QLatin1String("--model")) {
             bool ok = false;
             const int model = Args.value(++i).toInt(&ok);
@@ -274,10 +281,16 @@ int RunEvaluateCommand(const QStringList &Args)
         e.Curves = &EvaluateTest(test);
         e.Zones = ZoneTableValues(test, plan, hrRound);
         e.Bars = AssessmentBars(test);
-        if (a.Json)
-            results.append(evaluationJson(file, test, e, a.Curves));
-        else
+        if (a.Json) {
+            QJsonObject result = evaluationJson(file, test, e, a.Curves);
+            if (a.Methods)
+                result.insert("methods", LiteratureMethodsJson(test));
+            results.append(result);
+        } else {
             printEvaluation(out, file, test, plan, hrRound, e, a.Curves);
+            if (a.Methods)
+                PrintLiteratureMethods(out, test);
+        }
     }
     if (a.Json)
         out << QJsonDocument(results).toJson(QJsonDocument::Indented);

@@ -1,0 +1,73 @@
+#pragma once
+// Least-squares fits of lactate over load: polynomial, exponential plus constant, natural
+// cubic spline, and continuous broken lines. Each fit reports its coefficient of
+// determination R² on the points it was fitted to.
+#include <vector>
+
+struct TPolynomialFit
+{
+    std::vector<double> Coef; // Coef[k] multiplies x^k
+    double R2 = 0;
+
+    double operator()(double X) const;
+    // Real roots of the first derivative minus Slope (where the curve runs parallel to a line).
+    std::vector<double> PointsWithSlope(double Slope) const;
+};
+
+// False when there are fewer points than coefficients or the points are degenerate.
+bool FitPolynomial(const std::vector<double> &X, const std::vector<double> &Y, int Degree,
+                   TPolynomialFit &Fit);
+
+// Lactate = A + B * exp(C * load).
+struct TExponentialFit
+{
+    double A = 0;
+    double B = 0;
+    double C = 0;
+    double R2 = 0;
+
+    double operator()(double X) const;
+};
+
+// False when the least-squares optimum lies at no finite rate (the curve is a straight
+// line, or the points fit no exponential).
+bool FitExponential(const std::vector<double> &X, const std::vector<double> &Y, TExponentialFit &Fit);
+
+// Natural cubic spline with knots at the ends and at the inner quantiles of X, so that it
+// has Df degrees of freedom besides the constant (Df - 1 inner knots).
+struct TNaturalSplineFit
+{
+    std::vector<double> Knots; // in scaled units (0 .. 1 over the fitted range)
+    std::vector<double> Coef;
+    double Low = 0;
+    double Scale = 1;
+    double R2 = 0;
+
+    double operator()(double X) const;
+};
+
+bool FitNaturalSpline(const std::vector<double> &X, const std::vector<double> &Y, int Df,
+                      TNaturalSplineFit &Fit);
+
+// Points sampled at every Step from X.front() to X.back() on the straight-line interpolation
+// of (X, Y), X ascending: the dense form on which the broken lines are fitted.
+struct TSample
+{
+    std::vector<double> X; // ascending
+    std::vector<double> Y;
+};
+
+TSample SampleLinearly(const std::vector<double> &X, const std::vector<double> &Y, double Step);
+
+// A continuous line with one or two break points, which minimise the residual sum of squares
+// over the sample.
+struct TBrokenLineFit
+{
+    std::vector<double> BreakPoints;
+    double R2 = 0;
+};
+
+bool FitBrokenLine(const TSample &Sample, int Breaks, TBrokenLineFit &Fit);
+
+// Coefficient of determination of predictions P for observations Y.
+double RSquared(const std::vector<double> &Y, const std::vector<double> &P);

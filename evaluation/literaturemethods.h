@@ -1,0 +1,52 @@
+#pragma once
+// Lactate threshold methods of the published literature, computed beside the program's own
+// threshold models so a test can be compared with them: log-log break point, fixed lactate
+// (OBLA), baseline plus, the Dmax family, the two lactate turn points and the minimal
+// lactate/load ratio.
+#include <QString>
+#include <vector>
+
+class TTest;
+
+// The rest value and the main steps of a test, in the test's load unit.
+struct TLactateSteps
+{
+    bool HasBaseline = false;
+    double BaselineLactate = 0;
+    double BaselineHeartRate = 0;
+    std::vector<double> Load;      // main steps, ascending as tested
+    std::vector<double> Lactate;
+    std::vector<double> HeartRate; // 0 where not measured
+    // Spacing of the dense sample on which the break-point methods fit their lines.
+    double SampleStep = 0.1;
+};
+
+// The main phase of Test: rest step 0 as the baseline, steps 1 .. the last main step that
+// carry a lactate value; recovery steps are left out.
+TLactateSteps LactateStepsOfTest(const TTest &Test);
+
+struct TMethodResult
+{
+    QString Method;     // "LogLog", "OBLA2.0", ..., "LTratio"
+    QString Fit;        // "poly3", "exp", "spline", "segmented"
+    bool Valid = false; // false: no answer, Error says why
+    double Load = 0;
+    double Lactate = 0;
+    double HeartRate = 0; // 0 when the test has no heart rates
+    double R2 = 0;
+    QString Error;
+};
+
+// The method names in the order they are computed.
+const std::vector<QString> &LiteratureMethodNames();
+
+std::vector<TMethodResult> CalcLiteratureMethods(const TLactateSteps &Steps);
+std::vector<TMethodResult> CalcLiteratureMethods(const TTest &Test);
+
+// The fitted lactate curve a method used, at Load (for drawing it); 0 outside what it covers.
+struct TMethodCurve
+{
+    std::vector<double> Load;
+    std::vector<double> Lactate;
+};
+TMethodCurve LiteratureMethodCurve(const TLactateSteps &Steps, const QString &Method, int Points = 200);

@@ -1,0 +1,36 @@
+#include "evaluation/literaturemethodstable.h"
+
+#include "frame/numbers.h"
+#include "frame/translate.h"
+#include "model/unitcaptions.h"
+
+#include <cmath>
+
+TGridTable LiteratureMethodsTable(const std::vector<TMethodResult> &Results, TMeasUnit LoadUnit)
+{
+    TGridTable t;
+    t.Resize(mc_Count, int(Results.size()) + 1);
+    t.Set(mc_Method, 0, Translate(QStringLiteral("Methode"), QStringLiteral("Methods_Method")));
+    t.Set(mc_Load, 0, UnitCaptionWithUnit(LoadUnit, true));
+    t.Set(mc_Lactate, 0, Translate(QStringLiteral("Lactat [mmol/l]"), QStringLiteral("Methods_Lactate")));
+    t.Set(mc_HeartRate, 0, Translate(QStringLiteral("HF [1/min]"), QStringLiteral("Methods_HeartRate")));
+    t.Set(mc_Fit, 0, Translate(QStringLiteral("Anpassung"), QStringLiteral("Methods_Fit")));
+    t.Set(mc_R2, 0, QStringLiteral("R²"));
+    t.Set(mc_Note, 0, Translate(QStringLiteral("Hinweis"), QStringLiteral("Methods_Note")));
+    for (int i = 0; i < int(Results.size()); ++i) {
+        const TMethodResult &r = Results[size_t(i)];
+        const int row = i + 1;
+        t.Set(mc_Method, row, r.Method);
+        t.Set(mc_Fit, row, r.Fit);
+        if (!r.Valid) {
+            t.Set(mc_Note, row, r.Error);
+            continue;
+        }
+        t.Set(mc_Load, row, FormatUnitValue(LoadUnit, r.Load));
+        t.Set(mc_Lactate, row, FloatToStrFixed(r.Lactate, 2));
+        if (r.HeartRate > 0)
+            t.Set(mc_HeartRate, row, QString::number(std::lround(r.HeartRate)));
+        t.Set(mc_R2, row, FloatToStrFixed(r.R2, 4));
+    }
+    return t;
+}

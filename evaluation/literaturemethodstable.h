@@ -1,0 +1,11 @@
+#pragma once
+// The table of the literature methods as the window, the command-line tool and the reports
+// show it: one row per method with load, lactate, heart rate, fit and R², or why it has no
+// answer. Row 0 holds the headers.
+#include "evaluation/literaturemethods.h"
+#include "model/measunit.h"
+#include "model/resulttable.h"
+
+enum TMethodsColumn { mc_Method, mc_Load, mc_Lactate, mc_HeartRate, mc_Fit, mc_R2, mc_Note, mc_Count };
+
+TGridTable LiteratureMethodsTable(const std::vector<TMethodResult> &Results, TMeasUnit LoadUnit);
