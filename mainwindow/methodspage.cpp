@@ -1,0 +1,112 @@
+#include "mainwindow/methodspage.h"
+
+#include "evaluation/literaturemethodstable.h"
+#include "frame/translate.h"
+#include "mainwindow/tablegrid.h"
+#include "model/test.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TMethodsPage::TMethodsPage(QWidget *Parent)
+    : QWidget(Parent)
+{
+    setObjectName(QStringLiteral("TabSheet9"));
+    FGrid = new TTableGrid(TTableGrid::cs_Lightened, this);
+    FGrid->setObjectName(QStringLiteral("MethodsGrid"));
+    FGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    FGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    FShowCurve = new QCheckBox(this);
+    FShowCurve->setObjectName(QStringLiteral("cbMethodCurve"));
+    FTakeOver = new QPushButton(this);
+    FTakeOver->setObjectName(QStringLiteral("btnMethodAsIANS"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(FShowCurve);
+    buttons->addStretch(1);
+    buttons->addWidget(FTakeOver);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(FGrid, 1);
+    layout->addLayout(buttons);
+    Retranslate();
+
+    connect(FGrid, &QTableWidget::itemSelectionChanged, this, [this] {
+        updateButtons();
+        emit CurveChanged();
+    });
+    connect(FShowCurve, &QCheckBox::toggled, this, &TMethodsPage::CurveChanged);
+    connect(FTakeOver, &QPushButton::clicked, this, [this] {
+        if (const TMethodResult *r = SelectedResult())
+            emit TakeOverAsIANS(r->Load);
+    });
+    ShowTest(nullptr);
+}
+
+void TMethodsPage::Retranslate()
+{
+    FShowCurve->setText(Translate(QStringLiteral("Angepasste Kurve im Laktatdiagramm zeigen"),
+                                  QStringLiteral("Methods_ShowCurve")));
+    FTakeOver->setText(Translate(QStringLiteral("Als IANS übernehmen"), QStringLiteral("Methods_TakeOver")));
+    FTakeOver->setToolTip(Translate(QStringLiteral("Der Punkt der gewählten Methode wird die IANS; "
+                                                   "das Modell wird \"Benutzerdefiniert\"."),
+                                    QStringLiteral("Methods_TakeOverHint")));
+    showTable();
+}
+
+void TMethodsPage::showTable()
+{
+    FGrid->ShowTable(LiteratureMethodsTable(FResults, TMeasUnit(FUnit)));
+    // The method rows can be chosen; the header row cannot.
+    for (int r = 1; r < FGrid->rowCount(); ++r)
+        for (int c = 0; c < FGrid->columnCount(); ++c)
+            if (QTableWidgetItem *it = FGrid->item(r, c))
+                it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+}
+
+void TMethodsPage::ShowTest(const TTest *Test)
+{
+    const QString selected = SelectedResult() ? SelectedResult()->Method : QString();
+    FSteps = Test ? LactateStepsOfTest(*Test) : TLactateSteps();
+    FResults = Test ? CalcLiteratureMethods(FSteps) : std::vector<TMethodResult>();
+    FUnit = Test ? int(Test->LoadUnit()) : 0;
+    showTable();
+    FGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    if (!selected.isEmpty())
+        SelectMethod(selected);
+    updateButtons();
+}
+
+const TMethodResult *TMethodsPage::SelectedResult() const
+{
+    const QList<QTableWidgetItem *> items = FGrid->selectedItems();
+    if (items.isEmpty())
+        return nullptr;
+    const int index = items.first()->row() - 1; // row 0 holds the headers
+    if (index < 0 || index >= int(FResults.size()) || !FResults[size_t(index)].Valid)
+        return nullptr;
+    return &FResults[size_t(index)];
+}
+
+void TMethodsPage::SelectMethod(const QString &Method)
+{
+    for (int i = 0; i < int(FResults.size()); ++i)
+        if (FResults[size_t(i)].Method == Method) {
+            FGrid->selectRow(i + 1);
+            return;
+        }
+}
+
+TMethodCurve TMethodsPage::CurveToShow() const
+{
+    const TMethodResult *r = SelectedResult();
+    if (!r || !FShowCurve->isChecked())
+        return TMethodCurve();
+    return LiteratureMethodCurve(FSteps, r->Method);
+}
+
+void TMethodsPage::updateButtons()
+{
+    FTakeOver->setEnabled(SelectedResult() != nullptr);
+}
