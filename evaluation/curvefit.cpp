@@ -261,12 +261,38 @@ bool FitExponential(const std::vector<double> &X, const std::vector<double> &Y, 
         double a, b;
         return linear(K, a, b);
     };
-    const double limit = 60, step = 0.25;
+    // The coarse scan steps K evenly, so each point's e^(K u) follows by one multiplication.
+    const double limit = 60, step = 0.5;
+    std::vector<double> u(n), e(n), factor(n);
+    double sy = 0, syy = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        u[i] = (X[i] - low) / range;
+        e[i] = std::exp(-limit * u[i]);
+        factor[i] = std::exp(step * u[i]);
+        sy += Y[i];
+        syy += Y[i] * Y[i];
+    }
     double best = std::numeric_limits<double>::infinity(), bestK = 0;
-    for (double K = -limit; K <= limit + 1e-9; K += step) {
+    const int steps = int(2 * limit / step);
+    for (int k = 0; k <= steps; ++k) {
+        const double K = -limit + k * step;
+        if (k > 0)
+            for (std::size_t i = 0; i < n; ++i)
+                e[i] *= factor[i];
         if (std::fabs(K) < 1e-9)
             continue;
-        const double r = rss(K);
+        double se = 0, see = 0, sey = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            se += e[i];
+            see += e[i] * e[i];
+            sey += e[i] * Y[i];
+        }
+        const double det = n * see - se * se;
+        if (std::fabs(det) < 1e-12 * n * see)
+            continue;
+        const double b = (n * sey - se * sy) / det;
+        const double a = (sy - b * se) / n;
+        const double r = syy - a * sy - b * sey;
         if (r < best) {
             best = r;
             bestK = K;
@@ -274,8 +300,8 @@ bool FitExponential(const std::vector<double> &X, const std::vector<double> &Y, 
     }
     if (!std::isfinite(best) || std::fabs(bestK) >= limit - step / 2)
         return false;
-    const double K = GoldenMinimum(rss, bestK - step, bestK + step, 80);
-    // Below a rate of a quarter over the range the curve is a straight line for every
+    const double K = GoldenMinimum(rss, bestK - step, bestK + step, 45);
+    // Below a rate of a half over the range the curve is a straight line for every
     // practical purpose and its parameters run away.
     if (std::fabs(K) < step)
         return false;
@@ -386,15 +412,11 @@ public:
     {
         const std::size_t n = S.Y.size();
         U.resize(n);
-        S0.assign(n + 1, 0);
-        S1 = S2 = Sy = Sxy = S0;
+        Tail.resize(n + 1);
         for (std::size_t i = n; i-- > 0;) {
             const double u = U[i] = (S.X[i] - Low) / Range, y = S.Y[i];
-            S0[i] = S0[i + 1] + 1;
-            S1[i] = S1[i + 1] + u;
-            S2[i] = S2[i + 1] + u * u;
-            Sy[i] = Sy[i + 1] + y;
-            Sxy[i] = Sxy[i + 1] + u * y;
+            const TSums &next = Tail[i + 1];
+            Tail[i] = {next.S0 + 1, next.S1 + u, next.S2 + u * u, next.Sy + y, next.Sxy + u * y};
             Syy += y * y;
         }
     }
@@ -412,24 +434,25 @@ public:
         const int n = 2 + Breaks;
         double G[4][4] = {};
         double r[4] = {};
-        G[0][0] = S0[0];
-        G[0][1] = S1[0];
-        G[1][1] = S2[0];
-        r[0] = Sy[0];
-        r[1] = Sxy[0];
+        const TSums &all = Tail[0];
+        G[0][0] = all.S0;
+        G[0][1] = all.S1;
+        G[1][1] = all.S2;
+        r[0] = all.Sy;
+        r[1] = all.Sxy;
         std::size_t j[2];
         for (int a = 0; a < Breaks; ++a) {
             const double p = P[a];
             const std::size_t k = j[a] = From(p);
-            G[0][2 + a] = S1[k] - p * S0[k];
-            G[1][2 + a] = S2[k] - p * S1[k];
-            G[2 + a][2 + a] = S2[k] - 2 * p * S1[k] + p * p * S0[k];
-            r[2 + a] = Sxy[k] - p * Sy[k];
+            G[0][2 + a] = Tail[k].S1 - p * Tail[k].S0;
+            G[1][2 + a] = Tail[k].S2 - p * Tail[k].S1;
+            G[2 + a][2 + a] = Tail[k].S2 - 2 * p * Tail[k].S1 + p * p * Tail[k].S0;
+            r[2 + a] = Tail[k].Sxy - p * Tail[k].Sy;
         }
         if (Breaks == 2) {
             const double p = P[0], q = P[1];
             const std::size_t k = j[1];
-            G[2][3] = S2[k] - (p + q) * S1[k] + p * q * S0[k];
+            G[2][3] = Tail[k].S2 - (p + q) * Tail[k].S1 + p * q * Tail[k].S0;
         }
         for (int a = 0; a < n; ++a)
             for (int b = 0; b < a; ++b)
@@ -443,11 +466,16 @@ public:
         return Syy - fitted;
     }
 
-    double TotalSumOfSquares() const { return Syy - Sy[0] * Sy[0] / S0[0]; }
+    double TotalSumOfSquares() const { return Syy - Tail[0].Sy * Tail[0].Sy / Tail[0].S0; }
 
 private:
+    struct TSums
+    {
+        double S0 = 0, S1 = 0, S2 = 0, Sy = 0, Sxy = 0;
+    };
     double Low, Range;
-    std::vector<double> U, S0, S1, S2, Sy, Sxy;
+    std::vector<double> U;
+    std::vector<TSums> Tail;
     double Syy = 0;
 };
 
@@ -463,7 +491,7 @@ bool FitBrokenLine(const TSample &Sample, int Breaks, TBrokenLineFit &Fit)
     double best = inf;
     double p[2] = {0, 0};
     if (Breaks == 1) {
-        const int grid = 200;
+        const int grid = 100;
         for (int k = 1; k < grid; ++k) {
             const double c = double(k) / grid;
             const double r = sums.Rss(&c, 1);
@@ -476,7 +504,7 @@ bool FitBrokenLine(const TSample &Sample, int Breaks, TBrokenLineFit &Fit)
             return false;
         // The residual sum wiggles slightly between sample points: scan finer before the
         // golden section.
-        const int fine = 100;
+        const int fine = 50;
         const double h = 1.0 / grid, centre = p[0];
         for (int k = -fine; k <= fine; ++k) {
             const double c = centre + h * k / fine;
@@ -489,7 +517,7 @@ bool FitBrokenLine(const TSample &Sample, int Breaks, TBrokenLineFit &Fit)
         p[0] = GoldenMinimum([&](double c) { return sums.Rss(&c, 1); }, p[0] - h / fine, p[0] + h / fine, 40);
         best = sums.Rss(p, 1);
     } else {
-        const int grid = 30;
+        const int grid = 20;
         for (int a = 1; a < grid; ++a)
             for (int b = a + 1; b < grid; ++b) {
                 const double c[2] = {double(a) / grid, double(b) / grid};
@@ -504,7 +532,7 @@ bool FitBrokenLine(const TSample &Sample, int Breaks, TBrokenLineFit &Fit)
             return false;
         // Alternate one-dimensional searches, each within its neighbours.
         double h = 1.0 / grid;
-        for (int round = 0; round < 10; ++round) {
+        for (int round = 0; round < 8; ++round) {
             for (int a = 0; a < 2; ++a) {
                 const double lo = std::max(a == 0 ? 0.0 : p[0], p[a] - h);
                 const double hi = std::min(a == 0 ? p[1] : 1.0, p[a] + h);
@@ -514,7 +542,7 @@ bool FitBrokenLine(const TSample &Sample, int Breaks, TBrokenLineFit &Fit)
                         q[a] = c;
                         return sums.Rss(q, 2);
                     },
-                    lo, hi, 30);
+                    lo, hi, 25);
             }
             h *= 0.5;
         }
