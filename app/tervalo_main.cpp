@@ -5,42 +5,69 @@
 #include "frame/folders.h"
 #include "frame/language.h"
 #include "frame/ui/languagewindows.h"
+#include "frame/ui/qttranslations.h"
+#include "frame/version.h"
 #include "mainwindow/fmain.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QPixmap>
 #include <QTimer>
-
-namespace {
-
-// Takes "--name VALUE" out of Args; returns VALUE or an empty text.
-QString takeOption(QStringList &Args, const QString &Name)
-{
-    const int at = Args.indexOf(Name);
-    if (at < 0)
-        return QString();
-    const QString value = at + 1 < Args.size() ? Args.at(at + 1) : QString();
-    Args.remove(at, at + 1 < Args.size() ? 2 : 1);
-    return value;
-}
-
-} // namespace
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tervalo"));
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tervalo"));
+    QCoreApplication::setApplicationVersion(FileVersionText());
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Lactate performance diagnostics: evaluates graded exercise tests, draws the lactate and\n"
+        "heart-rate curves, finds the thresholds, derives training zones and prints reports."));
+    const QCommandLineOption helpOption = parser.addHelpOption();
+    const QCommandLineOption versionOption = parser.addVersionOption();
+    const QCommandLineOption homeOption(QStringLiteral("home"),
+                                        QStringLiteral("Use DIR as the program folder (Profiles/, Data/, Setup.ini, ...)."),
+                                        QStringLiteral("DIR"));
+    const QCommandLineOption screenshotOption(
+        QStringLiteral("screenshot"), QStringLiteral("Save a picture of the main window to FILE and quit."),
+        QStringLiteral("FILE"));
+    parser.addOption(homeOption);
+    parser.addOption(screenshotOption);
+    parser.addPositionalArgument(QStringLiteral("file"),
+                                 QStringLiteral("A test (.itf) to open, or a spiroergometry export to import."),
+                                 QStringLiteral("[file]"));
 
-    QStringList args = QApplication::arguments().mid(1);
-    const QString home = takeOption(args, QStringLiteral("--home"));
+    // --help and --version answer before the application object exists, so they need no
+    // display; Qt's own options (-platform, ...) are taken out by QApplication afterwards.
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+            std::fputs(qPrintable(parser.helpText()), stdout);
+            return 0;
+        }
+        if (arg == QLatin1String("--version") || arg == QLatin1String("-v")) {
+            std::printf("Tervalo %s\n", qPrintable(QCoreApplication::applicationVersion()));
+            return 0;
+        }
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    if (!parser.parse(QApplication::arguments())) {
+        std::fprintf(stderr, "tervalo: %s\n\n%s", qPrintable(parser.errorText()), qPrintable(parser.helpText()));
+        return 2;
+    }
+
+    QStringList args = parser.positionalArguments();
+    const QString home = parser.value(homeOption);
     if (!home.isEmpty())
         SetProgramFolder(home);
-    const QString screenshot = takeOption(args, QStringLiteral("--screenshot"));
+    const QString screenshot = parser.value(screenshotOption);
 
     TAppLanguage language;
     TLanguageWindows languageWindows(language);
     language.Start();
+    TQtTranslations qtTranslations(language);
 
     TFMain window;
     if (!window.Installed())

@@ -48,6 +48,19 @@ void seedFrom(const QString &Source, const QString &Target)
 }
 } // namespace
 
+QString InstalledResourcesFolder()
+{
+    // Beside the executable first, so an installation moved to another prefix (or installed
+    // with --prefix) finds its own resources; then where the build was told to install them.
+    if (QCoreApplication::instance()) {
+        const QString relative
+            = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/tervalo"));
+        if (QDir(relative + QStringLiteral("/Profiles")).exists())
+            return relative;
+    }
+    return QStringLiteral(TERVALO_INSTALLED_RESOURCES);
+}
+
 void SetProgramFolder(const QString &Folder)
 {
     explicitFolder() = Folder.isEmpty() ? QString() : withSlash(QDir(Folder).absolutePath());
@@ -67,7 +80,7 @@ QString ProgramFolder()
     }
     const QString user = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (!user.isEmpty() && !QDir(user + QStringLiteral("/Profiles")).exists())
-        seedFrom(QStringLiteral(TERVALO_INSTALLED_RESOURCES), user);
+        seedFrom(InstalledResourcesFolder(), user);
     return withSlash(user);
 }
 

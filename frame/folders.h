@@ -8,6 +8,9 @@
 // data folder seeded from the installed resources on first use.
 QString ProgramFolder();
 void SetProgramFolder(const QString &Folder);   // --home and tests
+// Where an installed program's shipped files are (share/tervalo): beside the executable's
+// prefix, else the prefix the build was configured for. No trailing "/".
+QString InstalledResourcesFolder();
 QString TrainingProfilesFolder();
 QString TrainingProfilesLangFolder();           // + current language code ("DEU") + "/"
 QString ReportsFolder();

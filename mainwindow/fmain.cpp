@@ -518,8 +518,11 @@ void TFMain::ReloadTest()
 
 void TFMain::Help()
 {
-    const QString manual = ProgramFolder() + QStringLiteral("DOCS/Tervalo manual_") + CurrentLanguageExt() +
-                           QStringLiteral(".pdf");
+    // A PDF manual when one was put there, else the HTML manual that ships with the program.
+    const QString base = ProgramFolder() + QStringLiteral("DOCS/Tervalo manual_") + CurrentLanguageExt();
+    QString manual = base + QStringLiteral(".pdf");
+    if (!QFileInfo::exists(manual))
+        manual = base + QStringLiteral(".html");
     if (QFileInfo::exists(manual)) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(manual));
         return;
