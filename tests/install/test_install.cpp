@@ -92,9 +92,9 @@ void TestInstall::startsFromThePrefixWithAnEmptyHome()
 
     // The first run seeds the per-user folder; its copy of an example test is evaluated.
     const QString user = home.path() + QStringLiteral("/.local/share/Tervalo/");
-    TRun list = Run(FPrefix.path() + QStringLiteral("/bin/tervalo-cli"),
+    TRun first = Run(FPrefix.path() + QStringLiteral("/bin/tervalo-cli"),
                     {"evaluate", FShare + QStringLiteral("/tervalo/Data/Mustermann, Max_2024_03_12.itf")}, env);
-    QVERIFY2(list.ExitCode == 0, qPrintable(list.Output));
+    QVERIFY2(first.ExitCode == 0, qPrintable(first.Output));
     QVERIFY2(QFileInfo::exists(user + QStringLiteral("Profiles")), qPrintable(user));
     const QString example = user + QStringLiteral("Data/Mustermann, Max_2024_03_12.itf");
     QVERIFY(QFileInfo::exists(example));
