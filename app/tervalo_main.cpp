@@ -41,8 +41,10 @@ int main(int argc, char *argv[])
     // display; Qt's own options (-platform, ...) are taken out by QApplication afterwards.
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
-        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
-            std::fputs(qPrintable(parser.helpText()), stdout);
+        if (arg == QLatin1String("--help") || arg == QLatin1String("-h") || arg == QLatin1String("--help-all")) {
+            QString help = parser.helpText();
+            help.replace(QLatin1String("<executable_name>"), QLatin1String("tervalo"));
+            std::fputs(qPrintable(help), stdout);
             return 0;
         }
         if (arg == QLatin1String("--version") || arg == QLatin1String("-v")) {
