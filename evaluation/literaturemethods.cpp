@@ -378,3 +378,9 @@ TMethodCurve LiteratureMethodCurve(const TLactateSteps &Steps, const QString &Me
     }
     return curve;
 }
+
+void TakeOverAsIANS(TTest &Test, double Load)
+{
+    Test.IANS.Zeit = Test.DataFromLoadPoint(Load).Zeit;
+    Test.SetModel(tm_user);
+}

@@ -43,6 +43,11 @@ const std::vector<QString> &LiteratureMethodNames();
 std::vector<TMethodResult> CalcLiteratureMethods(const TLactateSteps &Steps);
 std::vector<TMethodResult> CalcLiteratureMethods(const TTest &Test);
 
+// Makes Load the IANS as dragging the IANS line there does: the IANS takes the time at which
+// the test reaches Load and the model becomes "Benutzerdefiniert" (tm_user), so every reader
+// of the file keeps it. The caller runs the evaluation and shows the test.
+void TakeOverAsIANS(TTest &Test, double Load);
+
 // The fitted lactate curve a method used, at Load (for drawing it); 0 outside what it covers.
 struct TMethodCurve
 {

@@ -85,6 +85,8 @@ void TLactateDiagram::createSeries()
     hfSpline->setPen(QPen(Qt::red, 2));
     QCPGraph *laSpline = FChart->addGraphSeries(QStringLiteral("SeriesLactatSpline"), QString(), FTime, FLactate);
     laSpline->setPen(QPen(Qt::blue, 2));
+    QCPGraph *method = FChart->addGraphSeries(QStringLiteral("SeriesMethodCurve"), QString(), FTime, FLactate);
+    method->setPen(QPen(QColor(0, 128, 128), 2, Qt::DashLine));
 
     const struct { const char *Id; const char *Title; QCPScatterStyle::ScatterShape Shape; } helpers[] = {
         {"srHelperLTLow", "HelperLTLow", QCPScatterStyle::ssCross},
@@ -353,4 +355,17 @@ void TLactateDiagram::addLabels(const TTest &Test)
     };
     label(Test.IAS.Zeit, Translate(QStringLiteral("IAS"), QStringLiteral("General_IAS")), IASColor());
     label(Test.IANS.Zeit, Translate(QStringLiteral("IANS"), QStringLiteral("General_IANS")), IANSColor());
+}
+
+void TLactateDiagram::SetMethodCurve(const TTest *Test, const std::vector<double> &Loads,
+                                     const std::vector<double> &Lactates)
+{
+    QCPGraph *graph = FChart->graph(QStringLiteral("SeriesMethodCurve"));
+    if (!graph)
+        return;
+    QVector<QCPGraphData> points;
+    if (Test)
+        for (std::size_t i = 0; i < Loads.size() && i < Lactates.size(); ++i)
+            points.append(QCPGraphData(Days(Test->DataFromLoadPoint(Loads[i]).Zeit), Lactates[i]));
+    graph->data()->set(points, false);
 }

@@ -4,6 +4,7 @@
 // the crossing-line helpers of the manual curve fitting, the IANS guide lines, zone boxes
 // and labels. Fills itself from a test; dragging is wired by whoever owns the test.
 #include "charts/chartview.h"
+#include <vector>
 
 class TTest;
 class TTrainingprofile;
@@ -26,6 +27,9 @@ public:
     void SetThresholdLines(const TTest *Test);
     // The four crossing-line points from the test's lines.
     void SetCrossLinePoints(const TTest *Test);
+    // A fitted lactate curve over load (a literature method's), drawn at the times the test
+    // reaches those loads; empty Loads removes it.
+    void SetMethodCurve(const TTest *Test, const std::vector<double> &Loads, const std::vector<double> &Lactates);
     // Guide lines, zone boxes and bars of the working plan, and the threshold labels.
     void Decorate(const TTest *Test, const TTrainingprofile *Plan);
 

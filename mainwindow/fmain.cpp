@@ -368,6 +368,7 @@ void TFMain::ShowTest()
     Chart5->SetSlices(PlanPieSlices(FSession.Trainingsprofile()));
     if (DiagramsRefresh)
         DiagramsRefresh();
+    showMethods();
 
     MainGridEditing = false;
 }

@@ -29,6 +29,8 @@ class TStepGrid;
 class TTestBox;
 class TZoneGrid;
 
+class TMethodsPage;
+
 class TFMain : public QMainWindow
 {
     Q_OBJECT
@@ -91,6 +93,7 @@ public:
     TCompSettings CompSettings;
     // The single-test diagrams with their popup, enlarged chart and zone quick settings.
     TDiagrams *Diagrams = nullptr;
+    TMethodsPage *MethodsPage = nullptr;
 
     // Widgets, by their component names.
     QWidget *Backpanel = nullptr;
@@ -143,6 +146,10 @@ private:
     QWidget *createEvaluationPage();
     QWidget *createCalendarPage();
     QWidget *createComparisonPage();
+    // The page of the literature methods (fmainmethods.cpp).
+    QWidget *createMethodsPage();
+    void showMethods();
+    void takeOverMethodAsIANS(double Load);
     void connectSignals();
     void formShow();
     void setHints();

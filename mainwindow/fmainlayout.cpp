@@ -101,6 +101,7 @@ void TFMain::createWidgets()
     PageControl1->addTab(createEvaluationPage(), QStringLiteral("Einzelauswertung"));
     PageControl1->addTab(createCalendarPage(), QStringLiteral("Trainingskalender"));
     PageControl1->addTab(createComparisonPage(), QStringLiteral("Testvergleiche"));
+    PageControl1->addTab(createMethodsPage(), QStringLiteral("Weitere Methoden"));
     // The comparison comes with its own window part; until then its page stays out of sight.
     PageControl1->setTabVisible(2, false);
     PageControl1->setMinimumWidth(400);

@@ -1,0 +1,100 @@
+// The page of the literature methods in the main window: the table follows the active test,
+// the selected method's curve goes onto the lactate diagram, and "Als IANS übernehmen" makes
+// the method's load the IANS as a drag of the IANS line would.
+#include "mainwindowfixture.h"
+#include "testhome.h"
+
+#include "charts/chartview.h"
+#include "evaluation/literaturemethods.h"
+#include "frame/ui/scripteddialogs.h"
+#include "mainwindow/fmain.h"
+#include "mainwindow/tablegrid.h"
+#include "model/test.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+
+class TestMethodsPage : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TTestHome> home;
+    std::unique_ptr<TScriptedDialogs> dialogs;
+    std::unique_ptr<TFMain> window;
+
+private slots:
+    void init()
+    {
+        home = std::make_unique<TTestHome>();
+        dialogs = std::make_unique<TScriptedDialogs>();
+        const QString file = home->File(QStringLiteral("Data/meier.itf"));
+        QVERIFY(WriteRealisticTest(file, QStringLiteral("Meier, Anna")));
+        window = std::make_unique<TFMain>();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        dialogs->AnswerFiles({file});
+        window->OpenTests();
+        QVERIFY(window->ActTest());
+    }
+    void cleanup()
+    {
+        window.reset();
+        dialogs.reset();
+        home.reset();
+    }
+
+    void tableShowsTheCoreResults()
+    {
+        auto *grid = Find<TTableGrid>(window.get(), "MethodsGrid");
+        QVERIFY(grid);
+        const std::vector<TMethodResult> results = CalcLiteratureMethods(*window->ActTest());
+        QCOMPARE(grid->rowCount(), int(results.size()) + 1);
+        for (int i = 0; i < int(results.size()); ++i)
+            QCOMPARE(grid->Cell(0, i + 1), results[size_t(i)].Method);
+    }
+
+    void takeOverMakesTheIANSUserDefined()
+    {
+        auto *grid = Find<TTableGrid>(window.get(), "MethodsGrid");
+        auto *button = Find<QPushButton>(window.get(), "btnMethodAsIANS");
+        QVERIFY(grid && button);
+        QVERIFY(!button->isEnabled()); // nothing chosen yet
+        const std::vector<TMethodResult> results = CalcLiteratureMethods(*window->ActTest());
+        int dmax = -1;
+        for (int i = 0; i < int(results.size()); ++i)
+            if (results[size_t(i)].Method == QLatin1String("Dmax"))
+                dmax = i;
+        QVERIFY(dmax >= 0 && results[size_t(dmax)].Valid);
+        grid->selectRow(dmax + 1);
+        QVERIFY(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+
+        const TTest *test = window->ActTest();
+        QCOMPARE(test->Model(), tm_user);
+        QVERIFY2(std::fabs(test->IANS.Last - results[size_t(dmax)].Load) < 0.5,
+                 qPrintable(QString::number(test->IANS.Last)));
+        auto *model = Find<QComboBox>(window.get(), "ComboBox3");
+        QCOMPARE(model->currentIndex(), int(tm_user));
+    }
+
+    void selectedCurveIsDrawnOnTheLactateDiagram()
+    {
+        auto *grid = Find<TTableGrid>(window.get(), "MethodsGrid");
+        auto *show = Find<QCheckBox>(window.get(), "cbMethodCurve");
+        auto *chart = Find<TChartView>(window.get(), "Chart1");
+        QVERIFY(grid && show && chart);
+        QCPGraph *curve = chart->graph(QStringLiteral("SeriesMethodCurve"));
+        QVERIFY(curve);
+        grid->selectRow(1);
+        QCOMPARE(curve->data()->size(), 0);
+        show->setChecked(true);
+        QVERIFY(curve->data()->size() > 10);
+        show->setChecked(false);
+        QCOMPARE(curve->data()->size(), 0);
+    }
+};
+
+QTEST_MAIN(TestMethodsPage)
+#include "test_methodspage.moc"
