@@ -31,7 +31,8 @@ QString usage()
     for (int m = 0; m < ModellCount; ++m)
         models += QStringLiteral("                %1 %2\n").arg(m).arg(ModellCaption(TModell(m)));
     return QStringLiteral(
-               "Usage: tervalo-cli evaluate [--json] [--curves] [--methods] [--model N] [--plan FILE.tpr] FILE.itf…\n\n"
+               "Usage: tervalo-cli evaluate [--json] [--curves] [--methods] [--model N] [--plan FILE.tpr] FILE.itf…\n"
+               "       tervalo-cli evaluate --compare [--json] FILE.itf FILE.itf…   (--compare --help)\n\n"
                "Loads each test, evaluates it as the main window does and prints the values at 2, 4 and\n"
                "6 mmol/l, IAS, IANS and the maximum, the training zones, the assessment and VO2max.\n\n"
                "  --json        a JSON array with one object per file: file, ok, error (when not ok),\n"
@@ -228,8 +229,12 @@ void printEvaluation(QTextStream &Out, const QString &File, TTest &Test, const T
 
 } // namespace
 
+int RunEvaluateCompare(const QStringList &Args); // cli_compare.cpp
+
 int RunEvaluateCommand(const QStringList &Args)
 {
+    if (Args.contains(QLatin1String("--compare")))
+        return RunEvaluateCompare(Args);
     QTextStream out(stdout);
     QTextStream err(stderr);
     if (Args.contains(QLatin1String("--help"))) {

@@ -258,6 +258,89 @@ private slots:
             QVERIFY2(run.Out.contains(option), option);
         QVERIFY(runCli({QStringLiteral("help")}).Out.contains("evaluate"));
     }
+
+    // --compare: the comparison grid and the changes from one test of a person to the next,
+    // with the values the evaluation gives each test.
+    void compareTestsOfOnePersonOverTime()
+    {
+        TTestHome home;
+        const QString earlier = shippedTests().value(1);
+        TTest first;
+        evaluateHere(first, earlier);
+        QCOMPARE(first.Header.Sportler, QStringLiteral("Mustermann, Max"));
+        // Three months later every load step is 10 W higher.
+        TTest later;
+        later.SetFilename(earlier);
+        QVERIFY(later.Load(false));
+        for (int i = 1; i <= later.HBEndIndex(); ++i)
+            later.Steps().Items(i)->Last += 10;
+        later.Header.Testdatum += 91;
+        const QString laterFile = home.File(QStringLiteral("Data/later.itf"));
+        QVERIFY(later.Save(laterFile));
+        // A third test of another person, and a test that cannot be evaluated.
+        const QString other = shippedTests().value(0);
+        TTest shortTest;
+        shortTest.SetFilename(earlier);
+        QVERIFY(shortTest.Load(false));
+        shortTest.SetHBEndIndex(2);
+        shortTest.Header.Sportler = QStringLiteral("Kurz, Karl");
+        const QString shortFile = home.File(QStringLiteral("Data/short.itf"));
+        QVERIFY(shortTest.Save(shortFile));
+
+        const TRun run = runCli({QStringLiteral("evaluate"), QStringLiteral("--compare"), QStringLiteral("--json"),
+                                 laterFile, other, earlier, shortFile});
+        QVERIFY2(run.ExitCode == 0, run.Err.constData());
+        QJsonParseError error;
+        const QJsonObject result = QJsonDocument::fromJson(run.Out, &error).object();
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        const QJsonArray rows = result.value("rows").toArray();
+        QCOMPARE(rows.size(), 4);
+        QCOMPARE(rows.at(2).toObject().value("file").toString(), earlier);
+        const QJsonObject ians = rows.at(2).toObject().value("values").toObject().value("IANS").toObject();
+        QCOMPARE(ians.value("Last").toDouble(), first.IANS.Last);
+        QCOMPARE(ians.value("HF").toDouble(), first.IANS.HF);
+        QCOMPARE(rows.at(3).toObject().value("evaluable").toBool(), false);
+        QVERIFY(rows.at(3).toObject().value("values").toObject().value("IANS").isNull());
+        QVERIFY(result.value("errors").toArray().isEmpty());
+
+        const QJsonArray differences = result.value("differences").toArray();
+        QCOMPARE(differences.size(), 1);
+        const QJsonObject d = differences.at(0).toObject();
+        QCOMPARE(d.value("fromFile").toString(), earlier);
+        QCOMPARE(d.value("toFile").toString(), laterFile);
+        const QJsonObject maxLoad = d.value("values").toObject().value("MaxWert").toObject().value("load").toObject();
+        QVERIFY(qAbs(maxLoad.value("absolute").toDouble() - 10) < 1e-9);
+        QVERIFY(qAbs(maxLoad.value("percent").toDouble() - 10 / first.MaxWert.Last * 100) < 1e-9);
+
+        const TRun plain = runCli({QStringLiteral("evaluate"), QStringLiteral("--compare"), earlier, laterFile});
+        QVERIFY2(plain.ExitCode == 0, plain.Err.constData());
+        const QString text = QString::fromUtf8(plain.Out);
+        QVERIFY(text.contains(QLatin1String("Testvergleich")));
+        QVERIFY(text.contains(QLatin1String("Veränderungen")));
+        QVERIFY2(text.contains(QLatin1String("+10,0 Watt")), qPrintable(text));
+        QVERIFY(text.contains(FloatToStrFixed(first.IANS.Last, 1) + QLatin1String(" Watt")));
+    }
+
+    void compareReportsUnreadableFilesAndBadArguments()
+    {
+        TTestHome home;
+        const QString good = shippedTests().value(0);
+        const QString missing = home.File(QStringLiteral("nowhere.itf"));
+        const TRun run = runCli({QStringLiteral("evaluate"), QStringLiteral("--compare"), QStringLiteral("--json"), good, missing});
+        QCOMPARE(run.ExitCode, 1);
+        const QJsonObject result = QJsonDocument::fromJson(run.Out).object();
+        QCOMPARE(result.value("rows").toArray().size(), 1);
+        QCOMPARE(result.value("errors").toArray().size(), 1);
+        QVERIFY(result.value("errors").toArray().at(0).toObject().value("error").toString().contains(QLatin1String("nowhere.itf")));
+
+        for (const QStringList &args : {QStringList{QStringLiteral("--compare")},
+                                        QStringList{QStringLiteral("--compare"), QStringLiteral("--curves"), good}}) {
+            const TRun bad = runCli(QStringList{QStringLiteral("evaluate")} + args);
+            QCOMPARE(bad.ExitCode, 2);
+            QVERIFY(bad.Out.isEmpty());
+        }
+        QVERIFY(runCli({QStringLiteral("evaluate"), QStringLiteral("--compare"), QStringLiteral("--help")}).Out.contains("differences"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCliEvaluate)
