@@ -183,7 +183,7 @@ void TFMain::formShow()
 
     {
         const QSignalBlocker block(CBTBBox);
-        CBTBBox->setCurrentIndex(CBTBBox->findText(FOptions->LastTrainPlan));
+        CBTBBox->setCurrentIndex(CBTBBox->findData(FOptions->LastTrainPlan));
     }
     planComboChanged();
 
@@ -273,7 +273,9 @@ void TFMain::InitTBList()
     const QSignalBlocker block(CBTBBox);
     CBTBBox->clear();
     CBTBBox->addItem(Translate(QStringLiteral("aus Test"), QStringLiteral("FMain_FromTest")));
-    CBTBBox->addItems(TemplateNames(TrainingProfilesLangFolder()));
+    // The templates by name; the file name travels with each entry.
+    for (const QString &file : TemplateNames(TrainingProfilesLangFolder()))
+        CBTBBox->addItem(TemplateDisplayName(file), file);
     CBTBBox->setCurrentIndex(0);
 }
 
@@ -556,7 +558,9 @@ void TFMain::personFieldsLeft()
     TTest *test = ActTest();
     if (!test)
         return;
+    const double oldDate = test->Header.Testdatum;
     ApplyPersonTexts(PageControl3->Texts(), test->Header, FOptions->WeightUnit, FOptions->HeightUnit);
+    FSession.FollowTestDate(oldDate);
     rebuildTestBox(FSession.ActiveIndex());
     ShowTest();
 }
@@ -585,8 +589,12 @@ void TFMain::planComboChanged()
     if (CBTBBox->currentIndex() == 0) {
         FSession.UsePlanFromTest();
     } else {
-        FSession.UseTemplatePlan(TrainingProfilesLangFolder() + CBTBBox->currentText());
-        FOptions->LastTrainPlan = CBTBBox->currentText();
+        const QString file = CBTBBox->currentData().toString();
+        QString error;
+        const bool read = FSession.UseTemplatePlan(TrainingProfilesLangFolder() + file, &error);
+        FOptions->LastTrainPlan = file;
+        if (!read && !file.isEmpty())
+            showError(error);
     }
     fillZoneDisplays();
 }

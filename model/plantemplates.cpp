@@ -1,5 +1,8 @@
 #include "model/plantemplates.h"
 
+#include "frame/translate.h"
+#include "model/testsession.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -47,4 +50,46 @@ QStringList TemplateNames(const QString &Folder)
         if (file.suffix().compare(QStringLiteral("tpr"), Qt::CaseInsensitive) == 0)
             names << file.fileName();
     return names;
+}
+
+QString TemplateDisplayName(const QString &FileName)
+{
+    const QString name = QFileInfo(FileName).fileName();
+    if (name.endsWith(QStringLiteral(".tpr"), Qt::CaseInsensitive))
+        return name.left(name.size() - 4);
+    return name;
+}
+
+QString ProposedTemplateName(const QString &PlanFileName)
+{
+    const QString base = SafeFileNamePart(QFileInfo(PlanFileName).completeBaseName());
+    return (base.isEmpty() ? QStringLiteral("Plan") : base) + QStringLiteral(".tpr");
+}
+
+QString TemplateSaveFile(const QString &Folder, const QString &Chosen, QString *Error)
+{
+    const auto refuse = [&](const QString &Reason) {
+        if (Error)
+            *Error = Reason;
+        return QString();
+    };
+    const QString folder = QFileInfo(Folder).canonicalFilePath();
+    if (folder.isEmpty())
+        return refuse(Translate(QStringLiteral("Der Vorlagenordner \"%1\" fehlt."), QStringLiteral("FMain_TemplateFolderMissing"))
+                          .arg(QDir::toNativeSeparators(Folder)));
+    const QFileInfo chosen(QDir(folder), Chosen.trimmed());
+    QString name = chosen.fileName();
+    // The folder the name leads to, with links and ".." resolved, must be the template folder.
+    const QString target = QFileInfo(chosen.absolutePath()).canonicalFilePath();
+    if (Chosen.trimmed().isEmpty() || target != folder)
+        return refuse(Translate(QStringLiteral("Vorlagen werden nur im Vorlagenordner \"%1\" gespeichert."),
+                                QStringLiteral("FMain_TemplateOutsideFolder"))
+                          .arg(QDir::toNativeSeparators(Folder)));
+    if (!name.endsWith(QStringLiteral(".tpr"), Qt::CaseInsensitive))
+        name += QStringLiteral(".tpr");
+    if (SafeFileNamePart(name) != name || name.compare(QStringLiteral(".tpr"), Qt::CaseInsensitive) == 0)
+        return refuse(Translate(QStringLiteral("\"%1\" ist kein gültiger Name für eine Vorlage."),
+                                QStringLiteral("FMain_TemplateBadName"))
+                          .arg(name));
+    return QDir(folder).filePath(name);
 }

@@ -9,3 +9,12 @@
 void MigrateTemplateLanguageFolders(const QString &TrainingProfilesFolder);
 // File names (with extension, without folder) of the templates in Folder, sorted.
 QStringList TemplateNames(const QString &Folder);
+// The name a template is shown by: its file name without folder and without ".tpr".
+QString TemplateDisplayName(const QString &FileName);
+// The file name proposed when a plan is saved as template: the plan's file name without folder
+// and extension, with ".tpr" ("Plan.tpr" for a plan without a file name).
+QString ProposedTemplateName(const QString &PlanFileName);
+// The file a template is written to for a name chosen in the save dialog (a bare name counts
+// in Folder): it must lie directly in Folder and gets ".tpr" when it lacks it. A name that
+// leads elsewhere or is no usable file name gives an empty text and the reason.
+QString TemplateSaveFile(const QString &Folder, const QString &Chosen, QString *Error = nullptr);

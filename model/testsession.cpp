@@ -17,6 +17,12 @@ QDate dateOfDayNumber(double Day)
 
 } // namespace
 
+void StartPlanAt(TTrainingprofile &Plan, double Date)
+{
+    const double day = std::floor(Date);
+    Plan.SetDate(Plan.Border() == tbb_End ? day + Plan.CountTE() : day);
+}
+
 QString SafeFileNamePart(const QString &Text)
 {
     static const QString reserved = QStringLiteral("/\\:*?\"<>|");
@@ -52,8 +58,33 @@ bool TTestSession::UseTemplatePlan(const QString &File, QString *Error)
     FPlanFromTest = false;
     TTrainingprofile plan;
     const bool ok = plan.Load(File, Error);
+    if (!ok) {
+        // Nothing of a damaged template is used: an empty plan the user can fill, which is
+        // written only when the user saves it.
+        plan = TTrainingprofile();
+        plan.SetFilename(File);
+    }
+    // A template's own date is where its author left it; for this test it starts on the test day.
+    if (const TTest *test = ActTest())
+        StartPlanAt(plan, test->Header.Testdatum);
     FPlan.Assign(plan);
     return ok;
+}
+
+void TTestSession::PlanEdited()
+{
+    if (TTest *test = ActTest(); test && FPlanFromTest)
+        test->Trainingsprofile().Assign(FPlan);
+}
+
+void TTestSession::FollowTestDate(double OldDate)
+{
+    TTest *test = ActTest();
+    if (!test || std::floor(OldDate) == std::floor(test->Header.Testdatum))
+        return;
+    for (TTrainingprofile *plan : {&FPlan, &test->Trainingsprofile()})
+        if (std::floor(plan->DayDate(0)) == std::floor(OldDate))
+            StartPlanAt(*plan, test->Header.Testdatum);
 }
 
 TTest *TTestSession::NewEmptyTest(const QString &Name)
@@ -63,6 +94,7 @@ TTest *TTestSession::NewEmptyTest(const QString &Name)
     test->Header.Sportler = Name.isEmpty()
         ? Translate(QStringLiteral("Sportlername"), QStringLiteral("FMain_Sportlername"))
         : Name;
+    StartPlanAt(test->Trainingsprofile(), test->Header.Testdatum);
     activateLast();
     return test;
 }

@@ -39,12 +39,19 @@ public:
     TTrainingprofile &Trainingsprofile() { return FPlan; }
     bool PlanFromTest() const { return FPlanFromTest; }
     void UsePlanFromTest();
-    // Loads the template File as the working plan; a file that cannot be read gives a plan
-    // without zones and false with the reason.
+    // Loads the template File as the working plan, its calendar starting at the active test's
+    // date; a file that cannot be read gives a plan without zones and false with the reason.
     bool UseTemplatePlan(const QString &File, QString *Error = nullptr);
+    // The working plan was edited: standing on "aus Test" it becomes the active test's plan.
+    void PlanEdited();
+    // The working plan was saved as a template and is shown as that template from now on.
+    void PlanSavedAsTemplate() { FPlanFromTest = false; }
+    // After the active test's date was changed from OldDate: a plan whose calendar started at
+    // the old date (a new plan) now starts at the new one.
+    void FollowTestDate(double OldDate);
 
     // Appends a new test with a fresh header named Name (the translated default athlete name
-    // when empty) and makes it active.
+    // when empty) and makes it active; its plan's calendar starts at the test date.
     TTest *NewEmptyTest(const QString &Name = QString());
     // Appends the tests of Files in their order; the last one becomes active. An active test
     // with fewer than two main steps (an untouched start test) is replaced. A file that cannot
@@ -78,6 +85,10 @@ private:
     TTrainingprofile FPlan;
     bool FPlanFromTest = true;
 };
+
+// Sets the plan's date so that its first day falls on the day of Date, whichever end the
+// plan is anchored at.
+void StartPlanAt(TTrainingprofile &Plan, double Date);
 
 // The text a file name may hold in place of Text: path separators, reserved and control
 // characters become '_', leading and trailing dots and blanks are dropped.

@@ -1,0 +1,163 @@
+// The template folder: names shown without ".tpr", the proposed name, and a template name that
+// would leave the template folder refused. A new plan's calendar starts at the test date.
+#include "evaluation/trainingprofile.h"
+#include "model/plantemplates.h"
+#include "model/test.h"
+#include "model/testsession.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cmath>
+
+namespace {
+double day(int Year, int Month, int Day)
+{
+    return double(QDate(1899, 12, 30).daysTo(QDate(Year, Month, Day)));
+}
+} // namespace
+
+class TestPlanTemplates : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir root;
+    QString folder;
+
+private slots:
+    void init()
+    {
+        folder = root.path() + QStringLiteral("/Training Profiles/DEU");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/sub")));
+    }
+
+    void namesAreShownWithoutExtension()
+    {
+        QCOMPARE(TemplateDisplayName(QStringLiteral("Radsport 5 Zonen IAS-IANS.tpr")), QStringLiteral("Radsport 5 Zonen IAS-IANS"));
+        QCOMPARE(TemplateDisplayName(QStringLiteral("Laufen.TPR")), QStringLiteral("Laufen"));
+        QCOMPARE(TemplateDisplayName(QStringLiteral("Plan.v2.tpr")), QStringLiteral("Plan.v2"));
+        QCOMPARE(ProposedTemplateName(QStringLiteral("/data/Mustermann, Max_2024_03_12.itf")),
+                 QStringLiteral("Mustermann, Max_2024_03_12.tpr"));
+        QCOMPARE(ProposedTemplateName(QString()), QStringLiteral("Plan.tpr"));
+    }
+
+    void savedTemplatesStayInTheFolder_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("file"); // empty: refused
+        QTest::newRow("bare name") << "Winter" << "Winter.tpr";
+        QTest::newRow("name with extension") << "Winter.tpr" << "Winter.tpr";
+        QTest::newRow("upper-case extension") << "Winter.TPR" << "Winter.TPR";
+        QTest::newRow("other extension") << "Winter.itf" << "Winter.itf.tpr";
+        QTest::newRow("full path in the folder") << "@/Sommer.tpr" << "Sommer.tpr";
+        QTest::newRow("up and back in") << "@/../DEU/Herbst.tpr" << "Herbst.tpr";
+        QTest::newRow("parent folder") << "../Winter.tpr" << "";
+        QTest::newRow("deep parent") << "../../../../etc/passwd" << "";
+        QTest::newRow("sub folder") << "sub/Winter.tpr" << "";
+        QTest::newRow("elsewhere") << "/tmp/Winter.tpr" << "";
+        QTest::newRow("only the extension") << ".tpr" << "";
+        QTest::newRow("hidden") << ".Winter" << "";
+        QTest::newRow("reserved characters") << "Win:ter" << "";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("the folder itself") << "@" << "";
+    }
+    void savedTemplatesStayInTheFolder()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, file);
+        chosen.replace(QLatin1Char('@'), folder);
+        QString error;
+        const QString result = TemplateSaveFile(folder, chosen, &error);
+        if (file.isEmpty()) {
+            QVERIFY2(result.isEmpty(), qPrintable(result));
+            QVERIFY(!error.isEmpty());
+        } else {
+            QCOMPARE(result, QDir(QFileInfo(folder).canonicalFilePath()).filePath(file));
+            QVERIFY(error.isEmpty());
+        }
+    }
+
+    // A link inside the folder that points elsewhere does not lead a template out.
+    void linkOutOfTheFolderIsRefused()
+    {
+        QVERIFY(QFile::link(root.path(), folder + QStringLiteral("/out")));
+        QVERIFY(TemplateSaveFile(folder, QStringLiteral("out/Winter.tpr")).isEmpty());
+    }
+
+    void missingFolderIsNamed()
+    {
+        QString error;
+        QVERIFY(TemplateSaveFile(root.path() + QStringLiteral("/nowhere"), QStringLiteral("A"), &error).isEmpty());
+        QVERIFY(error.contains(QStringLiteral("nowhere")));
+    }
+
+    // A template applied to a test starts on the test day, whatever date its author left in it.
+    void templateCalendarStartsAtTheTestDate()
+    {
+        TTrainingprofile stored;
+        TTB *zone = stored.AddTB();
+        zone->Name = QStringLiteral("GA1");
+        stored.SetCountTE(7);
+        stored.SetDate(day(2025, 1, 1));
+        const QString file = folder + QStringLiteral("/Woche.tpr");
+        QVERIFY(stored.Save(file));
+
+        TTestSession session;
+        TTest *test = session.NewEmptyTest(QStringLiteral("Neu, Nina"));
+        test->Header.Testdatum = day(2026, 12, 13) + 0.4;
+        QVERIFY(session.UseTemplatePlan(file));
+        QCOMPARE(session.Trainingsprofile().DayDate(0), day(2026, 12, 13));
+
+        // A plan anchored at its end also starts on the test day.
+        stored.SetBorder(tbb_End);
+        QVERIFY(stored.Save(file));
+        QVERIFY(session.UseTemplatePlan(file));
+        QCOMPARE(session.Trainingsprofile().DayDate(0), day(2026, 12, 13));
+        QCOMPARE(session.Trainingsprofile().DayDate(6), day(2026, 12, 19));
+    }
+
+    void newTestPlanFollowsTheTestDate()
+    {
+        TTestSession session;
+        TTest *test = session.NewEmptyTest();
+        QCOMPARE(test->Trainingsprofile().DayDate(0), std::floor(test->Header.Testdatum));
+        session.UsePlanFromTest();
+        // The user types the test date: the untouched plan moves with it.
+        const double before = test->Header.Testdatum;
+        test->Header.Testdatum = day(2026, 12, 13);
+        session.FollowTestDate(before);
+        QCOMPARE(session.Trainingsprofile().DayDate(0), day(2026, 12, 13));
+        QCOMPARE(test->Trainingsprofile().DayDate(0), day(2026, 12, 13));
+        // A plan the user dated himself stays.
+        session.Trainingsprofile().SetDate(day(2027, 1, 4));
+        test->Header.Testdatum = day(2026, 12, 20);
+        session.FollowTestDate(day(2026, 12, 13));
+        QCOMPARE(session.Trainingsprofile().DayDate(0), day(2027, 1, 4));
+    }
+
+    // A damaged template gives an empty plan and the reader's message; its file stays as it is.
+    void damagedTemplateGivesAnEmptyPlan()
+    {
+        const QString file = folder + QStringLiteral("/kaputt.tpr");
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        const QByteArray bytes = "[General]\r\nCountTZ=2\r\n[TZ0]\r\nName=GA1\r\nMin=abc\r\n";
+        f.write(bytes);
+        f.close();
+        TTestSession session;
+        session.NewEmptyTest();
+        QString error;
+        QVERIFY(!session.UseTemplatePlan(file, &error));
+        QVERIFY2(error.contains(QStringLiteral("kaputt.tpr")), qPrintable(error));
+        QCOMPARE(session.Trainingsprofile().CountTB(), 0);
+        QCOMPARE(session.Trainingsprofile().CountTE(), 0);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), bytes);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPlanTemplates)
+#include "test_plantemplates.moc"
