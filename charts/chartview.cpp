@@ -118,6 +118,13 @@ void TChartView::clearSeries()
     }
 }
 
+void TChartView::removeAllSeries()
+{
+    for (QCPAbstractPlottable *p : qAsConst(FSeries))
+        removePlottable(p);
+    FSeries.clear();
+}
+
 void TChartView::setSeriesActive(const QString &Id, bool Active)
 {
     if (QCPAbstractPlottable *s = series(Id))

@@ -49,6 +49,8 @@ public:
     QCPBars *bars(const QString &Id) const { return qobject_cast<QCPBars *>(series(Id)); }
     // Empties every series (they keep their look and their place).
     void clearSeries();
+    // Removes every series, for a chart that builds its series anew each time.
+    void removeAllSeries();
     void setSeriesActive(const QString &Id, bool Active);
     bool seriesActive(const QString &Id) const;
     using QCustomPlot::graph;

@@ -111,6 +111,8 @@ void TPointSeries::draw(QCPPainter *painter)
             line << pixelOf(i);
         painter->drawPolyline(line);
     }
+    if (!FPointsVisible)
+        return;
     applyScattersAntialiasingHint(painter);
     for (int i = 0; i < FPoints.size(); ++i) {
         const TChartPoint &p = FPoints.at(i);

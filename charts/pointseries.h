@@ -37,6 +37,10 @@ public:
     // Pen of the line joining the points in order; Qt::NoPen draws none.
     void setConnectPen(const QPen &Pen) { FConnectPen = Pen; }
 
+    // Hidden points are not drawn, but the series keeps its place, its data and its legend entry.
+    void setPointsVisible(bool Visible) { FPointsVisible = Visible; }
+    bool pointsVisible() const { return FPointsVisible; }
+
     void setDragMode(TDragMode Mode) { FDragMode = Mode; }
     TDragMode dragMode() const { return FDragMode; }
 
@@ -60,4 +64,5 @@ private:
     QPen FOutline = QPen(Qt::white, 2);
     QPen FConnectPen = Qt::NoPen;
     TDragMode FDragMode = dmNone;
+    bool FPointsVisible = true;
 };

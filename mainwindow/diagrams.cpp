@@ -67,10 +67,8 @@ TDiagrams::TDiagrams(TFMain &Main)
     connect(print, &QAction::triggered, this, [this] { PrintChart(FPopupChart); });
     connect(exportChart, &QAction::triggered, this, [this] { ExportChart(FPopupChart); });
     connect(single, &QAction::triggered, this, [this] { ShowSingle(FPopupChart); });
-    for (TChartView *chart : {Chart1(), Chart2(), Chart3(), Chart4()}) {
-        chart->setPopupMenu(FPopupMenu3);
-        connect(chart, &TChartView::popupOpening, this, [this](TChartView *Chart) { FPopupChart = Chart; });
-    }
+    for (TChartView *chart : {Chart1(), Chart2(), Chart3(), Chart4()})
+        LendPopup(chart);
 
     FBigChart = new TFBigChart(&Main);
     FTBController = new TFTBController(&Main);
@@ -91,6 +89,12 @@ TDiagrams::~TDiagrams()
 {
     if (FBigChart)
         FBigChart->UnSetChart();
+}
+
+void TDiagrams::LendPopup(TChartView *Chart)
+{
+    Chart->setPopupMenu(FPopupMenu3);
+    connect(Chart, &TChartView::popupOpening, this, [this](TChartView *Chart) { FPopupChart = Chart; });
 }
 
 TChartView *TDiagrams::Chart2() const

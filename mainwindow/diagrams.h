@@ -38,6 +38,8 @@ public:
     TFBigChart *BigChart() const { return FBigChart; }
     TFTBController *TBController() const { return FTBController; }
     QMenu *PopupMenu3() const { return FPopupMenu3; }
+    // Gives another chart of the window (the comparison) the same popup.
+    void LendPopup(TChartView *Chart);
 
     // Fills every diagram from the active test (run at the end of the window's refresh).
     void Refresh();

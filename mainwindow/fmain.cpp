@@ -10,6 +10,7 @@
 #include "frame/translate.h"
 #include "frame/ui/dialogs.h"
 #include "frame/ui/quellixform.h"
+#include "mainwindow/comparisonview.h"
 #include "mainwindow/diagrams.h"
 #include "mainwindow/personpages.h"
 #include "mainwindow/piechart.h"
@@ -75,6 +76,7 @@ TFMain::TFMain(QWidget *Parent) : QMainWindow(Parent)
 
     createWidgets();
     Diagrams = new TDiagrams(*this);
+    Comparison = new TComparisonView(*this);
     PageControl1->setCurrentIndex(0);
     FTBControl->setCurrentIndex(0);
     FOptions = std::make_unique<TOptions>();
@@ -260,6 +262,8 @@ void TFMain::InitLangComponents()
     MainGrid->InitLangComponents();
     if (Diagrams)
         Diagrams->InitLangComponents();
+    if (Comparison)
+        Comparison->InitLangComponents();
 }
 
 void TFMain::LangChanged()
@@ -371,6 +375,8 @@ void TFMain::ShowTest()
     if (DiagramsRefresh)
         DiagramsRefresh();
     showMethods();
+    if (ComparisonRefresh)
+        ComparisonRefresh();
 
     MainGridEditing = false;
 }
@@ -507,6 +513,18 @@ void TFMain::CloseTest()
     if (!SaveQuestion())
         return;
     FSession.CloseActiveTest();
+    rebuildTestBox(FSession.Tests().Count() - 1);
+    switchTest(FSession.ActiveIndex());
+}
+
+void TFMain::RemoveTest(int Index)
+{
+    if (FSession.Tests().Items(Index)) {
+        // The question, and a save it leads to, concern the test taken out.
+        FSession.SetActiveIndex(Index);
+        if (SaveQuestion())
+            FSession.CloseActiveTest();
+    }
     rebuildTestBox(FSession.Tests().Count() - 1);
     switchTest(FSession.ActiveIndex());
 }

@@ -20,6 +20,7 @@ class QTabWidget;
 class QTableWidget;
 class QTimer;
 struct TOptions;
+class TComparisonView;
 class TDiagrams;
 class TPersonPages;
 class TPieChart;
@@ -70,6 +71,9 @@ public:
     // The question before leaving the active test: true when the caller may go on.
     bool SaveQuestion();
     void CloseTest();
+    // Takes the test at Index out of the list after the save question about it, as the
+    // comparison's popup does; the last test is active afterwards in every case.
+    void RemoveTest(int Index);
     void ReloadTest();
     void Help();
     // An action of the menu window by its index (0 open, 1 save, 2 reload, 5 help, 7 new
@@ -85,6 +89,7 @@ public:
     std::function<int()> MenuWindow;                               // modal, returns the action index
     std::function<bool(TTest &, const QString &)> CpetImport;      // command-line CPET import
     std::function<void()> DiagramsRefresh;                         // redraw the diagrams
+    std::function<void()> ComparisonRefresh;                       // refresh the comparison page
 
     // State the diagrams and grids share.
     bool MainGridEditing = false;
@@ -94,6 +99,8 @@ public:
     // The single-test diagrams with their popup, enlarged chart and zone quick settings.
     TDiagrams *Diagrams = nullptr;
     TMethodsPage *MethodsPage = nullptr;
+    // The page "Testvergleiche".
+    TComparisonView *Comparison = nullptr;
 
     // Widgets, by their component names.
     QWidget *Backpanel = nullptr;

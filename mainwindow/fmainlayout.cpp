@@ -6,6 +6,7 @@
 #include "mainwindow/resultgrid.h"
 #include "mainwindow/schedulegrid.h"
 #include "mainwindow/stepgrid.h"
+#include "mainwindow/tablegrid.h"
 #include "mainwindow/testbox.h"
 #include "mainwindow/zonegrid.h"
 
@@ -102,8 +103,6 @@ void TFMain::createWidgets()
     PageControl1->addTab(createCalendarPage(), QStringLiteral("Trainingskalender"));
     PageControl1->addTab(createComparisonPage(), QStringLiteral("Testvergleiche"));
     PageControl1->addTab(createMethodsPage(), QStringLiteral("Weitere Methoden"));
-    // The comparison comes with its own window part; until then its page stays out of sight.
-    PageControl1->setTabVisible(2, false);
     PageControl1->setMinimumWidth(400);
     sSplitter1->addWidget(PageControl1);
     sSplitter1->setStretchFactor(1, 1);
@@ -268,7 +267,7 @@ QWidget *TFMain::createComparisonPage()
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(6, 6, 6, 6);
     QuerChart1 = chartPlaceholder(page, "QuerChart1");
-    QuerGrid = named(new QTableWidget(page), "QuerGrid");
+    QuerGrid = named(new TTableGrid(TTableGrid::cs_ColorBar, page), "QuerGrid");
     layout->addWidget(QuerChart1, 3);
     layout->addWidget(QuerGrid, 1);
     return page;

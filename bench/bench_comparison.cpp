@@ -1,0 +1,75 @@
+// One refresh of the page "Testvergleiche" for ten tests of 20 steps each: the core
+// comparison (each test evaluated, rows and changes) and the rebuilt, replotted chart and grid.
+#include "frame/folders.h"
+#include "frame/ui/scripteddialogs.h"
+#include "mainwindow/comparisonview.h"
+#include "mainwindow/fmain.h"
+#include "model/test.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cmath>
+
+namespace {
+
+// Test Index of one athlete's season: 20 steps, loads rising by a few watts from test to test.
+void fillTest(TTest &Test, int Index)
+{
+    Test.Steps().Clear();
+    for (int i = 0; i < 20; ++i) {
+        P_Step s = Test.Steps().Add();
+        s->Last = i == 0 ? 0 : 60 + 20 * i + 3 * Index;
+        s->Zeit = 180.0 * i;
+        s->HF = 70 + 6 * i - 0.5 * Index;
+        s->Lactat = 0.9 + 0.02 * i * i * (1 - 0.01 * Index);
+    }
+    Test.SetHBEndIndex(18);
+    Test.SetLoadUnit(mgu_ActWatt);
+    Test.SetModel(tm_dickhuthBike);
+    Test.Header.Sportler = QStringLiteral("Benchmark, Bert");
+    Test.Header.Testdatum = 45300 + 30 * Index;
+}
+
+void BM_ComparisonRefresh(benchmark::State &State)
+{
+    QTemporaryDir home;
+    QDir(home.path()).mkpath(QStringLiteral("Profiles"));
+    SetProgramFolder(home.path());
+    TScriptedDialogs dialogs;
+    TFMain window;
+    window.resize(1280, 800);
+    window.show();
+    QApplication::processEvents();
+    fillTest(*window.ActTest(), 0);
+    for (int i = 1; i < 10; ++i)
+        fillTest(*window.Session().NewEmptyTest(), i);
+    window.PageControl1->setCurrentIndex(TComparisonView::PageIndex);
+    TComparisonView &view = *window.Comparison;
+    view.cbShowPoint->setChecked(true);
+    view.sCheckBox4->setChecked(true);
+    view.sQuerSchwellenBox->setCurrentIndex(2);
+    QApplication::processEvents();
+    view.Refresh();
+    for (auto _ : State)
+        view.Refresh();
+    State.counters["tests"] = double(view.Comparison().Rows.size());
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+}
+BENCHMARK(BM_ComparisonRefresh)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,433 @@
+#include "mainwindow/comparisonview.h"
+
+#include "charts/chartview.h"
+#include "evaluation/comparisontable.h"
+#include "frame/translate.h"
+#include "mainwindow/diagram_style.h"
+#include "mainwindow/diagrams.h"
+#include "mainwindow/fmain.h"
+#include "mainwindow/tablegrid.h"
+#include "model/test.h"
+#include "model/unitcaptions.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using namespace Diagram;
+
+namespace {
+
+constexpr int PanelHeightWithOptions = 137;
+constexpr int PanelHeight = 42;
+constexpr int GridColumnWidth = 150;
+const char *const UnitProperty = "loadUnit";
+
+template <typename T>
+T *named(T *Widget, const char *Name)
+{
+    Widget->setObjectName(QString::fromLatin1(Name));
+    return Widget;
+}
+
+QString seriesId(const char *Kind, int Row)
+{
+    return QString::fromLatin1(Kind) + QString::number(Row);
+}
+
+} // namespace
+
+TComparisonView::TComparisonView(TFMain &Main)
+    : QObject(&Main), FMain(Main)
+{
+    // The chart takes the place the window keeps for it, framed in orange.
+    QWidget *sheet = Main.QuerChart1;
+    sheet->setObjectName(QStringLiteral("QuerChartSheet"));
+    sheet->setAttribute(Qt::WA_StyledBackground);
+    sheet->setStyleSheet(QStringLiteral("QWidget#QuerChartSheet { background: white; border: 3px solid #ff8000; }"));
+    auto *sheetLayout = qobject_cast<QVBoxLayout *>(sheet->layout());
+    if (!sheetLayout)
+        sheetLayout = new QVBoxLayout(sheet);
+    sheetLayout->setContentsMargins(3, 3, 3, 3);
+    FChart = new TChartView(sheet);
+    PrepareChart(FChart, QStringLiteral("QuerChart1"));
+    sheetLayout->addWidget(FChart, 1);
+
+    // Legend on top, one entry a series, transparent.
+    FChart->setAutoAddPlottableToLegend(false);
+    FChart->legend->setVisible(true);
+    FChart->legend->setBrush(Qt::NoBrush);
+    FChart->legend->setBorderPen(Qt::NoPen);
+    FChart->legend->setIconSize(10, 8);
+    FChart->legend->setFont(PixelFont(11));
+    FChart->legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
+    FChart->legend->setWrap(4);
+    FChart->mainRect()->insetLayout()->take(FChart->legend);
+    FChart->plotLayout()->insertRow(0);
+    FChart->plotLayout()->addElement(0, 0, FChart->legend);
+    FChart->plotLayout()->setRowStretchFactor(0, 0.001);
+    connect(FChart, &QCustomPlot::legendClick, this,
+            [this](QCPLegend *Legend, QCPAbstractLegendItem *Item, QMouseEvent *) { legendClicked(Legend, Item); });
+
+    QCPAxisRect *rect = FChart->mainRect();
+    QCPAxis *lactate = LactateAxis();
+    QCPAxis *heartRate = HeartRateAxis();
+    heartRate->setVisible(true);
+    for (QCPAxis *axis : rect->axes())
+        axis->grid()->setVisible(false);
+    rect->axis(QCPAxis::atBottom)->setVisible(false);
+    TAxisScale lactateScale;
+    lactateScale.AutoMin = lactateScale.AutoMax = false;
+    lactateScale.Min = 0.5;
+    lactateScale.Max = 15;
+    FChart->setAxisScale(lactate, lactateScale);
+    TAxisScale heartRateScale;
+    heartRateScale.AutoMin = heartRateScale.AutoMax = false;
+    heartRateScale.Min = 40;
+    heartRateScale.Max = 200;
+    FChart->setAxisScale(heartRate, heartRateScale);
+    ColorAxis(lactate, Qt::blue);
+    ColorAxis(heartRate, Qt::red);
+    lactate->setNumberFormat(QStringLiteral("g"));
+    lactate->setNumberPrecision(3);
+    if (Main.Diagrams)
+        Main.Diagrams->LendPopup(FChart);
+
+    FGrid = qobject_cast<TTableGrid *>(Main.QuerGrid);
+    Q_ASSERT(FGrid);
+    FGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    FGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    FGrid->setFocusPolicy(Qt::ClickFocus);
+    FGrid->horizontalHeader()->setDefaultSectionSize(GridColumnWidth);
+    FGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(FGrid, &QWidget::customContextMenuRequested, this, &TComparisonView::popupRequested);
+
+    QWidget *page = sheet->parentWidget();
+    buildPanel(page);
+    buildPopup();
+    InitLangComponents();
+
+    Main.PageControl1->setTabVisible(PageIndex, true);
+    connect(Main.PageControl1, &QTabWidget::currentChanged, this, [this](int Index) {
+        if (Index == PageIndex)
+            Refresh();
+    });
+    Main.ComparisonRefresh = [this] { RefreshIfShowing(); };
+}
+
+QCPAxis *TComparisonView::LactateAxis() const
+{
+    return FChart->mainRect()->axis(QCPAxis::atLeft);
+}
+
+QCPAxis *TComparisonView::HeartRateAxis() const
+{
+    return FChart->mainRect()->axis(QCPAxis::atRight);
+}
+
+void TComparisonView::buildPanel(QWidget *Page)
+{
+    sPanel5 = named(new QFrame(Page), "sPanel5");
+    sPanel5->setFixedHeight(PanelHeight);
+    auto *grid = new QGridLayout(sPanel5);
+    grid->setContentsMargins(8, 6, 8, 6);
+    grid->setVerticalSpacing(8);
+    sCheckBox7 = named(new QCheckBox(QStringLiteral("Optionen anzeigen"), sPanel5), "sCheckBox7");
+    auto *label = named(new QLabel(QStringLiteral("anzuzeigende Schwelle"), sPanel5), "sLabel7");
+    sQuerSchwellenBox = named(new QComboBox(sPanel5), "sQuerSchwellenBox");
+    sQuerSchwellenBox->setMinimumWidth(110);
+    sBitBtn6 = named(new QPushButton(QStringLiteral("Drucken"), sPanel5), "sBitBtn6");
+    sBitBtn6->setIcon(sPanel5->style()->standardIcon(QStyle::SP_DialogSaveButton));
+    sBitBtn6->setAutoDefault(false);
+    sBitBtn6->hide(); // until the report is wired
+    sCheckBox4 = named(new QCheckBox(QStringLiteral("Übergangsbereich anzeigen"), sPanel5), "sCheckBox4");
+    cbShortLegend = named(new QCheckBox(QStringLiteral("ausführliche Legende"), sPanel5), "cbShortLegend");
+    cbShowPoint = named(new QCheckBox(QStringLiteral("Messpunkte zeigen"), sPanel5), "cbShowPoint");
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(sCheckBox7);
+    top->addSpacing(24);
+    top->addWidget(label);
+    top->addWidget(sQuerSchwellenBox);
+    top->addStretch(1);
+    top->addWidget(sBitBtn6);
+    grid->addLayout(top, 0, 0, 1, 3);
+    grid->addWidget(sCheckBox4, 1, 0);
+    grid->addWidget(cbShortLegend, 2, 0);
+    grid->addWidget(cbShowPoint, 3, 0);
+    grid->setRowStretch(4, 1);
+    grid->setColumnStretch(2, 1);
+
+    if (auto *layout = qobject_cast<QVBoxLayout *>(Page->layout()))
+        layout->insertWidget(1, sPanel5);
+
+    connect(sCheckBox7, &QCheckBox::toggled, this,
+            [this](bool Checked) { sPanel5->setFixedHeight(Checked ? PanelHeightWithOptions : PanelHeight); });
+    connect(sCheckBox4, &QCheckBox::toggled, this, [this] {
+        drawBand();
+        FChart->replot();
+    });
+    connect(cbShortLegend, &QCheckBox::toggled, this, &TComparisonView::DrawQuerschnitt);
+    connect(cbShowPoint, &QCheckBox::toggled, this, &TComparisonView::DrawQuerschnitt);
+    connect(sQuerSchwellenBox, &QComboBox::currentIndexChanged, this, [this] {
+        drawThresholdMarks();
+        FChart->replot();
+    });
+    connect(sBitBtn6, &QPushButton::clicked, this, &TComparisonView::PrintComparison);
+}
+
+void TComparisonView::buildPopup()
+{
+    PopupMenu4 = new QMenu(FGrid);
+    PopupMenu4->setObjectName(QStringLiteral("PopupMenu4"));
+    QAction *add = PopupMenu4->addAction(Translate(QStringLiteral("einen Test hinzufügen"), QStringLiteral("FMain_Hinzufgen1")));
+    add->setObjectName(QStringLiteral("Hinzufgen1"));
+    QAction *remove = PopupMenu4->addAction(
+        Translate(QStringLiteral("diesen Test herausnehmen"), QStringLiteral("FMain_estlschen1")));
+    remove->setObjectName(QStringLiteral("estlschen1"));
+    connect(add, &QAction::triggered, &FMain, &TFMain::OpenTests);
+    connect(remove, &QAction::triggered, this, &TComparisonView::removeSelectedTest);
+    connect(PopupMenu4, &QMenu::aboutToShow, this, [this, remove] { remove->setEnabled(FGrid->currentRow() >= 1); });
+}
+
+void TComparisonView::InitLangComponents()
+{
+    const QSignalBlocker block(sQuerSchwellenBox);
+    const int index = std::max(0, sQuerSchwellenBox->currentIndex());
+    sQuerSchwellenBox->clear();
+    sQuerSchwellenBox->addItems({Translate(QStringLiteral("Keine"), QStringLiteral("FMain_None")),
+                                 Translate(QStringLiteral("IAS"), QStringLiteral("General_IAS")),
+                                 Translate(QStringLiteral("IANS"), QStringLiteral("General_IANS"))});
+    sQuerSchwellenBox->setCurrentIndex(index);
+}
+
+void TComparisonView::SetPrintComparison(std::function<void()> Print)
+{
+    FPrint = std::move(Print);
+    sBitBtn6->setVisible(bool(FPrint));
+}
+
+void TComparisonView::PrintComparison()
+{
+    if (FPrint)
+        FPrint();
+}
+
+// ---------------------------------------------------------------- filling
+
+void TComparisonView::compute()
+{
+    std::vector<TTest *> tests;
+    const TTests &list = FMain.Session().Tests();
+    tests.reserve(size_t(list.Count()));
+    for (int i = 0; i < list.Count(); ++i)
+        tests.push_back(list.Items(i));
+    FComparison = EvaluateAndCompare(tests);
+}
+
+void TComparisonView::Refresh()
+{
+    compute();
+    ShowQuerschnitt();
+    DrawQuerschnitt();
+}
+
+void TComparisonView::RefreshIfShowing()
+{
+    if (FMain.PageControl1->currentIndex() == PageIndex && FMain.PageControl1->isVisible())
+        Refresh();
+}
+
+void TComparisonView::HeaderQuer(quint32)
+{
+    const TComparison empty;
+    const TGridTable header = ComparisonTable(empty);
+    FGrid->setColumnCount(header.Cols);
+    FGrid->setRowCount(int(FComparison.Rows.size()) + 1);
+    for (int c = 0; c < header.Cols; ++c) {
+        QTableWidgetItem *it = FGrid->item(0, c);
+        if (!it) {
+            it = new QTableWidgetItem;
+            it->setFlags(Qt::ItemIsEnabled);
+            FGrid->setItem(0, c, it);
+        }
+        it->setText(header.Text(c, 0));
+    }
+}
+
+void TComparisonView::ShowQuerschnitt()
+{
+    FGrid->clearContents();
+    HeaderQuer(0);
+    FGrid->ShowTable(ComparisonTable(FComparison));
+    for (int r = 0; r < FGrid->rowCount(); ++r)
+        for (int c = 0; c < FGrid->columnCount(); ++c)
+            if (QTableWidgetItem *it = FGrid->item(r, c))
+                it->setFlags(r == 0 ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+}
+
+QCPAxis *TComparisonView::loadAxis(TMeasUnit Unit)
+{
+    for (QCPAxis *axis : qAsConst(FLoadAxes))
+        if (axis->property(UnitProperty).toInt() == int(Unit))
+            return axis;
+    QCPAxis *axis = FChart->mainRect()->addAxis(QCPAxis::atBottom);
+    axis->setProperty(UnitProperty, int(Unit));
+    axis->setLabel(UnitCaptionWithUnit(Unit, false));
+    axis->setTickLabelFont(PixelFont(11));
+    axis->setLabelFont(PixelFont(11, true));
+    ColorAxis(axis, Qt::black);
+    axis->grid()->setVisible(FLoadAxes.isEmpty());
+    axis->grid()->setPen(QPen(QColor(0, 0, 0, 60), 1, Qt::DotLine));
+    axis->setBasePen(QPen(Qt::black, 1));
+    TAxisScale scale;
+    scale.MinOffset = 10;
+    scale.MaxOffset = 10;
+    FChart->setAxisScale(axis, scale);
+    FLoadAxes.append(axis);
+    return axis;
+}
+
+void TComparisonView::DrawQuerschnitt()
+{
+    const bool verbose = cbShortLegend->isChecked();
+    const bool points = cbShowPoint->isChecked();
+    FChart->underlay()->clear();
+    FChart->overlay()->clear();
+    FChart->legend->clearItems();
+    FChart->removeAllSeries();
+    for (QCPAxis *axis : qAsConst(FLoadAxes))
+        FChart->mainRect()->removeAxis(axis);
+    FLoadAxes.clear();
+
+    QCPAxis *lactate = LactateAxis();
+    QCPAxis *heartRate = HeartRateAxis();
+    lactate->setLabel(UnitCaptionWithUnit(mgu_Lactate, true));
+    heartRate->setLabel(UnitCaptionWithUnit(mgu_HR, false));
+    lactate->setVisible(false);
+
+    for (size_t i = 0; i < FComparison.Rows.size(); ++i) {
+        const TComparisonRow &row = FComparison.Rows[i];
+        const int r = int(i);
+        const QColor color = ColorFromBGR(row.Color);
+        QCPAxis *key = loadAxis(row.LoadUnit);
+        if (!lactate->visible() && !row.LactatePoints.empty())
+            lactate->setVisible(true);
+
+        // The fits come first so the points are drawn over them.
+        QCPGraph *laFit = FChart->addGraphSeries(seriesId("QuerLacFit", r), QStringLiteral("Lac fit ") + row.Name, key, lactate);
+        laFit->setPen(QPen(Qt::blue, 1));
+        SetCurveData(laFit, row.LactateFit);
+        TPointSeries *la = FChart->addPointSeries(seriesId("QuerLac", r),
+                                                  verbose ? QStringLiteral("Lac ") + row.Name : row.Name, key, lactate);
+        QCPGraph *hrFit = FChart->addGraphSeries(seriesId("QuerHRFit", r), QStringLiteral("HR fit ") + row.Name, key, heartRate);
+        hrFit->setPen(QPen(Qt::red, 1));
+        SetCurveData(hrFit, row.HeartRateFit);
+        TPointSeries *hr = FChart->addPointSeries(seriesId("QuerHR", r), QStringLiteral("HR ") + row.Name, key, heartRate);
+        for (TPointSeries *s : {la, hr}) {
+            s->setShape(QCPScatterStyle::ssCircle);
+            s->setSize(7);
+            s->setOutline(Qt::NoPen);
+            s->setBrush(color);
+            s->setPointsVisible(points);
+        }
+        for (const TPointD &p : row.LactatePoints)
+            la->add(p.X, p.Y);
+        for (const TPointD &p : row.HeartRatePoints)
+            hr->add(p.X, p.Y);
+        if (verbose) {
+            laFit->addToLegend();
+            la->addToLegend();
+            hrFit->addToLegend();
+            hr->addToLegend();
+        } else {
+            la->addToLegend();
+        }
+    }
+    drawThresholdMarks();
+    drawBand();
+    FChart->adjustAxes();
+    FChart->replot();
+}
+
+void TComparisonView::drawThresholdMarks()
+{
+    FChart->overlay()->clear();
+    const int choice = sQuerSchwellenBox->currentIndex();
+    if (FComparison.Rows.empty() || choice <= 0)
+        return;
+    const TComparisonColumn column = choice == 1 ? cc_IAS : cc_IANS;
+    const QString label = QLatin1Char(' ') + sQuerSchwellenBox->currentText() + QLatin1Char(' ');
+    for (size_t i = 0; i < FComparison.Rows.size(); ++i) {
+        const TComparisonRow &row = FComparison.Rows[i];
+        const TComparisonValue &value = row.Values[column];
+        if (!value.Valid)
+            continue;
+        QCPAxis *axis = nullptr;
+        for (QCPAxis *a : qAsConst(FLoadAxes))
+            if (a->property(UnitProperty).toInt() == int(row.LoadUnit))
+                axis = a;
+        if (!axis)
+            axis = FChart->mainRect()->axis(QCPAxis::atBottom);
+        const QColor color = ColorFromBGR(row.Color);
+        FChart->overlay()->addLine({{TDecoCoord::At(axis, value.Last), TDecoCoord::AtEdge(TDecoCoord::edBottom)},
+                                    {TDecoCoord::At(axis, value.Last), TDecoCoord::AtEdge(TDecoCoord::edTop)},
+                                    QPen(color, 1)});
+        FChart->overlay()->addText({{TDecoCoord::At(axis, value.Last, 1),
+                                     TDecoCoord::AtEdge(TDecoCoord::edBottom, -(18 + 10 * double(i)))},
+                                    label, PixelFont(13), color, Qt::AlignLeft | Qt::AlignBottom});
+    }
+}
+
+void TComparisonView::drawBand()
+{
+    FChart->underlay()->clear();
+    QCPAxis *lactate = LactateAxis();
+    if (!sCheckBox4->isChecked() || !lactate->visible())
+        return;
+    // 0xFFAAD5 (blue-green-red) at half transparency.
+    QColor band = ColorFromBGR(0xFFAAD5);
+    band.setAlpha(128);
+    FChart->underlay()->addBox({{TDecoCoord::AtEdge(TDecoCoord::edLeft), TDecoCoord::At(lactate, 4.0)},
+                                {TDecoCoord::AtEdge(TDecoCoord::edRight), TDecoCoord::At(lactate, 2.0)},
+                                band});
+}
+
+// ---------------------------------------------------------------- popup and legend
+
+void TComparisonView::popupRequested(const QPoint &Pos)
+{
+    const QModelIndex index = FGrid->indexAt(Pos);
+    if (index.isValid() && index.row() >= 1)
+        FGrid->setCurrentCell(index.row(), index.column());
+    PopupMenu4->popup(FGrid->viewport()->mapToGlobal(Pos));
+}
+
+void TComparisonView::removeSelectedTest()
+{
+    const int row = FGrid->currentRow();
+    if (row >= 1)
+        FMain.RemoveTest(row - 1);
+}
+
+void TComparisonView::legendClicked(QCPLegend *, QCPAbstractLegendItem *Item)
+{
+    // With the detailed legend each entry switches its series on and off.
+    auto *entry = qobject_cast<QCPPlottableLegendItem *>(Item);
+    if (!entry || !cbShortLegend->isChecked())
+        return;
+    QCPAbstractPlottable *series = entry->plottable();
+    series->setVisible(!series->visible());
+    entry->setTextColor(series->visible() ? Qt::black : QColor(Qt::gray));
+    FChart->replot();
+}

@@ -1,0 +1,85 @@
+#pragma once
+// The page "Testvergleiche": every loaded test's lactate and heart rate over load in its
+// comparison colour (QuerChart1), one load axis per load unit, a threshold mark per test, the
+// 2-4 mmol/l band, and the grid of the values at 2, 4, 6 mmol/l, IAS, IANS and the maximum
+// (QuerGrid) with the popup that adds and removes tests. The values come from the core
+// comparison of the evaluated tests; nothing is computed here.
+#include "evaluation/comparison.h"
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+class QCPAbstractLegendItem;
+class QCPLegend;
+class QCheckBox;
+class QComboBox;
+class QCPAxis;
+class QFrame;
+class QMenu;
+class QPushButton;
+class TChartView;
+class TFMain;
+class TTableGrid;
+
+class TComparisonView : public QObject
+{
+    Q_OBJECT
+public:
+    // Builds the chart and the option panel into the page of Main and plugs into its refresh.
+    explicit TComparisonView(TFMain &Main);
+
+    // The page index of "Testvergleiche" in the main window's page control.
+    static constexpr int PageIndex = 2;
+
+    TChartView *Chart() const { return FChart; }
+    TTableGrid *Grid() const { return FGrid; }
+    const TComparison &Comparison() const { return FComparison; }
+    // The load axes of the last build in the order they were created, with their load units.
+    const QList<QCPAxis *> &LoadAxes() const { return FLoadAxes; }
+    QCPAxis *LactateAxis() const;
+    QCPAxis *HeartRateAxis() const;
+
+    // The grid headers, the grid and the chart; the report calls them too.
+    void HeaderQuer(quint32 ForceLang);
+    void ShowQuerschnitt();
+    void DrawQuerschnitt();
+    // Evaluates and compares the loaded tests, then fills the grid and builds the chart.
+    void Refresh();
+    // Refresh when the page is the one showing (after every refresh of the window).
+    void RefreshIfShowing();
+    // The threshold combo in the current language.
+    void InitLangComponents();
+
+    // "Drucken": opens the report window in comparison mode. Until the report is wired the
+    // button stays hidden.
+    void SetPrintComparison(std::function<void()> Print);
+    void PrintComparison();
+
+    // Widgets, by their component names.
+    QFrame *sPanel5 = nullptr;
+    QComboBox *sQuerSchwellenBox = nullptr;
+    QCheckBox *sCheckBox7 = nullptr;  // "Optionen anzeigen"
+    QCheckBox *sCheckBox4 = nullptr;  // "Übergangsbereich anzeigen"
+    QCheckBox *cbShortLegend = nullptr; // "ausführliche Legende"
+    QCheckBox *cbShowPoint = nullptr; // "Messpunkte zeigen"
+    QPushButton *sBitBtn6 = nullptr;  // "Drucken"
+    QMenu *PopupMenu4 = nullptr;
+
+private:
+    void buildPanel(QWidget *Page);
+    void buildPopup();
+    void compute();
+    void drawThresholdMarks();
+    void drawBand();
+    QCPAxis *loadAxis(TMeasUnit Unit);
+    void popupRequested(const QPoint &Pos);
+    void removeSelectedTest();
+    void legendClicked(QCPLegend *Legend, QCPAbstractLegendItem *Item);
+
+    TFMain &FMain;
+    TChartView *FChart = nullptr;
+    TTableGrid *FGrid = nullptr;
+    TComparison FComparison;
+    QList<QCPAxis *> FLoadAxes;
+    std::function<void()> FPrint;
+};

@@ -1,0 +1,322 @@
+// The page "Testvergleiche": tests added and taken out through the grid's popup (questions
+// answered by script), the grid against the single-test result grids, load axes per unit, the
+// 2-4 mmol/l band, threshold marks, legend and points. With TERVALO_SCREENSHOT_DIR set the
+// window is saved with three tests of one athlete over a season, in German and English.
+#include "mainwindowfixture.h"
+#include "testhome.h"
+
+#include "charts/chartview.h"
+#include "frame/language.h"
+#include "frame/ui/languagewindows.h"
+#include "frame/ui/scripteddialogs.h"
+#include "mainwindow/comparisonview.h"
+#include "mainwindow/fmain.h"
+#include "mainwindow/gridpaint.h"
+#include "mainwindow/resultgrid.h"
+#include "mainwindow/tablegrid.h"
+#include "mainwindow/testbox.h"
+#include "model/test.h"
+#include "model/tests.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QMenu>
+#include <QTabWidget>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+double day(int Year, int Month, int Day)
+{
+    return double(QDate(1899, 12, 30).daysTo(QDate(Year, Month, Day)));
+}
+
+// The realistic cycling test of one athlete later in the season: every load step Gain watts
+// higher and the lactate a little lower.
+bool writeSeasonTest(const QString &File, int Month, double Gain, double LactateFactor)
+{
+    TTest test;
+    FillRealisticTest(test);
+    for (int i = 1; i <= test.HBEndIndex(); ++i) {
+        test.Steps().Items(i)->Last += Gain;
+        test.Steps().Items(i)->Lactat *= LactateFactor;
+    }
+    test.Header.Testdatum = day(2024, Month, 12) + 0.4;
+    return test.Save(File);
+}
+
+// The running version in km/h, for a second load axis.
+bool writeRunningTest(const QString &File, const QString &Athlete)
+{
+    TTest test;
+    FillRealisticTest(test);
+    for (int i = 1; i <= test.HBEndIndex(); ++i)
+        test.Steps().Items(i)->Last = 7 + i;
+    test.SetLoadUnit(mgu_Actkmh);
+    test.Header.Sportler = Athlete;
+    return test.Save(File);
+}
+
+double number(const QString &Text)
+{
+    return QString(Text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+}
+
+} // namespace
+
+class TestComparison : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TTestHome> home;
+    std::unique_ptr<TScriptedDialogs> dialogs;
+    std::unique_ptr<TFMain> window;
+    QStringList season;
+
+    QString data(const QString &Name) const { return home->File(QStringLiteral("Data/") + Name); }
+    TComparisonView *view() const { return window->Comparison; }
+    TTableGrid *grid() const { return Find<TTableGrid>(window.get(), "QuerGrid"); }
+    TChartView *chart() const { return Find<TChartView>(window.get(), "QuerChart1"); }
+
+    void showPage() { window->PageControl1->setCurrentIndex(TComparisonView::PageIndex); }
+    void addTests(const QStringList &Files)
+    {
+        dialogs->AnswerFiles(Files);
+        view()->PopupMenu4->findChild<QAction *>(QStringLiteral("Hinzufgen1"))->trigger();
+    }
+
+private slots:
+    void init()
+    {
+        home = std::make_unique<TTestHome>();
+        dialogs = std::make_unique<TScriptedDialogs>();
+        season = QStringList{data("maerz.itf"), data("juni.itf"), data("september.itf")};
+        QVERIFY(writeSeasonTest(season[0], 3, 0, 1.0));
+        QVERIFY(writeSeasonTest(season[1], 6, 15, 0.9));
+        QVERIFY(writeSeasonTest(season[2], 9, 30, 0.82));
+        window = std::make_unique<TFMain>();
+        window->resize(1280, 800);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        dialogs->Clear();
+    }
+    void cleanup()
+    {
+        window.reset();
+        dialogs.reset();
+        home.reset();
+    }
+
+    void pageIsShownAndEmptyWithoutTests()
+    {
+        QVERIFY(window->PageControl1->isTabVisible(TComparisonView::PageIndex));
+        dialogs->AnswerMessage(mrNo);
+        window->CloseTest();
+        showPage();
+        QCOMPARE(grid()->rowCount(), 1);
+        QCOMPARE(grid()->Cell(0, 0), QStringLiteral("Test"));
+        QCOMPARE(chart()->plottableCount(), 0);
+    }
+
+    void addThreeTestsAndTakeOneOut()
+    {
+        showPage();
+        addTests(season);
+        // The untouched start test gave way.
+        QCOMPARE(window->Session().Tests().Count(), 3);
+        QCOMPARE(grid()->rowCount(), 4);
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(grid()->Cell(0, i + 1).startsWith(QStringLiteral("Mustermann, Max ")));
+            QCOMPARE(grid()->CellColor(0, i + 1), TTests::TestColor(i));
+            QVERIFY(!grid()->Cell(5, i + 1).isEmpty());
+        }
+
+        // The popup offers taking out only over a test row.
+        grid()->setCurrentCell(0, 0);
+        emit view()->PopupMenu4->aboutToShow();
+        QAction *remove = view()->PopupMenu4->findChild<QAction *>(QStringLiteral("estlschen1"));
+        QVERIFY(!remove->isEnabled());
+        grid()->setCurrentCell(2, 0);
+        emit view()->PopupMenu4->aboutToShow();
+        QVERIFY(remove->isEnabled());
+
+        // Cancel keeps the test, yet the last test is active afterwards.
+        window->cbTestSelect->setCurrentIndex(0);
+        grid()->setCurrentCell(2, 0);
+        dialogs->AnswerMessage(mrCancel);
+        remove->trigger();
+        QCOMPARE(dialogs->Asked().last().Type, mtWarning);
+        QCOMPARE(window->Session().Tests().Count(), 3);
+        QCOMPARE(window->cbTestSelect->currentIndex(), 2);
+
+        // No (do not save): the June test leaves the list and the grid.
+        const QString june = grid()->Cell(0, 2);
+        grid()->setCurrentCell(2, 0);
+        dialogs->AnswerMessage(mrNo);
+        remove->trigger();
+        QCOMPARE(window->Session().Tests().Count(), 2);
+        QCOMPARE(grid()->rowCount(), 3);
+        QVERIFY(grid()->Cell(0, 1) != june && grid()->Cell(0, 2) != june);
+        QCOMPARE(window->Session().Tests().Items(1)->Filename(), season[2]);
+        QCOMPARE(window->cbTestSelect->currentIndex(), 1);
+        QCOMPARE(window->ActTest(), window->Session().Tests().Items(1));
+        QVERIFY(dialogs->Unanswered().isEmpty());
+    }
+
+    // Each row holds what the result grid shows for that test.
+    void gridEqualsTheResultGrids()
+    {
+        showPage();
+        addTests(season);
+        auto *result = Find<TResultGrid>(window.get(), "ResultGrid");
+        for (int i = 0; i < 3; ++i) {
+            window->cbTestSelect->setCurrentIndex(i);
+            for (int col = 1; col <= 6; ++col) {
+                const QStringList parts = grid()->Cell(col, i + 1).split(QLatin1Char(' '));
+                QVERIFY2(parts.size() >= 4, qPrintable(grid()->Cell(col, i + 1)));
+                // Loads: one decimal here, the watt format there.
+                QVERIFY2(qAbs(number(parts[0]) - number(result->Cell(col, 1))) <= 0.5,
+                         qPrintable(parts[0] + " / " + result->Cell(col, 1)));
+                QCOMPARE(parts[2], result->Cell(col, 3));
+                if (col >= 4)
+                    QCOMPARE(parts[4], result->Cell(col, 2));
+            }
+        }
+        // Over the season the IANS load rose.
+        const double march = number(grid()->Cell(5, 1).section(QLatin1Char(' '), 0, 0));
+        const double september = number(grid()->Cell(5, 3).section(QLatin1Char(' '), 0, 0));
+        QVERIFY2(september > march + 25, qPrintable(grid()->Cell(5, 1) + " / " + grid()->Cell(5, 3)));
+    }
+
+    void bandAndThresholdMarks()
+    {
+        showPage();
+        addTests(season);
+        QCOMPARE(chart()->underlay()->boxes().size(), 0);
+        view()->sCheckBox4->setChecked(true);
+        QCOMPARE(chart()->underlay()->boxes().size(), 1);
+        const TDecoBox band = chart()->underlay()->boxes().first();
+        QCOMPARE(band.TopLeft.Y.Value, 4.0);
+        QCOMPARE(band.BottomRight.Y.Value, 2.0);
+        view()->sCheckBox4->setChecked(false);
+        QCOMPARE(chart()->underlay()->boxes().size(), 0);
+
+        QCOMPARE(chart()->overlay()->lines().size(), 0);
+        view()->sQuerSchwellenBox->setCurrentIndex(2); // IANS
+        QCOMPARE(chart()->overlay()->lines().size(), 3);
+        QCOMPARE(chart()->overlay()->texts().size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            const TDecoLine &line = chart()->overlay()->lines().at(i);
+            QCOMPARE(line.Pen.color(), ColorFromBGR(TTests::TestColor(i)));
+            QCOMPARE(line.From.X.Value, window->Session().Tests().Items(i)->IANS.Last);
+            QCOMPARE(chart()->overlay()->texts().at(i).Text, QStringLiteral(" IANS "));
+        }
+        chart()->replot();
+        // The labels of consecutive tests stand 10 pixels apart.
+        const QRectF first = chart()->overlay()->textRect(chart()->overlay()->texts().at(0));
+        const QRectF second = chart()->overlay()->textRect(chart()->overlay()->texts().at(1));
+        QCOMPARE(first.bottom() - second.bottom(), 10.0);
+        view()->sQuerSchwellenBox->setCurrentIndex(0);
+        QCOMPARE(chart()->overlay()->lines().size(), 0);
+    }
+
+    void legendAndPoints()
+    {
+        showPage();
+        addTests(season);
+        QCOMPARE(chart()->legend->itemCount(), 3);
+        auto *points = chart()->points(QStringLiteral("QuerLac0"));
+        QVERIFY(points);
+        QCOMPARE(points->name(), grid()->Cell(0, 1));
+        QCOMPARE(points->count(), 8);
+        QVERIFY(!points->pointsVisible());
+        view()->cbShowPoint->setChecked(true);
+        QVERIFY(chart()->points(QStringLiteral("QuerLac0"))->pointsVisible());
+        view()->cbShortLegend->setChecked(true);
+        QCOMPARE(chart()->legend->itemCount(), 12);
+        QCOMPARE(chart()->points(QStringLiteral("QuerLac0"))->name(), QStringLiteral("Lac ") + grid()->Cell(0, 1));
+        QCOMPARE(chart()->graph(QStringLiteral("QuerHRFit2"))->name(), QStringLiteral("HR fit ") + grid()->Cell(0, 3));
+        QVERIFY(!chart()->graph(QStringLiteral("QuerLacFit1"))->data()->isEmpty());
+        QVERIFY(view()->LactateAxis()->visible());
+        QCOMPARE(view()->LactateAxis()->range().lower, 0.5);
+        QCOMPARE(view()->HeartRateAxis()->range().upper, 200.0);
+    }
+
+    // Watts and km/h get an axis each; a test with two main steps is listed with empty cells.
+    void loadUnitsAndATestThatCannotBeEvaluated()
+    {
+        QVERIFY(writeRunningTest(data("lauf.itf"), QStringLiteral("Läufer, Lena")));
+        TTest shortTest;
+        FillRealisticTest(shortTest);
+        shortTest.SetHBEndIndex(2);
+        shortTest.Header.Sportler = QStringLiteral("Kurz, Karl");
+        QVERIFY(shortTest.Save(data("kurz.itf")));
+        showPage();
+        addTests({season[0], data("lauf.itf"), data("kurz.itf")});
+        QCOMPARE(view()->LoadAxes().size(), 2);
+        QCOMPARE(view()->LoadAxes().at(0)->property("loadUnit").toInt(), int(mgu_ActWatt));
+        QCOMPARE(view()->LoadAxes().at(1)->property("loadUnit").toInt(), int(mgu_Actkmh));
+        QVERIFY(view()->LoadAxes().at(1)->label().contains(QStringLiteral("km/h")));
+        QVERIFY(view()->LoadAxes().at(1)->offset() > view()->LoadAxes().at(0)->offset());
+        QCOMPARE(chart()->points(QStringLiteral("QuerLac1"))->keyAxis(), view()->LoadAxes().at(1));
+        QCOMPARE(grid()->rowCount(), 4);
+        QCOMPARE(grid()->Cell(0, 3).startsWith(QStringLiteral("Kurz, Karl")), true);
+        for (int col = 1; col <= 6; ++col) {
+            QVERIFY(!grid()->Cell(col, 1).isEmpty());
+            QVERIFY(grid()->Cell(col, 3).isEmpty());
+        }
+    }
+
+    void tenTestsTakeTheirColours()
+    {
+        showPage();
+        QStringList files;
+        for (int i = 0; i < 10; ++i)
+            files << season[i % 3];
+        addTests(files);
+        QCOMPARE(grid()->rowCount(), 11);
+        QCOMPARE(grid()->CellColor(0, 9), 0x42BBFD); // orange
+        QCOMPARE(grid()->CellColor(0, 10), 0);       // black
+        QCOMPARE(chart()->points(QStringLiteral("QuerLac9"))->brush().color(), QColor(Qt::black));
+    }
+
+    // The page follows the active test while it is showing.
+    void editingTheActiveTestRefreshesThePage()
+    {
+        showPage();
+        addTests(season);
+        const QString before = grid()->Cell(6, 3);
+        window->ActTest()->Steps().Items(8)->Last += 20;
+        window->ShowTest();
+        QVERIFY(grid()->Cell(6, 3) != before);
+    }
+
+    void screenshots()
+    {
+        const QString dir = qEnvironmentVariable("TERVALO_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            QSKIP("TERVALO_SCREENSHOT_DIR not set");
+        TAppLanguage language;
+        TLanguageWindows windows(language);
+        language.Start();
+        showPage();
+        addTests(season);
+        view()->cbShowPoint->setChecked(true);
+        view()->sCheckBox4->setChecked(true);
+        view()->sQuerSchwellenBox->setCurrentIndex(2);
+        QTest::qWait(300);
+        QVERIFY(window->grab().save(dir + QStringLiteral("/comparison_DEU.png")));
+        view()->cbShortLegend->setChecked(true);
+        view()->sCheckBox7->setChecked(true);
+        language.SetLanguage(1033);
+        window->LanguageSwitched();
+        QTest::qWait(300);
+        QVERIFY(window->grab().save(dir + QStringLiteral("/comparison_ENG.png")));
+    }
+};
+
+QTEST_MAIN(TestComparison)
+#include "test_comparison.moc"
