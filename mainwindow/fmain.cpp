@@ -89,8 +89,6 @@ TFMain::TFMain(QWidget *Parent) : QMainWindow(Parent)
     BitBtn7->hide();
     bnGetExtData->hide();
     btnPrint->hide();
-    BitBtn2->hide();
-    BitBtn3->hide();
     sBitBtn5->hide();
 
     SetDecimalSeparator(QLatin1Char(','));
@@ -160,6 +158,8 @@ void TFMain::connectSignals()
     connect(cbLoadUnit, &QComboBox::currentIndexChanged, this, &TFMain::loadUnitComboChanged);
     connect(CBTBBox, &QComboBox::currentIndexChanged, this, &TFMain::planComboChanged);
     connect(btnSave, &QPushButton::clicked, this, &TFMain::SaveTest);
+    connect(BitBtn2, &QPushButton::clicked, this, &TFMain::EditPlan);
+    connect(BitBtn3, &QPushButton::clicked, this, &TFMain::EditPlan);
     connect(btnHelp, &QPushButton::clicked, this, &TFMain::Help);
     connect(Timer3, &QTimer::timeout, this, [this] {
         if (MenuWindow)

@@ -22,6 +22,7 @@ class QTimer;
 struct TOptions;
 class TComparisonView;
 class TDiagrams;
+class TFTBEditor;
 class TPersonPages;
 class TPieChart;
 class TResultGrid;
@@ -81,6 +82,12 @@ public:
     void RunMenuAction(int Index);
     // Opens Files (a test named on the command line).
     void OpenTestFiles(const QStringList &Files);
+
+    // "Trainingsplan bearbeiten" / "Bearbeiten": the plan editor on the working plan, then the
+    // offer to keep the plan as a template (planediting.cpp).
+    void EditPlan();
+    void SavePlanAsTemplate();
+    TFTBEditor *TBEditor();
 
     // The command line given to the program (without the program name and --home).
     void SetCommandLine(const QStringList &Arguments) { FArguments = Arguments; }
@@ -176,6 +183,7 @@ private:
 
     TTestSession FSession;
     std::unique_ptr<TOptions> FOptions;
+    TFTBEditor *FTBEditor = nullptr;
     QString FOpenDialogDir;
     QStringList FArguments;
     bool FInstalled = true;

@@ -165,8 +165,10 @@ TStepGrid::TStepGrid(QWidget *Parent) : QTableWidget(Parent)
             [this] { popupRowAction(2); });
     connect(addAction("HBEnde1", QStringLiteral("hier Ende der Belastung setzen"), 0), &QAction::triggered,
             this, [this] { popupLoadEnd(); });
-    // The speed converter and the analyser value come with their windows.
-    addAction("SpeedConverter2", QStringLiteral("Speed Converter"), 0)->setVisible(false);
+    FSpeedAction = addAction("SpeedConverter2", QStringLiteral("Speed Converter"), 0);
+    connect(FSpeedAction, &QAction::triggered, this, &TStepGrid::popupSpeedConverter);
+    connect(FPopup, &QMenu::aboutToShow, this, &TStepGrid::updateSpeedConverterAction);
+    // The analyser value comes with its window.
     addAction("Lactatwertholen1", QStringLiteral("Lactatwert holen"), 0)->setVisible(false);
 
     connect(this, &QTableWidget::currentCellChanged, this, [this](int Row, int Col) {

@@ -8,6 +8,7 @@
 class QMenu;
 class QAction;
 class TBorgCombo;
+class TFSpeedConverter;
 class TTest;
 
 class TStepGrid : public QTableWidget
@@ -37,6 +38,7 @@ public:
 
     TBorgCombo *BorgCombo() const { return FBorg; }
     QMenu *Popup() const { return FPopup; }
+    TFSpeedConverter *SpeedConverter() const { return FSpeedConverter; }
     void InitLangComponents();
 
     // A navigation or edit key as the grid handles it (also used by the cell editors).
@@ -62,12 +64,18 @@ private:
     void setBorgCell(int Row, int Rating);
     void popupRowAction(int Tag);
     void popupLoadEnd();
+    // "Speed Converter": shown over the load column of a test whose load can be a speed
+    // (stepgrid_speed.cpp).
+    void updateSpeedConverterAction();
+    void popupSpeedConverter();
     void writeBackAndRefresh();
     void onFocusChanged(QWidget *Old, QWidget *Now);
 
     TTest *FTest = nullptr;
     TBorgCombo *FBorg = nullptr;
     QMenu *FPopup = nullptr;
+    QAction *FSpeedAction = nullptr;
+    TFSpeedConverter *FSpeedConverter = nullptr; // created on first use, kept
     bool FFixed = false;
     bool FFilling = false;
     std::array<int, 5> FBaseWidths{{52, 64, 33, 58, 83}};

@@ -10,6 +10,8 @@
 #include "frame/ui/progressform.h"
 #include "frame/ui/scripteddialogs.h"
 #include "mainwindow/fmain.h"
+#include "protocols/ui/speedconverter.h"
+#include "protocols/ui/tbeditor.h"
 #include "testhome.h"
 
 #include <QDirIterator>
@@ -30,6 +32,8 @@ const QList<std::function<QWidget *()>> &windowFactories()
         [] { return new TFInputWin; },
         [] { return new TFProgressform; },
         [] { return new TFMain; },
+        [] { return new TFTBEditor; },
+        [] { return new TFSpeedConverter; },
     };
     return factories;
 }

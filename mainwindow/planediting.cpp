@@ -1,0 +1,69 @@
+// Editing the working training plan from the main window, and keeping it as a template.
+#include "mainwindow/fmain.h"
+
+#include "frame/folders.h"
+#include "frame/options.h"
+#include "frame/translate.h"
+#include "frame/ui/dialogs.h"
+#include "mainwindow/diagrams.h"
+#include "mainwindow/tbcontroller.h"
+#include "model/plantemplates.h"
+#include "model/test.h"
+#include "protocols/ui/tbeditor.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QSignalBlocker>
+
+TFTBEditor *TFMain::TBEditor()
+{
+    if (!FTBEditor)
+        FTBEditor = new TFTBEditor(this);
+    return FTBEditor;
+}
+
+void TFMain::EditPlan()
+{
+    TTrainingprofile &plan = FSession.Trainingsprofile();
+    TFTBEditor *editor = TBEditor();
+    editor->SetWorkProfile(&plan);
+    editor->SetTestLoadUnit(ActTest() ? ActTest()->LoadUnit() : mgu_ActWatt);
+    if (editor->ShowModal() == QDialog::Accepted) {
+        FSession.PlanEdited();
+        if (plan.CountTB() > 0 &&
+            Dialogs().MessageDlg(Translate(QStringLiteral("Möchten Sie diesen Plan als Vorlage ablegen?"),
+                                           QStringLiteral("FMain_SaveAsTemplate")),
+                                 mtInformation, mbYesNo, QString()) == mrYes)
+            SavePlanAsTemplate();
+    }
+    if (Diagrams && Diagrams->TBController())
+        Diagrams->TBController()->ResyncTP();
+    fillZoneDisplays();
+}
+
+void TFMain::SavePlanAsTemplate()
+{
+    TTrainingprofile &plan = FSession.Trainingsprofile();
+    const QString folder = TrainingProfilesLangFolder();
+    QDir().mkpath(folder);
+    const QString chosen = Dialogs().SaveFileName(
+        this, Translate(QStringLiteral("Trainingsplan als Vorlage speichern"), QStringLiteral("FMain_SaveTemplate")),
+        QDir(folder).filePath(ProposedTemplateName(plan.Filename())), QStringLiteral("Trainingsprofile (*.tpr)|*.tpr"));
+    if (chosen.isEmpty())
+        return;
+    QString error;
+    const QString file = TemplateSaveFile(folder, chosen, &error);
+    if (file.isEmpty() || !plan.Save(file, nullptr, &error)) {
+        showError(error);
+        return;
+    }
+    InitTBList();
+    const QString name = QFileInfo(file).fileName();
+    {
+        const QSignalBlocker block(CBTBBox);
+        CBTBBox->setCurrentIndex(CBTBBox->findData(name));
+    }
+    FSession.PlanSavedAsTemplate();
+    FOptions->LastTrainPlan = name;
+}

@@ -1,0 +1,243 @@
+#include "protocols/ui/speedconverter.h"
+
+#include "frame/numbers.h"
+#include "frame/ui/numinp.h"
+#include "frame/ui/timeinp.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+const char *const TagProperty = "tag";
+const QColor SourceSpeedColor(255, 128, 0); // orange
+const QColor SourceTimeColor(0, 255, 0);    // lime
+
+template <typename T>
+T *named(T *Widget, const char *Name)
+{
+    Widget->setObjectName(QString::fromLatin1(Name));
+    return Widget;
+}
+
+void setBackground(QWidget *Input, const QColor &Color)
+{
+    QPalette p = Input->palette();
+    p.setColor(QPalette::Base, Color);
+    Input->setPalette(p);
+}
+
+TSpeedUnit unitOf(const QWidget *Input)
+{
+    return SpeedUnitFromInt(Input->property(TagProperty).toInt());
+}
+
+} // namespace
+
+TFSpeedConverter::TFSpeedConverter(QWidget *Parent)
+    : TQuellixForm(Parent)
+{
+    setObjectName(QStringLiteral("FSpeedConverter"));
+    setWindowTitle(QStringLiteral("Speed Converter - Tervalo"));
+    auto *layout = new QVBoxLayout(this);
+
+    auto *heading = named(new QLabel(QStringLiteral("Speed Converter"), this), "lblHeading");
+    QFont big = heading->font();
+    big.setPointSize(14);
+    big.setBold(true);
+    heading->setFont(big);
+    layout->addWidget(heading);
+    layout->addWidget(named(new QLabel(QStringLiteral("Konvertierung von Zielgeschwindigkeiten und Rundenzeiten"), this),
+                            "lblSubHeading"));
+
+    auto *speeds = named(new QGroupBox(QStringLiteral("Geschwindigkeiten"), this), "gbSpeeds");
+    auto *speedGrid = new QGridLayout(speeds);
+    const struct { TNumInp **Input; const char *Name; const char *Label; const char *LabelName; int Decimals; TSpeedUnit Unit; } inputs[] = {
+        {&kmhInp, "kmhInp", "km/h", "lblKmh", 2, ts_kmh},
+        {&msInp, "msInp", "m/s", "lblMs", 4, ts_ms},
+        {&mhInp, "mhInp", "miles/h", "lblMph", 2, ts_mh},
+    };
+    int row = 0;
+    for (const auto &i : inputs) {
+        auto *input = named(new TNumInp(speeds), i.Name);
+        input->SetDataType(dtExtended);
+        input->SetDigits(12);
+        input->SetNumericType(ffFixed);
+        input->SetDecimals(i.Decimals);
+        input->SetMin(0);
+        input->SetMax(1e6);
+        input->SetValidate(true);
+        input->SetTabOnEnterKey(true);
+        input->setAlignment(Qt::AlignLeft);
+        input->setProperty(TagProperty, int(i.Unit));
+        input->installEventFilter(this);
+        *i.Input = input;
+        speedGrid->addWidget(input, row, 0);
+        speedGrid->addWidget(named(new QLabel(QString::fromLatin1(i.Label), speeds), i.LabelName), row, 1);
+        ++row;
+        connect(input, &QLineEdit::textEdited, this, [this, input] {
+            Focused = input;
+            Convert();
+        });
+    }
+    layout->addWidget(speeds);
+
+    auto *distances = named(new QGroupBox(QStringLiteral("Strecken"), this), "gbDistances");
+    auto *distanceGrid = new QGridLayout(distances);
+    QStringList labels;
+    for (int u = ts_25; u <= ts_mar; ++u)
+        labels << SpeedUnitLabel(TSpeedUnit(u));
+    const struct { TTimeInp **Time; QComboBox **Box; const char *TimeName; const char *BoxName; TSpeedUnit Preselect; } rows[] = {
+        {&TimeInp1, &ComboBox1, "TimeInp1", "ComboBox1", ts_1000},
+        {&TimeInp2, &ComboBox2, "TimeInp2", "ComboBox2", ts_10000},
+        {&TimeInp3, &ComboBox3, "TimeInp3", "ComboBox3", ts_mar},
+    };
+    row = 0;
+    for (const auto &r : rows) {
+        auto *time = named(new TTimeInp(distances), r.TimeName);
+        auto *box = named(new QComboBox(distances), r.BoxName);
+        box->addItems(labels);
+        box->setCurrentIndex(r.Preselect - ts_25);
+        box->setProperty("tag", 777); // distance names are not translated
+        time->installEventFilter(this);
+        box->installEventFilter(this);
+        *r.Time = time;
+        *r.Box = box;
+        distanceGrid->addWidget(time, row, 0);
+        distanceGrid->addWidget(box, row, 1);
+        ++row;
+        connect(box, &QComboBox::currentIndexChanged, this, [this] {
+            retagTimes();
+            Convert();
+        });
+        connect(time, &QLineEdit::returnPressed, this, [this, time] {
+            time->ValidateEdit();
+            Focused = time;
+            Convert();
+        });
+    }
+    retagTimes();
+    layout->addWidget(distances);
+
+    btnCalc = named(new QPushButton(QStringLiteral("Berechnen"), this), "btnCalc");
+    btnCalc->setAutoDefault(false);
+    layout->addWidget(btnCalc);
+    connect(btnCalc, &QPushButton::clicked, this, &TFSpeedConverter::Convert);
+
+    ButtonPanel = named(new QFrame(this), "ButtonPanel");
+    auto *buttons = new QHBoxLayout(ButtonPanel);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    btnOK = named(new QPushButton(QStringLiteral("OK"), ButtonPanel), "btnOK");
+    btnCancel = named(new QPushButton(QStringLiteral("Abbrechen"), ButtonPanel), "btnCancel");
+    btnOK->setAutoDefault(false);
+    btnCancel->setAutoDefault(false);
+    buttons->addStretch(1);
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
+    layout->addWidget(ButtonPanel);
+    connect(btnOK, &QPushButton::clicked, this, [this] {
+        Convert();
+        accept();
+    });
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    SetStayOnTop(true);
+    FinishCreate();
+}
+
+void TFSpeedConverter::SetStayOnTop(bool OnTop)
+{
+    FOnTop = OnTop;
+    setWindowFlag(Qt::WindowStaysOnTopHint, OnTop);
+}
+
+void TFSpeedConverter::FormShow()
+{
+    ButtonPanel->setVisible(!FOnTop);
+}
+
+bool TFSpeedConverter::eventFilter(QObject *Object, QEvent *Event)
+{
+    if (Event->type() == QEvent::FocusIn) {
+        // The field entered last is the source; a distance list counts for its time field.
+        if (Object == ComboBox1)
+            Focused = TimeInp1;
+        else if (Object == ComboBox2)
+            Focused = TimeInp2;
+        else if (Object == ComboBox3)
+            Focused = TimeInp3;
+        else if (auto *w = qobject_cast<QWidget *>(Object))
+            Focused = w;
+    } else if (Event->type() == QEvent::FocusOut && !FFilling) {
+        if (auto *time = qobject_cast<TTimeInp *>(Object))
+            time->ValidateEdit();
+        if (Object == Focused)
+            Convert();
+    }
+    return TQuellixForm::eventFilter(Object, Event);
+}
+
+void TFSpeedConverter::retagTimes()
+{
+    TimeInp1->setProperty(TagProperty, ts_25 + ComboBox1->currentIndex());
+    TimeInp2->setProperty(TagProperty, ts_25 + ComboBox2->currentIndex());
+    TimeInp3->setProperty(TagProperty, ts_25 + ComboBox3->currentIndex());
+}
+
+double TFSpeedConverter::numericValue(const TNumInp *Input) const
+{
+    double value = 0;
+    if (TryStrToFloat(NormalizeDecimal(Input->text().trimmed()), value))
+        return value;
+    return Input->Value();
+}
+
+void TFSpeedConverter::Convert()
+{
+    if (!Focused)
+        return;
+    auto *number = qobject_cast<TNumInp *>(Focused);
+    auto *time = qobject_cast<TTimeInp *>(Focused);
+    if (!number && !time)
+        return;
+    setBackground(Focused, number ? SourceSpeedColor : SourceTimeColor);
+    FSourceUnit = unitOf(Focused);
+    FSourceValue = number ? numericValue(number) : double(time->TimeAsSeconds());
+    if (FSourceValue == 0)
+        return;
+    FFilling = true;
+    for (TNumInp *input : {kmhInp, msInp, mhInp}) {
+        if (input == Focused)
+            continue;
+        setBackground(input, Qt::white);
+        input->SetValue(::GetSpeed(FSourceUnit, unitOf(input), FSourceValue));
+    }
+    for (TTimeInp *input : {TimeInp1, TimeInp2, TimeInp3}) {
+        if (input == Focused)
+            continue;
+        setBackground(input, Qt::white);
+        input->SetTimeAsSeconds(int(std::lround(::GetSpeed(FSourceUnit, unitOf(input), FSourceValue))));
+    }
+    FFilling = false;
+}
+
+void TFSpeedConverter::preset(TNumInp *Input, double Value)
+{
+    Focused = Input;
+    Input->SetValue(Value);
+    Input->setText(Input->FormatValue(Value));
+    Convert();
+}
+
+void TFSpeedConverter::Presetkmh(double Value) { preset(kmhInp, Value); }
+void TFSpeedConverter::Presetmph(double Value) { preset(mhInp, Value); }
+void TFSpeedConverter::Presetms(double Value) { preset(msInp, Value); }

@@ -1,0 +1,64 @@
+#pragma once
+// The speed converter: a running speed in km/h, m/s or miles per hour, or the time for one of
+// the distances from 25 m to the marathon; the value typed last is the source and every other
+// field follows. The data-entry grid opens it for the load of a treadmill step.
+#include "frame/ui/quellixform.h"
+#include "protocols/speedconversion.h"
+
+class QComboBox;
+class QFrame;
+class QPushButton;
+class TNumInp;
+class TTimeInp;
+
+class TFSpeedConverter : public TQuellixForm
+{
+    Q_OBJECT
+public:
+    explicit TFSpeedConverter(QWidget *Parent = nullptr);
+
+    double GetSpeed(TSpeedUnit Source, TSpeedUnit Target, double Value) const { return ::GetSpeed(Source, Target, Value); }
+    // The source converted into Target.
+    double GetSelectedSpeed(TSpeedUnit Target) const { return ::GetSpeed(FSourceUnit, Target, FSourceValue); }
+    // Makes that speed field the source, sets its value and converts.
+    void Presetkmh(double Value);
+    void Presetmph(double Value);
+    void Presetms(double Value);
+    TSpeedUnit SourceUnit() const { return FSourceUnit; }
+    double SourceValue() const { return FSourceValue; }
+    // The window stays on top of all others (its own look, with no OK and Cancel), or is an
+    // ordinary window with them; the main window makes it ordinary.
+    void SetStayOnTop(bool OnTop);
+    // Converts from the field entered last.
+    void Convert();
+
+    TNumInp *kmhInp = nullptr;
+    TNumInp *msInp = nullptr;
+    TNumInp *mhInp = nullptr;
+    TTimeInp *TimeInp1 = nullptr;
+    TTimeInp *TimeInp2 = nullptr;
+    TTimeInp *TimeInp3 = nullptr;
+    QComboBox *ComboBox1 = nullptr;
+    QComboBox *ComboBox2 = nullptr;
+    QComboBox *ComboBox3 = nullptr;
+    QPushButton *btnCalc = nullptr;
+    QFrame *ButtonPanel = nullptr;
+    QPushButton *btnOK = nullptr;
+    QPushButton *btnCancel = nullptr;
+    // The field entered last, the source of the conversion.
+    QWidget *Focused = nullptr;
+
+protected:
+    void FormShow() override;
+    bool eventFilter(QObject *Object, QEvent *Event) override;
+
+private:
+    void preset(TNumInp *Input, double Value);
+    void retagTimes();
+    double numericValue(const TNumInp *Input) const;
+
+    TSpeedUnit FSourceUnit = ts_user;
+    double FSourceValue = 0;
+    bool FOnTop = true;
+    bool FFilling = false;
+};

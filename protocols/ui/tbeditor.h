@@ -1,0 +1,111 @@
+#pragma once
+// The training-plan editor: the zones of a plan with their fields and illustration, the
+// calendar of training days, the recommendations and the share of training time per zone.
+// It edits a working copy; the caller's plan receives the edits on OK and on
+// "Zwischenspeichern" and is the source of "Wiederherstellen". The rules are the core's
+// (protocols/plancalendar.h, protocols/planzones.h); the window holds widgets and wiring.
+#include "evaluation/trainingprofile.h"
+#include "frame/ui/quellixform.h"
+#include "model/testtypes.h"
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class TCalendarGrid;
+class TPieChart;
+class TZoneIllustrationView;
+class TZoneList;
+
+class TFTBEditor : public TQuellixForm
+{
+    Q_OBJECT
+public:
+    explicit TFTBEditor(QWidget *Parent = nullptr);
+
+    // The caller's plan (not owned): copied into the working copy, the last zone selected.
+    void SetWorkProfile(TTrainingprofile *Plan);
+    TTrainingprofile *WorkProfile() const { return FWorkProfile; }
+    void SetTestLoadUnit(TMeasUnit Unit) { FTestLoadUnit = Unit; }
+    TMeasUnit TestLoadUnit() const { return FTestLoadUnit; }
+
+    // The working copy the controls edit.
+    TTrainingprofile intProfile;
+    // The zone shown in the zone fields, nullptr for none.
+    TTB *actTB = nullptr;
+    // The zone last dropped onto the calendar.
+    int ActTBIndex = -1;
+
+    // Actions of the buttons, also called by tests.
+    void AddZoneClicked();
+    void DeleteZoneClicked();
+    void SaveIntermediate();   // "Zwischenspeichern"
+    void RestoreClicked();     // "Wiederherstellen"
+    void TodayClicked();       // "Heute"
+    // Calendar to plan; false (message shown, plan unchanged) for an unusable day count.
+    bool CalendarToPlan();
+    void RebuildCalendar();
+
+    // Widgets, by their component names.
+    QLineEdit *EdTitle = nullptr;
+    TZoneList *ListBox1 = nullptr;
+    QPushButton *btnAddTB = nullptr;
+    QPushButton *btnDelTB = nullptr;
+    QLineEdit *EdTBName = nullptr;
+    QSpinBox *seMin = nullptr;
+    QSpinBox *seMax = nullptr;
+    QLabel *lblPercentUpper = nullptr;
+    QLabel *lblPercentLoad = nullptr;
+    QComboBox *cbBezug = nullptr;
+    QComboBox *cbOrientierung = nullptr;
+    QLabel *lblBase = nullptr;
+    QComboBox *cbBase = nullptr;
+    QPushButton *btnColor = nullptr;
+    QPlainTextEdit *memTBDescription = nullptr;
+    TZoneIllustrationView *pnlIllustration = nullptr;
+    QLineEdit *edDays = nullptr;
+    QComboBox *cbBorder = nullptr;
+    QDateEdit *dtpDate = nullptr;
+    QPushButton *btnToday = nullptr;
+    QLabel *lblTotalTime = nullptr;
+    QTabWidget *PageControl1 = nullptr;
+    TCalendarGrid *StringGrid1 = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+    QPlainTextEdit *Memo1 = nullptr;
+    TPieChart *Chart1 = nullptr;
+    QPushButton *btnOK = nullptr;
+    QPushButton *btnCancel = nullptr;
+    QPushButton *btnSave = nullptr;
+    QPushButton *btnRestore = nullptr;
+
+protected:
+    void FormShow() override;
+
+private:
+    QWidget *createZoneArea();
+    QWidget *createCalendarArea();
+    void fillSelectionLists();
+    void fillZoneList(int Select);
+    void zoneSelected(int Row);
+    void zoneToFields();
+    void fieldsToZone();
+    void chooseColor();
+    void showIllustration();
+    void insertDay();
+    void deleteDay();
+    void removeTraining();
+    void zoneDropped(int Row, int Zone);
+    void calendarChangedByControl();
+    void okClicked();
+    int currentDay() const;
+
+    TTrainingprofile *FWorkProfile = nullptr;
+    TMeasUnit FTestLoadUnit = mgu_ActWatt;
+    int FColor = 255;
+    bool FFilling = false;
+};
