@@ -187,7 +187,8 @@ private slots:
         window->InitTBList();
         auto *combo = Find<QComboBox>(window.get(), "CBTBBox");
         QCOMPARE(combo->itemText(0), QStringLiteral("aus Test"));
-        combo->setCurrentIndex(combo->findText(QStringLiteral("Eine Zone.tpr")));
+        // Shown by name; the file name travels with the entry.
+        combo->setCurrentIndex(combo->findText(QStringLiteral("Eine Zone")));
         auto *zones = Find<TZoneGrid>(window.get(), "TBGrid");
         QCOMPARE(zones->columnCount(), 2);
         QCOMPARE(zones->Cell(1, 0), QStringLiteral("Z1"));
@@ -207,7 +208,7 @@ private slots:
         f.close();
         window->InitTBList();
         QVERIFY(QFile::exists(base + QStringLiteral("DEU/alt.tpr")));
-        QVERIFY(Find<QComboBox>(window.get(), "CBTBBox")->findText(QStringLiteral("alt.tpr")) > 0);
+        QVERIFY(Find<QComboBox>(window.get(), "CBTBBox")->findText(QStringLiteral("alt")) > 0);
     }
 };
 
