@@ -166,6 +166,7 @@ TStepGrid::TStepGrid(QWidget *Parent) : QTableWidget(Parent)
     connect(addAction("HBEnde1", QStringLiteral("hier Ende der Belastung setzen"), 0), &QAction::triggered,
             this, [this] { popupLoadEnd(); });
     FSpeedAction = addAction("SpeedConverter2", QStringLiteral("Speed Converter"), 0);
+    FSpeedAction->setVisible(false); // decided when the popup opens
     connect(FSpeedAction, &QAction::triggered, this, &TStepGrid::popupSpeedConverter);
     connect(FPopup, &QMenu::aboutToShow, this, &TStepGrid::updateSpeedConverterAction);
     // The analyser value comes with its window.

@@ -5,6 +5,7 @@
 #include "evaluation/comparisontable.h"
 #include "evaluation/evaluate.h"
 #include "frame/numbers.h"
+#include "model/tests.h"
 #include "model/unitcaptions.h"
 
 #include <QDate>

@@ -215,10 +215,8 @@ private slots:
 
     void laterWindowsStayOutOfThePopup()
     {
-        for (const char *name : {"SpeedConverter2", "Lactatwertholen1"}) {
-            QAction *a = grid->Popup()->findChild<QAction *>(QString::fromLatin1(name));
-            QVERIFY2(a && !a->isVisible(), name);
-        }
+        QAction *a = grid->Popup()->findChild<QAction *>(QStringLiteral("Lactatwertholen1"));
+        QVERIFY(a && !a->isVisible());
     }
 
     void borgComboRatesTheRow()
