@@ -316,7 +316,7 @@ private slots:
         QVERIFY2(plain.ExitCode == 0, plain.Err.constData());
         const QString text = QString::fromUtf8(plain.Out);
         QVERIFY(text.contains(QLatin1String("Testvergleich")));
-        QVERIFY(text.contains(QLatin1String("Veränderungen")));
+        QVERIFY(text.contains(QStringLiteral("Veränderungen")));
         QVERIFY2(text.contains(QLatin1String("+10,0 Watt")), qPrintable(text));
         QVERIFY(text.contains(FloatToStrFixed(first.IANS.Last, 1) + QLatin1String(" Watt")));
     }

@@ -7,6 +7,7 @@
 
 #include "evaluation/trainingprofile.h"
 #include "frame/folders.h"
+#include "frame/options.h"
 #include "frame/ui/numinp.h"
 #include "frame/ui/scripteddialogs.h"
 #include "frame/ui/timeinp.h"
