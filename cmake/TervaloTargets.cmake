@@ -27,9 +27,6 @@ function(tervalo_library name deps)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_compile_definitions(${name} PUBLIC ${TERVALO_VERSION_DEFINES})
   target_link_libraries(${name} PUBLIC ${deps})
-  if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-    target_compile_options(${name} PRIVATE -Wall -Wextra)
-  endif()
 endfunction()
 
 # The test model and its evaluation refer to each other (a test owns its training plan,

@@ -90,8 +90,8 @@ QString numberText(double Value, int Format, int Precision, int Digits)
 
 } // namespace
 
-TNewIniFile::TNameKey::TNameKey(const QString &Name)
-    : Name(Name)
+TNewIniFile::TNameKey::TNameKey(const QString &Text)
+    : Name(Text)
 {
     // FNV-1a over case-folded UTF-16 units, started from the process's hash seed.
     quint64 hash = 0xcbf29ce484222325ULL ^ quint64(QHashSeed::globalSeed());
