@@ -187,13 +187,7 @@ void TStepGrid::HeaderMainGrid(quint32 ForceLang)
 {
     const TMeasUnit loadUnit = FTest ? FTest->LoadUnit() : mgu_none;
     setColumnCount(StepColumnCount);
-    const QStringList texts = {
-        QLatin1Char('[') + UnitText(loadUnit) + QLatin1Char(']'),
-        Translate(QStringLiteral("Zeitpunkt"), QStringLiteral("General_Zeitpunkt [mm:ss]")),
-        UnitCaption(mgu_HR, false),
-        UnitCaptionWithUnit(mgu_Lactate, true),
-        UnitCaptionWithUnit(mgu_Borg, false),
-    };
+    const auto texts = StepGridHeaders(loadUnit);
     for (int c = 0; c < StepColumnCount; ++c) {
         QTableWidgetItem *header = horizontalHeaderItem(c);
         if (!header) {

@@ -5,6 +5,7 @@
 #include "model/steps.h"
 #include "model/test.h"
 #include "model/unitcaptions.h"
+#include "frame/translate.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -45,6 +46,17 @@ QString normalisedTime(const QString &Text)
 }
 
 } // namespace
+
+std::array<QString, StepColumnCount> StepGridHeaders(TMeasUnit LoadUnit)
+{
+    return {
+        QLatin1Char('[') + UnitText(LoadUnit) + QLatin1Char(']'),
+        Translate(QStringLiteral("Zeitpunkt"), QStringLiteral("General_Zeitpunkt [mm:ss]")),
+        UnitCaption(mgu_HR, false),
+        UnitCaptionWithUnit(mgu_Lactate, true),
+        UnitCaptionWithUnit(mgu_Borg, false),
+    };
+}
 
 QString MinSecOfSeconds(double Seconds)
 {

@@ -14,6 +14,9 @@ enum TStepColumn { sc_Load = 0, sc_Time = 1, sc_HR = 2, sc_Lactate = 3, sc_Borg 
 constexpr int StepColumnCount = 5;
 using TStepRow = std::array<QString, StepColumnCount>;
 
+// The column headings of the grid for a test in LoadUnit, in the current language.
+std::array<QString, StepColumnCount> StepGridHeaders(TMeasUnit LoadUnit);
+
 // "nn:ss" of a time in seconds: minutes within the hour and seconds.
 QString MinSecOfSeconds(double Seconds);
 
