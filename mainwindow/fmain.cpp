@@ -22,6 +22,8 @@
 #include "model/sportcategories.h"
 #include "model/test.h"
 #include "model/unitcaptions.h"
+#include "report/ui/printform.h"
+#include "report/ui/reportcharts.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -86,10 +88,8 @@ TFMain::TFMain(QWidget *Parent) : QMainWindow(Parent)
     sBitBtn7->hide();
     BitBtn7->hide();
     bnGetExtData->hide();
-    btnPrint->hide();
     BitBtn2->hide();
     BitBtn3->hide();
-    sBitBtn5->hide();
 
     SetDecimalSeparator(QLatin1Char(','));
     connectSignals();
@@ -133,7 +133,8 @@ void TFMain::connectSignals()
     const struct { int Index; const char *Ident; const char *Default; } entries[] = {
         {7, "FMain_MenuNewTest", "Test neu anlegen"}, {0, "FMain_MenuOpenTests", "Test laden"},
         {1, "FMain_MenuSave", "Test speichern"},     {2, "FMain_MenuReload", "Test neu laden"},
-        {8, "FMain_MenuCloseTest", "Test schliessen"}, {5, "FMain_MenuHelp", "Hilfe"},
+        {8, "FMain_MenuCloseTest", "Test schliessen"}, {3, "FMain_MenuPrint", "Drucken"},
+        {9, "FMain_MenuChartPreview", "Grafikausdruck"}, {5, "FMain_MenuHelp", "Hilfe"},
     };
     for (const auto &e : entries) {
         QAction *a = menu->addAction(Translate(QString::fromUtf8(e.Default), QString::fromLatin1(e.Ident)));
@@ -159,6 +160,8 @@ void TFMain::connectSignals()
     connect(CBTBBox, &QComboBox::currentIndexChanged, this, &TFMain::planComboChanged);
     connect(btnSave, &QPushButton::clicked, this, &TFMain::SaveTest);
     connect(btnHelp, &QPushButton::clicked, this, &TFMain::Help);
+    connect(btnPrint, &QPushButton::clicked, this, &TFMain::PrintReport);
+    connect(sBitBtn5, &QPushButton::clicked, this, &TFMain::PrintReport);
     connect(Timer3, &QTimer::timeout, this, [this] {
         if (MenuWindow)
             RunMenuAction(MenuWindow());
@@ -534,15 +537,33 @@ void TFMain::Help()
                          mtInformation, mbOK, QString());
 }
 
+void TFMain::PrintReport()
+{
+    ShowSingleReport(this, ActTest(), FSession.Trainingsprofile(), *FOptions);
+    // The report may have spoken another language: the window's texts follow the program's.
+    InitLangComponents();
+    ShowTest();
+}
+
+void TFMain::PrintChartPreview()
+{
+    if (Diagrams)
+        PreviewChartPrint(Diagrams->Chart1(), QStringLiteral("Tervalo ") +
+                                                  Translate(QStringLiteral("Grafikausdruck"), QStringLiteral("General_Grafikausdruck")),
+                          this);
+}
+
 void TFMain::RunMenuAction(int Index)
 {
     switch (Index) {
     case 0: OpenTests(); break;
     case 1: SaveTest(); break;
     case 2: ReloadTest(); break;
+    case 3: PrintReport(); break;
     case 5: Help(); break;
     case 7: NewEmptyTest(); break;
     case 8: CloseTest(); break;
+    case 9: PrintChartPreview(); break;
     default: break;
     }
     if (DiagramsRefresh)

@@ -10,6 +10,8 @@
 #include "frame/ui/progressform.h"
 #include "frame/ui/scripteddialogs.h"
 #include "mainwindow/fmain.h"
+#include "report/ui/printform.h"
+#include "report/ui/templateeditor.h"
 #include "testhome.h"
 
 #include <QDirIterator>
@@ -30,6 +32,11 @@ const QList<std::function<QWidget *()>> &windowFactories()
         [] { return new TFInputWin; },
         [] { return new TFProgressform; },
         [] { return new TFMain; },
+        [] { return new TFPrintForm; },
+        [] {
+            static const TReportSource source;
+            return new TFTemplateEditor(QString(), source);
+        },
     };
     return factories;
 }
