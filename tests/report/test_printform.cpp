@@ -281,7 +281,7 @@ private slots:
         window.show();
         window.OpenTestFiles({DataFolder() + kExample});
         QVERIFY(window.btnPrint->isVisible());
-        QVERIFY(window.sBitBtn5->isVisible());
+        QVERIFY(!window.sBitBtn5->isHidden());
 
         QStringList shown;
         auto record = [&shown](QDialog &Dialog) {

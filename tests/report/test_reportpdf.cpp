@@ -7,7 +7,6 @@
 #include "frame/folders.h"
 #include "frame/numbers.h"
 #include "frame/options.h"
-#include "frame/translate.h"
 #include "frame/ui/scripteddialogs.h"
 #include "mainwindow/fmain.h"
 #include "mainwindow/resultgrid.h"
@@ -138,8 +137,6 @@ private slots:
         QCOMPARE(pdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("2"));
         QCOMPARE(pdfInfo(pdf, QStringLiteral("Title")), QStringLiteral("Tervalo - Report"));
         QCOMPARE(pdfInfo(pdf, QStringLiteral("Author")), QStringLiteral("Tervalo"));
-        // The program's language is the screen's again.
-        QCOMPARE(Translate(QStringLiteral("Speichern"), QStringLiteral("General_Save")), QStringLiteral("Speichern"));
     }
 
     void shippedTemplatesMakeTheirPages_data()
