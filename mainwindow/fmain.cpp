@@ -51,6 +51,25 @@ quint32 currentLanguage()
     return language && language->Language() ? language->Language() : kGerman;
 }
 
+// The report window for the active test ("Drucken", "Trainingsplan drucken", menu action 3).
+void printReport(TFMain &Main)
+{
+    ShowSingleReport(&Main, Main.ActTest(), Main.Session().Trainingsprofile(), Main.Options());
+    // The report may have spoken another language: the window's texts follow the program's.
+    Main.InitLangComponents();
+    Main.ShowTest();
+}
+
+// The print preview of the lactate diagram (menu action 9).
+void printChartPreview(TFMain &Main)
+{
+    if (Main.Diagrams)
+        PreviewChartPrint(Main.Diagrams->Chart1(),
+                          QStringLiteral("Tervalo ") +
+                              Translate(QStringLiteral("Grafikausdruck"), QStringLiteral("General_Grafikausdruck")),
+                          &Main);
+}
+
 const QList<TMeasUnit> &loadUnits()
 {
     static const QList<TMeasUnit> units = {mgu_ActWatt, mgu_kpm_min, mgu_Actkmh, mgu_ms, mgu_mph, mgu_Neigung};
@@ -160,8 +179,8 @@ void TFMain::connectSignals()
     connect(CBTBBox, &QComboBox::currentIndexChanged, this, &TFMain::planComboChanged);
     connect(btnSave, &QPushButton::clicked, this, &TFMain::SaveTest);
     connect(btnHelp, &QPushButton::clicked, this, &TFMain::Help);
-    connect(btnPrint, &QPushButton::clicked, this, &TFMain::PrintReport);
-    connect(sBitBtn5, &QPushButton::clicked, this, &TFMain::PrintReport);
+    connect(btnPrint, &QPushButton::clicked, this, [this] { printReport(*this); });
+    connect(sBitBtn5, &QPushButton::clicked, this, [this] { printReport(*this); });
     connect(Timer3, &QTimer::timeout, this, [this] {
         if (MenuWindow)
             RunMenuAction(MenuWindow());
@@ -537,33 +556,17 @@ void TFMain::Help()
                          mtInformation, mbOK, QString());
 }
 
-void TFMain::PrintReport()
-{
-    ShowSingleReport(this, ActTest(), FSession.Trainingsprofile(), *FOptions);
-    // The report may have spoken another language: the window's texts follow the program's.
-    InitLangComponents();
-    ShowTest();
-}
-
-void TFMain::PrintChartPreview()
-{
-    if (Diagrams)
-        PreviewChartPrint(Diagrams->Chart1(), QStringLiteral("Tervalo ") +
-                                                  Translate(QStringLiteral("Grafikausdruck"), QStringLiteral("General_Grafikausdruck")),
-                          this);
-}
-
 void TFMain::RunMenuAction(int Index)
 {
     switch (Index) {
     case 0: OpenTests(); break;
     case 1: SaveTest(); break;
     case 2: ReloadTest(); break;
-    case 3: PrintReport(); break;
+    case 3: printReport(*this); break;
     case 5: Help(); break;
     case 7: NewEmptyTest(); break;
     case 8: CloseTest(); break;
-    case 9: PrintChartPreview(); break;
+    case 9: printChartPreview(*this); break;
     default: break;
     }
     if (DiagramsRefresh)

@@ -72,13 +72,8 @@ public:
     void CloseTest();
     void ReloadTest();
     void Help();
-    // The report window for the active test ("Drucken", "Trainingsplan drucken", menu action 3).
-    void PrintReport();
-    // The print preview of the lactate diagram (menu action 9).
-    void PrintChartPreview();
-    // An action of the menu window by its index (0 open, 1 save, 2 reload, 3 print, 5 help,
-    // 7 new test, 8 close test, 9 print preview of the lactate diagram; the others come with
-    // their windows).
+    // An action of the menu window by its index (0 open, 1 save, 2 reload, 5 help, 7 new
+    // test, 8 close test; the others come with their windows).
     void RunMenuAction(int Index);
     // Opens Files (a test named on the command line).
     void OpenTestFiles(const QStringList &Files);
