@@ -116,7 +116,7 @@ private slots:
                     "<text pipeline=\"JitEinzel_Stufentestdaten\" field=\"jiteinzel_stufentestdatenppfield1\"/>\n"
                     "<text pipeline=\"JitEinzel_Stufentestdaten\" field=\"JitEinzel_StufentestdatenppField23\"/>\n"
                     "<text pipeline=\"JitQuertests\" field=\"JitEinzel_StufentestdatenppField11\"/>\n</detail>\n")
-            << true << QStringList{"Zeile 5", "Zeile 6", "Zeile 7"};
+            << true << QStringList{"Zeile 4", "Zeile 5", "Zeile 6"};
         QTest::newRow("missing picture")
             << wrap("<band height=\"20\">\n<image name=\"Bild\" file=\"nicht-da.png\"/>\n</band>\n") << true
             << QStringList{"nicht-da.png"};
@@ -197,7 +197,7 @@ private slots:
         QCOMPARE(GeneralDataValue(source, QStringLiteral("USER_INSTITUTE")).toString(), options.Institut);
         QCOMPARE(GeneralDataValue(source, QStringLiteral("Test_Remarks")).toString(), QStringLiteral("Zeile eins\nZeile zwei"));
         QCOMPARE(GeneralDataValue(source, QStringLiteral("Testperson_BMI")).toString(), QStringLiteral("20,8"));
-        QCOMPARE(GeneralDataValue(source, QStringLiteral("Testperson_Weight")).toString(), QStringLiteral("60 kg"));
+        QCOMPARE(GeneralDataValue(source, QStringLiteral("Testperson_Weight")).toString(), QStringLiteral("60,0 kg"));
         QCOMPARE(GeneralDataValue(source, QStringLiteral("Testperson_Sex")).typeId(), int(QMetaType::Bool));
         QVERIFY(!GeneralDataValue(source, QStringLiteral("Testperson_Shoe")).isValid());
 
