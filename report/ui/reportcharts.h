@@ -20,6 +20,7 @@ TChartPainter ReportChartPainter(const TReportSource &Source);
 
 // Draws Chart, laid out at Size (its pixels on a screen), into Rect of Painter as vectors.
 class QCustomPlot;
+class QWidget;
 void PaintChartVector(QPainter &Painter, const QRectF &Rect, QCustomPlot &Chart, const QSize &Size);
 // The print preview of a chart on a landscape page with Title above it ("Grafikausdruck").
 void PreviewChartPrint(QCustomPlot *Chart, const QString &Title, QWidget *Parent);
