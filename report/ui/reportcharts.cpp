@@ -18,7 +18,9 @@
 #include <QBuffer>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QCoreApplication>
 #include <QPaintDevice>
+#include <QResizeEvent>
 #include <QPainter>
 #include <QSvgGenerator>
 #include <QSvgRenderer>
@@ -35,12 +37,13 @@ TComparisonChartBuilder &comparisonBuilder()
     return builder;
 }
 
-// A chart widget that is laid out at its size without ever appearing on the screen.
+// A chart widget laid out at its size without being shown: it gets the resize a window would
+// give it.
 void prepareOffscreen(QWidget &Widget, const QSize &Size)
 {
-    Widget.setAttribute(Qt::WA_DontShowOnScreen, true);
     Widget.resize(Size);
-    Widget.show();
+    QResizeEvent resized(Size, Size);
+    QCoreApplication::sendEvent(&Widget, &resized);
 }
 
 void drawSvg(QPainter &Painter, const QRectF &Rect, const QSize &Size, const std::function<void(QPainter &)> &Draw)

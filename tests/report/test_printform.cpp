@@ -10,6 +10,7 @@
 #include "frame/language.h"
 #include "frame/numbers.h"
 #include "frame/options.h"
+#include "frame/translate.h"
 #include "frame/ui/scripteddialogs.h"
 #include "mainwindow/fmain.h"
 #include "model/test.h"
