@@ -127,6 +127,8 @@ private slots:
         QVERIFY(form.lbTemplates->item(0)->text().startsWith(QStringLiteral("Single report")));
         QCOMPARE(Translate(QStringLiteral("weiblich"), QStringLiteral("General_Female")), QStringLiteral("female"));
         form.close();
+        // The window that opens the report puts the program's language back.
+        f.language.SetSilentLanguage(1031);
 
         TFPrintForm multi;
         multi.SetSinglePrint(false);
@@ -256,7 +258,9 @@ private slots:
         editor.memTemplate->setPlainText(text);
         QTRY_COMPARE(editor.Preview->PageCount(), 2);
         QVERIFY(editor.Problems().isEmpty());
-        editor.memTemplate->setPlainText(text + QStringLiteral("<kaputt"));
+        QString damaged = text;
+        damaged.replace(QStringLiteral("</report>"), QStringLiteral("<band height=\"hoch\"/>\n</report>"));
+        editor.memTemplate->setPlainText(damaged);
         QTRY_VERIFY(!editor.Problems().isEmpty());
         QVERIFY(editor.memProblems->toPlainText().contains(QStringLiteral("Zeile")));
         editor.memTemplate->setPlainText(text);
