@@ -17,14 +17,18 @@ namespace {
 constexpr int kRowMarkColor = 0xF1F1F1;
 constexpr int kRowMarkFont = 0x404040;
 
-const char *const kGeneralFields[] = {
-    "Testperson_Name", "Testperson_Address1", "Testperson_Address2", "Testperson_Birthday",
-    "Testperson_Weight", "Testperson_Height", "Testperson_BodyFat", "Testperson_BMI",
-    "Testperson_Sex", "Testperson_Gender", "Testperson_SportCat", "User_Institute",
-    "User_Department", "User_Street", "User_ZIP", "User_PhoneFax", "Test_Date", "Test_Remarks",
-    "Test_VO2maxAbs", "Test_VO2maxRel", "Test_Performance_unit", "Test_Performance_name",
-    "Test_Step_Length", "TP_Comment", "TB_Descriptions", "TP_Name",
-};
+// The fields of the general data, in their order.
+const QStringList &generalFieldNames()
+{
+    static const QStringList names =
+        QStringLiteral("Testperson_Name Testperson_Address1 Testperson_Address2 Testperson_Birthday "
+                       "Testperson_Weight Testperson_Height Testperson_BodyFat Testperson_BMI Testperson_Sex "
+                       "Testperson_Gender Testperson_SportCat User_Institute User_Department User_Street User_ZIP "
+                       "User_PhoneFax Test_Date Test_Remarks Test_VO2maxAbs Test_VO2maxRel Test_Performance_unit "
+                       "Test_Performance_name Test_Step_Length TP_Comment TB_Descriptions TP_Name")
+            .split(QLatin1Char(' '));
+    return names;
+}
 
 // A multi-line text kept as one delimited value, back in lines.
 QString linesOf(const QString &Stored)
@@ -75,8 +79,9 @@ QList<QPair<QString, QVariant>> generalData(const TTest *Test, const TTrainingpr
         Plan.Name(),
     };
     QList<QPair<QString, QVariant>> data;
-    for (size_t i = 0; i < std::size(kGeneralFields); ++i)
-        data.append({QString::fromLatin1(kGeneralFields[i]), values[i]});
+    const QStringList &names = generalFieldNames();
+    for (int i = 0; i < names.size() && i < int(std::size(values)); ++i)
+        data.append({names.at(i), values[i]});
     return data;
 }
 
@@ -114,13 +119,7 @@ TRowFormat TReportGrid::RowFormat(int Row) const
 
 const QStringList &GeneralDataFieldNames()
 {
-    static const QStringList names = [] {
-        QStringList n;
-        for (const char *f : kGeneralFields)
-            n << QString::fromLatin1(f);
-        return n;
-    }();
-    return names;
+    return generalFieldNames();
 }
 
 QVariant GeneralDataValue(const TReportSource &Source, const QString &Field)
