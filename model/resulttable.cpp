@@ -38,44 +38,38 @@ QString percentSuffix(double Value, double Max)
 
 } // namespace
 
-size_t TGridTable::cellIndex(int Col, int Row) const
-{
-    return static_cast<size_t>(Row) * static_cast<size_t>(Cols) + static_cast<size_t>(Col);
-}
-
 void TGridTable::Resize(int NewCols, int NewRows)
 {
     Cols = NewCols;
     Rows = NewRows;
-    const size_t cells = static_cast<size_t>(Cols) * static_cast<size_t>(Rows);
-    Texts.assign(cells, QString());
-    Colors.assign(cells, -1);
+    Texts.assign(static_cast<size_t>(Cols * Rows), QString());
+    Colors.assign(static_cast<size_t>(Cols * Rows), -1);
 }
 
 QString TGridTable::Text(int Col, int Row) const
 {
     if (Col < 0 || Col >= Cols || Row < 0 || Row >= Rows)
         return QString();
-    return Texts[cellIndex(Col, Row)];
+    return Texts[static_cast<size_t>(Row * Cols + Col)];
 }
 
 int TGridTable::Color(int Col, int Row) const
 {
     if (Col < 0 || Col >= Cols || Row < 0 || Row >= Rows)
         return -1;
-    return Colors[cellIndex(Col, Row)];
+    return Colors[static_cast<size_t>(Row * Cols + Col)];
 }
 
 void TGridTable::Set(int Col, int Row, const QString &Value)
 {
     if (Col >= 0 && Col < Cols && Row >= 0 && Row < Rows)
-        Texts[cellIndex(Col, Row)] = Value;
+        Texts[static_cast<size_t>(Row * Cols + Col)] = Value;
 }
 
 void TGridTable::SetColor(int Col, int Row, int Value)
 {
     if (Col >= 0 && Col < Cols && Row >= 0 && Row < Rows)
-        Colors[cellIndex(Col, Row)] = Value;
+        Colors[static_cast<size_t>(Row * Cols + Col)] = Value;
 }
 
 QString PerUnitRowCaption(int LoadUnit)
@@ -213,7 +207,6 @@ TGridTable ScheduleTable(const TTest *Test, const TTrainingprofile &Plan)
 
     // Zone bounds once per zone, not once per day.
     std::vector<std::pair<TSchwelle, TSchwelle>> bounds;
-    bounds.reserve(static_cast<size_t>(Plan.CountTB()));
     for (int z = 0; z < Plan.CountTB(); ++z)
         bounds.emplace_back(Test->CalcTB(Plan.ZoneAt(z), true), Test->CalcTB(Plan.ZoneAt(z), false));
     const int loadDecimals = unit == mgu_Actkmh ? 1 : 0;

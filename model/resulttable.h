@@ -19,9 +19,6 @@ struct TGridTable
     int Color(int Col, int Row) const;
     void Set(int Col, int Row, const QString &Text);
     void SetColor(int Col, int Row, int Color);
-
-private:
-    size_t cellIndex(int Col, int Row) const;
 };
 
 // Columns of the result grid.

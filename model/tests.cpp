@@ -60,7 +60,7 @@ void TTests::forget(TTest *Test)
     // The test is being destroyed by its other owner: drop the entry without releasing it.
     for (int i = Count() - 1; i >= 0; --i)
         if (Testlist[i].get() == Test) {
-            (void)Testlist[i].release(); // the other owner deletes it
+            Testlist[i].release();
             Testlist.erase(Testlist.begin() + i);
             return;
         }
