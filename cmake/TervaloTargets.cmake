@@ -36,7 +36,8 @@ function(tervalo_core_libraries)
   include(GNUInstallDirs)
   target_compile_definitions(tervalo_core PRIVATE
     TERVALO_INSTALLED_RESOURCES="${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/tervalo")
-  tervalo_library(tervalo_devices "tervalo_core;Qt6::SerialPort" devices)
+  # Cart exports in .xlsx workbooks are zip archives: QuaZip (Debian libquazip1-qt6-dev) opens them.
+  tervalo_library(tervalo_devices "tervalo_core;Qt6::SerialPort;QuaZip::QuaZip" devices)
   tervalo_library(tervalo_protocols "tervalo_core" protocols)
   tervalo_library(tervalo_report "tervalo_core" report)
 endfunction()

@@ -2,6 +2,11 @@
 
 #include "devices/lactatescouttest.h"
 
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
 TRawImport::TRawImport()
     : FWorking(std::make_unique<TTest>())
 {
@@ -16,25 +21,58 @@ void TRawImport::SetTest(TTest *Test)
         FWorking->Assign(*Test);
 }
 
+namespace {
+// The head of a file, enough to see which kind of heart-rate file it is.
+QByteArray fileHead(const QString &FileName)
+{
+    QFile file(FileName);
+    if (!QFileInfo(FileName).isFile() || !file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.read(64 * 1024);
+}
+} // namespace
+
 bool TRawImport::ImportHeartRateFile(const QString &FileName)
 {
+    FHeartRateFormat.clear();
+    FHeartRateSamples = 0;
+    if (THeartRateTrack::Recognise(fileHead(FileName)) != hf_unknown) {
+        THeartRateTrack track;
+        if (!track.Load(FileName)) {
+            FLastError = track.LastError();
+            return false;
+        }
+        FLastError.clear();
+        FHeartRateFormat = HrTrackFormatKey(track.Format());
+        TakeHeartRateSamples(track.Samples());
+        return true;
+    }
     const bool ok = FPA7000.Load(FileName);
     FLastError = FPA7000.LastError();
+    FHeartRateFormat = QStringLiteral("hrm");
     TakeHeartRates(FPA7000);
     return ok;
 }
 
 void TRawImport::TakeHeartRates(const TPA7000 &Reader)
 {
-    FWorking->RemoveRawValues(DeviceHeartRateFile);
     const int interval = Reader.Header().Abtastrate;
-    const int count = Reader.CountHFValues();
-    for (int k = 0; k < count; ++k) {
+    std::vector<THrSample> samples(static_cast<size_t>(std::max(Reader.CountHFValues(), 0)));
+    for (size_t k = 0; k < samples.size(); ++k)
+        samples[k] = THrSample{static_cast<double>(k) * interval, static_cast<double>(Reader.HFValue(static_cast<int>(k)))};
+    TakeHeartRateSamples(samples);
+}
+
+void TRawImport::TakeHeartRateSamples(const std::vector<THrSample> &Samples)
+{
+    FWorking->RemoveRawValues(DeviceHeartRateFile);
+    for (const THrSample &sample : Samples) {
         PSchwelle raw = FWorking->AddRawValue();
         raw->Device = DeviceHeartRateFile;
-        raw->Zeit = static_cast<double>(k) * interval;
-        raw->HF = Reader.HFValue(k);
+        raw->Zeit = sample.Seconds;
+        raw->HF = sample.HF;
     }
+    FHeartRateSamples = static_cast<int>(Samples.size());
     FWorking->CalcMaxRohHFTime();
 }
 

@@ -253,8 +253,9 @@ private slots:
         import.SetTest(&test);
         const double before = NowAsDayNumber();
         QVERIFY2(import.ImportViaSysFile(writeFile(home, "laufband.txt", bytes)), qPrintable(import.LastError()));
-        QCOMPARE(import.Warnings, QStringList({"Import error: Date of birth has invalid format!",
-                                               "Import error: Test date has invalid format!"}));
+        // In the program's language (German unless a translation is loaded), like every message.
+        QCOMPARE(import.Warnings, QStringList({"Importfehler: Das Geburtsdatum hat ein ungültiges Format!",
+                                               "Importfehler: Das Testdatum hat ein ungültiges Format!"}));
         QVERIFY(test.Header.GebDat >= before && test.Header.Testdatum >= before);
         QCOMPARE(test.LoadUnit(), mgu_ms);
         // Treadmill loads come from the speed column, which holds 0 in this export.
@@ -284,7 +285,7 @@ private slots:
         QByteArray bytes = source.readAll();
         bytes.replace("04:30\t175\t133", "04:30\t175\tzwei");
         QVERIFY(!import.ImportViaSysFile(writeFile(home, "kaputt.txt", bytes)));
-        QVERIFY2(import.LastError().contains("kaputt.txt, Zeile 27: \"zwei\""), qPrintable(import.LastError()));
+        QCOMPARE(import.LastError(), QString("kaputt.txt, Zeile 27, Spalte „HR“: „zwei“ ist keine Zahl."));
         QCOMPARE(fingerprint(test), before);
         QCOMPARE(fingerprint(import.WorkingTest()), workingBefore);
     }
