@@ -3,9 +3,11 @@
 #include "devices/lactatescoutstore.h"
 #include "devices/rawimport.h"
 #include "model/test.h"
+#include "model/testfile.h"
 #include "testhome.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -105,6 +107,110 @@ private slots:
         QCOMPARE(back.HBEndIndex(), 3);
         QCOMPARE(back.Steps()[0]->HF, 91.0); // first sample of the recording
         QVERIFY(back.Steps()[3]->HF > 0);
+    }
+
+    // Every cart's export through the command line: recognised, named in --json, saved.
+    void cartExportsIntoANewTest_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("Vyntus") << TestData("carts/vyntus.txt") << "vyntus" << 7;
+        QTest::newRow("Cortex") << TestData("carts/cortex.xml") << "cortex" << 13;
+        QTest::newRow("COSMED") << TestData("carts/cosmed.xlsx") << "cosmed" << 10;
+        QTest::newRow("ZAN") << TestData("carts/zan_ramp") << "zan" << 607;
+        QTest::newRow("ViaSys") << TestData("cpet/ergometer_en.txt") << "viasys" << 27;
+    }
+    void cartExportsIntoANewTest()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, format);
+        QFETCH(int, rows);
+        TTestHome home(false);
+        const TRun run = runCli(home, {"--cpet", file, "--new", home.File("neu.itf"), "--json"});
+        QVERIFY2(run.ExitCode == 0, run.Err.constData());
+        const QJsonObject json = QJsonDocument::fromJson(run.Out).object();
+        const QJsonObject source = json.value("sources").toArray().at(0).toObject();
+        QCOMPARE(source.value("kind").toString(), QString("cpet"));
+        QCOMPARE(source.value("format").toString(), format);
+        QCOMPARE(json.value("rawValues").toInt(), rows);
+        TTest test;
+        QVERIFY(loadTest(test, home.File("neu.itf")));
+        QCOMPARE(test.CountRawData(), rows);
+        QVERIFY(test.Steps().Count() >= 2);
+    }
+
+    // Heart rate from a watch's track by --hr, and by its old name --hrm.
+    void watchTracksByHr_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<int>("samples");
+        QTest::newRow("--hr TCX") << "--hr" << TestData("hrtrack/ride_pause.tcx") << "tcx" << 6;
+        QTest::newRow("--hrm GPX") << "--hrm" << TestData("hrtrack/run_pause.gpx") << "gpx" << 5;
+        QTest::newRow("--hr HRM") << "--hr" << TestData("hrm/s410-sample.hrm") << "hrm" << 110;
+    }
+    void watchTracksByHr()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, file);
+        QFETCH(QString, format);
+        QFETCH(int, samples);
+        TTestHome home(false);
+        TTest test;
+        for (double t : {0.0, 180.0, 360.0})
+            test.Steps().Append(TSchwelle())->Zeit = t;
+        QVERIFY(test.Save(home.File("t.itf")));
+        const TRun run = runCli(home, {option, file, "--into", home.File("t.itf"), "--json"});
+        QVERIFY2(run.ExitCode == 0, run.Err.constData());
+        const QJsonObject source = QJsonDocument::fromJson(run.Out).object().value("sources").toArray().at(0).toObject();
+        QCOMPARE(source.value("kind").toString(), QString("hr"));
+        QCOMPARE(source.value("format").toString(), format);
+        QCOMPARE(source.value("samples").toInt(), samples);
+        TTest back;
+        QVERIFY(loadTest(back, home.File("t.itf")));
+        QCOMPARE(back.CountRawData(), samples);
+    }
+
+    // Files that are not what the option asks for: refused with a message in the program's
+    // language naming the file, and the test and its backup stay as they were.
+    void foreignFilesLeaveTheTest_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("13 lines as CPET") << "--cpet" << QByteArray("x\n").repeated(13)
+                                          << "fremd.dat ist kein CPET-Export (geprüfte Formate: ";
+        QTest::newRow("training plan as CPET")
+            << "--cpet" << FileBytes(QStringLiteral(TERVALO_SOURCE_DIR "/resources/Training Profiles/DEU/Radsport 5 Zonen IAS-IANS.tpr"))
+            << "fremd.dat ist kein CPET-Export";
+        QTest::newRow("damaged ZAN row") << "--cpet" << FixtureWith("carts/zan_ramp", ",536,", ",5x6,")
+                                         << "fremd.dat, Zeile 112, Spalte „VO2“: „5x6“ ist keine Zahl.";
+        QTest::newRow("track without heart rate") << "--hr" << FileBytes(TestData("hrtrack/no_heartrate.gpx"))
+                                                  << "fremd.dat, Der Track enthält keine Herzfrequenzwerte";
+    }
+    void foreignFilesLeaveTheTest()
+    {
+        QFETCH(QString, option);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        TTestHome home(false);
+        TTest test;
+        test.Header.Sportler = "Unverändert";
+        for (double t : {0.0, 180.0, 360.0})
+            test.Steps().Append(TSchwelle())->HF = t / 3;
+        QVERIFY(test.Save(home.File("t.itf")));
+        QVERIFY(test.Save(home.File("t.itf"))); // a second save writes the backup
+        home.WriteFile("fremd.dat", bytes);
+        const QByteArray before = fileBytes(home.File("t.itf"));
+        const QByteArray backup = fileBytes(TestBackupPath(home.File("t.itf")));
+        QVERIFY(!backup.isEmpty());
+        const TRun run = runCli(home, {option, home.File("fremd.dat"), "--into", home.File("t.itf")});
+        QCOMPARE(run.ExitCode, 1);
+        QVERIFY2(QString::fromUtf8(run.Err).startsWith("tervalo-cli import: " + message), run.Err.constData());
+        QCOMPARE(fileBytes(home.File("t.itf")), before);
+        QCOMPARE(fileBytes(TestBackupPath(home.File("t.itf"))), backup);
     }
 
     void failuresLeaveTheTestFile_data()
