@@ -122,6 +122,53 @@ private slots:
         }
     }
 
+    // An IAS placed by hand is stored, so the next evaluation keeps it. A file without the key
+    // reads as before, and a reader passes over a key it does not know.
+    void manualIASIsStoredAndOptional()
+    {
+        const QString file = path(QStringLiteral("manual/ias.itf"));
+        TTest saved;
+        FillCompleteTest(saved);
+        saved.Manual_IAS = true;
+        QVERIFY(saved.Save(file));
+        const QString text = fileText(file);
+        const qsizetype key = text.indexOf(QLatin1String("\r\nManualIAS=1\r\n"));
+        QVERIFY(key > text.indexOf(QLatin1String("\r\nRCPTime=")));
+        QVERIFY(key < text.indexOf(QLatin1String("[Model]")));
+        TTest loaded;
+        loaded.SetFilename(file);
+        QVERIFY(loaded.Load(false));
+        QVERIFY(loaded.Manual_IAS);
+
+        // Saved without the hand-placed IAS, a reload takes that back.
+        saved.Manual_IAS = false;
+        QVERIFY(saved.Save());
+        QVERIFY(fileText(file).contains(QLatin1String("\r\nManualIAS=0\r\n")));
+        QVERIFY(loaded.Load(false));
+        QVERIFY(!loaded.Manual_IAS);
+
+        // A file written before the key existed, and one with a key from a later version.
+        QString old = text;
+        old.remove(QLatin1String("ManualIAS=1\r\n"));
+        QString later = text;
+        later.replace(QLatin1String("ManualIAS=1\r\n"), QLatin1String("ManualIAS=1\r\nFutureKey=abc\r\n"));
+        for (const QString &variant : {old, later}) {
+            QVERIFY(WriteBytes(file, utf16(variant)));
+            TTest read;
+            read.SetFilename(file);
+            QString error;
+            QVERIFY2(read.Load(false, nullptr, &error), qPrintable(error));
+            QCOMPARE(read.Manual_IAS, variant == later);
+            saved.Manual_IAS = variant == later;
+            compareStored(saved, read);
+        }
+        // Without the key the flag keeps what it had, as every value the file does not hold.
+        loaded.Manual_IAS = true;
+        QVERIFY(WriteBytes(file, utf16(old)));
+        QVERIFY(loaded.Load(false));
+        QVERIFY(loaded.Manual_IAS);
+    }
+
     void writerStoresNoTextThatWouldNotReadBack()
     {
         TTest saved;
