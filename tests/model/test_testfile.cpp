@@ -6,6 +6,7 @@
 #include "evaluation/trainingprofile.h"
 #include "frame/folders.h"
 #include "frame/numbers.h"
+#include "model/personfields.h"
 #include "model/test.h"
 #include "model/testfile.h"
 
@@ -612,6 +613,28 @@ private slots:
         }
         QCOMPARE(athletes.size(), 4);
         QCOMPARE(withRawHeartRates, 1);
+    }
+
+    // The examples are written by the program's own writer: loading and saving one that was
+    // not changed gives the same bytes (the remarks in the delimited form of the multi-line
+    // texts, so they do not come back split into words).
+    void shippedExamplesSaveUnchanged()
+    {
+        TTestHome home;
+        const QStringList files = QDir(DataFolder()).entryList({QStringLiteral("*.itf")}, QDir::Files);
+        QVERIFY(!files.isEmpty());
+        for (const QString &name : files) {
+            TTest test;
+            test.SetFilename(DataFolder() + name);
+            QString error;
+            QVERIFY2(test.Load(false, nullptr, &error), qPrintable(error));
+            const QString copy = path(QStringLiteral("examples/") + name);
+            QVERIFY(test.Save(copy));
+            QVERIFY2(ReadBytes(copy) == ReadBytes(DataFolder() + name), qPrintable(name));
+            // Each remark line is a sentence, not a word.
+            for (const QString &line : SplitDelimited(test.Header.Bemerkung))
+                QVERIFY2(line.contains(QLatin1Char(' ')), qPrintable(name + QStringLiteral(": ") + line));
+        }
     }
 
     void saveFailureKeepsTheFile()
