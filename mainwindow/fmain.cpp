@@ -25,12 +25,14 @@
 #include "report/ui/printform.h"
 #include "report/ui/reportcharts.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -54,6 +56,8 @@ quint32 currentLanguage()
 // The report window for the active test ("Drucken", "Trainingsplan drucken", menu action 3).
 void printReport(TFMain &Main)
 {
+    // The report shows what was typed, also a cell still being edited.
+    Main.CommitGrid();
     ShowSingleReport(&Main, Main.ActTest(), Main.Session().Trainingsprofile(), Main.Options());
     // The report may have spoken another language: the window's texts follow the program's.
     Main.InitLangComponents();
@@ -149,15 +153,23 @@ void TFMain::connectSignals()
     // action numbers the menu window will return.
     auto *menu = new QMenu(sBitBtn1);
     menu->setObjectName(QStringLiteral("MenuDropDown"));
-    const struct { int Index; const char *Ident; const char *Default; } entries[] = {
-        {7, "FMain_MenuNewTest", "Test neu anlegen"}, {0, "FMain_MenuOpenTests", "Test laden"},
-        {1, "FMain_MenuSave", "Test speichern"},     {2, "FMain_MenuReload", "Test neu laden"},
-        {8, "FMain_MenuCloseTest", "Test schliessen"}, {3, "FMain_MenuPrint", "Drucken"},
-        {9, "FMain_MenuChartPreview", "Grafikausdruck"}, {5, "FMain_MenuHelp", "Hilfe"},
+    // The actions carry the program's keyboard shortcuts; they belong to the window as well,
+    // so the keys work without the menu open.
+    const struct { int Index; const char *Ident; const char *Default; QKeySequence Keys; } entries[] = {
+        {7, "FMain_MenuNewTest", "Test neu anlegen", QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {0, "FMain_MenuOpenTests", "Test laden", QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {1, "FMain_MenuSave", "Test speichern", QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {2, "FMain_MenuReload", "Test neu laden", QKeySequence()},
+        {8, "FMain_MenuCloseTest", "Test schliessen", QKeySequence(Qt::CTRL | Qt::Key_W)},
+        {3, "FMain_MenuPrint", "Drucken", QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {9, "FMain_MenuChartPreview", "Grafikausdruck", QKeySequence()},
+        {5, "FMain_MenuHelp", "Hilfe", QKeySequence(Qt::Key_F1)},
     };
     for (const auto &e : entries) {
         QAction *a = menu->addAction(Translate(QString::fromUtf8(e.Default), QString::fromLatin1(e.Ident)));
         a->setObjectName(QStringLiteral("MenuAction%1").arg(e.Index));
+        a->setShortcut(e.Keys);
+        addAction(a);
         const int index = e.Index;
         connect(a, &QAction::triggered, this, [this, index] { RunMenuAction(index); });
     }
@@ -204,8 +216,9 @@ void TFMain::formShow()
     const QString file = FArguments.join(QLatin1Char(' ')).trimmed();
 
     {
+        // No template chosen yet (the first start) or one that is gone: the test's own plan.
         const QSignalBlocker block(CBTBBox);
-        CBTBBox->setCurrentIndex(CBTBBox->findText(FOptions->LastTrainPlan));
+        CBTBBox->setCurrentIndex(std::max(0, CBTBBox->findText(FOptions->LastTrainPlan)));
     }
     planComboChanged();
 
@@ -238,7 +251,7 @@ void TFMain::formShow()
 
 void TFMain::ShowVersion()
 {
-    setWindowTitle(QStringLiteral("Tervalo"));
+    setWindowTitle(FSession.Caption());
 }
 
 void TFMain::setHints()
@@ -258,26 +271,34 @@ void TFMain::setHints()
     sBitBtn3->setToolTip(Translate(QStringLiteral("Rohdaten (HF) auf das Lastprotokoll anwenden"),
                                    QStringLiteral("FMain_ApplyRawHint")));
     sBitBtn7->setToolTip(Translate(QStringLiteral("Trainingsplan bearbeiten"), QStringLiteral("FMain_EditPlanHint")));
+    const auto withKeys = [this](const QString &Hint, int MenuIndex) {
+        const QAction *a = findChild<QAction *>(QStringLiteral("MenuAction%1").arg(MenuIndex));
+        return a ? Hint + QStringLiteral(" (") + a->shortcut().toString(QKeySequence::NativeText) + QLatin1Char(')')
+                 : Hint;
+    };
+    btnSave->setToolTip(withKeys(Translate(QStringLiteral("Test speichern"), QStringLiteral("FMain_MenuSave")), 1));
+    btnHelp->setToolTip(withKeys(Translate(QStringLiteral("Hilfe"), QStringLiteral("FMain_MenuHelp")), 5));
+    btnPrint->setToolTip(withKeys(Translate(QStringLiteral("Drucken"), QStringLiteral("FMain_MenuPrint")), 3));
 }
 
 void TFMain::InitLangComponents()
 {
+    // Both boxes show the active test's choice, also when they are filled for the first time.
+    const TTest *test = ActTest();
     {
         const QSignalBlocker block(ComboBox3);
-        const int index = ComboBox3->currentIndex();
         ComboBox3->clear();
         ComboBox3->addItems(ModellCaptions());
-        ComboBox3->setCurrentIndex(index);
+        ComboBox3->setCurrentIndex(test ? static_cast<int>(test->Model()) : -1);
     }
     {
         const QSignalBlocker block(cbLoadUnit);
-        const int index = cbLoadUnit->currentIndex();
         QList<TUnitListEntry> entries;
         FillUnitList(loadUnits(), 1, entries);
         cbLoadUnit->clear();
         for (const TUnitListEntry &e : entries)
             cbLoadUnit->addItem(e.Text, static_cast<int>(e.Unit));
-        cbLoadUnit->setCurrentIndex(index);
+        cbLoadUnit->setCurrentIndex(test ? cbLoadUnit->findData(static_cast<int>(test->LoadUnit())) : -1);
     }
     MainGrid->InitLangComponents();
     if (Diagrams)
@@ -392,7 +413,21 @@ void TFMain::ShowTest()
         DiagramsRefresh();
     showMethods();
 
+    ShowVersion();
     MainGridEditing = false;
+}
+
+bool TFMain::CommitGrid()
+{
+    return MainGrid->CommitEdits();
+}
+
+void TFMain::detachGrid()
+{
+    // Tests are about to be deleted: nothing the grid does later (losing the focus while it
+    // hides) may reach a test that is gone.
+    CommitGrid();
+    MainGrid->SetTest(nullptr);
 }
 
 void TFMain::FillResultAndZoneGrids()
@@ -423,6 +458,8 @@ void TFMain::rebuildTestBox(int Select)
 
 void TFMain::switchTest(int Index)
 {
+    // What is typed belongs to the test shown so far.
+    CommitGrid();
     FSession.SetActiveIndex(Index);
     {
         const QSignalBlocker block(CBTBBox);
@@ -434,6 +471,7 @@ void TFMain::switchTest(int Index)
 
 void TFMain::NewEmptyTest(const QString &Name)
 {
+    CommitGrid();
     FSession.NewEmptyTest(Name);
     rebuildTestBox(FSession.Tests().Count() - 1);
     switchTest(FSession.ActiveIndex());
@@ -455,11 +493,14 @@ void TFMain::showError(const QString &Message)
 
 void TFMain::OpenTests()
 {
+    CommitGrid();
     const QString folder = databaseFolder();
     // The test selection window comes with its own part; until then the file dialog opens tests.
     const QStringList files = Dialogs().OpenFileNames(
         this, Translate(QStringLiteral("Tests öffnen"), QStringLiteral("Filedialog_opentests")),
-        FOpenDialogDir.isEmpty() ? folder : FOpenDialogDir, QStringLiteral("Tervalo Dateien (*.itf)|*.itf"));
+        FOpenDialogDir.isEmpty() ? folder : FOpenDialogDir,
+        Translate(QStringLiteral("Tervalo Dateien"), QStringLiteral("FMain_TervaloFiles")) +
+            QStringLiteral(" (*.itf)|*.itf"));
     if (!files.isEmpty())
         FOpenDialogDir = QFileInfo(files.first()).absolutePath();
     OpenTestFiles(files);
@@ -468,8 +509,10 @@ void TFMain::OpenTests()
 void TFMain::OpenTestFiles(const QStringList &Files)
 {
     QStringList errors;
-    if (!Files.isEmpty())
+    if (!Files.isEmpty()) {
+        detachGrid(); // an untouched start test gives way
         FSession.OpenTests(Files, &errors);
+    }
     rebuildTestBox(FSession.Tests().Count() - 1);
     switchTest(FSession.ActiveIndex());
     if (!errors.isEmpty())
@@ -478,13 +521,16 @@ void TFMain::OpenTestFiles(const QStringList &Files)
 
 void TFMain::SaveTest()
 {
+    CommitGrid();
     if (!ActTest())
         return;
     const QString folder = QDir::cleanPath(databaseFolder());
+    // The program asks before overwriting (below), so the dialog does not ask as well.
     QString name = Dialogs().SaveFileName(
         this, Translate(QStringLiteral("Test speichern"), QStringLiteral("FMain_SaveTest")),
         FSession.ProposedSaveName(folder),
-        Translate(QStringLiteral("Testdaten"), QStringLiteral("FMain_TestData")) + QStringLiteral(" (*.itf)|*.itf"));
+        Translate(QStringLiteral("Testdaten"), QStringLiteral("FMain_TestData")) + QStringLiteral(" (*.itf)|*.itf"),
+        false);
     if (name.isEmpty())
         return;
     if (QFileInfo(name).suffix().isEmpty())
@@ -500,15 +546,40 @@ void TFMain::SaveTest()
     QString error;
     if (!FSession.SaveActiveTest(nullptr, &error))
         showError(error.isEmpty() ? QDir::toNativeSeparators(name) : error);
+    ShowVersion();
 }
 
 bool TFMain::SaveQuestion()
 {
+    CommitGrid();
     if (!FSession.NeedsSaveQuestion())
         return true;
+    return askToSaveActive();
+}
+
+bool TFMain::SaveChangedTests()
+{
+    CommitGrid();
+    // One question per changed test, each shown while it is asked about.
+    for (const int index : FSession.ChangedTests()) {
+        if (index != FSession.ActiveIndex()) {
+            rebuildTestBox(index);
+            switchTest(index);
+        }
+        if (!askToSaveActive())
+            return false;
+    }
+    return true;
+}
+
+bool TFMain::askToSaveActive()
+{
+    const QString name = FSession.ItemTexts().value(FSession.ActiveIndex());
     const int result = Dialogs().MessageDlg(
-        Translate(QStringLiteral("Aktuellen Test vor dem Verlassen noch speichern?"), QStringLiteral("FMain_SaveTest")),
-        mtWarning, mbYesNoCancel, windowTitle());
+        Translate(QStringLiteral("Aktuellen Test vor dem Verlassen noch speichern?"),
+                  QStringLiteral("FMain_SaveTestQuestion")) +
+            QStringLiteral("\n\n") + name,
+        mtWarning, mbYesNoCancel, TTestSession::ProductCaption());
     const TSaveAnswer answer = result == mrYes ? sa_Yes : result == mrNo ? sa_No : sa_Cancel;
     switch (TTestSession::LeaveAfterAnswer(answer)) {
     case la_Proceed:
@@ -526,6 +597,7 @@ void TFMain::CloseTest()
 {
     if (!SaveQuestion())
         return;
+    detachGrid();
     FSession.CloseActiveTest();
     rebuildTestBox(FSession.Tests().Count() - 1);
     switchTest(FSession.ActiveIndex());
@@ -533,8 +605,16 @@ void TFMain::CloseTest()
 
 void TFMain::ReloadTest()
 {
+    CommitGrid();
+    TTest *test = ActTest();
+    if (test && !test->Filename().isEmpty() && test->Modified() &&
+        Dialogs().MessageDlg(Translate(QStringLiteral("Die Änderungen an diesem Test sind noch nicht gespeichert. "
+                                                      "Test trotzdem neu laden und die Änderungen verwerfen?"),
+                                       QStringLiteral("FMain_ReloadDropsChanges")),
+                             mtWarning, mbYesNo, TTestSession::ProductCaption()) != mrYes)
+        return;
     QString error;
-    if (ActTest() && !ActTest()->Filename().isEmpty() && !FSession.ReloadActiveTest(&error))
+    if (test && !test->Filename().isEmpty() && !FSession.ReloadActiveTest(&error))
         showError(error);
     ShowTest();
 }
@@ -558,6 +638,7 @@ void TFMain::Help()
 
 void TFMain::RunMenuAction(int Index)
 {
+    CommitGrid();
     switch (Index) {
     case 0: OpenTests(); break;
     case 1: SaveTest(); break;
@@ -580,7 +661,7 @@ void TFMain::personFieldsLeft()
     TTest *test = ActTest();
     if (!test)
         return;
-    ApplyPersonTexts(PageControl3->Texts(), test->Header, FOptions->WeightUnit, FOptions->HeightUnit);
+    ApplyPersonTexts(PageControl3->Texts(), *test, FOptions->WeightUnit, FOptions->HeightUnit);
     rebuildTestBox(FSession.ActiveIndex());
     ShowTest();
 }
@@ -606,6 +687,7 @@ void TFMain::unitsChanged()
 
 void TFMain::planComboChanged()
 {
+    CommitGrid();
     if (CBTBBox->currentIndex() == 0) {
         FSession.UsePlanFromTest();
     } else {
@@ -617,6 +699,7 @@ void TFMain::planComboChanged()
 
 void TFMain::modelComboChanged(int Index)
 {
+    CommitGrid();
     if (TTest *test = ActTest(); test && Index >= 0) {
         test->SetModel(ModellFromInt(Index));
         ShowTest();
@@ -625,6 +708,7 @@ void TFMain::modelComboChanged(int Index)
 
 void TFMain::loadUnitComboChanged(int Index)
 {
+    CommitGrid();
     if (TTest *test = ActTest(); test && Index >= 0) {
         test->SetLoadUnit(MeasUnitFromInt(cbLoadUnit->itemData(Index).toInt()));
         ShowTest();
@@ -635,7 +719,7 @@ void TFMain::loadUnitComboChanged(int Index)
 
 void TFMain::closeEvent(QCloseEvent *Event)
 {
-    if (!SaveQuestion()) {
+    if (!SaveChangedTests()) {
         Event->ignore();
         return;
     }

@@ -67,8 +67,15 @@ public:
     void NewEmptyTest(const QString &Name = QString());
     void OpenTests();
     void SaveTest();
-    // The question before leaving the active test: true when the caller may go on.
+    // The question before leaving the active test, asked when it has unsaved changes: true
+    // when the caller may go on.
     bool SaveQuestion();
+    // Before the window closes: one question for each test with unsaved changes, each shown
+    // while it is asked about. True when the window may close.
+    bool SaveChangedTests();
+    // Puts what is being typed in the data-entry grid into the active test. Every action that
+    // reads or changes the test runs it first. True when the test changed.
+    bool CommitGrid();
     void CloseTest();
     void ReloadTest();
     void Help();
@@ -155,6 +162,8 @@ private:
     void setHints();
 
     void rebuildTestBox(int Select);
+    void detachGrid();
+    bool askToSaveActive();
     void switchTest(int Index);
     void personFieldsLeft();
     void sportLeft();

@@ -107,6 +107,7 @@ bool TTest::Save(const QString &FN, TProgressSink *Progress, QString *Error)
     if (!WriteFileSafely(FFilename, bytes, Error))
         return false;
     FTrainingprofile->SetChanged(false);
+    FModified = false;
     // The backup follows every completed save byte for byte.
     QString backupError;
     if (!WriteFileSafely(backup, bytes, &backupError))
@@ -139,5 +140,8 @@ bool TTest::Load(bool HeaderOnly, TProgressSink *Progress, QString *Error)
         return ReadTestFileBytes(*this, ReadTestFileHead(file), true, FFilename, Progress, Error);
     // Read, not mapped: a file cut short by another program while it is read must give an
     // error, not a crash.
-    return ReadTestFileBytes(*this, file.readAll(), false, FFilename, Progress, Error);
+    if (!ReadTestFileBytes(*this, file.readAll(), false, FFilename, Progress, Error))
+        return false;
+    FModified = false;
+    return true;
 }

@@ -110,6 +110,7 @@ struct TBodyRead
     int HBEndIndex = 0;
     double RawHBEndTime = 0;
     std::array<double, 5> Times{};
+    bool ManualIAS = false;
     TModell Model = tm_dickhuthBike;
     TValueArray SollWerte{};
 };
@@ -221,6 +222,7 @@ bool ReadTestFileBytes(TTest &Test, const QByteArray &Bytes, bool HeaderOnly, co
     const TSchwelle *records[5] = {&Test.IANS, &Test.IAS, &Test.AE, &Test.AT, &Test.RCP};
     for (int i = 0; i < 5; ++i)
         body.Times[size_t(i)] = values.Float(MainValues, ThresholdTimeKeys[i], records[i]->Zeit);
+    body.ManualIAS = values.Whole(MainValues, ManualIASKey, Test.Manual_IAS ? 1 : 0) != 0;
     body.Model = ModellFromInt(values.Whole(Model, QStringLiteral("ModelIndex"), 0));
     for (int i = 0; i < MeasUnitCount; ++i)
         body.SollWerte[size_t(i)] = values.Float(SetValues, QStringLiteral("Unit") + QString::number(i), 0);
@@ -253,6 +255,7 @@ bool ReadTestFileBytes(TTest &Test, const QByteArray &Bytes, bool HeaderOnly, co
     for (int i = 0; i < 5; ++i)
         targets[i]->Zeit = body.Times[size_t(i)];
     Test.SetModel(body.Model);
+    Test.Manual_IAS = body.ManualIAS;
     Test.SollWerte = body.SollWerte;
     for (const TSchwelle &value : raw.Values)
         *Test.AddRawValue() = value;

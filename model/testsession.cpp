@@ -4,6 +4,7 @@
 #include "model/test.h"
 
 #include <QDate>
+#include <QList>
 #include <QDir>
 #include <QFileInfo>
 #include <cmath>
@@ -63,6 +64,9 @@ TTest *TTestSession::NewEmptyTest(const QString &Name)
     test->Header.Sportler = Name.isEmpty()
         ? Translate(QStringLiteral("Sportlername"), QStringLiteral("FMain_Sportlername"))
         : Name;
+    // Watts, as a file without a load unit reads; a new test holds nothing to save yet.
+    test->SetLoadUnit(mgu_ActWatt);
+    test->SetModified(false);
     activateLast();
     return test;
 }
@@ -150,7 +154,24 @@ void TTestSession::CloseActiveTest()
 bool TTestSession::NeedsSaveQuestion() const
 {
     const TTest *test = ActTest();
-    return test && test->Steps().Count() >= 4;
+    return test && test->Modified();
+}
+
+QList<int> TTestSession::ChangedTests() const
+{
+    QList<int> changed;
+    if (NeedsSaveQuestion())
+        changed << FActive;
+    for (int i = 0; i < FTests.Count(); ++i)
+        if (i != FActive && FTests.Items(i)->Modified())
+            changed << i;
+    return changed;
+}
+
+QString TTestSession::Caption() const
+{
+    const TTest *test = ActTest();
+    return ProductCaption() + (test && test->Modified() ? QStringLiteral(" *") : QString());
 }
 
 TLeaveAction TTestSession::LeaveAfterAnswer(TSaveAnswer Answer)

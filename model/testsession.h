@@ -44,7 +44,7 @@ public:
     bool UseTemplatePlan(const QString &File, QString *Error = nullptr);
 
     // Appends a new test with a fresh header named Name (the translated default athlete name
-    // when empty) and makes it active.
+    // when empty), the load in watts and no unsaved changes, and makes it active.
     TTest *NewEmptyTest(const QString &Name = QString());
     // Appends the tests of Files in their order; the last one becomes active. An active test
     // with fewer than two main steps (an untouched start test) is replaced. A file that cannot
@@ -66,8 +66,13 @@ public:
     // Removes the active test; the last test becomes active.
     void CloseActiveTest();
 
-    // The question before leaving is asked for an active test of at least four steps.
+    // The question before leaving is asked for an active test with unsaved changes.
     bool NeedsSaveQuestion() const;
+    // The list positions of the tests with unsaved changes, the active test first.
+    QList<int> ChangedTests() const;
+    // The window caption: the product name, with " *" while the active test has unsaved changes.
+    QString Caption() const;
+    static QString ProductCaption() { return QStringLiteral("Tervalo"); }
     static TLeaveAction LeaveAfterAnswer(TSaveAnswer Answer);
 
 private:

@@ -10,11 +10,16 @@
 #include "frame/ui/progressform.h"
 #include "frame/ui/scripteddialogs.h"
 #include "mainwindow/fmain.h"
+#include "model/test.h"
 #include "report/ui/printform.h"
 #include "report/ui/templateeditor.h"
 #include "testhome.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QDirIterator>
+#include <QPlainTextEdit>
+#include <QTableWidget>
 #include <QFile>
 #include <QRegularExpression>
 #include <QtTest>
@@ -179,6 +184,51 @@ private slots:
         if (!missing.isEmpty())
             qWarning().noquote() << "No English caption in resources/Resources_ENG.ini for:\n" + missing.join("\n");
         QVERIFY2(missing.isEmpty(), qPrintable(QString::number(missing.size()) + " captions without English text"));
+    }
+
+    // In English the main window shows none of the German texts a user met there: the popups
+    // of the grid and the test box, the open dialog's filter, the remarks placeholder, a new
+    // test's load unit, the model and template boxes at the very first start, and the question
+    // before leaving.
+    void englishMainWindowHasNoGermanRemnants()
+    {
+        TTestHome home;
+        TScriptedDialogs dialogs;
+        TAppLanguage language;
+        TLanguageWindows windows(language);
+        language.SetLanguage(1033);
+        TFMain window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        const auto action = [&](const char *Name) {
+            const auto *a = window.findChild<QAction *>(QString::fromLatin1(Name));
+            return a ? a->text() : QStringLiteral("<missing>");
+        };
+        QCOMPARE(action("Zeile1"), QStringLiteral("Delete row"));
+        QCOMPARE(action("Zeileeinfgen1"), QStringLiteral("Insert row"));
+        QCOMPARE(action("HBEnde1"), QStringLiteral("Set end of load here"));
+        QCOMPARE(action("Testneuanlegen1"), QStringLiteral("New test"));
+        QCOMPARE(action("Testladen1"), QStringLiteral("Load test"));
+        QCOMPARE(action("Testschliessen1"), QStringLiteral("Close test"));
+        const auto *remarks = window.findChild<QPlainTextEdit *>(QStringLiteral("memRemarks"));
+        QCOMPARE(remarks->placeholderText(), QStringLiteral("Additional information"));
+        QCOMPARE(remarks->toolTip(), QStringLiteral("Additional information"));
+        QCOMPARE(window.findChild<QComboBox *>(QStringLiteral("cbLoadUnit"))->currentText(), QStringLiteral("Watt"));
+        QCOMPARE(window.findChild<QTableWidget *>(QStringLiteral("MainGrid"))->horizontalHeaderItem(0)->text(),
+                 QStringLiteral("[Watt]"));
+        QCOMPARE(window.findChild<QComboBox *>(QStringLiteral("ComboBox3"))->currentText(),
+                 Translate(QStringLiteral("Benutzerdefiniert"), QStringLiteral("FMain_ThresholdBox_T4")));
+        QCOMPARE(window.findChild<QComboBox *>(QStringLiteral("CBTBBox"))->currentText(), QStringLiteral("from test"));
+
+        window.OpenTests();
+        QCOMPARE(dialogs.Asked().last().Filter, QStringLiteral("Tervalo files (*.itf)|*.itf"));
+
+        window.ActTest()->SetModified();
+        dialogs.AnswerMessage(mrCancel);
+        QVERIFY(!window.close());
+        QVERIFY2(dialogs.Asked().last().Text.startsWith(QLatin1String("Save the current test before leaving?")),
+                 qPrintable(dialogs.Asked().last().Text));
     }
 
     void shippedLanguageFileStartsGermanAndOffersEnglish()
