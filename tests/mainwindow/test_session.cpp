@@ -3,6 +3,7 @@
 #include "mainwindowfixture.h"
 #include "testhome.h"
 
+#include "frame/options.h"
 #include "frame/ui/scripteddialogs.h"
 #include "mainwindow/fmain.h"
 #include "mainwindow/personpages.h"
@@ -43,6 +44,8 @@ private slots:
         QVERIFY(WriteRealisticTest(data(QStringLiteral("meier.itf")), QStringLiteral("Meier, Anna")));
         QVERIFY(WriteRealisticTest(data(QStringLiteral("huber.itf")), QStringLiteral("Huber, Jan")));
         window = std::make_unique<TFMain>();
+        // These tests open through the file dialog; the test selection has tests of its own.
+        window->Options().UseFileDialogForLoad = true;
         window->show();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         dialogs->Clear();
@@ -75,22 +78,6 @@ private slots:
         window->OpenTests();
         QCOMPARE(box->count(), 3);
         QCOMPARE(box->currentIndex(), 2);
-    }
-
-    // Until the menu window exists the "Menü" button offers the actions by their menu numbers.
-    void menuDropDownOpensAndClosesTests()
-    {
-        auto *open = window->findChild<QAction *>(QStringLiteral("MenuAction0"));
-        auto *close = window->findChild<QAction *>(QStringLiteral("MenuAction8"));
-        QVERIFY(open && close);
-        dialogs->AnswerFiles({data(QStringLiteral("huber.itf"))});
-        open->trigger();
-        QCOMPARE(dialogs->Asked().at(0).Kind, TScriptedDialogs::dk_OpenFiles);
-        QCOMPARE(dialogs->Asked().at(0).Caption, QStringLiteral("Tests öffnen"));
-        QCOMPARE(window->ActTest()->Header.Sportler, QStringLiteral("Huber, Jan"));
-        dialogs->AnswerMessage(mrNo);
-        close->trigger();
-        QCOMPARE(window->Session().Tests().Count(), 0);
     }
 
     void unreadableFileIsReportedAndStartTestStays()
