@@ -97,6 +97,7 @@ void TFMain::ProfileAction()
             LayOutSteps(*test, profile);
             ShowTest();
             // Ready for typing: the heart rate of the rest step.
+            activateWindow();
             MainGrid->setFocus();
             MainGrid->SetCurrentGridCell(sc_HR, 1);
             return;

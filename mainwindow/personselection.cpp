@@ -2,7 +2,6 @@
 
 #include "frame/translate.h"
 #include "mainwindow/selectiongrid.h"
-#include "model/unitcaptions.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -76,13 +75,12 @@ void TFPersonSelection::fill()
                  Translate(QStringLiteral("Strasse"), QStringLiteral("FMain_Street")),
                  Translate(QStringLiteral("ZIP City"), QStringLiteral("FMain_ZIP City"))},
                 {0, 180, 100, 80, 140});
-    Grid->horizontalHeader()->setStretchLastSection(true);
     readFolder();
     {
         const QSignalBlocker block(Grid);
         for (int index : PersonEntries(FTests)) {
             const TTestListEntry &e = FTests.Entries[size_t(index)];
-            Grid->AddRow({e.Name, e.Header.Sportler, FormatUnitValue(mgu_Datetime, e.Header.GebDat), e.Header.Anschrift2,
+            Grid->AddRow({e.Name, e.Header.Sportler, dateText(e.Header.GebDat), e.Header.Anschrift2,
                           e.Header.Anschrift3},
                          index);
         }
@@ -120,7 +118,7 @@ void TFPersonSelection::setSelectedTest(int Index)
     const bool chosen = SelectedTest() != nullptr;
     FNewAddress->setVisible(!chosen);
     // The side that counts is white, the other one silver.
-    paintBackground(Grid, chosen ? Qt::white : Qt::lightGray);
+    Grid->SetBaseColor(chosen ? Qt::white : Qt::lightGray);
     paintBackground(EdName, chosen ? Qt::lightGray : Qt::white);
 }
 

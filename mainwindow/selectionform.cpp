@@ -1,16 +1,19 @@
 #include "mainwindow/selectionform.h"
 
 #include "frame/folders.h"
+#include "frame/language.h"
 #include "frame/translate.h"
 #include "frame/ui/progressform.h"
 #include "mainwindow/selectiongrid.h"
 
 #include <QBoxLayout>
+#include <QDate>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <cmath>
 
 TSelectionForm::TSelectionForm(bool MultiSelect, QWidget *Parent) : TQuellixForm(Parent)
 {
@@ -64,6 +67,13 @@ void TSelectionForm::addBottom(QBoxLayout *Layout, QPushButton *Extra)
     Layout->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, &TSelectionForm::accept);
     connect(cancel, &QPushButton::clicked, this, &TSelectionForm::reject);
+}
+
+QString TSelectionForm::dateText(double Day)
+{
+    const TAppLanguage *language = TAppLanguage::Instance();
+    const QLocale locale = language && language->Language() ? language->FormatSettings() : QLocale::system();
+    return locale.toString(QDate(1899, 12, 30).addDays(qint64(std::floor(Day))), QLocale::ShortFormat);
 }
 
 void TSelectionForm::paintEvent(QPaintEvent *Event)

@@ -36,6 +36,8 @@ protected:
     // The status line and the button row (Extra on the left, OK and Cancel on the right).
     void addBottom(QBoxLayout *Layout, QPushButton *Extra = nullptr);
     void paintEvent(QPaintEvent *Event) override;
+    // A day number in the short date format of the program's language.
+    static QString dateText(double Day);
 
     QLineEdit *FFilter = nullptr;
     QLabel *FStatus = nullptr;

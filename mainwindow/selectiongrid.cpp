@@ -24,9 +24,8 @@ TSelectionGrid::TSelectionGrid(bool MultiSelect, QWidget *Parent) : QTableWidget
     verticalHeader()->setSectionsMovable(true);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionsMovable(false);
-    const QColor selection = ColorFromBGR(DarkerOrLighter(BaseColor, 30));
-    setStyleSheet(QStringLiteral("QTableWidget { selection-background-color: %1; selection-color: black; }")
-                      .arg(selection.name()));
+    horizontalHeader()->setStretchLastSection(true);
+    SetBaseColor(Qt::white);
     connect(this, &QTableWidget::cellDoubleClicked, this, [this](int, int) { emit confirmed(); });
 }
 
@@ -112,6 +111,15 @@ void TSelectionGrid::SelectRow(int Row)
     if (Row < 0 || Row >= rowCount())
         return;
     setCurrentCell(Row, 1, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void TSelectionGrid::SetBaseColor(const QColor &Color)
+{
+    // The grid's look is a style sheet, which a palette would not change.
+    const QColor selection = ColorFromBGR(DarkerOrLighter(BaseColor, 30));
+    setStyleSheet(QStringLiteral("QTableWidget { background-color: %1; selection-background-color: %2; "
+                                 "selection-color: black; }")
+                      .arg(Color.name(), selection.name()));
 }
 
 void TSelectionGrid::keyPressEvent(QKeyEvent *Event)

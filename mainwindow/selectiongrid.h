@@ -27,6 +27,8 @@ public:
     int VisibleRowCount() const;
     int FirstVisibleRow() const;
     void SelectRow(int Row);
+    // The background of the cells (the selection keeps its colour).
+    void SetBaseColor(const QColor &Color);
 
 signals:
     void confirmed();

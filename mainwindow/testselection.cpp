@@ -14,12 +14,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-namespace {
-// Columns: 0 hidden file name, 1 file name, 2 date, 3 person, 4 load unit, 5 remarks; the
-// remarks take what the first four leave.
-constexpr int FixedWidths = 480;
-} // namespace
-
 TFTestSelection::TFTestSelection(QWidget *Parent) : TSelectionForm(true, Parent)
 {
     setObjectName(QStringLiteral("FTestSelection"));
@@ -57,15 +51,14 @@ void TFTestSelection::LoadTests()
                  Translate(QStringLiteral("Person"), QStringLiteral("TestSelection_Person")),
                  Translate(QStringLiteral("Lasteinheit"), QStringLiteral("TestSelection_LoadUnit")),
                  Translate(QStringLiteral("Bemerkungen"), QStringLiteral("TestSelection_Remarks"))},
-                {0, 300, 80, 120, 80, std::max(80, Grid->viewport()->width() - FixedWidths)});
-    Grid->horizontalHeader()->setStretchLastSection(true);
+                {0, 300, 80, 120, 80});
     FViewList.clear();
     readFolder();
     for (int i = 0; i < int(FTests.Entries.size()); ++i) {
         const TTestListEntry &e = FTests.Entries[size_t(i)];
         FViewList << e.Name;
         if (e.Ok())
-            Grid->AddRow({e.Name, e.Name, FormatUnitValue(mgu_Datetime, e.Header.Testdatum), e.Header.Sportler,
+            Grid->AddRow({e.Name, e.Name, dateText(e.Header.Testdatum), e.Header.Sportler,
                           UnitText(e.LoadUnit), QString(e.Header.Bemerkung).replace(QLatin1Char('\n'), QLatin1Char(' '))},
                          i);
         else

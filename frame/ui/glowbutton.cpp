@@ -46,6 +46,13 @@ void TGlowButton::leaveEvent(QEvent *Event)
     QPushButton::leaveEvent(Event);
 }
 
+void TGlowButton::hideEvent(QHideEvent *Event)
+{
+    // A window closed by this button must not show it lit when it opens again.
+    FHover = false;
+    QPushButton::hideEvent(Event);
+}
+
 void TGlowButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

@@ -20,6 +20,7 @@ protected:
     void paintEvent(QPaintEvent *Event) override;
     void enterEvent(QEnterEvent *Event) override;
     void leaveEvent(QEvent *Event) override;
+    void hideEvent(QHideEvent *Event) override;
 
 private:
     QString FNotes;

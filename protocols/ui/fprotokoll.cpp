@@ -208,6 +208,10 @@ void TFProtokoll::buildSentence(QGridLayout *Layout)
     cbRest->setObjectName(QStringLiteral("cbRest"));
     Layout->addWidget(cbRest, 8, 0, 1, 4);
     Layout->setRowStretch(9, 1);
+    Layout->setColumnStretch(4, 1);
+    for (QWidget *field : {static_cast<QWidget *>(SpinEdit1), static_cast<QWidget *>(SpinEdit2),
+                           static_cast<QWidget *>(sSpinEdit1)})
+        field->setMaximumWidth(70);
 }
 
 TProfile *TFProtokoll::Profile() const
