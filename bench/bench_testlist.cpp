@@ -125,8 +125,14 @@ void listFolder(benchmark::State &State, bool Cold)
     State.counters["MB_per_file"] = double(folder.FileSize()) / 1e6;
 }
 
-void BM_ListFolderWarm(benchmark::State &State) { listFolder(State, false); }
-void BM_ListFolderCold(benchmark::State &State) { listFolder(State, true); }
+void BM_ListFolderWarm(benchmark::State &State)
+{
+    listFolder(State, false);
+}
+void BM_ListFolderCold(benchmark::State &State)
+{
+    listFolder(State, true);
+}
 
 const bool registered = [] {
     const bool full = qEnvironmentVariableIntValue("TERVALO_BENCH_FULL") != 0;

@@ -7,7 +7,9 @@
 class TPartProgress : public TProgressSink
 {
 public:
-    TPartProgress(TProgressSink *Outer, int Part, int Parts) : FOuter(Outer), FPart(Part), FParts(Parts > 0 ? Parts : 1) {}
+    TPartProgress(TProgressSink *Outer, int Part, int Parts) : FOuter(Outer), FPart(Part), FParts(Parts > 0 ? Parts : 1)
+    {
+    }
 
     void Progress(const QString &Text, bool &Cancelled, int Level, double Percent) override;
     void SetLevels(int Levels) override { FOuter->SetLevels(Levels); }

@@ -12,8 +12,8 @@
 #include "frame/version.h"
 #include "mainwindow/fmenue.h"
 #include "mainwindow/personselection.h"
-#include "mainwindow/testselection.h"
 #include "mainwindow/stepgrid.h"
+#include "mainwindow/testselection.h"
 #include "model/stepgridrules.h"
 #include "model/test.h"
 #include "protocols/profilelayout.h"
@@ -90,10 +90,11 @@ void TFMain::ProfileAction()
     if (FProtokoll->ShowModal() == QDialog::Accepted && FProtokoll->Profile()) {
         const TProfile &profile = *FProtokoll->Profile();
         if (!LayoutDropsValues(*test, profile) ||
-            Dialogs().MessageDlg(Translate(QStringLiteral("Der Test hat mehr Stufen als das Protokoll: alle Stufen werden "
-                                                          "neu angelegt und die Messwerte gehen verloren. Fortfahren?"),
-                                           QStringLiteral("FMain_ProfileDropsValues")),
-                                 mtWarning, mbYesNo, QString()) == mrYes) {
+            Dialogs().MessageDlg(
+                Translate(QStringLiteral("Der Test hat mehr Stufen als das Protokoll: alle Stufen werden "
+                                         "neu angelegt und die Messwerte gehen verloren. Fortfahren?"),
+                          QStringLiteral("FMain_ProfileDropsValues")),
+                mtWarning, mbYesNo, QString()) == mrYes) {
             LayOutSteps(*test, profile);
             ShowTest();
             // Ready for typing: the heart rate of the rest step.
@@ -119,11 +120,12 @@ void TFMain::ShowOptions()
 
 void TFMain::ShowUpdateInfo()
 {
-    Dialogs().MessageDlg(Translate(QStringLiteral("Tervalo wird über die Paketverwaltung Ihres Systems aktualisiert. "
-                                                  "Neue Versionen erhalten Sie dort."),
-                                   QStringLiteral("FMain_UpdatesByPackageManager")) +
-                             QStringLiteral("\n\n") +
-                             Translate(QStringLiteral("Installierte Version:"), QStringLiteral("FMain_InstalledVersion")) +
-                             QStringLiteral(" ") + FileVersionText(),
-                         mtInformation, mbOK, QString());
+    Dialogs().MessageDlg(
+        Translate(QStringLiteral("Tervalo wird über die Paketverwaltung Ihres Systems aktualisiert. "
+                                 "Neue Versionen erhalten Sie dort."),
+                  QStringLiteral("FMain_UpdatesByPackageManager")) +
+            QStringLiteral("\n\n") +
+            Translate(QStringLiteral("Installierte Version:"), QStringLiteral("FMain_InstalledVersion")) +
+            QStringLiteral(" ") + FileVersionText(),
+        mtInformation, mbOK, QString());
 }

@@ -69,9 +69,12 @@ TFMenue::TFMenue(TFMain &Main) : TQuellixForm(&Main), FMain(Main)
     buttons->setVerticalSpacing(10);
     btnNewTest = commandButton("btnNewTest", 7, QStringLiteral("Neuer Test"),
                                QStringLiteral("Hier legen Sie eine neue Diagnostik an!"));
-    btnLoad = commandButton("btnLoad", 0, QStringLiteral("Test laden"), QStringLiteral("Laden Sie eine bestehende Diagnostik"));
-    btnSave = commandButton("btnSave", 1, QStringLiteral("Test speichern"), QStringLiteral("Speichern Sie Ihre Diagnostik"));
-    btnPrint = commandButton("btnPrint", 3, QStringLiteral("Drucken"), QStringLiteral("Drucken Sie die Diagnostik aus"));
+    btnLoad = commandButton("btnLoad", 0, QStringLiteral("Test laden"),
+                            QStringLiteral("Laden Sie eine bestehende Diagnostik"));
+    btnSave =
+        commandButton("btnSave", 1, QStringLiteral("Test speichern"), QStringLiteral("Speichern Sie Ihre Diagnostik"));
+    btnPrint =
+        commandButton("btnPrint", 3, QStringLiteral("Drucken"), QStringLiteral("Drucken Sie die Diagnostik aus"));
     btnOptions = commandButton("btnOptions", 4, QStringLiteral("Optionen"),
                                QStringLiteral("Legen Sie hier die Grundeinstellungen fest"));
     BtnHelp = commandButton("BtnHelp", 5, QStringLiteral("Hilfe"), QStringLiteral("Programmhilfe und Handbuch"));

@@ -80,9 +80,9 @@ void TFPersonSelection::fill()
         const QSignalBlocker block(Grid);
         for (int index : PersonEntries(FTests)) {
             const TTestListEntry &e = FTests.Entries[size_t(index)];
-            Grid->AddRow({e.Name, e.Header.Sportler, dateText(e.Header.GebDat), e.Header.Anschrift2,
-                          e.Header.Anschrift3},
-                         index);
+            Grid->AddRow(
+                {e.Name, e.Header.Sportler, dateText(e.Header.GebDat), e.Header.Anschrift2, e.Header.Anschrift3},
+                index);
         }
         Grid->sortItems(1, Qt::AscendingOrder);
         Grid->clearSelection();
@@ -91,7 +91,8 @@ void TFPersonSelection::fill()
     setSelectedTest(-1);
     QString status = FTests.FolderError;
     if (status.isEmpty() && FTests.FailedCount() > 0)
-        status = Translate(QStringLiteral("%1 Datei(en) können nicht gelesen werden."), QStringLiteral("PersonSelection_Unreadable"))
+        status = Translate(QStringLiteral("%1 Datei(en) können nicht gelesen werden."),
+                           QStringLiteral("PersonSelection_Unreadable"))
                      .arg(FTests.FailedCount());
     setStatus(status);
 }

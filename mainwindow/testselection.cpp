@@ -58,8 +58,8 @@ void TFTestSelection::LoadTests()
         const TTestListEntry &e = FTests.Entries[size_t(i)];
         FViewList << e.Name;
         if (e.Ok())
-            Grid->AddRow({e.Name, e.Name, dateText(e.Header.Testdatum), e.Header.Sportler,
-                          UnitText(e.LoadUnit), QString(e.Header.Bemerkung).replace(QLatin1Char('\n'), QLatin1Char(' '))},
+            Grid->AddRow({e.Name, e.Name, dateText(e.Header.Testdatum), e.Header.Sportler, UnitText(e.LoadUnit),
+                          QString(e.Header.Bemerkung).replace(QLatin1Char('\n'), QLatin1Char(' '))},
                          i);
         else
             Grid->AddRow({e.Name, e.Name, QString(), QString(), QString(), e.Error}, i, true);
@@ -84,7 +84,8 @@ void TFTestSelection::showStatus()
                          QStringLiteral("TestSelection_Unreadable"))
                    .arg(FTests.FailedCount());
     if (text.isEmpty() && FTests.Entries.empty())
-        text = Translate(QStringLiteral("Im Datenordner \"%1\" liegen keine Tests."), QStringLiteral("TestSelection_Empty"))
+        text = Translate(QStringLiteral("Im Datenordner \"%1\" liegen keine Tests."),
+                         QStringLiteral("TestSelection_Empty"))
                    .arg(QDir::toNativeSeparators(FTests.Folder));
     setStatus(text);
 }
@@ -113,7 +114,8 @@ void TFTestSelection::deleteMarked()
 {
     if (!collectMarked())
         return;
-    if (QlxMessageDlg(Translate(QStringLiteral("Ausgewählte Tests wirklich löschen?"), QStringLiteral("TestSelection_DeleteTest")) +
+    if (QlxMessageDlg(Translate(QStringLiteral("Ausgewählte Tests wirklich löschen?"),
+                                QStringLiteral("TestSelection_DeleteTest")) +
                           QStringLiteral("\n") +
                           Translate(QStringLiteral("Die Dateien werden in den Ordner \"Backup\" verschoben."),
                                     QStringLiteral("TestSelection_DeleteToBackup")),

@@ -10,8 +10,8 @@
 #include "model/testfileparse.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -34,8 +34,8 @@ QString withSlash(QString Folder)
 }
 
 // The whole number under Key in Section of Layout; Value stays when the key is missing.
-bool readWhole(const TIniLayout &Layout, const QString &FileName, const QLatin1String &Section,
-               const QString &Key, int &Value, QString &Error)
+bool readWhole(const TIniLayout &Layout, const QString &FileName, const QLatin1String &Section, const QString &Key,
+               int &Value, QString &Error)
 {
     const QString lower = QString(Section).toLower();
     for (const TIniSectionSpan &span : Layout.Sections()) {
@@ -94,9 +94,8 @@ bool ReadTestListEntry(const QString &FileName, TTestListEntry &Entry)
                           .arg(shown(FileName), file.errorString());
         return false;
     }
-    const QByteArray head = ReadIniUpToSections(
-        file, {QString(Header).toLower(), QString(LoadUnit).toLower(), QString(MainValues).toLower(),
-               QString(Model).toLower()});
+    const QByteArray head = ReadIniUpToSections(file, {QString(Header).toLower(), QString(LoadUnit).toLower(),
+                                                       QString(MainValues).toLower(), QString(Model).toLower()});
     TTest test;
     if (!ReadTestFileBytes(test, head, true, FileName, nullptr, &Entry.Error))
         return false;
@@ -120,9 +119,9 @@ TTestListing ListTestFolder(const QString &Folder, TProgressSink *Progress, int 
     const QDir dir(listing.Folder);
     const QFileInfo folderInfo(listing.Folder);
     if (listing.Folder.isEmpty() || !folderInfo.isDir()) {
-        listing.FolderError = Translate(QStringLiteral("Der Datenordner \"%1\" existiert nicht."),
-                                        QStringLiteral("TestList_NoFolder"))
-                                  .arg(shown(listing.Folder));
+        listing.FolderError =
+            Translate(QStringLiteral("Der Datenordner \"%1\" existiert nicht."), QStringLiteral("TestList_NoFolder"))
+                .arg(shown(listing.Folder));
         return listing;
     }
     if (!folderInfo.isReadable() || !folderInfo.isExecutable()) {
@@ -144,7 +143,8 @@ TTestListing ListTestFolder(const QString &Folder, TProgressSink *Progress, int 
         return c != 0 ? c < 0 : A.fileName() < B.fileName();
     });
 
-    const QString progressText = Translate(QStringLiteral("Tests werden gelesen ..."), QStringLiteral("TestList_Reading"));
+    const QString progressText =
+        Translate(QStringLiteral("Tests werden gelesen ..."), QStringLiteral("TestList_Reading"));
     int lastPercent = -1;
     QElapsedTimer clock;
     clock.start();
@@ -235,7 +235,8 @@ TMoveToBackupResult MoveTestsToBackup(const QString &Folder, const QStringList &
             continue;
         }
         if (!QDir().mkpath(backup)) {
-            fail(Translate(QStringLiteral("Der Ordner kann nicht angelegt werden."), QStringLiteral("TestFile_NoFolder")));
+            fail(Translate(QStringLiteral("Der Ordner kann nicht angelegt werden."),
+                           QStringLiteral("TestFile_NoFolder")));
             continue;
         }
         const QString base = backup + QLatin1Char('/') + info.completeBaseName() + QStringLiteral("_deleted_") + stamp;

@@ -14,22 +14,22 @@ class TProgressSink;
 
 struct TTestListEntry
 {
-    QString FileName;   // full path
-    QString Name;       // file name without folder and extension
-    QString Error;      // why the file could not be read; empty when it was
+    QString FileName; // full path
+    QString Name;     // file name without folder and extension
+    QString Error;    // why the file could not be read; empty when it was
     T_TestHeader Header;
     TMeasUnit LoadUnit = mgu_none;
     TModell Model = tm_dickhuthBike;
-    int StepCount = 0;  // step records, rest and recovery included
+    int StepCount = 0; // step records, rest and recovery included
 
     bool Ok() const { return Error.isEmpty(); }
 };
 
 struct TTestListing
 {
-    QString Folder;            // with trailing "/"
-    QString FolderError;       // the folder could not be listed; Entries is empty then
-    bool Cancelled = false;    // the user stopped the reading; Entries holds what was read
+    QString Folder;                      // with trailing "/"
+    QString FolderError;                 // the folder could not be listed; Entries is empty then
+    bool Cancelled = false;              // the user stopped the reading; Entries holds what was read
     std::vector<TTestListEntry> Entries; // by name, without regard to case
 
     int FailedCount() const;

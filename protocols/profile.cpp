@@ -115,9 +115,9 @@ void TProfile::Assign(const TProfile &Source)
 
 bool TProfile::operator==(const TProfile &o) const
 {
-    return FLoadUnit == o.FLoadUnit && FName == o.FName && FIncrement == o.FIncrement &&
-           FStepCount == o.FStepCount && FStartLoad == o.FStartLoad && FSteplength == o.FSteplength &&
-           FRecoverySteps_Sec == o.FRecoverySteps_Sec && FReststep == o.FReststep;
+    return FLoadUnit == o.FLoadUnit && FName == o.FName && FIncrement == o.FIncrement && FStepCount == o.FStepCount &&
+           FStartLoad == o.FStartLoad && FSteplength == o.FSteplength && FRecoverySteps_Sec == o.FRecoverySteps_Sec &&
+           FReststep == o.FReststep;
 }
 
 QString TProfile::FilePath(const QString &Filename) const
@@ -170,7 +170,8 @@ QByteArray ProfileBytes(const TProfile &Profile)
     ini.WriteInteger(SSteps, QStringLiteral("Duration"), Profile.Steplength());
     ini.WriteInteger(SRecovery, KCount, Profile.CountRecoverySteps());
     for (int i = 0; i < Profile.CountRecoverySteps(); ++i)
-        ini.WriteInteger(SRecovery, QStringLiteral("Time") + QString::number(i), Profile.RecoverySteps_Sec()[size_t(i)]);
+        ini.WriteInteger(SRecovery, QStringLiteral("Time") + QString::number(i),
+                         Profile.RecoverySteps_Sec()[size_t(i)]);
     ini.WriteBool(SRest, QStringLiteral("Reststep"), Profile.Reststep());
     return ini.ToBytes();
 }

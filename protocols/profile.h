@@ -64,8 +64,7 @@ QByteArray ProfileBytes(const TProfile &Profile);
 // Fills Profile (all but its name) from the bytes of a ".pro" file. Keys that are missing take
 // their defaults; a value that is no number or out of range, or a file that is no profile at
 // all, leaves Profile unchanged and gives false with a message naming file, key and text.
-bool ReadProfileBytes(TProfile &Profile, const QByteArray &Bytes, const QString &FileName,
-                      QString *Error = nullptr);
+bool ReadProfileBytes(TProfile &Profile, const QByteArray &Bytes, const QString &FileName, QString *Error = nullptr);
 
 // The load units a profile can be given, in the order the profile window lists them.
 const std::vector<TMeasUnit> &ProfileLoadUnits();

@@ -71,8 +71,8 @@ bool LayoutDropsValues(const TTest &Test, const TProfile &Profile)
 
 QString ProfileSummary(const TProfile &Profile)
 {
-    const QString endLoad = FloatToStr(loadOfStep(Profile, Profile.StepCount())) + QLatin1Char(' ') +
-                            UnitText(Profile.LoadUnit());
+    const QString endLoad =
+        FloatToStr(loadOfStep(Profile, Profile.StepCount())) + QLatin1Char(' ') + UnitText(Profile.LoadUnit());
     const auto minutes = static_cast<long long>(std::trunc(loadPhaseSeconds(Profile) / 60));
     return Translate(QStringLiteral("%1 nach %2 min."), QStringLiteral("Protokoll_LastStep"))
         .arg(endLoad, QString::number(minutes));

@@ -11,8 +11,9 @@ QString ProfileNameError(const QString &Name)
         return Translate(QStringLiteral("Der Name ist leer."), QStringLiteral("ProfileName_Empty"));
     for (const QChar c : Name)
         if (c.unicode() < 32 || QStringLiteral("\\/:*?\"<>|").contains(c))
-            return Translate(QStringLiteral("Der Name enthält das Zeichen \"%1\", das in Dateinamen nicht erlaubt ist."),
-                             QStringLiteral("ProfileName_BadCharacter"))
+            return Translate(
+                       QStringLiteral("Der Name enthält das Zeichen \"%1\", das in Dateinamen nicht erlaubt ist."),
+                       QStringLiteral("ProfileName_BadCharacter"))
                 .arg(c.unicode() < 32 ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0')) : QString(c));
     if (Name.startsWith(QLatin1Char('.')) || Name.endsWith(QLatin1Char('.')) || Name.endsWith(QLatin1Char(' ')))
         return Translate(QStringLiteral("Der Name darf nicht mit einem Punkt beginnen oder mit einem Punkt oder "

@@ -38,7 +38,8 @@ bool TProfiles::Save(QStringList *Errors) const
 {
     if (!QDir().mkpath(ProfilesFolder())) {
         if (Errors)
-            *Errors << Translate(QStringLiteral("Der Ordner kann nicht angelegt werden."), QStringLiteral("TestFile_NoFolder")) +
+            *Errors << Translate(QStringLiteral("Der Ordner kann nicht angelegt werden."),
+                                 QStringLiteral("TestFile_NoFolder")) +
                            QStringLiteral(" ") + QDir::toNativeSeparators(ProfilesFolder());
         return false;
     }

@@ -63,7 +63,9 @@ void TGlowButton::paintEvent(QPaintEvent *)
 
     const bool enabled = isEnabled();
     const bool lit = enabled && (FHover || hasFocus());
-    const QColor base = !enabled ? QColor(0xEE, 0xEE, 0xEE) : isDown() ? QColor(0xBF, 0xD8, 0xEA) : QColor(0xF4, 0xF8, 0xFB);
+    const QColor base = !enabled   ? QColor(0xEE, 0xEE, 0xEE)
+                        : isDown() ? QColor(0xBF, 0xD8, 0xEA)
+                                   : QColor(0xF4, 0xF8, 0xFB);
     QLinearGradient fill(frame.topLeft(), frame.bottomLeft());
     fill.setColorAt(0, lit ? QColor(0xFF, 0xFF, 0xFF) : base.lighter(104));
     fill.setColorAt(1, lit ? QColor(0xD6, 0xE9, 0xF6) : base);
@@ -74,8 +76,8 @@ void TGlowButton::paintEvent(QPaintEvent *)
     int left = 14;
     if (!icon().isNull()) {
         const QSize size = iconSize();
-        icon().paint(&painter, QRect(left, (height() - size.height()) / 2, size.width(), size.height()), Qt::AlignCenter,
-                     enabled ? QIcon::Normal : QIcon::Disabled);
+        icon().paint(&painter, QRect(left, (height() - size.height()) / 2, size.width(), size.height()),
+                     Qt::AlignCenter, enabled ? QIcon::Normal : QIcon::Disabled);
         left += size.width() + 10;
     }
     QFont bold = font();
@@ -87,9 +89,11 @@ void TGlowButton::paintEvent(QPaintEvent *)
     const QRect textRect(left, top, width() - left - 8, caption.height());
     painter.setFont(bold);
     painter.setPen(enabled ? QColor(0x1F, 0x3A, 0x52) : QColor(0xA0, 0xA0, 0xA0));
-    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, caption.elidedText(text(), Qt::ElideRight, textRect.width()));
+    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
+                     caption.elidedText(text(), Qt::ElideRight, textRect.width()));
     painter.setFont(font());
     painter.setPen(enabled ? QColor(0x5A, 0x6B, 0x7A) : QColor(0xB0, 0xB0, 0xB0));
     const QRect noteRect(left, textRect.bottom() + 2, width() - left - 8, notes.height());
-    painter.drawText(noteRect, Qt::AlignLeft | Qt::AlignVCenter, notes.elidedText(FNotes, Qt::ElideRight, noteRect.width()));
+    painter.drawText(noteRect, Qt::AlignLeft | Qt::AlignVCenter,
+                     notes.elidedText(FNotes, Qt::ElideRight, noteRect.width()));
 }

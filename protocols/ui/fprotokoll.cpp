@@ -121,7 +121,8 @@ TFProtokoll::TFProtokoll(QWidget *Parent) : TQuellixForm(Parent)
     auto *ok = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("btnOK"));
     ok->setDefault(true);
-    auto *cancel = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Abbrechen"), this);
+    auto *cancel =
+        new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Abbrechen"), this);
     cancel->setObjectName(QStringLiteral("btnCancel"));
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
@@ -154,7 +155,8 @@ TFProtokoll::TFProtokoll(QWidget *Parent) : TQuellixForm(Parent)
 
 void TFProtokoll::buildSentence(QGridLayout *Layout)
 {
-    auto *intro = label(QStringLiteral("Label1"), QStringLiteral("Das Stufenbelastungsprotokoll sieht eine Startbelastung von"), this);
+    auto *intro = label(QStringLiteral("Label1"),
+                        QStringLiteral("Das Stufenbelastungsprotokoll sieht eine Startbelastung von"), this);
     intro->setWordWrap(true);
     Layout->addWidget(intro, 0, 0, 1, 4);
     Edit1 = numberField(QStringLiteral("Edit1"), this);
@@ -179,7 +181,8 @@ void TFProtokoll::buildSentence(QGridLayout *Layout)
     SpinEdit2->setRange(0, MaxProfileSteps);
     Layout->addWidget(SpinEdit2, 3, 1);
     Layout->addWidget(label(QStringLiteral("Label8"), QStringLiteral("Stufen absolviert werden."), this), 3, 2, 1, 2);
-    Layout->addWidget(label(QStringLiteral("Label9"), QStringLiteral("Dies entspricht einer Endleistung von:"), this), 4, 0, 1, 2);
+    Layout->addWidget(label(QStringLiteral("Label9"), QStringLiteral("Dies entspricht einer Endleistung von:"), this),
+                      4, 0, 1, 2);
     Label10 = label(QStringLiteral("Label10"), QString(), this);
     Label10->setProperty("tag", 777); // computed
     QFont bold = Label10->font();
@@ -202,15 +205,16 @@ void TFProtokoll::buildSentence(QGridLayout *Layout)
     ErholGrid->setItemDelegate(new TSecondsDelegate(ErholGrid));
     ErholGrid->setEditTriggers(QAbstractItemView::AllEditTriggers);
     Layout->addWidget(ErholGrid, 6, 0, 1, 4);
-    lblRecoveryNote = label(QStringLiteral("lblRecoveryNote"), QStringLiteral("Anmerkung: Eingaben in Sekunden nach Belastungsabbruch"), this);
+    lblRecoveryNote = label(QStringLiteral("lblRecoveryNote"),
+                            QStringLiteral("Anmerkung: Eingaben in Sekunden nach Belastungsabbruch"), this);
     Layout->addWidget(lblRecoveryNote, 7, 0, 1, 4);
     cbRest = new QCheckBox(QStringLiteral("Ruhemessung vorsehen"), this);
     cbRest->setObjectName(QStringLiteral("cbRest"));
     Layout->addWidget(cbRest, 8, 0, 1, 4);
     Layout->setRowStretch(9, 1);
     Layout->setColumnStretch(4, 1);
-    for (QWidget *field : {static_cast<QWidget *>(SpinEdit1), static_cast<QWidget *>(SpinEdit2),
-                           static_cast<QWidget *>(sSpinEdit1)})
+    for (QWidget *field :
+         {static_cast<QWidget *>(SpinEdit1), static_cast<QWidget *>(SpinEdit2), static_cast<QWidget *>(sSpinEdit1)})
         field->setMaximumWidth(70);
 }
 
@@ -346,7 +350,8 @@ void TFProtokoll::saveAsTemplate()
 {
     AssignData();
     const QString caption = Translate(QStringLiteral("Eingabe"), QStringLiteral("General_Input"));
-    const QString prompt = Translate(QStringLiteral("Eingabe des Profilnamens"), QStringLiteral("General_InputofProfilename"));
+    const QString prompt =
+        Translate(QStringLiteral("Eingabe des Profilnamens"), QStringLiteral("General_InputofProfilename"));
     QString answer = Translate(QStringLiteral("Profilname"), QStringLiteral("General_Profilename"));
     QString name;
     for (;;) {
@@ -377,10 +382,11 @@ void TFProtokoll::saveAsTemplate()
 void TFProtokoll::exploreFolder()
 {
     OpenFolder(ProfilesFolder());
-    while (QlxMessageDlg(Translate(QStringLiteral("Sie können die Belastungsprotokolle bearbeiten. Ist die Bearbeitung nun "
-                                                  "abgeschlossen ?"),
-                                   QStringLiteral("Profile_MessageDialogEdit")),
-                         mtConfirmation, mbYesNo) == mrNo) {
+    while (QlxMessageDlg(
+               Translate(QStringLiteral("Sie können die Belastungsprotokolle bearbeiten. Ist die Bearbeitung nun "
+                                        "abgeschlossen ?"),
+                         QStringLiteral("Profile_MessageDialogEdit")),
+               mtConfirmation, mbYesNo) == mrNo) {
     }
     ReloadProfiles();
     showLoadErrors();

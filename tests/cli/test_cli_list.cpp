@@ -11,7 +11,6 @@
 #include <QJsonObject>
 #include <QtTest>
 
-
 class TestCliList : public QObject
 {
     Q_OBJECT

@@ -35,8 +35,7 @@
 
 namespace {
 
-template <typename T>
-T *child(QWidget &Parent, const char *Name)
+template <typename T> T *child(QWidget &Parent, const char *Name)
 {
     T *found = Parent.findChild<T *>(QString::fromLatin1(Name));
     if (!found)
@@ -82,9 +81,9 @@ class TestFrontDoor : public QObject
     {
         QStringList result;
         for (const TScriptedDialogs::TAsked &a : dialogs->Asked())
-            result << (a.Kind == TScriptedDialogs::dk_Modal ? QStringLiteral("window:") + a.Text
+            result << (a.Kind == TScriptedDialogs::dk_Modal     ? QStringLiteral("window:") + a.Text
                        : a.Kind == TScriptedDialogs::dk_Message ? a.Text
-                                                                 : a.Caption);
+                                                                : a.Caption);
         return result;
     }
 
@@ -114,12 +113,18 @@ private slots:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("then"); // what the main window asked next
-        QTest::newRow("0 Test laden") << "btnLoad" << "window:FTestSelection";
-        QTest::newRow("1 Test speichern") << "btnSave" << "Test speichern";
-        QTest::newRow("4 Optionen") << "btnOptions" << "window:FOptionen";
-        QTest::newRow("5 Hilfe") << "BtnHelp" << "Das Handbuch wurde nicht gefunden:";
-        QTest::newRow("7 Neuer Test") << "btnNewTest" << "window:FPersonSelection";
-        QTest::newRow("10 Update") << "btnUpdate" << "Paketverwaltung";
+        QTest::newRow("0 Test laden") << "btnLoad"
+                                      << "window:FTestSelection";
+        QTest::newRow("1 Test speichern") << "btnSave"
+                                          << "Test speichern";
+        QTest::newRow("4 Optionen") << "btnOptions"
+                                    << "window:FOptionen";
+        QTest::newRow("5 Hilfe") << "BtnHelp"
+                                 << "Das Handbuch wurde nicht gefunden:";
+        QTest::newRow("7 Neuer Test") << "btnNewTest"
+                                      << "window:FPersonSelection";
+        QTest::newRow("10 Update") << "btnUpdate"
+                                   << "Paketverwaltung";
     }
     void menuCommandsRunInTheMainWindow()
     {
@@ -169,8 +174,8 @@ private slots:
     {
         // The start test has one main step.
         dialogs->AnswerModal([](QDialog &Menu) {
-            const bool off = !child<QPushButton>(Menu, "btnPrint")->isEnabled() &&
-                             !child<QPushButton>(Menu, "btnSave")->isEnabled();
+            const bool off =
+                !child<QPushButton>(Menu, "btnPrint")->isEnabled() && !child<QPushButton>(Menu, "btnSave")->isEnabled();
             child<QToolButton>(Menu, "ImClose")->click();
             return off ? int(QDialog::Rejected) : 99;
         });
@@ -183,9 +188,10 @@ private slots:
     {
         dialogs->AnswerModal([](QDialog &Menu) {
             auto *box = child<QComboBox>(Menu, "Langbox");
-            const bool ok = child<QLabel>(Menu, "Label6")->text().startsWith("V0.1.0") && box->count() == 2 &&
-                            box->currentData().toUInt() == 1031 &&
-                            child<TGlowButton>(Menu, "btnNewTest")->Notes() == "Hier legen Sie eine neue Diagnostik an!";
+            const bool ok =
+                child<QLabel>(Menu, "Label6")->text().startsWith("V0.1.0") && box->count() == 2 &&
+                box->currentData().toUInt() == 1031 &&
+                child<TGlowButton>(Menu, "btnNewTest")->Notes() == "Hier legen Sie eine neue Diagnostik an!";
             child<QToolButton>(Menu, "ImClose")->click();
             return ok ? int(QDialog::Rejected) : 99;
         });
@@ -325,7 +331,8 @@ private slots:
         QCOMPARE(rowsAfter, (QStringList{"Musterfrau, Erika_2024_04_18", "Mustermann, Paul_2024_06_03",
                                          "Sample, John_2024_05_06"}));
         QVERIFY(!QFileInfo::exists(max));
-        const QStringList backup = QDir(data("Backup")).entryList({"Mustermann, Max_2024_03_12_deleted_*.itf"}, QDir::Files);
+        const QStringList backup =
+            QDir(data("Backup")).entryList({"Mustermann, Max_2024_03_12_deleted_*.itf"}, QDir::Files);
         QCOMPARE(backup.size(), 1);
         QFile moved(data("Backup/") + backup[0]);
         QVERIFY(moved.open(QIODevice::ReadOnly));

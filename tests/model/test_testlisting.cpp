@@ -138,8 +138,10 @@ private slots:
     {
         QFETCH(int, stored);
         QFETCH(int, unit);
-        const QByteArray text = "[General]\r\nVersion=4020\r\n[Header]\r\nAthlete_Name=Alt\r\n[Main values]\r\nCount=0\r\n"
-                                "[Load Unit]\r\nLoadUnitIndex=" + QByteArray::number(stored) + "\r\n";
+        const QByteArray text =
+            "[General]\r\nVersion=4020\r\n[Header]\r\nAthlete_Name=Alt\r\n[Main values]\r\nCount=0\r\n"
+            "[Load Unit]\r\nLoadUnitIndex=" +
+            QByteArray::number(stored) + "\r\n";
         QVERIFY(WriteBytes(data + "alt.itf", text));
         const TTestListing listing = ListTestFolder(data);
         QCOMPARE(listing.Entries.size(), size_t(1));
@@ -303,8 +305,8 @@ private slots:
         // Files that are not tests of this folder are refused.
         const QString other = saveTest(outside, "other.itf", "Fremd, Ute");
         QVERIFY(WriteBytes(data + "notes.txt", "x"));
-        result = MoveTestsToBackup(data, {other, data + "notes.txt", data + "../" + QFileInfo(other).fileName(),
-                                          data + "missing.itf"});
+        result = MoveTestsToBackup(
+            data, {other, data + "notes.txt", data + "../" + QFileInfo(other).fileName(), data + "missing.itf"});
         QCOMPARE(result.Moved.size(), 0);
         QCOMPARE(result.Errors.size(), 4);
         QVERIFY(QFileInfo::exists(other));

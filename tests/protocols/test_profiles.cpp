@@ -99,7 +99,8 @@ private slots:
         // Saving the unchanged list rewrites every file as it was.
         QVERIFY(list.Save());
         for (const QString &name : files)
-            QCOMPARE(readBytes(ProfilesFolder() + name), readBytes(QStringLiteral(TERVALO_SOURCE_DIR "/resources/Profiles/") + name));
+            QCOMPARE(readBytes(ProfilesFolder() + name),
+                     readBytes(QStringLiteral(TERVALO_SOURCE_DIR "/resources/Profiles/") + name));
     }
 
     void readsWhatFilesHold_data()
@@ -109,18 +110,23 @@ private slots:
         QTest::addColumn<double>("start");
         QTest::addColumn<std::vector<int>>("recovery");
         QTest::addColumn<bool>("rest");
-        QTest::newRow("0 is watts") << QString(Complete).arg(0) << int(mgu_ActWatt) << 50.0 << std::vector<int>{60} << false;
-        QTest::newRow("1 is km/h") << QString(Complete).arg(1) << int(mgu_Actkmh) << 50.0 << std::vector<int>{60} << false;
-        QTest::newRow("kpm/min ordinal") << QString(Complete).arg(55) << int(mgu_kpm_min) << 50.0 << std::vector<int>{60} << false;
-        QTest::newRow("no Rest section")
-            << "[Profile]\nLoadUnit=4\n[Steps]\nCount=2\n" << int(mgu_ActWatt) << 0.0 << std::vector<int>{} << true;
+        QTest::newRow("0 is watts") << QString(Complete).arg(0) << int(mgu_ActWatt) << 50.0 << std::vector<int>{60}
+                                    << false;
+        QTest::newRow("1 is km/h") << QString(Complete).arg(1) << int(mgu_Actkmh) << 50.0 << std::vector<int>{60}
+                                   << false;
+        QTest::newRow("kpm/min ordinal") << QString(Complete).arg(55) << int(mgu_kpm_min) << 50.0
+                                         << std::vector<int>{60} << false;
+        QTest::newRow("no Rest section") << "[Profile]\nLoadUnit=4\n[Steps]\nCount=2\n"
+                                         << int(mgu_ActWatt) << 0.0 << std::vector<int>{} << true;
         QTest::newRow("three recovery times, one given")
-            << "[Steps]\nCount=2\n[RecoverySteps]\nCount=3\nTime0=90\n" << int(mgu_ActWatt) << 0.0
-            << std::vector<int>{90, 0, 0} << true;
-        QTest::newRow("point decimal") << "[Steps]\nStartload=12.5\n" << int(mgu_ActWatt) << 12.5 << std::vector<int>{} << true;
-        QTest::newRow("comma decimal") << "[Steps]\nStartload=12,5\n" << int(mgu_ActWatt) << 12.5 << std::vector<int>{} << true;
-        QTest::newRow("keys beyond the format ignored")
-            << "[Steps]\nStartload=7\nColour=red\n[Other]\nx=y\n" << int(mgu_ActWatt) << 7.0 << std::vector<int>{} << true;
+            << "[Steps]\nCount=2\n[RecoverySteps]\nCount=3\nTime0=90\n"
+            << int(mgu_ActWatt) << 0.0 << std::vector<int>{90, 0, 0} << true;
+        QTest::newRow("point decimal") << "[Steps]\nStartload=12.5\n"
+                                       << int(mgu_ActWatt) << 12.5 << std::vector<int>{} << true;
+        QTest::newRow("comma decimal") << "[Steps]\nStartload=12,5\n"
+                                       << int(mgu_ActWatt) << 12.5 << std::vector<int>{} << true;
+        QTest::newRow("keys beyond the format ignored") << "[Steps]\nStartload=7\nColour=red\n[Other]\nx=y\n"
+                                                        << int(mgu_ActWatt) << 7.0 << std::vector<int>{} << true;
     }
     void readsWhatFilesHold()
     {
@@ -150,19 +156,30 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("named");
-        QTest::newRow("step count not a number") << "[Steps]\nCount=acht\n" << "Count=\"acht\"";
-        QTest::newRow("start load not a number") << "[Steps]\nStartload=50 W\n" << "Startload=\"50 W\"";
-        QTest::newRow("increment two separators") << "[Steps]\nIncrement=1,2.5\n" << "Increment=\"1,2.5\"";
-        QTest::newRow("negative step count") << "[Steps]\nCount=-3\n" << "Count=\"-3\"";
-        QTest::newRow("huge step count") << "[Steps]\nCount=99999999\n" << "Count=\"99999999\"";
-        QTest::newRow("huge recovery count") << "[Steps]\nCount=3\n[RecoverySteps]\nCount=2000000000\n" << "Count=\"2000000000\"";
+        QTest::newRow("step count not a number") << "[Steps]\nCount=acht\n"
+                                                 << "Count=\"acht\"";
+        QTest::newRow("start load not a number") << "[Steps]\nStartload=50 W\n"
+                                                 << "Startload=\"50 W\"";
+        QTest::newRow("increment two separators") << "[Steps]\nIncrement=1,2.5\n"
+                                                  << "Increment=\"1,2.5\"";
+        QTest::newRow("negative step count") << "[Steps]\nCount=-3\n"
+                                             << "Count=\"-3\"";
+        QTest::newRow("huge step count") << "[Steps]\nCount=99999999\n"
+                                         << "Count=\"99999999\"";
+        QTest::newRow("huge recovery count") << "[Steps]\nCount=3\n[RecoverySteps]\nCount=2000000000\n"
+                                             << "Count=\"2000000000\"";
         QTest::newRow("recovery time not a number") << "[Steps]\nCount=3\n[RecoverySteps]\nCount=2\nTime1=1:30\n"
                                                     << "Time1=\"1:30\"";
-        QTest::newRow("duration beyond a day") << "[Steps]\nDuration=999999\n" << "Duration=\"999999\"";
-        QTest::newRow("weight is no load unit") << "[Profile]\nLoadUnit=64\n[Steps]\nCount=3\n" << "LoadUnit=\"64\"";
-        QTest::newRow("rest flag not a number") << "[Steps]\nCount=3\n[Rest]\nReststep=ja\n" << "Reststep=\"ja\"";
-        QTest::newRow("not a profile") << "Dear user,\nthis is a letter.\n" << "kein Belastungsprotokoll";
-        QTest::newRow("other ini file") << "[Settings]\nLanguage=DEU\n" << "kein Belastungsprotokoll";
+        QTest::newRow("duration beyond a day") << "[Steps]\nDuration=999999\n"
+                                               << "Duration=\"999999\"";
+        QTest::newRow("weight is no load unit") << "[Profile]\nLoadUnit=64\n[Steps]\nCount=3\n"
+                                                << "LoadUnit=\"64\"";
+        QTest::newRow("rest flag not a number") << "[Steps]\nCount=3\n[Rest]\nReststep=ja\n"
+                                                << "Reststep=\"ja\"";
+        QTest::newRow("not a profile") << "Dear user,\nthis is a letter.\n"
+                                       << "kein Belastungsprotokoll";
+        QTest::newRow("other ini file") << "[Settings]\nLanguage=DEU\n"
+                                        << "kein Belastungsprotokoll";
     }
     void damagedFileNamesKeyAndText()
     {
@@ -262,12 +279,17 @@ private slots:
     {
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("file");
-        QTest::newRow("appended") << "Mein Protokoll" << "Mein Protokoll.pro";
-        QTest::newRow("kept") << "Mein Protokoll.pro" << "Mein Protokoll.pro";
-        QTest::newRow("kept in other case") << "Mein.PRO" << "Mein.PRO";
+        QTest::newRow("appended") << "Mein Protokoll"
+                                  << "Mein Protokoll.pro";
+        QTest::newRow("kept") << "Mein Protokoll.pro"
+                              << "Mein Protokoll.pro";
+        QTest::newRow("kept in other case") << "Mein.PRO"
+                                            << "Mein.PRO";
         // ".pro" inside the name is no extension: the template must show up in the list.
-        QTest::newRow(".pro in the middle") << "Test.protocol" << "Test.protocol.pro";
-        QTest::newRow("trimmed") << "  Test  " << "Test.pro";
+        QTest::newRow(".pro in the middle") << "Test.protocol"
+                                            << "Test.protocol.pro";
+        QTest::newRow("trimmed") << "  Test  "
+                                 << "Test.pro";
     }
     void templateFileNames()
     {
@@ -289,7 +311,7 @@ private slots:
 
     void layingOutSteps_data()
     {
-        QTest::addColumn<int>("before");      // steps the test has
+        QTest::addColumn<int>("before");       // steps the test has
         QTest::addColumn<bool>("keepsValues"); // measured values of reused steps stay
         QTest::addColumn<bool>("asks");        // the window asks before values go
         QTest::newRow("2 steps are cleared") << 2 << false << false;
