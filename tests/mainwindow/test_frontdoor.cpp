@@ -132,6 +132,8 @@ private slots:
         QFETCH(QString, then);
         FillRealisticTest(*window->ActTest());
         window->ShowTest();
+        // Without a manual, help says so instead of opening one.
+        QVERIFY(QDir(home->File("DOCS")).removeRecursively());
         dialogs->AnswerModal(click(button));
         child<QPushButton>(*window, "sBitBtn1")->click();
         const QStringList questions = asked();
@@ -520,6 +522,15 @@ private slots:
         QVERIFY(progress->isHidden());
         QCOMPARE(progress->GetProgress(1), 100.0);
         QCOMPARE(window->Session().Tests().Count(), 2);
+
+        // Saving goes through the same window and closes it at its end.
+        bool cancelled = false;
+        progress->Progress(QStringLiteral("vorher"), cancelled, 1, 50);
+        dialogs->AnswerFile(home->File("Gespeichert.itf"));
+        window->SaveTest();
+        QVERIFY(QFileInfo::exists(home->File("Gespeichert.itf")));
+        QCOMPARE(progress->GetProgress(1), 100.0);
+        QVERIFY(progress->isHidden());
     }
 };
 
