@@ -74,8 +74,8 @@ int main(int argc, char *argv[])
     TFMain window;
     if (!window.Installed())
         return 1;
-    QObject::connect(&language, &TAppLanguage::OnLanguageChanged, &window, &TFMain::LanguageSwitched);
     window.SetCommandLine(args);
+    window.MenuAtStart = screenshot.isEmpty();
     if (!screenshot.isEmpty())
         window.resize(1280, 800);
     window.show();

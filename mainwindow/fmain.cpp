@@ -9,6 +9,7 @@
 #include "frame/options.h"
 #include "frame/translate.h"
 #include "frame/ui/dialogs.h"
+#include "frame/ui/progressform.h"
 #include "frame/ui/quellixform.h"
 #include "mainwindow/diagrams.h"
 #include "mainwindow/personpages.h"
@@ -109,7 +110,6 @@ TFMain::TFMain(QWidget *Parent) : QMainWindow(Parent)
     cbShowthresh->hide();
     sBitBtn3->hide();
     sBitBtn7->hide();
-    BitBtn7->hide();
     bnGetExtData->hide();
     BitBtn2->hide();
     BitBtn3->hide();
@@ -122,6 +122,7 @@ TFMain::TFMain(QWidget *Parent) : QMainWindow(Parent)
     ShowTest();
     NewEmptyTest();
     QlxFormCreated(this);
+    createFrontWindows();
 }
 
 TFMain::~TFMain()
@@ -145,40 +146,34 @@ void TFMain::connectSignals()
     connect(cbTestSelect, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &Pos) { PopupMenu2->popup(cbTestSelect->mapToGlobal(Pos)); });
     const QList<QAction *> testActions = PopupMenu2->actions();
-    connect(testActions.at(0), &QAction::triggered, this, [this] { NewEmptyTest(); });
+    connect(testActions.at(0), &QAction::triggered, this, &TFMain::NewTestForPerson);
     connect(testActions.at(1), &QAction::triggered, this, &TFMain::OpenTests);
     connect(testActions.at(2), &QAction::triggered, this, &TFMain::CloseTest);
 
-    // Until the menu window exists the button drops down the actions there are, by the same
-    // action numbers the menu window will return.
-    auto *menu = new QMenu(sBitBtn1);
-    menu->setObjectName(QStringLiteral("MenuDropDown"));
-    // The actions carry the program's keyboard shortcuts; they belong to the window as well,
-    // so the keys work without the menu open.
+    // The program's keyboard shortcuts run the menu window's commands by their numbers; the
+    // actions belong to the window, so the keys work without any menu open.
     const struct { int Index; const char *Ident; const char *Default; QKeySequence Keys; } entries[] = {
         {7, "FMain_MenuNewTest", "Test neu anlegen", QKeySequence(Qt::CTRL | Qt::Key_N)},
         {0, "FMain_MenuOpenTests", "Test laden", QKeySequence(Qt::CTRL | Qt::Key_O)},
         {1, "FMain_MenuSave", "Test speichern", QKeySequence(Qt::CTRL | Qt::Key_S)},
-        {2, "FMain_MenuReload", "Test neu laden", QKeySequence()},
         {8, "FMain_MenuCloseTest", "Test schliessen", QKeySequence(Qt::CTRL | Qt::Key_W)},
         {3, "FMain_MenuPrint", "Drucken", QKeySequence(Qt::CTRL | Qt::Key_P)},
-        {9, "FMain_MenuChartPreview", "Grafikausdruck", QKeySequence()},
         {5, "FMain_MenuHelp", "Hilfe", QKeySequence(Qt::Key_F1)},
     };
     for (const auto &e : entries) {
-        QAction *a = menu->addAction(Translate(QString::fromUtf8(e.Default), QString::fromLatin1(e.Ident)));
+        auto *a = new QAction(Translate(QString::fromUtf8(e.Default), QString::fromLatin1(e.Ident)), this);
         a->setObjectName(QStringLiteral("MenuAction%1").arg(e.Index));
         a->setShortcut(e.Keys);
         addAction(a);
         const int index = e.Index;
         connect(a, &QAction::triggered, this, [this, index] { RunMenuAction(index); });
     }
-    connect(sBitBtn1, &QPushButton::clicked, this, [this, menu] {
+    MenuWindow = [this] { return ShowMenu(); };
+    connect(sBitBtn1, &QPushButton::clicked, this, [this] {
         if (MenuWindow)
             RunMenuAction(MenuWindow());
-        else
-            menu->popup(sBitBtn1->mapToGlobal(QPoint(0, sBitBtn1->height())));
     });
+    connect(BitBtn7, &QPushButton::clicked, this, &TFMain::ProfileAction);
 
     connect(PageControl3, &TPersonPages::fieldLeft, this, &TFMain::personFieldsLeft);
     connect(PageControl3, &TPersonPages::sportLeft, this, &TFMain::sportLeft);
@@ -246,7 +241,8 @@ void TFMain::formShow()
         }
         return;
     }
-    Timer3->start();
+    if (MenuAtStart)
+        Timer3->start();
 }
 
 void TFMain::ShowVersion()
@@ -494,16 +490,7 @@ void TFMain::showError(const QString &Message)
 void TFMain::OpenTests()
 {
     CommitGrid();
-    const QString folder = databaseFolder();
-    // The test selection window comes with its own part; until then the file dialog opens tests.
-    const QStringList files = Dialogs().OpenFileNames(
-        this, Translate(QStringLiteral("Tests öffnen"), QStringLiteral("Filedialog_opentests")),
-        FOpenDialogDir.isEmpty() ? folder : FOpenDialogDir,
-        Translate(QStringLiteral("Tervalo Dateien"), QStringLiteral("FMain_TervaloFiles")) +
-            QStringLiteral(" (*.itf)|*.itf"));
-    if (!files.isEmpty())
-        FOpenDialogDir = QFileInfo(files.first()).absolutePath();
-    OpenTestFiles(files);
+    OpenTestFiles(chooseTestFiles(databaseFolder()));
 }
 
 void TFMain::OpenTestFiles(const QStringList &Files)
@@ -511,7 +498,8 @@ void TFMain::OpenTestFiles(const QStringList &Files)
     QStringList errors;
     if (!Files.isEmpty()) {
         detachGrid(); // an untouched start test gives way
-        FSession.OpenTests(Files, &errors);
+        FSession.OpenTests(Files, &errors, progress());
+        progress()->Finish();
     }
     rebuildTestBox(FSession.Tests().Count() - 1);
     switchTest(FSession.ActiveIndex());
@@ -544,7 +532,9 @@ void TFMain::SaveTest()
                              mtWarning, mbYesNo, QString()) != mrYes)
         return;
     QString error;
-    if (!FSession.SaveActiveTest(nullptr, &error))
+    const bool saved = FSession.SaveActiveTest(progress(), &error);
+    progress()->Finish();
+    if (!saved)
         showError(error.isEmpty() ? QDir::toNativeSeparators(name) : error);
     ShowVersion();
 }
@@ -644,10 +634,12 @@ void TFMain::RunMenuAction(int Index)
     case 1: SaveTest(); break;
     case 2: ReloadTest(); break;
     case 3: printReport(*this); break;
+    case 4: ShowOptions(); break;
     case 5: Help(); break;
-    case 7: NewEmptyTest(); break;
+    case 7: NewTestForPerson(); break;
     case 8: CloseTest(); break;
     case 9: printChartPreview(*this); break;
+    case 10: ShowUpdateInfo(); break;
     default: break;
     }
     if (DiagramsRefresh)

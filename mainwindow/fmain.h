@@ -21,6 +21,12 @@ class QTableWidget;
 class QTimer;
 struct TOptions;
 class TDiagrams;
+class TFMenue;
+class TFOptionen;
+class TFPersonSelection;
+class TFProgressform;
+class TFProtokoll;
+class TFTestSelection;
 class TPersonPages;
 class TPieChart;
 class TResultGrid;
@@ -79,11 +85,22 @@ public:
     void CloseTest();
     void ReloadTest();
     void Help();
-    // An action of the menu window by its index (0 open, 1 save, 2 reload, 5 help, 7 new
-    // test, 8 close test; the others come with their windows).
+    // A command of the menu window by its number (0 open, 1 save, 2 reload, 3 print, 4
+    // options, 5 help, 7 new test for a person, 8 close test, 9 print the lactate chart,
+    // 10 updates).
     void RunMenuAction(int Index);
     // Opens Files (a test named on the command line).
     void OpenTestFiles(const QStringList &Files);
+    // The menu window, modal: the number of the command chosen, -1 for none.
+    int ShowMenu();
+    // "Neuer Test": the person selection, a new test with that person's header, its profile.
+    void NewTestForPerson();
+    // "Profil": the step-profile window lays out the steps of the active test.
+    void ProfileAction();
+    void ShowOptions();
+    void ShowUpdateInfo();
+    // The program shows the menu window a second after the main window first appears.
+    bool MenuAtStart = false;
 
     // The command line given to the program (without the program name and --home).
     void SetCommandLine(const QStringList &Arguments) { FArguments = Arguments; }
@@ -175,6 +192,10 @@ private:
     void fillMainGrid();
     QString databaseFolder();
     void showError(const QString &Message);
+    // The windows behind the menu, the selections and the profile button (fmainfront.cpp).
+    void createFrontWindows();
+    QStringList chooseTestFiles(const QString &Folder);
+    TFProgressform *progress();
 
     TTestSession FSession;
     std::unique_ptr<TOptions> FOptions;
@@ -182,4 +203,10 @@ private:
     QStringList FArguments;
     bool FInstalled = true;
     bool FShown = false;
+    TFMenue *FMenue = nullptr;
+    TFTestSelection *FTestSelection = nullptr;
+    TFPersonSelection *FPersonSelection = nullptr;
+    TFProtokoll *FProtokoll = nullptr;
+    TFOptionen *FOptionen = nullptr;
+    TFProgressform *FProgress = nullptr;
 };

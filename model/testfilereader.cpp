@@ -228,10 +228,7 @@ bool ReadTestFileBytes(TTest &Test, const QByteArray &Bytes, bool HeaderOnly, co
         body.SollWerte[size_t(i)] = values.Float(SetValues, QStringLiteral("Unit") + QString::number(i), 0);
     if (!values.Error().isEmpty())
         return failWith(Error, values.Error());
-    // Files from the time when the load unit was stored as 0 = watts, 1 = km/h. A number that
-    // is no unit reads as none, and so as watts.
-    const TMeasUnit stored = MeasUnitFromInt(header.LoadUnit);
-    const TMeasUnit unit = stored == mgu_none ? mgu_ActWatt : stored == mgu_Datetime ? mgu_Actkmh : stored;
+    const TMeasUnit unit = StoredLoadUnit(MeasUnitFromInt(header.LoadUnit));
 
     std::vector<QStringView> rawBodies;
     for (const TIniSectionSpan &span : layout.Sections())
@@ -269,6 +266,12 @@ bool ReadTestFileBytes(TTest &Test, const QByteArray &Bytes, bool HeaderOnly, co
                                          QStringLiteral("TestFile_LoadCancelled"))
                                    .arg(QDir::toNativeSeparators(FileName)));
     return true;
+}
+
+TMeasUnit StoredLoadUnit(TMeasUnit Stored)
+{
+    // A number that is no unit was read as none, and so reads as watts too.
+    return Stored == mgu_none ? mgu_ActWatt : Stored == mgu_Datetime ? mgu_Actkmh : Stored;
 }
 
 QByteArray ReadTestFileHead(QIODevice &Device)

@@ -1,5 +1,6 @@
 #include "model/testsession.h"
 
+#include "frame/partprogress.h"
 #include "frame/translate.h"
 #include "model/test.h"
 
@@ -80,17 +81,22 @@ int TTestSession::OpenTests(const QStringList &Files, QStringList *Errors, TProg
     if (replaced && replaced->MainStepCount() >= 2)
         replaced = nullptr;
     int opened = 0;
-    for (const QString &file : Files) {
+    for (int i = 0; i < Files.size(); ++i) {
+        const QString &file = Files.at(i);
+        // Each file is its share of one progress; a cancel stops the files after it too.
+        TPartProgress part(Progress, i, int(Files.size()));
         TTest *test = FTests.Add();
         test->SetFilename(file);
         QString error;
-        if (test->Load(false, Progress, &error)) {
+        if (test->Load(false, Progress ? &part : nullptr, &error)) {
             ++opened;
         } else {
             FTests.Delete(FTests.Count() - 1);
             if (Errors)
                 *Errors << (error.isEmpty() ? QDir::toNativeSeparators(file) : error);
         }
+        if (part.Cancelled())
+            break;
     }
     if (replaced && opened > 0)
         FTests.Remove(replaced);

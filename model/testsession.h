@@ -48,7 +48,8 @@ public:
     TTest *NewEmptyTest(const QString &Name = QString());
     // Appends the tests of Files in their order; the last one becomes active. An active test
     // with fewer than two main steps (an untouched start test) is replaced. A file that cannot
-    // be read is left out and its reason added to Errors. Returns the number opened.
+    // be read is left out and its reason added to Errors. Progress sees all files as one
+    // operation; a cancel stops before the next file. Returns the number opened.
     int OpenTests(const QStringList &Files, QStringList *Errors = nullptr,
                   TProgressSink *Progress = nullptr);
 

@@ -1,4 +1,5 @@
 // tervalo-cli evaluate, run as a user runs it, on the example tests shipped in Data/.
+#include "clirun.h"
 #include "testhome.h"
 
 #include "evaluation/evaluate.h"
@@ -17,30 +18,6 @@
 #include <QtTest>
 
 namespace {
-
-struct TRun
-{
-    int ExitCode = -1;
-    QByteArray Out;
-    QByteArray Err;
-};
-
-TRun runCli(const QStringList &Args)
-{
-    TRun run;
-    const QString cli = QStringLiteral(TERVALO_BIN_DIR "/tervalo-cli");
-    if (!QFileInfo::exists(cli)) {
-        run.Err = "tervalo-cli is not built: " + cli.toUtf8();
-        return run;
-    }
-    QProcess process;
-    process.start(cli, QStringList{QStringLiteral("--home"), ProgramFolder()} + Args);
-    if (process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit)
-        run.ExitCode = process.exitCode();
-    run.Out = process.readAllStandardOutput();
-    run.Err = process.readAllStandardError();
-    return run;
-}
 
 QStringList shippedTests()
 {
@@ -69,13 +46,6 @@ void comparePoint(const QJsonObject &Json, const TSchwelle &Point, const char *W
         QVERIFY2(Json.value(QLatin1String(name)).toDouble() == value,
                  qPrintable(QStringLiteral("%1.%2: %3 vs %4").arg(What, name).arg(Json.value(QLatin1String(name)).toDouble(), 0, 'g', 17).arg(value, 0, 'g', 17)));
     QCOMPARE(Json.size(), 22);
-}
-
-QJsonArray jsonOf(const TRun &Run)
-{
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(Run.Out, &error);
-    return error.error == QJsonParseError::NoError ? doc.array() : QJsonArray();
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "frame/ui/progressform.h"
 #include "frame/ui/scripteddialogs.h"
 #include "mainwindow/fmain.h"
+#include "mainwindow/fmenue.h"
 #include "model/test.h"
 #include "report/ui/printform.h"
 #include "report/ui/templateeditor.h"
@@ -36,7 +37,12 @@ const QList<std::function<QWidget *()>> &windowFactories()
         [] { return new TFOptionen; },
         [] { return new TFInputWin; },
         [] { return new TFProgressform; },
-        [] { return new TFMain; },
+        [] {
+            // The main window with the windows it holds; the menu is made on first use.
+            auto *main = new TFMain;
+            new TFMenue(*main);
+            return main;
+        },
         [] { return new TFPrintForm; },
         [] {
             static const TReportSource source;
@@ -168,7 +174,13 @@ private slots:
         QStringList missing;
         for (const auto &create : windowFactories()) {
             std::unique_ptr<QWidget> window(create());
-            for (QObject *component : ComponentTexts::FormComponents(window.get())) {
+            QList<QObject *> components;
+            QList<QWidget *> forms{window.get()};
+            for (QDialog *form : window->findChildren<QDialog *>())
+                forms << form;
+            for (QWidget *form : forms)
+                components += ComponentTexts::FormComponents(form);
+            for (QObject *component : components) {
                 if (ComponentTexts::Tag(component) == TAppLanguage::CommonExceptTranslationTag ||
                     ComponentTexts::Tag(ComponentTexts::OwnerForm(component)) == TAppLanguage::CommonExceptTranslationTag)
                     continue;

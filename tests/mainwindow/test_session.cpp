@@ -3,6 +3,7 @@
 #include "mainwindowfixture.h"
 #include "testhome.h"
 
+#include "frame/options.h"
 #include "frame/ui/scripteddialogs.h"
 #include "mainwindow/fmain.h"
 #include "mainwindow/personpages.h"
@@ -44,6 +45,8 @@ private slots:
         QVERIFY(WriteRealisticTest(data(QStringLiteral("meier.itf")), QStringLiteral("Meier, Anna")));
         QVERIFY(WriteRealisticTest(data(QStringLiteral("huber.itf")), QStringLiteral("Huber, Jan")));
         window = std::make_unique<TFMain>();
+        // These tests open through the file dialog; the test selection has tests of its own.
+        window->Options().UseFileDialogForLoad = true;
         window->show();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         dialogs->Clear();
@@ -78,8 +81,8 @@ private slots:
         QCOMPARE(box->currentIndex(), 2);
     }
 
-    // Until the menu window exists the "Menü" button offers the actions by their menu numbers.
-    void menuDropDownOpensAndClosesTests()
+    // The keyboard shortcuts run the menu window's commands by their numbers.
+    void shortcutActionsOpenAndCloseTests()
     {
         auto *open = window->findChild<QAction *>(QStringLiteral("MenuAction0"));
         auto *close = window->findChild<QAction *>(QStringLiteral("MenuAction8"));
