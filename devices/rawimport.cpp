@@ -1,6 +1,10 @@
 #include "devices/rawimport.h"
 
 #include "devices/lactatescouttest.h"
+#include "devices/rrintervals.h"
+#include "frame/translate.h"
+
+#include <QFileInfo>
 
 TRawImport::TRawImport()
     : FWorking(std::make_unique<TTest>())
@@ -18,24 +22,57 @@ void TRawImport::SetTest(TTest *Test)
 
 bool TRawImport::ImportHeartRateFile(const QString &FileName)
 {
-    const bool ok = FPA7000.Load(FileName);
-    FLastError = FPA7000.LastError();
-    TakeHeartRates(FPA7000);
-    return ok;
+    Warnings.clear();
+    FHeartRatesTaken = 0;
+    if (!FPA7000.Load(FileName)) {
+        FLastError = FPA7000.LastError();
+        return false;
+    }
+    FLastError.clear();
+    return TakeHeartRates(FPA7000);
 }
 
-void TRawImport::TakeHeartRates(const TPA7000 &Reader)
+bool TRawImport::TakeHeartRates(const TPA7000 &Reader)
 {
+    Warnings.clear();
+    FHeartRatesTaken = 0;
+    std::vector<THeartRateSample> samples;
+    const QString file = QFileInfo(Reader.Filename()).fileName();
+    if (Reader.IsRRRecording()) {
+        TRRHeartRates converted = HeartRatesFromRR(Reader.RRIntervals());
+        samples = std::move(converted.Samples);
+        if (converted.Dropped > 0)
+            Warnings << Translate(QStringLiteral("%1: %2 von %3 R-R-Intervallen lagen außerhalb von %4 bis %5 ms und "
+                                                 "wurden als Artefakte verworfen."),
+                                  QStringLiteral("Import_RRDropped"))
+                            .arg(file)
+                            .arg(converted.Dropped)
+                            .arg(Reader.RRIntervals().size())
+                            .arg(MinRRInterval)
+                            .arg(MaxRRInterval);
+    } else {
+        const int interval = Reader.Header().Abtastrate;
+        samples.reserve(size_t(Reader.CountHFValues()));
+        for (int k = 0; k < Reader.CountHFValues(); ++k)
+            samples.push_back({static_cast<double>(k) * interval, double(Reader.HFValue(k))});
+    }
+    // A file without samples must not take the heart rates the test already has.
+    if (samples.empty()) {
+        FLastError = Translate(QStringLiteral("%1 enthält keine Herzfrequenzwerte; am Test wurde nichts geändert."),
+                               QStringLiteral("Import_NoHeartRates"))
+                         .arg(file);
+        return false;
+    }
     FWorking->RemoveRawValues(DeviceHeartRateFile);
-    const int interval = Reader.Header().Abtastrate;
-    const int count = Reader.CountHFValues();
-    for (int k = 0; k < count; ++k) {
+    for (const THeartRateSample &sample : samples) {
         PSchwelle raw = FWorking->AddRawValue();
         raw->Device = DeviceHeartRateFile;
-        raw->Zeit = static_cast<double>(k) * interval;
-        raw->HF = Reader.HFValue(k);
+        raw->Zeit = sample.Seconds;
+        raw->HF = sample.HF;
     }
     FWorking->CalcMaxRohHFTime();
+    FHeartRatesTaken = int(samples.size());
+    return true;
 }
 
 void TRawImport::TakeScoutTest(const TLactateScoutTest *ScoutTest)

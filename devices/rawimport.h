@@ -61,10 +61,14 @@ public:
     const TTest &WorkingTest() const { return *FWorking; }
     TPA7000 &HeartRateReader() { return FPA7000; }
 
-    // Loads a heart-rate file and lays its samples into the copy as device-30 raw values (also
-    // what was read before a fault). False when the file could not be read whole; LastError.
+    // Loads a heart-rate file and replaces the device-30 raw values of the copy by its samples.
+    // An R-R recording is converted to heart rates at the beats (artefacts dropped and counted
+    // in Warnings). False with LastError, and the copy unchanged, when the file cannot be read
+    // whole or holds no sample.
     bool ImportHeartRateFile(const QString &FileName);
-    void TakeHeartRates(const TPA7000 &Reader);
+    bool TakeHeartRates(const TPA7000 &Reader);
+    // Raw values the last heart-rate import laid into the copy.
+    int HeartRatesTaken() const { return FHeartRatesTaken; }
     // Replaces the device-10 raw values by the measurements of an analyser test and places the
     // phase lines. Null (the user cancelled) only removes the old values.
     void TakeScoutTest(const TLactateScoutTest *ScoutTest);
@@ -88,7 +92,8 @@ public:
     void Confirm();
 
     TCpetImportUnits Units;
-    // Messages for the user from the last CPET import that did not stop it (invalid dates).
+    // Messages for the user from the last import that did not stop it (invalid dates in a CPET
+    // export, artefacts dropped from an R-R recording).
     QStringList Warnings;
     QString LastError() const { return FLastError; }
 
@@ -97,4 +102,5 @@ private:
     std::unique_ptr<TTest> FWorking;
     TPA7000 FPA7000;
     QString FLastError;
+    int FHeartRatesTaken = 0;
 };

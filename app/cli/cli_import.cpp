@@ -94,7 +94,7 @@ int RunImportCommand(const QStringList &Args)
     if (!a.Into.isEmpty()) {
         QString error;
         test.SetFilename(a.Into);
-        if (!QFileInfo(a.Into).isFile())
+        if (!QFileInfo::exists(a.Into))
             return fail(err, QStringLiteral("%1 does not exist").arg(a.Into));
         if (!test.Load(false, nullptr, &error))
             return fail(err, error.isEmpty() ? QStringLiteral("%1 cannot be read").arg(a.Into) : error);
@@ -121,13 +121,19 @@ int RunImportCommand(const QStringList &Args)
     }
     const bool rawOnly = !a.Hrm.isEmpty() || !a.ScoutStore.isEmpty();
     if (!a.Hrm.isEmpty()) {
-        if (!QFileInfo(a.Hrm).isFile())
+        if (!QFileInfo::exists(a.Hrm))
             return fail(err, QStringLiteral("%1 does not exist").arg(a.Hrm));
         if (!import.ImportHeartRateFile(a.Hrm))
             return fail(err, import.LastError());
         const TPA7000 &pa = import.HeartRateReader();
-        sources.append(QJsonObject{{"kind", "hrm"}, {"file", a.Hrm}, {"samples", pa.CountHFValues()},
-                                   {"interval", pa.Header().Abtastrate}});
+        for (const QString &warning : import.Warnings)
+            err << "tervalo-cli import: " << warning << "\n";
+        QJsonObject source{{"kind", "hrm"}, {"file", a.Hrm}, {"samples", import.HeartRatesTaken()},
+                           {"interval", pa.Header().Abtastrate}, {"rr", pa.IsRRRecording()},
+                           {"warnings", QJsonArray::fromStringList(import.Warnings)}};
+        if (pa.IsRRRecording())
+            source.insert("rrIntervals", int(pa.RRIntervals().size()));
+        sources.append(source);
     }
     if (!a.ScoutStore.isEmpty()) {
         TLactateScoutTestList store;
