@@ -228,7 +228,7 @@ bool TPA7000::LoadFromBytes(const QByteArray &Bytes, const QString &Name)
             break;
         case it_unknown:
             // Only the tag is known of such a file; it holds nothing to import.
-            if (ST.isEmpty() || (ST.size() == 1 && ST.first().trimmed().isEmpty()))
+            if (std::all_of(ST.cbegin(), ST.cend(), [](const QString &Line) { return Line.trimmed().isEmpty(); }))
                 reader.error(-1, Translate(QStringLiteral("Die Datei ist leer."), QStringLiteral("Import_FileEmpty")));
             reader.error(0, Translate(QStringLiteral("Das ist keine Herzfrequenzdatei (Polar HRM oder PA7000): die erste "
                                                      "Zeile \"%1\" passt zu keinem dieser Formate."),

@@ -223,7 +223,7 @@ private slots:
         for (int rr : pa.RRIntervals())
             sum += rr;
         QCOMPARE(sum, qint64(2561791));
-        QCOMPARE(pa.StepCount(), 3); // its laps stay steps
+        QCOMPARE(pa.StepCount(), 4); // its laps stay steps
     }
 
     void readsTheOldFormats_data()

@@ -208,7 +208,7 @@ private slots:
         TTest test;
         const double times[] = {0, 15, 180, 360};
         for (int i = 0; i < 4; ++i) {
-            TSchwelle &step = *test.Steps().Append(TSchwelle());
+            TSchwelle &step = i < test.Steps().Count() ? *test.Steps().Items(i) : *test.Steps().Append(TSchwelle());
             step.Zeit = times[i];
             step.HF = 100 + i;
             step.Last2 = 90;

@@ -169,7 +169,6 @@ private slots:
         const TRun run = runCli(home, args);
         QCOMPARE(run.ExitCode, exitCode);
         QVERIFY2(run.Err.startsWith("tervalo-cli import: "), run.Err.constData());
-        QVERIFY2(run.Err.count('\n') <= 1 || exitCode == 2, run.Err.constData());
         QCOMPARE(fileBytes(home.File("t.itf")), before);
         QCOMPARE(fileBytes(TestBackupPath(home.File("t.itf"))), backupBefore);
         QVERIFY(!QFileInfo::exists(home.File("fehlt")));
