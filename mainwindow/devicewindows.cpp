@@ -40,7 +40,6 @@ TDeviceWindows::TDeviceWindows(TFMain &Main) : QObject(&Main), FMain(Main)
     if (Main.Diagrams) {
         TDiagrams &diagrams = *Main.Diagrams;
         diagrams.Cpet().ShowSlopeControl = [this] { ShowSlopeControl(); };
-        connect(diagrams.Cpet().sBitBtn4, &QPushButton::clicked, this, &TDeviceWindows::ShowSlopeControl);
         diagrams.SetSlopeControlCombos(FSpiro->SpiroTopMiniBox, FSpiro->SpiroRightMiniBox);
         // The CPET page stays hidden: the diagrams' popup offers the window for tests with
         // respiratory raw values.

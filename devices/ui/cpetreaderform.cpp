@@ -142,7 +142,7 @@ void TFViaSysReaderMain::createPages()
         FSeries[i] = Chart1->addGraphSeries(QString::fromLatin1(ids[i]), QString::fromLatin1(ids[i]), FTime, axes[i]);
         FSeries[i]->setPen(QPen(colors[i], i == 2 ? 1 : 1.5));
         if (i == 2)
-            FSeries[i]->setBrush(QColor(192, 192, 192, 200));
+            FSeries[i]->setBrush(QColor(192, 192, 192));
     }
     ATLine = Chart1->addVerticalLine(QStringLiteral("AT"), FTime);
     ATLine->setPen(QPen(QColor(0, 0, 128), 2));

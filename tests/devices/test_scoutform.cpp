@@ -393,6 +393,8 @@ void TestScoutForm::measurementsToggleAndTestsGetTitles()
     QCOMPARE(form.Series1->count(), 3);
 
     selectNode(form.TreeView1, 0);
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
     form.Edit1->setFocus();
     QApplication::processEvents();
     form.Edit1->setText(QStringLiteral("Laufband Lena"));
