@@ -8,6 +8,7 @@
 #include "devices/ui/cpetreaderform.h"
 #include "devices/ui/importform.h"
 #include "devices/ui/lactatescoutform.h"
+#include "devices/ui/led.h"
 #include "devices/ui/spiroform.h"
 #include "devices/vslope.h"
 #include "evaluation/evaluate.h"
