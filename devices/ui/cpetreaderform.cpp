@@ -65,23 +65,23 @@ void TFViaSysReaderMain::createPages()
     PageControl1 = named(new QTabWidget(this), "PageControl1");
     layout->addWidget(PageControl1, 1);
 
-    auto *data = named(new QWidget, "TabSheet1");
-    auto *form = new QFormLayout(data);
-    lblAthlete = named(new QLabel(data), "lblAthlete");
-    lblErgometer = named(new QLabel(data), "lblErgometer");
-    lblStepCount = named(new QLabel(data), "lblStepCount");
-    lblLoadUnit = named(new QLabel(data), "lblLoadUnit");
+    auto *testData = named(new QWidget, "TabSheet1");
+    auto *form = new QFormLayout(testData);
+    lblAthlete = named(new QLabel(testData), "lblAthlete");
+    lblErgometer = named(new QLabel(testData), "lblErgometer");
+    lblStepCount = named(new QLabel(testData), "lblStepCount");
+    lblLoadUnit = named(new QLabel(testData), "lblLoadUnit");
     for (QLabel *value : {lblAthlete, lblErgometer, lblStepCount, lblLoadUnit})
         value->setProperty("tag", 777); // the file's own texts
-    edStartLoad = named(new QLineEdit(data), "edStartLoad");
-    edIncrement = named(new QLineEdit(data), "edIncrement");
+    edStartLoad = named(new QLineEdit(testData), "edStartLoad");
+    edIncrement = named(new QLineEdit(testData), "edIncrement");
     edStartLoad->hide();
     edIncrement->hide();
-    form->addRow(named(new QLabel(QStringLiteral("Sportler"), data), "Label1"), lblAthlete);
-    form->addRow(named(new QLabel(QStringLiteral("Ergometer"), data), "Label2"), lblErgometer);
-    form->addRow(named(new QLabel(QStringLiteral("Stufenanzahl"), data), "Label3"), lblStepCount);
-    form->addRow(named(new QLabel(QStringLiteral("Lasteinheit"), data), "Label4"), lblLoadUnit);
-    PageControl1->addTab(data, QStringLiteral("Testdaten"));
+    form->addRow(named(new QLabel(QStringLiteral("Sportler"), testData), "Label1"), lblAthlete);
+    form->addRow(named(new QLabel(QStringLiteral("Ergometer"), testData), "Label2"), lblErgometer);
+    form->addRow(named(new QLabel(QStringLiteral("Stufenanzahl"), testData), "Label3"), lblStepCount);
+    form->addRow(named(new QLabel(QStringLiteral("Lasteinheit"), testData), "Label4"), lblLoadUnit);
+    PageControl1->addTab(testData, QStringLiteral("Testdaten"));
 
     FValues = new TCpetTableModel(this);
     auto *values = named(new QWidget, "TabSheet2");
