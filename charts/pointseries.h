@@ -36,6 +36,8 @@ public:
     void setOutline(const QPen &Pen) { FOutline = Pen; }
     // Pen of the line joining the points in order; Qt::NoPen draws none.
     void setConnectPen(const QPen &Pen) { FConnectPen = Pen; }
+    // Each joining segment in the colour of the point it leads to (phases of a recording).
+    void setSegmentColors(bool On) { FSegmentColors = On; }
 
     void setDragMode(TDragMode Mode) { FDragMode = Mode; }
     TDragMode dragMode() const { return FDragMode; }
@@ -59,5 +61,6 @@ private:
     double FSize = 12;
     QPen FOutline = QPen(Qt::white, 2);
     QPen FConnectPen = Qt::NoPen;
+    bool FSegmentColors = false;
     TDragMode FDragMode = dmNone;
 };

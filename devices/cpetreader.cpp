@@ -6,9 +6,9 @@
 #include "devices/cpetcarts.h"
 #include "devices/cpetsource.h"
 #include "devices/rawimport_text.h"
+#include "frame/inputfile.h"
 #include "frame/numbers.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <cmath>
@@ -243,17 +243,17 @@ void TCpetReader::clear()
 bool TCpetReader::DoImport()
 {
     clear();
-    const QString shown = QFileInfo(FFilename).fileName();
-    if (FFilename.isEmpty() || !QFileInfo(FFilename).isFile()) {
+    if (FFilename.isEmpty() || !QFileInfo::exists(FFilename)) {
         FLastError = FileMissingText(FFilename);
         return false;
     }
-    QFile file(FFilename);
-    if (!file.open(QIODevice::ReadOnly)) {
-        FLastError = FileNotReadableText(shown, file.errorString());
+    QByteArray bytes;
+    QString error;
+    if (!ReadInputFile(FFilename, bytes, &error)) {
+        FLastError = error;
         return false;
     }
-    return DoImportFromBytes(file.readAll());
+    return DoImportFromBytes(bytes);
 }
 
 bool TCpetReader::DoImportFromBytes(const QByteArray &Bytes)

@@ -187,7 +187,7 @@ bool THeartRateTrack::LoadFromBytes(const QByteArray &Bytes, const QString &File
     }
     // Times count from the first trackpoint with a time: the start of the recording.
     const TPoint *start = nullptr;
-    std::vector<THrSample> samples;
+    std::vector<THeartRateSample> samples;
     double previous = 0;
     for (const TPoint &p : parser.Points) {
         if (!p.HasTime)
@@ -205,7 +205,7 @@ bool THeartRateTrack::LoadFromBytes(const QByteArray &Bytes, const QString &File
             ++FWithoutHR;
             continue;
         }
-        samples.push_back(THrSample{seconds, p.HF});
+        samples.push_back(THeartRateSample{seconds, p.HF});
     }
     if (samples.empty()) {
         FLastError = withFile(FileName, Translate(QStringLiteral("Der Track enthält keine Herzfrequenzwerte (%1 Punkte mit Zeit)."),

@@ -3,6 +3,8 @@
 // (TCX: Trackpoint with Time and HeartRateBpm/Value) or GPX 1.1 (trkpt with time and the
 // Garmin TrackPointExtension's hr). Each sample's time is its timestamp in seconds after the
 // first trackpoint of the file, so a pause stays a gap on the time axis.
+#include "devices/heartratesample.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -10,11 +12,6 @@
 
 enum THrTrackFormat { hf_unknown, hf_tcx, hf_gpx };
 
-struct THrSample
-{
-    double Seconds = 0;
-    double HF = 0; // 1/min
-};
 
 class THeartRateTrack
 {
@@ -28,14 +25,14 @@ public:
     bool LoadFromBytes(const QByteArray &Bytes, const QString &FileName = QString());
 
     THrTrackFormat Format() const { return FFormat; }
-    const std::vector<THrSample> &Samples() const { return FSamples; }
+    const std::vector<THeartRateSample> &Samples() const { return FSamples; }
     // Trackpoints with a time but without heart rate (the strap lost contact, a GPS-only point).
     int PointsWithoutHeartRate() const { return FWithoutHR; }
     QString LastError() const { return FLastError; }
 
 private:
     THrTrackFormat FFormat = hf_unknown;
-    std::vector<THrSample> FSamples;
+    std::vector<THeartRateSample> FSamples;
     int FWithoutHR = 0;
     QString FLastError;
 };

@@ -1,6 +1,8 @@
 #include "devices/rawimport.h"
 
 #include "devices/lactatescouttest.h"
+#include "devices/rrintervals.h"
+#include "frame/translate.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -34,46 +36,73 @@ QByteArray fileHead(const QString &FileName)
 
 bool TRawImport::ImportHeartRateFile(const QString &FileName)
 {
+    Warnings.clear();
     FHeartRateFormat.clear();
-    FHeartRateSamples = 0;
+    FHeartRatesTaken = 0;
     if (THeartRateTrack::Recognise(fileHead(FileName)) != hf_unknown) {
         THeartRateTrack track;
         if (!track.Load(FileName)) {
             FLastError = track.LastError();
             return false;
         }
-        FLastError.clear();
         FHeartRateFormat = HrTrackFormatKey(track.Format());
-        TakeHeartRateSamples(track.Samples());
-        return true;
+        return TakeHeartRateSamples(track.Samples(), QFileInfo(FileName).fileName());
     }
-    const bool ok = FPA7000.Load(FileName);
-    FLastError = FPA7000.LastError();
+    if (!FPA7000.Load(FileName)) {
+        FLastError = FPA7000.LastError();
+        return false;
+    }
     FHeartRateFormat = QStringLiteral("hrm");
-    TakeHeartRates(FPA7000);
-    return ok;
+    return TakeHeartRates(FPA7000);
 }
 
-void TRawImport::TakeHeartRates(const TPA7000 &Reader)
+bool TRawImport::TakeHeartRates(const TPA7000 &Reader)
 {
-    const int interval = Reader.Header().Abtastrate;
-    std::vector<THrSample> samples(static_cast<size_t>(std::max(Reader.CountHFValues(), 0)));
-    for (size_t k = 0; k < samples.size(); ++k)
-        samples[k] = THrSample{static_cast<double>(k) * interval, static_cast<double>(Reader.HFValue(static_cast<int>(k)))};
-    TakeHeartRateSamples(samples);
+    Warnings.clear();
+    std::vector<THeartRateSample> samples;
+    const QString file = QFileInfo(Reader.Filename()).fileName();
+    if (Reader.IsRRRecording()) {
+        TRRHeartRates converted = HeartRatesFromRR(Reader.RRIntervals());
+        samples = std::move(converted.Samples);
+        if (converted.Dropped > 0)
+            Warnings << Translate(QStringLiteral("%1: %2 von %3 R-R-Intervallen lagen außerhalb von %4 bis %5 ms und "
+                                                 "wurden als Artefakte verworfen."),
+                                  QStringLiteral("Import_RRDropped"))
+                            .arg(file)
+                            .arg(converted.Dropped)
+                            .arg(Reader.RRIntervals().size())
+                            .arg(MinRRInterval)
+                            .arg(MaxRRInterval);
+    } else {
+        const int interval = Reader.Header().Abtastrate;
+        samples.reserve(size_t(std::max(Reader.CountHFValues(), 0)));
+        for (int k = 0; k < Reader.CountHFValues(); ++k)
+            samples.push_back({static_cast<double>(k) * interval, double(Reader.HFValue(k))});
+    }
+    return TakeHeartRateSamples(samples, file);
 }
 
-void TRawImport::TakeHeartRateSamples(const std::vector<THrSample> &Samples)
+bool TRawImport::TakeHeartRateSamples(const std::vector<THeartRateSample> &Samples, const QString &FileName)
 {
+    FHeartRatesTaken = 0;
+    // A file without samples must not take the heart rates the test already has.
+    if (Samples.empty()) {
+        FLastError = Translate(QStringLiteral("%1 enthält keine Herzfrequenzwerte; am Test wurde nichts geändert."),
+                               QStringLiteral("Import_NoHeartRates"))
+                         .arg(FileName);
+        return false;
+    }
+    FLastError.clear();
     FWorking->RemoveRawValues(DeviceHeartRateFile);
-    for (const THrSample &sample : Samples) {
+    for (const THeartRateSample &sample : Samples) {
         PSchwelle raw = FWorking->AddRawValue();
         raw->Device = DeviceHeartRateFile;
         raw->Zeit = sample.Seconds;
         raw->HF = sample.HF;
     }
-    FHeartRateSamples = static_cast<int>(Samples.size());
     FWorking->CalcMaxRohHFTime();
+    FHeartRatesTaken = int(Samples.size());
+    return true;
 }
 
 void TRawImport::TakeScoutTest(const TLactateScoutTest *ScoutTest)

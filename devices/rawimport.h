@@ -63,18 +63,18 @@ public:
     const TTest &WorkingTest() const { return *FWorking; }
     TPA7000 &HeartRateReader() { return FPA7000; }
 
-    // Loads a heart-rate file and lays its samples into the copy as device-30 raw values. A
-    // watch's TCX or GPX track (recognised by its content) gives its samples at the times of
-    // their timestamps and changes nothing when it cannot be read or holds no heart rate; a
-    // Polar HRM or PA7000-family file gives its samples every sampling interval (also what was
-    // read before a fault). False when the file could not be read whole; LastError.
+    // Loads a heart-rate file and replaces the device-30 raw values of the copy by its samples:
+    // a watch's TCX or GPX track (recognised by its content) at the times of its timestamps, a
+    // Polar HRM or PA7000-family file every sampling interval, an R-R recording as heart rates
+    // at the beats (artefacts dropped and counted in Warnings). False with LastError, and the
+    // copy unchanged, when the file cannot be read whole or holds no sample.
     bool ImportHeartRateFile(const QString &FileName);
-    void TakeHeartRates(const TPA7000 &Reader);
-    void TakeHeartRateSamples(const std::vector<THrSample> &Samples);
+    bool TakeHeartRates(const TPA7000 &Reader);
+    bool TakeHeartRateSamples(const std::vector<THeartRateSample> &Samples, const QString &FileName);
     // What the last heart-rate import read: "hrm" (Polar HRM or PA7000 family), "tcx" or "gpx",
-    // and how many samples it laid into the copy.
+    // and how many raw values it laid into the copy.
     QString HeartRateFormat() const { return FHeartRateFormat; }
-    int HeartRateSampleCount() const { return FHeartRateSamples; }
+    int HeartRatesTaken() const { return FHeartRatesTaken; }
     // Replaces the device-10 raw values by the measurements of an analyser test and places the
     // phase lines. Null (the user cancelled) only removes the old values.
     void TakeScoutTest(const TLactateScoutTest *ScoutTest);
@@ -100,7 +100,8 @@ public:
     void Confirm();
 
     TCpetImportUnits Units;
-    // Messages for the user from the last CPET import that did not stop it (invalid dates).
+    // Messages for the user from the last import that did not stop it (invalid dates in a CPET
+    // export, artefacts dropped from an R-R recording).
     QStringList Warnings;
     QString LastError() const { return FLastError; }
 
@@ -111,5 +112,5 @@ private:
     QString FLastError;
     QString FHeartRateFormat;
     TCpetFormat FCpetFormat = cf_unknown;
-    int FHeartRateSamples = 0;
+    int FHeartRatesTaken = 0;
 };

@@ -96,7 +96,7 @@ bool TRawImport::ImportViaSysFile(const QString &FileName)
 {
     FLastError.clear();
     Warnings.clear();
-    if (FileName.isEmpty() || !QFileInfo(FileName).isFile()) {
+    if (FileName.isEmpty() || !QFileInfo::exists(FileName)) {
         FLastError = FileMissingText(FileName);
         return false;
     }

@@ -1,5 +1,6 @@
 #include "frame/inifile.h"
 
+#include "frame/inputfile.h"
 #include "frame/numbers.h"
 
 #include <QFile>
@@ -113,9 +114,10 @@ TNewIniFile::TNewIniFile(const QString &FileName, bool AutoEncoding)
 {
     if (FileName.isEmpty())
         return;
-    QFile file(FileName);
-    if (file.open(QIODevice::ReadOnly))
-        LoadFromBytes(file.readAll(), AutoEncoding);
+    // Only a regular file of sensible size: a device or a pipe reads as an empty file.
+    QByteArray bytes;
+    if (ReadInputFile(FileName, bytes))
+        LoadFromBytes(bytes, AutoEncoding);
 }
 
 TNewIniFile::~TNewIniFile()

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
     if (ok != track.LastError().isEmpty() || ok == track.Samples().empty())
         abort();
     double previous = 0;
-    for (const THrSample &s : track.Samples()) {
+    for (const THeartRateSample &s : track.Samples()) {
         if (s.Seconds < previous || s.HF < 1 || s.HF > 255)
             abort();
         previous = s.Seconds;

@@ -230,14 +230,14 @@ void TFMain::formShow()
         if (file.endsWith(QStringLiteral(".itf"), Qt::CaseInsensitive)) {
             // A test file given to the program (a double click on it) is opened.
             OpenTestFiles({file});
-        } else if (CpetImport && CpetImport(*ActTest(), file)) {
+        } else if (QString reason; CpetImport && CpetImport(*ActTest(), file, &reason)) {
             BitBtn7->hide();
             rebuildTestBox(FSession.Tests().Count() - 1);
             ShowTest();
         } else {
-            Dialogs().MessageDlg(Translate(QStringLiteral("Testimport gescheitert!"),
-                                           QStringLiteral("ViaSysImport_ImportInvalid")),
-                                 mtError, mbOK, QString());
+            // The importer says why; the window shows it.
+            const QString failed = Translate(QStringLiteral("Testimport gescheitert!"), QStringLiteral("ViaSysImport_ImportInvalid"));
+            Dialogs().MessageDlg(reason.isEmpty() ? failed : failed + QLatin1Char('\n') + reason, mtError, mbOK, QString());
         }
         return;
     }

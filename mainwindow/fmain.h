@@ -107,7 +107,7 @@ public:
 
     // Windows of later parts plug in here; while a hook is empty its button stays hidden.
     std::function<int()> MenuWindow;                               // modal, returns the action index
-    std::function<bool(TTest &, const QString &)> CpetImport;      // command-line CPET import
+    std::function<bool(TTest &, const QString &, QString *Error)> CpetImport; // command-line CPET import
     std::function<void()> DiagramsRefresh;                         // redraw the diagrams
 
     // State the diagrams and grids share.

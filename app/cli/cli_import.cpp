@@ -139,10 +139,20 @@ int RunImportCommand(const QStringList &Args)
             return fail(err, FileMissingText(a.Hrm));
         if (!import.ImportHeartRateFile(a.Hrm))
             return fail(err, import.LastError());
-        QJsonObject source{{"kind", "hr"}, {"file", a.Hrm}, {"format", import.HeartRateFormat()},
-                           {"samples", import.HeartRateSampleCount()}};
-        if (import.HeartRateFormat() == QLatin1String("hrm"))
-            source.insert("interval", import.HeartRateReader().Header().Abtastrate);
+        for (const QString &warning : import.Warnings)
+            err << "tervalo-cli import: " << warning << "\n";
+        QJsonObject source{{"kind", "hr"},
+                           {"file", a.Hrm},
+                           {"format", import.HeartRateFormat()},
+                           {"samples", import.HeartRatesTaken()},
+                           {"warnings", QJsonArray::fromStringList(import.Warnings)}};
+        if (import.HeartRateFormat() == QLatin1String("hrm")) {
+            const TPA7000 &pa = import.HeartRateReader();
+            source.insert("interval", pa.Header().Abtastrate);
+            source.insert("rr", pa.IsRRRecording());
+            if (pa.IsRRRecording())
+                source.insert("rrIntervals", int(pa.RRIntervals().size()));
+        }
         sources.append(source);
     }
     if (!a.ScoutStore.isEmpty()) {

@@ -6,6 +6,7 @@
 #include "evaluation/trainingprofile.h"
 #include "evaluation/zonetable.h"
 #include "frame/folders.h"
+#include "frame/inputfile.h"
 #include "frame/numbers.h"
 #include "model/test.h"
 
@@ -15,7 +16,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QElapsedTimer>
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -197,6 +200,53 @@ private slots:
         const TRun plain = runCli({QStringLiteral("evaluate"), bad});
         QCOMPARE(plain.ExitCode, 1);
         QVERIFY(QString::fromUtf8(plain.Err).contains(QLatin1String("HRValue0")));
+    }
+
+    void inputThatIsNoTestOrPlanIsRefused_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("device as test") << QStringList{QStringLiteral("/dev/zero")} << "/dev/zero";
+        QTest::newRow("pipe as test") << QStringList{QStringLiteral("@pipe")} << "keine gewöhnliche Datei";
+        QTest::newRow("folder as test") << QStringList{QStringLiteral("@")} << "keine gewöhnliche Datei";
+        QTest::newRow("test above the size limit") << QStringList{QStringLiteral("@huge.itf")} << "zu groß";
+        QTest::newRow("damaged plan") << QStringList{QStringLiteral("--plan"), QStringLiteral("@kaputt.tpr"), QStringLiteral("#")}
+                                      << "CountTZ";
+        QTest::newRow("empty plan file") << QStringList{QStringLiteral("--plan"), QStringLiteral("@leer.tpr"), QStringLiteral("#")}
+                                         << "leer.tpr";
+        QTest::newRow("device as plan") << QStringList{QStringLiteral("--plan"), QStringLiteral("/dev/zero"), QStringLiteral("#")}
+                                        << "/dev/zero";
+    }
+    void inputThatIsNoTestOrPlanIsRefused()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        TTestHome home;
+        QVERIFY(mkfifo(QFile::encodeName(home.File(QStringLiteral("pipe"))).constData(), 0600) == 0);
+        QFile damaged(home.File(QStringLiteral("kaputt.tpr")));
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write(QByteArray("\x13\x37 kein Plan \xFF\xFE\r\n[TZ0]\r\nName=?\r\n"));
+        damaged.close();
+        QFile empty(home.File(QStringLiteral("leer.tpr")));
+        QVERIFY(empty.open(QIODevice::WriteOnly));
+        empty.close();
+        QFile huge(home.File(QStringLiteral("huge.itf")));
+        QVERIFY(huge.open(QIODevice::WriteOnly));
+        QVERIFY(huge.resize(MaxInputFileSize + 1)); // sparse
+        huge.close();
+        for (QString &arg : args) {
+            if (arg.startsWith(QLatin1Char('@')))
+                arg = home.File(arg.mid(1));
+            else if (arg == QLatin1String("#"))
+                arg = shippedTests().value(0);
+        }
+        QElapsedTimer clock;
+        clock.start();
+        const TRun run = runCli(QStringList{QStringLiteral("evaluate")} + args);
+        QCOMPARE(run.ExitCode, 1);
+        QVERIFY(clock.elapsed() < 20000);
+        QVERIFY(run.Out.isEmpty());
+        QVERIFY2(QString::fromUtf8(run.Err).contains(message), run.Err.constData());
     }
 
     void badArguments_data()

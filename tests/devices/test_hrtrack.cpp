@@ -40,7 +40,7 @@ private slots:
         QCOMPARE(int(track.Format()), format);
         QCOMPARE(track.PointsWithoutHeartRate(), withoutHR);
         TSamples read;
-        for (const THrSample &s : track.Samples())
+        for (const THeartRateSample &s : track.Samples())
             read.append({s.Seconds, s.HF});
         QCOMPARE(read, samples);
     }

@@ -1,5 +1,9 @@
 // The English user interface is complete: every identifier the code asks for has an English
 // text in the shipped Resources_ENG.ini, and every caption of the program's windows has one.
+#include "devices/ui/cpetreaderform.h"
+#include "devices/ui/importform.h"
+#include "devices/ui/lactatescoutform.h"
+#include "devices/ui/spiroform.h"
 #include "frame/inifile.h"
 #include "frame/language.h"
 #include "frame/translate.h"
@@ -48,6 +52,10 @@ const QList<std::function<QWidget *()>> &windowFactories()
             static const TReportSource source;
             return new TFTemplateEditor(QString(), source);
         },
+        [] { return new TFLactateScoutForm; },
+        [] { return new TFImport; },
+        [] { return new TFViaSysReaderMain; },
+        [] { return new TFSpiroForm; },
     };
     return factories;
 }
