@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
         TTest test;
         TRawImport import;
         import.SetTest(&test);
-        import.TakeHeartRateSamples(track.Samples());
+        import.TakeHeartRateSamples(track.Samples(), QStringLiteral("fuzz"));
         if (import.WorkingTest().CountRawData() != int(track.Samples().size()))
             abort();
     }

@@ -92,7 +92,7 @@ private slots:
         import.SetTest(&test);
         QVERIFY2(import.ImportHeartRateFile(TestData("hrtrack/ride_pause.tcx")), qPrintable(import.LastError()));
         QCOMPARE(import.HeartRateFormat(), QString("tcx"));
-        QCOMPARE(import.HeartRateSampleCount(), 6);
+        QCOMPARE(import.HeartRatesTaken(), 6);
         const TTest &w = import.WorkingTest();
         QCOMPARE(w.CountRawData(), 6);
         QCOMPARE(w.RawValue(4)->Device, std::uint8_t(DeviceHeartRateFile));
