@@ -7,6 +7,7 @@
 #include "frame/ui/languagewindows.h"
 #include "frame/ui/qttranslations.h"
 #include "frame/version.h"
+#include "mainwindow/devicewindows.h"
 #include "mainwindow/fmain.h"
 
 #include <QApplication>
@@ -74,8 +75,10 @@ int main(int argc, char *argv[])
     TFMain window;
     if (!window.Installed())
         return 1;
+    TDeviceWindows devices(window);
     QObject::connect(&language, &TAppLanguage::OnLanguageChanged, &window, &TFMain::LanguageSwitched);
     window.SetCommandLine(args);
+    window.MenuAtStart = screenshot.isEmpty();
     if (!screenshot.isEmpty())
         window.resize(1280, 800);
     window.show();

@@ -187,13 +187,13 @@ void TChartView::adjustAxis(QCPAxis *Axis)
 {
     const TAxisScale s = axisScale(Axis);
     bool found = false;
-    QCPRange data = dataRange(Axis, found);
+    QCPRange span = dataRange(Axis, found);
     if (!found && (s.AutoMin || s.AutoMax)) {
         // Nothing to scale to: keep the fixed end and show one unit.
-        data = QCPRange(s.AutoMin ? (s.AutoMax ? 0 : s.Max - 1) : s.Min, s.AutoMax ? (s.AutoMin ? 1 : s.Min + 1) : s.Max);
+        span = QCPRange(s.AutoMin ? (s.AutoMax ? 0 : s.Max - 1) : s.Min, s.AutoMax ? (s.AutoMin ? 1 : s.Min + 1) : s.Max);
     }
-    double lower = s.AutoMin ? data.lower : s.Min;
-    double upper = s.AutoMax ? data.upper : s.Max;
+    double lower = s.AutoMin ? span.lower : s.Min;
+    double upper = s.AutoMax ? span.upper : s.Max;
     if (upper <= lower) {
         // A single value: give it room on both automatic sides.
         const double pad = std::max(1.0, std::abs(lower) * 0.1);

@@ -106,10 +106,23 @@ void TPointSeries::draw(QCPPainter *painter)
         applyDefaultAntialiasingHint(painter);
         painter->setPen(FConnectPen);
         painter->setBrush(Qt::NoBrush);
-        QPolygonF line;
-        for (int i = 0; i < FPoints.size(); ++i)
-            line << pixelOf(i);
-        painter->drawPolyline(line);
+        if (FSegmentColors) {
+            QPen pen = FConnectPen;
+            QPointF from = pixelOf(0);
+            for (int i = 1; i < FPoints.size(); ++i) {
+                const QPointF to = pixelOf(i);
+                if (FPoints.at(i).Color.isValid())
+                    pen.setColor(FPoints.at(i).Color);
+                painter->setPen(pen);
+                painter->drawLine(from, to);
+                from = to;
+            }
+        } else {
+            QPolygonF line;
+            for (int i = 0; i < FPoints.size(); ++i)
+                line << pixelOf(i);
+            painter->drawPolyline(line);
+        }
     }
     if (!FPointsVisible)
         return;

@@ -36,6 +36,8 @@ public:
     void setOutline(const QPen &Pen) { FOutline = Pen; }
     // Pen of the line joining the points in order; Qt::NoPen draws none.
     void setConnectPen(const QPen &Pen) { FConnectPen = Pen; }
+    // Each joining segment in the colour of the point it leads to (phases of a recording).
+    void setSegmentColors(bool On) { FSegmentColors = On; }
 
     // Hidden points are not drawn, but the series keeps its place, its data and its legend entry.
     void setPointsVisible(bool Visible) { FPointsVisible = Visible; }
@@ -63,6 +65,7 @@ private:
     double FSize = 12;
     QPen FOutline = QPen(Qt::white, 2);
     QPen FConnectPen = Qt::NoPen;
+    bool FSegmentColors = false;
     TDragMode FDragMode = dmNone;
     bool FPointsVisible = true;
 };

@@ -27,9 +27,6 @@ function(tervalo_library name deps)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_compile_definitions(${name} PUBLIC ${TERVALO_VERSION_DEFINES})
   target_link_libraries(${name} PUBLIC ${deps})
-  if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-    target_compile_options(${name} PRIVATE -Wall -Wextra)
-  endif()
 endfunction()
 
 # The test model and its evaluation refer to each other (a test owns its training plan,
@@ -39,7 +36,8 @@ function(tervalo_core_libraries)
   include(GNUInstallDirs)
   target_compile_definitions(tervalo_core PRIVATE
     TERVALO_INSTALLED_RESOURCES="${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/tervalo")
-  tervalo_library(tervalo_devices "tervalo_core;Qt6::SerialPort" devices)
+  # Cart exports in .xlsx workbooks are zip archives: QuaZip (Debian libquazip1-qt6-dev) opens them.
+  tervalo_library(tervalo_devices "tervalo_core;Qt6::SerialPort;QuaZip::QuaZip" devices)
   tervalo_library(tervalo_protocols "tervalo_core" protocols)
   tervalo_library(tervalo_report "tervalo_core" report)
 endfunction()

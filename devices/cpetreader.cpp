@@ -3,10 +3,12 @@
 // after the time-averaging line.
 #include "devices/cpetreader.h"
 
+#include "devices/cpetcarts.h"
+#include "devices/cpetsource.h"
 #include "devices/rawimport_text.h"
+#include "frame/inputfile.h"
 #include "frame/numbers.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <cmath>
@@ -137,7 +139,7 @@ struct TCpetParser
         if (time < 0) {
             time = StrToTimeByFormat(Text, QStringLiteral("h:nn:ss"));
             if (time < 0)
-                throw TCpetError{NotATimeText(LineIndex, Text)};
+                throw TCpetError{CpetTimeCellText(QString(), LineIndex, R.ValueGrid.Cell(TCpetReader::TimeColumn, 0), Text)};
             Text.prepend(QLatin1Char('0'));
         }
         return static_cast<int>(std::lround(time * 86400.0));
@@ -235,27 +237,61 @@ void TCpetReader::clear()
     StepEndPos.clear();
     FRowLine.assign(1, TitleLine);
     FLastError.clear();
+    FFormat = cf_unknown;
 }
 
 bool TCpetReader::DoImport()
 {
     clear();
-    const QString shown = QFileInfo(FFilename).fileName();
-    if (FFilename.isEmpty() || !QFileInfo(FFilename).isFile()) {
+    if (FFilename.isEmpty() || !QFileInfo::exists(FFilename)) {
         FLastError = FileMissingText(FFilename);
         return false;
     }
-    QFile file(FFilename);
-    if (!file.open(QIODevice::ReadOnly)) {
-        FLastError = FileNotReadableText(shown, file.errorString());
+    QByteArray bytes;
+    QString error;
+    if (!ReadInputFile(FFilename, bytes, &error)) {
+        FLastError = error;
         return false;
     }
-    return DoImportFromBytes(file.readAll());
+    return DoImportFromBytes(bytes);
 }
 
 bool TCpetReader::DoImportFromBytes(const QByteArray &Bytes)
 {
     clear();
+    const TCpetRecognition recognition = RecogniseCpetExport(Bytes);
+    if (recognition.Format == cf_unknown) {
+        FLastError = NotACpetExportText(FFilename, recognition);
+        return false;
+    }
+    return DoImportAs(Bytes, recognition.Format);
+}
+
+bool TCpetReader::DoImportAs(const QByteArray &Bytes, TCpetFormat Format)
+{
+    clear();
+    FFormat = Format;
+    if (Format == cf_ViaSys)
+        return importViaSys(Bytes);
+    TCpetSource source;
+    QString error;
+    switch (Format) {
+    case cf_Vyntus: error = ReadVyntusExport(Bytes, FFilename, source); break;
+    case cf_Cortex: error = ReadCortexExport(Bytes, FFilename, source); break;
+    case cf_Cosmed: error = ReadCosmedExport(Bytes, FFilename, source); break;
+    case cf_Zan: error = ReadZanExport(Bytes, FFilename, source); break;
+    case cf_ViaSys:
+    case cf_unknown: error = NotACpetExportText(FFilename, TCpetRecognition()); break;
+    }
+    if (!error.isEmpty()) {
+        FLastError = error;
+        return false;
+    }
+    return takeSource(source);
+}
+
+bool TCpetReader::importViaSys(const QByteArray &Bytes)
+{
     ST = DeviceTextLines(Bytes);
     TCpetParser parser{*this};
     try {
@@ -268,6 +304,10 @@ bool TCpetReader::DoImportFromBytes(const QByteArray &Bytes)
             parser.readPredicted(averaging);
     } catch (const TCpetError &e) {
         FLastError = withFile(e.Message);
+        return false;
+    }
+    if (CountRawValues() == 0) {
+        FLastError = CpetNoRowsText(FFilename, cf_ViaSys);
         return false;
     }
     if (!detectSteps())

@@ -1,8 +1,11 @@
 #pragma once
-// The text export of a CPET (spiroergometry) system read into two tables: the value table (one
-// row per breath or averaging interval) and the step table (the values at each detected step
-// end, transposed). German and English exports are both understood. The reader window and the
-// import read the same tables, records and marker positions.
+// The export of a CPET (spiroergometry) system read into two tables: the value table (one row
+// per breath or averaging interval) and the step table (the values at each detected step end,
+// transposed). The export is recognised by its content: the ViaSys text export (German or
+// English) is read by its layout, the other carts' exports by their column titles and units
+// (see devices/cpetformat.h). The reader window and the import read the same tables, records
+// and marker positions whatever the cart.
+#include "devices/cpetformat.h"
 #include "devices/cpettable.h"
 #include "model/testtypes.h"
 
@@ -12,6 +15,8 @@
 
 #include <cstdint>
 #include <vector>
+
+struct TCpetSource;
 
 struct TStammdaten
 {
@@ -59,12 +64,17 @@ public:
     QString Filename() const { return FFilename; }
     void SetFilename(const QString &Filename) { FFilename = Filename; }
 
-    // Reads Filename, detects the steps and fills the step table. False with LastError (file,
-    // line, text) when the file cannot be read or a line the layout needs is missing or
-    // damaged; the tables then hold what was read before.
+    // Reads Filename, recognises its format, detects the steps and fills the step table. False
+    // with LastError when the file cannot be read, is no export of a known format ("… is not a
+    // CPET export", naming the file and the line that does not fit), holds no data rows, or a
+    // row is damaged (naming its line and column).
     bool DoImport();
     bool DoImportFromBytes(const QByteArray &Bytes);
+    // Reads the bytes as the given format without recognising it first.
+    bool DoImportAs(const QByteArray &Bytes, TCpetFormat Format);
     QString LastError() const { return FLastError; }
+    // The format of the export last read (cf_unknown when none was recognised).
+    TCpetFormat Format() const { return FFormat; }
 
     int CountRawValues() const { return ValueGrid.RowCount() > 0 ? ValueGrid.RowCount() - 1 : 0; }
     int CountSteps() const { return Testdaten.StepCount; }
@@ -90,6 +100,8 @@ public:
 private:
     friend struct TCpetParser;
     void clear();
+    bool importViaSys(const QByteArray &Bytes);
+    bool takeSource(const TCpetSource &Source);
     bool detectSteps();
     QString withFile(const QString &Message) const;
     void fillStepGrid();
@@ -97,6 +109,7 @@ private:
 
     QString FFilename;
     QString FLastError;
+    TCpetFormat FFormat = cf_unknown;
     std::vector<int> FRowLine; // file line of each value-table row, for messages
 };
 

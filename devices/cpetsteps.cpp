@@ -1,7 +1,7 @@
 // Step detection on the load column of a CPET value table, and the step table built from it.
 #include "devices/cpetreader.h"
 
-#include "devices/rawimport_text.h"
+#include "devices/cpetsource.h"
 #include "frame/numbers.h"
 
 #include <cmath>
@@ -38,8 +38,9 @@ bool TCpetReader::detectSteps()
     for (int r = first; r <= lastRow; ++r) {
         double v = 0;
         const QString text = ValueGrid.Cell(loadColumn, r);
-        if (!TryStrToFloat(text, v) || !std::isfinite(v)) {
-            FLastError = withFile(NotANumberText(FRowLine.at(r), text));
+        // A cart without a load column leaves its cells empty: no load.
+        if (!text.isEmpty() && (!TryStrToFloat(text, v) || !std::isfinite(v))) {
+            FLastError = CpetCellText(FFilename, FRowLine.at(r), ValueGrid.Cell(loadColumn, 0), text);
             return false;
         }
         const int t = RowSeconds(r);

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QSerialPort>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -16,6 +17,7 @@ const QByteArray TagVersion = QByteArrayLiteral("puthmgid");
 const QByteArray TagData = QByteArrayLiteral("putmdata");
 const QByteArray TagNotify = QByteArrayLiteral("menotify");
 constexpr int VersionReplySize = 13;
+constexpr int TagSize = 8;
 constexpr int DefaultReplyTimeout = 5000;
 
 // "dd/mm/yyyy hh:nn:ss:nn,zz" as the log has always shown it (minutes twice, then at least
@@ -56,7 +58,7 @@ TLactateScout::TLactateScout(QObject *Owner)
     connect(FComm, &QSerialPort::readyRead, this, &TLactateScout::PortReadyRead);
     connect(FComm, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) { PortError(int(e)); });
     FReplyTimer.setSingleShot(true);
-    FReplyTimer.setInterval(DefaultReplyTimeout);
+    FReplyTimeout = DefaultReplyTimeout;
     connect(&FReplyTimer, &QTimer::timeout, this, &TLactateScout::ReplyTimedOut);
     SetRandomSeed(QRandomGenerator::global()->generate());
     AddLog(QStringLiteral("Lactate Scout Reader Version: 2.1"));
@@ -210,7 +212,7 @@ void TLactateScout::RequestVersion()
         return;
     }
     if (SendCommand(QByteArrayLiteral("gethmgid")))
-        ExpectReply(true);
+        ExpectReply(true, TagSize + VersionReplySize);
 }
 
 void TLactateScout::ReadData()
@@ -232,7 +234,7 @@ void TLactateScout::ReadData()
     }
     AddLog(QStringLiteral("Retrieving data ..."));
     if (SendCommand(QByteArrayLiteral("getmdata")))
-        ExpectReply(true);
+        ExpectReply(true, TagSize + ScoutImageSize);
 }
 
 void TLactateScout::CancelRead()
@@ -260,12 +262,28 @@ bool TLactateScout::SendCommand(const QByteArray &Command)
     return false;
 }
 
-void TLactateScout::ExpectReply(bool Expect)
+int TLactateScout::ReplyDeadline(int ReplyBytes) const
+{
+    return FReplyTimeout + int(std::ceil(ReplyBytes / FLineBytesPerSecond * 1000.0));
+}
+
+void TLactateScout::ExpectReply(bool Expect, int ReplyBytes)
 {
     if (Expect && !FSimulation)
-        FReplyTimer.start();
+        FReplyTimer.start(ReplyDeadline(ReplyBytes));
     else
         FReplyTimer.stop();
+}
+
+void TLactateScout::AddLog(const QString &Text)
+{
+    FLog << Text;
+    FLogChars += Text.size();
+    // The first line (the reader's version) stays; the oldest of the others go.
+    while (FLogChars > MaxLogChars && FLog.size() > 2) {
+        FLogChars -= FLog.at(1).size();
+        FLog.removeAt(1);
+    }
 }
 
 void TLactateScout::PortReadyRead()
@@ -277,12 +295,13 @@ void TLactateScout::PortReadyRead()
 
 void TLactateScout::ReceiveChunk(const QByteArray &Chunk)
 {
-    if (FReplyTimer.isActive())
-        FReplyTimer.start(); // still talking
     Line += Chunk;
     const QString time = logTime();
-    AddLog(time + QStringLiteral(": (Raw)") + QString::fromLatin1(Chunk));
-    AddLog(time + QLatin1Char(':') + hexDump(Chunk));
+    const QByteArray shown = Chunk.left(MaxLoggedChunk);
+    const QString cut = Chunk.size() > MaxLoggedChunk
+        ? QStringLiteral(" ... (+%1)").arg(Chunk.size() - MaxLoggedChunk) : QString();
+    AddLog(time + QStringLiteral(": (Raw)") + QString::fromLatin1(shown) + cut);
+    AddLog(time + QLatin1Char(':') + hexDump(shown) + cut);
     AddLog(time + QStringLiteral("(Bytes =") + QString::number(Chunk.size()) + QLatin1Char(')'));
 
     if (Line.contains(TagNotify)) {
@@ -356,8 +375,11 @@ void TLactateScout::ReceiveChunk(const QByteArray &Chunk)
         ExpectReply(false);
         // The list mirrors the analyser's memory: a second reply replaces, never doubles it.
         FTestlist.clear();
+        QStringList decodeLog;
         WrittenSets = DecodeScoutImage(FDataBuffer.left(ScoutImageSize), FTestlist,
-                                       ScoutDayNumber(QDateTime::currentDateTime()), &FLog);
+                                       ScoutDayNumber(QDateTime::currentDateTime()), &decodeLog);
+        for (const QString &line : decodeLog)
+            AddLog(line);
         FDataBuffer.clear();
         FDataComplete = true;
         FNewValue = false;
@@ -376,8 +398,11 @@ void TLactateScout::PortError(int Error)
     if (Error == QSerialPort::NoError || FOpening)
         return;
     const QString reason = FComm->errorString();
-    // A device that was unplugged (or a pseudo-terminal whose other end closed) stays gone.
-    const bool lost = Error == QSerialPort::ResourceError;
+    // A device that was unplugged (or a pseudo-terminal whose other end hung up) stays gone. The
+    // line then fails to read or write; the system's text for it is whatever call failed last
+    // ("Inappropriate ioctl for device" after a hang-up), so it goes to the log, not to the user.
+    const bool lost = Error == QSerialPort::ResourceError || Error == QSerialPort::ReadError ||
+                      Error == QSerialPort::WriteError;
     FComm->clearError();
     FErrorText = lost ? Translate(QStringLiteral("Die Verbindung über %1 ist abgerissen (Gerät entfernt?)."),
                                   QStringLiteral("LactateScout_Err_Lost"))
@@ -406,6 +431,7 @@ void TLactateScout::ReplyTimedOut()
         ? QStringLiteral("%1 / %2").arg(BitCounter).arg(ScoutImageSize)
         : QString::fromLatin1(FPendingCommand);
     AddLog(QStringLiteral("No reply from the analyser within %1 ms (%2)").arg(FReplyTimer.interval()).arg(detail));
+    ExpectReply(false);
     Line.clear();
     SetReceiveState(rs_none);
     FErrorText = Translate(QStringLiteral("Das Gerät an %1 antwortet nicht (%2)."),

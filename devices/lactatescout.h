@@ -49,8 +49,13 @@ public:
     QString PortDevice() const;
     bool Simulation() const { return FSimulation; }
     void SetSimulation(bool Simulation) { FSimulation = Simulation; }
-    QStringList &Log() { return FLog; }
+    // The log keeps its first line and a tail of at most MaxLogChars characters: a port that
+    // keeps sending must not fill the memory.
+    static constexpr int MaxLogChars = 4 * 1024 * 1024;
+    // Of each chunk the log shows at most this many bytes (raw and as hex).
+    static constexpr int MaxLoggedChunk = 4096;
     const QStringList &Log() const { return FLog; }
+    void AddLog(const QString &Text);
 
     bool DataComplete() const { return FDataComplete; }
     TReceiveState ReceiveState() const { return FReceiveState; }
@@ -58,10 +63,15 @@ public:
     // The last failure (port, timeout) in words for the user; empty when none.
     QString ErrorText() const { return FErrorText; }
 
-    // How long the analyser may stay silent while a reply is awaited before the link gives up
-    // with OnComError.
-    void SetReplyTimeout(int Milliseconds) { FReplyTimer.setInterval(Milliseconds); }
-    int ReplyTimeout() const { return FReplyTimer.interval(); }
+    // How long the analyser may take to answer a request. The deadline runs from the request,
+    // with the time the reply needs on the line at 19200 baud added, and bytes that keep
+    // coming do not move it: a port that talks without answering ends in OnComError too.
+    void SetReplyTimeout(int Milliseconds) { FReplyTimeout = qMax(1, Milliseconds); }
+    int ReplyTimeout() const { return FReplyTimeout; }
+    // The whole deadline of a request whose reply has ReplyBytes bytes.
+    int ReplyDeadline(int ReplyBytes) const;
+    // Bytes a second the line carries (1920 at 19200 baud); a pseudo-terminal carries more.
+    void SetLineBytesPerSecond(double BytesPerSecond) { FLineBytesPerSecond = qMax(1.0, BytesPerSecond); }
     // The simulated download draws from this generator: a number 1 ... Range.
     using TRandom = std::function<int(int Range)>;
     void SetRandom(TRandom Random) { FRandom = std::move(Random); }
@@ -91,12 +101,11 @@ private:
     void RequestVersion();
     void SimulateData();
     bool SendCommand(const QByteArray &Command);
-    void ExpectReply(bool Expect);
+    void ExpectReply(bool Expect, int ReplyBytes = 0);
     void PortReadyRead();
     void PortError(int Error);
     void ReplyTimedOut();
     void ComError(const QString &Text);
-    void AddLog(const QString &Text) { FLog << Text; }
 
     QSerialPort *FComm = nullptr;
     TLactateScoutTestList FTestlist;
@@ -112,6 +121,9 @@ private:
     bool FSimulation = false;
     bool FOpening = false;
     QStringList FLog;
+    qint64 FLogChars = 0;
+    int FReplyTimeout = 5000;
+    double FLineBytesPerSecond = 1920.0; // 19200 baud, 8N1: ten bits a byte
     QString FErrorText;
     QByteArray FPendingCommand;
     QTimer FReplyTimer;

@@ -2,6 +2,7 @@
 
 #include "frame/folders.h"
 #include "frame/inifile.h"
+#include "frame/inputfile.h"
 #include "frame/numbers.h"
 #include "frame/translate.h"
 
@@ -122,15 +123,15 @@ bool SaveScoutStore(const QString &FileName, const TLactateScoutTestList &Tests,
 
 bool LoadScoutStore(const QString &FileName, TLactateScoutTestList &Tests, QString *Error)
 {
-    const QFileInfo info(FileName);
-    if (!info.isFile() || !info.isReadable()) {
+    QByteArray bytes;
+    QString refused;
+    if (!ReadInputFile(FileName, bytes, &refused)) {
         if (Error)
-            *Error = Translate(QStringLiteral("Die Datei %1 gibt es nicht oder sie ist nicht lesbar."),
-                               QStringLiteral("LactateScout_Err_NoFile"))
-                         .arg(FileName);
+            *Error = refused;
         return false;
     }
-    const TNewIniFile ini(FileName);
+    TNewIniFile ini;
+    ini.LoadFromBytes(bytes);
     return LoadScoutStore(ini, FileName, Tests, Error);
 }
 
@@ -138,6 +139,15 @@ bool LoadScoutStore(const TNewIniFile &Ini, const QString &Name, TLactateScoutTe
 {
     TStoreReader reader(Ini, Name);
     TLactateScoutTestList loaded;
+    // Every store names its number of tests, also when it is 0; a file without it is no store
+    // (an empty file, another program's file) and must not read as "0 tests".
+    if (!Ini.ValueExists(MainSection, QStringLiteral("Tests"))) {
+        if (Error)
+            *Error = Translate(QStringLiteral("%1 ist keine Lactate-Scout-Testdatei: der Eintrag [%2] Tests fehlt."),
+                               QStringLiteral("LactateScout_Err_NoStore"))
+                         .arg(Name, MainSection);
+        return false;
+    }
     int count = 0;
     bool ok = reader.Integer(MainSection, QStringLiteral("Tests"), 0, MaxTests, count);
     for (int i = 0; ok && i < count; ++i) {

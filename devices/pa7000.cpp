@@ -2,10 +2,11 @@
 
 #include "devices/pa7000_reader.h"
 #include "devices/rawimport_text.h"
+#include "frame/inputfile.h"
 #include "frame/numbers.h"
+#include "frame/translate.h"
 #include "model/testheader.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -25,6 +26,7 @@ void TPA7000::Clear()
     HFList.clear();
     // The second values belong to the samples; a stale list would be written by Save.
     SPEEDList.clear();
+    RRList.clear();
     FLastPreLoadIndex = -1;
     FLastMainLoadIndex = -1;
     ResetHeader();
@@ -185,18 +187,17 @@ bool TPA7000::Load(const QString &LFilename)
     FLastError.clear();
     if (name.isEmpty())
         return false;
-    if (!QFileInfo(name).isFile()) {
+    if (!QFileInfo::exists(name)) {
         // The window shows nothing for a missing file; the batch import says why.
         FLastError = FileMissingText(name);
         return false;
     }
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly)) {
-        fail(FileNotReadableText(QFileInfo(name).fileName(), file.errorString()));
+    QByteArray bytes;
+    QString error;
+    if (!ReadInputFile(name, bytes, &error)) {
+        fail(error);
         return false;
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
     return LoadFromBytes(bytes, name);
 }
 
@@ -226,7 +227,13 @@ bool TPA7000::LoadFromBytes(const QByteArray &Bytes, const QString &Name)
             reader.readOldFormat();
             break;
         case it_unknown:
-            break;
+            // Only the tag is known of such a file; it holds nothing to import.
+            if (std::all_of(ST.cbegin(), ST.cend(), [](const QString &Line) { return Line.trimmed().isEmpty(); }))
+                reader.error(-1, Translate(QStringLiteral("Die Datei ist leer."), QStringLiteral("Import_FileEmpty")));
+            reader.error(0, Translate(QStringLiteral("Das ist keine Herzfrequenzdatei (Polar HRM oder PA7000): die erste "
+                                                     "Zeile \"%1\" passt zu keinem dieser Formate."),
+                                      QStringLiteral("Import_NotAHeartRateFile"))
+                                .arg(ST.first().left(80)));
         }
     } catch (const TPA7000ReadError &e) {
         fail(e.Message);

@@ -99,9 +99,9 @@ public:
     void Clear();
     void ResetHeader();
 
-    // Reads the file (LFilename, or Filename() when empty). A missing file gives false and an
-    // empty LastError; unreadable content gives false and LastError naming file, line and text.
-    // What was read before the fault stays.
+    // Reads the file (LFilename, or Filename() when empty). A missing file, a file of no known
+    // kind (also an empty one) or unreadable content gives false and LastError naming the file,
+    // the line and the text. What was read before a fault stays in the reader.
     bool Load(const QString &LFilename = QString());
     // The same from bytes already in memory (Name is used in messages).
     bool LoadFromBytes(const QByteArray &Bytes, const QString &Name = QString());
@@ -131,6 +131,11 @@ public:
     int HFValue(int Index) const;
     double SpeedValue(int Index) const;
     const std::vector<std::int32_t> &HFValues() const { return HFList; }
+    // An HRM file with "Interval=238" holds beat-to-beat intervals in milliseconds, not heart
+    // rates: they are kept here, and the heart-rate samples stay empty.
+    static constexpr int RRIntervalMark = 238;
+    bool IsRRRecording() const { return FPA7000ImportType == it_PolarHRM && FPHeader->Abtastrate == RRIntervalMark; }
+    const std::vector<std::int32_t> &RRIntervals() const { return RRList; }
     const std::vector<double> &SpeedValues() const { return SPEEDList; }
 
     int StepCount() const { return static_cast<int>(StepList.size()); }
@@ -166,5 +171,6 @@ private:
     int FLastMainLoadIndex = -1;
     std::vector<std::int32_t> HFList;
     std::vector<double> SPEEDList;
+    std::vector<std::int32_t> RRList;
     QString FLastError;
 };

@@ -130,7 +130,16 @@ void TPA7000Reader::readHrm()
     readStepValues(QStringLiteral("[PerformanceSteps]"), &T_PA7000Step::Leistung);
 
     const int data = findSection(Lines, QStringLiteral("[HRData]"));
-    if (data >= 0) {
+    if (data >= 0 && File.IsRRRecording()) {
+        // Beat-to-beat intervals (ms) in the first column; they are no samples on a time grid.
+        File.RRList.reserve(Lines.size() - data - 1);
+        for (int i = data + 1; i < Lines.size(); ++i) {
+            const QString &l = Lines.at(i);
+            if (!l.trimmed().isEmpty())
+                File.RRList.push_back(toInt(i, l.section(QLatin1Char('\t'), 0, 0)));
+            progress(i);
+        }
+    } else if (data >= 0) {
         const bool speed = h.PolarSMode.test(pm_speed);
         const bool us = h.PolarSMode.test(pm_USUnits);
         const bool power = h.PolarSMode.test(pm_Power);

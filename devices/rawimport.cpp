@@ -1,6 +1,13 @@
 #include "devices/rawimport.h"
 
 #include "devices/lactatescouttest.h"
+#include "devices/rrintervals.h"
+#include "frame/translate.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
 
 TRawImport::TRawImport()
     : FWorking(std::make_unique<TTest>())
@@ -16,26 +23,86 @@ void TRawImport::SetTest(TTest *Test)
         FWorking->Assign(*Test);
 }
 
+namespace {
+// The head of a file, enough to see which kind of heart-rate file it is.
+QByteArray fileHead(const QString &FileName)
+{
+    QFile file(FileName);
+    if (!QFileInfo(FileName).isFile() || !file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.read(64 * 1024);
+}
+} // namespace
+
 bool TRawImport::ImportHeartRateFile(const QString &FileName)
 {
-    const bool ok = FPA7000.Load(FileName);
-    FLastError = FPA7000.LastError();
-    TakeHeartRates(FPA7000);
-    return ok;
+    Warnings.clear();
+    FHeartRateFormat.clear();
+    FHeartRatesTaken = 0;
+    if (THeartRateTrack::Recognise(fileHead(FileName)) != hf_unknown) {
+        THeartRateTrack track;
+        if (!track.Load(FileName)) {
+            FLastError = track.LastError();
+            return false;
+        }
+        FHeartRateFormat = HrTrackFormatKey(track.Format());
+        return TakeHeartRateSamples(track.Samples(), QFileInfo(FileName).fileName());
+    }
+    if (!FPA7000.Load(FileName)) {
+        FLastError = FPA7000.LastError();
+        return false;
+    }
+    FHeartRateFormat = QStringLiteral("hrm");
+    return TakeHeartRates(FPA7000);
 }
 
-void TRawImport::TakeHeartRates(const TPA7000 &Reader)
+bool TRawImport::TakeHeartRates(const TPA7000 &Reader)
 {
+    Warnings.clear();
+    std::vector<THeartRateSample> samples;
+    const QString file = QFileInfo(Reader.Filename()).fileName();
+    if (Reader.IsRRRecording()) {
+        TRRHeartRates converted = HeartRatesFromRR(Reader.RRIntervals());
+        samples = std::move(converted.Samples);
+        if (converted.Dropped > 0)
+            Warnings << Translate(QStringLiteral("%1: %2 von %3 R-R-Intervallen lagen außerhalb von %4 bis %5 ms und "
+                                                 "wurden als Artefakte verworfen."),
+                                  QStringLiteral("Import_RRDropped"))
+                            .arg(file)
+                            .arg(converted.Dropped)
+                            .arg(Reader.RRIntervals().size())
+                            .arg(MinRRInterval)
+                            .arg(MaxRRInterval);
+    } else {
+        const int interval = Reader.Header().Abtastrate;
+        samples.reserve(size_t(std::max(Reader.CountHFValues(), 0)));
+        for (int k = 0; k < Reader.CountHFValues(); ++k)
+            samples.push_back({static_cast<double>(k) * interval, double(Reader.HFValue(k))});
+    }
+    return TakeHeartRateSamples(samples, file);
+}
+
+bool TRawImport::TakeHeartRateSamples(const std::vector<THeartRateSample> &Samples, const QString &FileName)
+{
+    FHeartRatesTaken = 0;
+    // A file without samples must not take the heart rates the test already has.
+    if (Samples.empty()) {
+        FLastError = Translate(QStringLiteral("%1 enthält keine Herzfrequenzwerte; am Test wurde nichts geändert."),
+                               QStringLiteral("Import_NoHeartRates"))
+                         .arg(FileName);
+        return false;
+    }
+    FLastError.clear();
     FWorking->RemoveRawValues(DeviceHeartRateFile);
-    const int interval = Reader.Header().Abtastrate;
-    const int count = Reader.CountHFValues();
-    for (int k = 0; k < count; ++k) {
+    for (const THeartRateSample &sample : Samples) {
         PSchwelle raw = FWorking->AddRawValue();
         raw->Device = DeviceHeartRateFile;
-        raw->Zeit = static_cast<double>(k) * interval;
-        raw->HF = Reader.HFValue(k);
+        raw->Zeit = sample.Seconds;
+        raw->HF = sample.HF;
     }
     FWorking->CalcMaxRohHFTime();
+    FHeartRatesTaken = int(Samples.size());
+    return true;
 }
 
 void TRawImport::TakeScoutTest(const TLactateScoutTest *ScoutTest)

@@ -4,6 +4,8 @@
 // works on a copy of the caller's test and hands it back only when the user confirms (or, for a
 // CPET export named by file, at once). The import window and tervalo-cli share this core; the
 // window only shows the copy and moves the two phase lines.
+#include "devices/cpetformat.h"
+#include "devices/hrtrack.h"
 #include "devices/pa7000.h"
 #include "model/measunit.h"
 #include "model/test.h"
@@ -61,10 +63,18 @@ public:
     const TTest &WorkingTest() const { return *FWorking; }
     TPA7000 &HeartRateReader() { return FPA7000; }
 
-    // Loads a heart-rate file and lays its samples into the copy as device-30 raw values (also
-    // what was read before a fault). False when the file could not be read whole; LastError.
+    // Loads a heart-rate file and replaces the device-30 raw values of the copy by its samples:
+    // a watch's TCX or GPX track (recognised by its content) at the times of its timestamps, a
+    // Polar HRM or PA7000-family file every sampling interval, an R-R recording as heart rates
+    // at the beats (artefacts dropped and counted in Warnings). False with LastError, and the
+    // copy unchanged, when the file cannot be read whole or holds no sample.
     bool ImportHeartRateFile(const QString &FileName);
-    void TakeHeartRates(const TPA7000 &Reader);
+    bool TakeHeartRates(const TPA7000 &Reader);
+    bool TakeHeartRateSamples(const std::vector<THeartRateSample> &Samples, const QString &FileName);
+    // What the last heart-rate import read: "hrm" (Polar HRM or PA7000 family), "tcx" or "gpx",
+    // and how many raw values it laid into the copy.
+    QString HeartRateFormat() const { return FHeartRateFormat; }
+    int HeartRatesTaken() const { return FHeartRatesTaken; }
     // Replaces the device-10 raw values by the measurements of an analyser test and places the
     // phase lines. Null (the user cancelled) only removes the old values.
     void TakeScoutTest(const TLactateScoutTest *ScoutTest);
@@ -74,6 +84,8 @@ public:
     bool ImportViaSysFile(const QString &FileName);
     // Fills the copy from an export already read (the reader window's path). All or nothing.
     bool TakeCpetExport(const TCpetReader &Reader);
+    // The format of the CPET export last taken.
+    TCpetFormat CpetFormat() const { return FCpetFormat; }
 
     // The phase lines, day fractions on the raw-data time axis.
     void SetPreLoadEnd(double DayFraction) { FWorking->RawDataVBEndTime = DayFraction; }
@@ -88,7 +100,8 @@ public:
     void Confirm();
 
     TCpetImportUnits Units;
-    // Messages for the user from the last CPET import that did not stop it (invalid dates).
+    // Messages for the user from the last import that did not stop it (invalid dates in a CPET
+    // export, artefacts dropped from an R-R recording).
     QStringList Warnings;
     QString LastError() const { return FLastError; }
 
@@ -97,4 +110,7 @@ private:
     std::unique_ptr<TTest> FWorking;
     TPA7000 FPA7000;
     QString FLastError;
+    QString FHeartRateFormat;
+    TCpetFormat FCpetFormat = cf_unknown;
+    int FHeartRatesTaken = 0;
 };

@@ -5,8 +5,10 @@
 #include "devices/rawimport.h"
 
 #include "devices/cpetreader.h"
+#include "devices/cpetsource.h"
 #include "devices/rawimport_text.h"
 #include "frame/numbers.h"
+#include "frame/translate.h"
 
 #include <QFileInfo>
 
@@ -30,6 +32,7 @@ struct TCpetImportData
 struct TBadCell
 {
     int Line;
+    int Column;
     QString Text;
 };
 
@@ -42,7 +45,7 @@ TSchwelle recordFrom(bool Treadmill, int Line, TCellOf CellOf)
         const QString text = CellOf(Column);
         double v = 0;
         if (!text.isEmpty() && (!TryStrToFloat(text, v) || !std::isfinite(v)))
-            throw TBadCell{Line, text};
+            throw TBadCell{Line, Column, text};
         return v / Divisor;
     };
     TSchwelle r;
@@ -67,12 +70,24 @@ TSchwelle recordFrom(bool Treadmill, int Line, TCellOf CellOf)
     return r;
 }
 
-double dateOrNow(const QString &Text, const char *Warning, QStringList &Warnings)
+enum TDateKind { dk_birth, dk_test };
+
+// An unreadable or missing date becomes today, with a word to the user.
+double dateOrNow(const QString &Text, TDateKind Kind, QStringList &Warnings)
 {
     double day = 0;
     if (DateTextToDayNumber(Text, day))
         return day;
-    Warnings << QString::fromLatin1(Warning);
+    if (Text.trimmed().isEmpty())
+        Warnings << (Kind == dk_birth ? Translate(QStringLiteral("Die Datei nennt kein Geburtsdatum; es gilt das heutige Datum."),
+                                                  QStringLiteral("Import_BirthDateMissing"))
+                                      : Translate(QStringLiteral("Die Datei nennt kein Testdatum; es gilt das heutige Datum."),
+                                                  QStringLiteral("Import_TestDateMissing")));
+    else
+        Warnings << (Kind == dk_birth ? Translate(QStringLiteral("Importfehler: Das Geburtsdatum hat ein ungültiges Format!"),
+                                                  QStringLiteral("Import_BirthDateInvalid"))
+                                      : Translate(QStringLiteral("Importfehler: Das Testdatum hat ein ungültiges Format!"),
+                                                  QStringLiteral("Import_TestDateInvalid")));
     return NowAsDayNumber();
 }
 } // namespace
@@ -81,7 +96,7 @@ bool TRawImport::ImportViaSysFile(const QString &FileName)
 {
     FLastError.clear();
     Warnings.clear();
-    if (FileName.isEmpty() || !QFileInfo(FileName).isFile()) {
+    if (FileName.isEmpty() || !QFileInfo::exists(FileName)) {
         FLastError = FileMissingText(FileName);
         return false;
     }
@@ -109,12 +124,12 @@ bool TRawImport::TakeCpetExport(const TCpetReader &Reader)
     try {
         d.Header = FWorking->Header;
         d.Header.Sportler = Reader.Stammdaten.Name + QLatin1String(", ") + Reader.Stammdaten.Vorname;
-        d.Header.GebDat = dateOrNow(Reader.Stammdaten.GebDat, "Import error: Date of birth has invalid format!", Warnings);
+        d.Header.GebDat = dateOrNow(Reader.Stammdaten.GebDat, dk_birth, Warnings);
         // The test holds kg and cm whatever units the windows show.
         d.Header.Gewicht = Reader.Testdaten.Gewicht;
         d.Header.Groesse = Reader.Testdaten.Groesse;
         d.Header.Maennlich = Reader.Stammdaten.maennlich;
-        d.Header.Testdatum = dateOrNow(t.Datum, "Import error: Test date has invalid format!", Warnings);
+        d.Header.Testdatum = dateOrNow(t.Datum, dk_test, Warnings);
         d.LoadUnit = treadmill ? Units.ImportSpeedUnit : Units.ImportPerfUnit;
 
         const int rows = Reader.CountRawValues();
@@ -140,13 +155,12 @@ bool TRawImport::TakeCpetExport(const TCpetReader &Reader)
             const QString pause = steps.Cell(k, TCpetReader::PauseColumn);
             int seconds = 0;
             if (!pause.isEmpty() && !TryStrToInt(pause, seconds))
-                throw TBadCell{Reader.RowLine(endRow), pause};
+                throw TBadCell{Reader.RowLine(endRow), TCpetReader::PauseColumn, pause};
             step.Pause = seconds;
             d.Steps.push_back(step);
         }
     } catch (const TBadCell &bad) {
-        const QString file = Reader.Filename().isEmpty() ? QString() : QFileInfo(Reader.Filename()).fileName() + QLatin1String(", ");
-        FLastError = file + NotANumberText(bad.Line, bad.Text);
+        FLastError = CpetCellText(Reader.Filename(), bad.Line, values.Cell(bad.Column, 0), bad.Text);
         Warnings.clear();
         return false;
     }
@@ -172,5 +186,6 @@ bool TRawImport::TakeCpetExport(const TCpetReader &Reader)
     w.RCP.Zeit = d.RCPTime;
     w.AE.Zeit = d.AETime;
     w.SollWerte = Reader.SollWerte;
+    FCpetFormat = Reader.Format();
     return true;
 }

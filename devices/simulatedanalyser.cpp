@@ -22,11 +22,13 @@ TSimulatedAnalyser::TSimulatedAnalyser(QObject *Parent) : QObject(Parent)
     FImage = QByteArray(ScoutImageSize, '\0');
     FTick.setSingleShot(true);
     connect(&FTick, &QTimer::timeout, this, &TSimulatedAnalyser::WriteNext);
+    connect(&FChatterTimer, &QTimer::timeout, this, &TSimulatedAnalyser::Chatter);
 }
 
 TSimulatedAnalyser::~TSimulatedAnalyser()
 {
     FTick.stop();
+    FChatterTimer.stop();
     delete FReadNotifier;
     if (FMaster >= 0)
         ::close(FMaster);
@@ -98,6 +100,7 @@ void TSimulatedAnalyser::QueueReply(const QByteArray &Reply, int PayloadStart)
     // Cut points: the chunk sizes, and where the notification or the disappearance is due.
     const int notifyAt = FNotifyAfter >= 0 && Reply.startsWith("putmdata") ? PayloadStart + FNotifyAfter : -1;
     const int closeAt = FDisappearAfter >= 0 && Reply.startsWith("putmdata") ? PayloadStart + FDisappearAfter : -1;
+    const int stopAt = FStopAfter >= 0 && Reply.startsWith("putmdata") ? PayloadStart + FStopAfter : -1;
     int offset = 0;
     int sizeIndex = 0;
     while (offset < Reply.size()) {
@@ -107,9 +110,13 @@ void TSimulatedAnalyser::QueueReply(const QByteArray &Reply, int PayloadStart)
             end = notifyAt;
         if (closeAt > offset && closeAt < end)
             end = closeAt;
+        if (stopAt >= offset && stopAt < end)
+            end = stopAt;
+        if (end == stopAt && end == offset)
+            break;
         const bool notifyHere = offset == notifyAt && offset > 0;
         FQueue.append({(notifyHere ? Notify : QByteArray()) + Reply.mid(offset, end - offset), end == closeAt});
-        if (end == closeAt)
+        if (end == closeAt || end == stopAt)
             break;
         offset = end;
     }
@@ -149,11 +156,28 @@ void TSimulatedAnalyser::SendNotify()
         FTick.start(FInterval);
 }
 
+void TSimulatedAnalyser::SetChatter(const QByteArray &Bytes, int Milliseconds)
+{
+    FChatter = Bytes;
+    if (Bytes.isEmpty())
+        FChatterTimer.stop();
+    else
+        FChatterTimer.start(qMax(0, Milliseconds));
+}
+
+void TSimulatedAnalyser::Chatter()
+{
+    // What the line cannot take now is dropped, as a device that does not wait would.
+    if (FMaster >= 0)
+        (void)::write(FMaster, FChatter.constData(), size_t(FChatter.size()));
+}
+
 void TSimulatedAnalyser::Disappear()
 {
     if (FMaster < 0)
         return;
     FTick.stop();
+    FChatterTimer.stop();
     FQueue.clear();
     delete FReadNotifier;
     FReadNotifier = nullptr;

@@ -32,8 +32,14 @@ public:
     // front of the next piece of the image, or close the line. -1 = never.
     void SetNotifyAfter(int ImageBytes) { FNotifyAfter = ImageBytes; }
     void SetDisappearAfter(int ImageBytes) { FDisappearAfter = ImageBytes; }
+    // After this many bytes of the memory image the reply just stops, the line staying up
+    // (a half answer). -1 = never.
+    void SetStopAfter(int ImageBytes) { FStopAfter = ImageBytes; }
     // Reads commands but never answers.
     void SetSilent(bool Silent) { FSilent = Silent; }
+    // Keeps sending Bytes every Milliseconds, whatever it is asked (a chattering line, a device
+    // of another kind); empty Bytes stops it.
+    void SetChatter(const QByteArray &Bytes, int Milliseconds);
 
     void SendNotify();
     // Closes this end: the device is gone.
@@ -55,6 +61,7 @@ private:
     void ReadCommands();
     void QueueReply(const QByteArray &Reply, int PayloadStart);
     void WriteNext();
+    void Chatter();
 
     int FMaster = -1;
     int FSlave = -1;  // held open so the line stays up until the link opens it
@@ -71,5 +78,8 @@ private:
     QList<int> FChunkSizes;
     int FNotifyAfter = -1;
     int FDisappearAfter = -1;
+    int FStopAfter = -1;
+    QTimer FChatterTimer;
+    QByteArray FChatter;
     bool FSilent = false;
 };

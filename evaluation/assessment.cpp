@@ -70,3 +70,13 @@ std::vector<TAssessmentBar> AssessmentBars(const TTest &Test)
                                        G, ScoreIAS), ScoreIAS});
     return Bars;
 }
+
+double AssessmentAxisMin(const std::vector<TAssessmentBar> &Bars)
+{
+    double lowest = MinScore;
+    for (const TAssessmentBar &Bar : Bars)
+        lowest = std::min(lowest, Bar.Value);
+    if (lowest >= MinScore)
+        return MinScore;
+    return std::max(0.0, (std::floor(lowest / 10) - 1) * 10);
+}

@@ -76,7 +76,7 @@ bool SolveNormal(double G[4][4], const double *r, int n, double *b)
             }
         }
     }
-    double z[4];
+    double z[4] = {};
     for (int i = 0; i < n; ++i) {
         double s = r[i];
         for (int k = 0; k < i; ++k)
@@ -188,7 +188,7 @@ bool FitPolynomial(const std::vector<double> &X, const std::vector<double> &Y, i
                    TPolynomialFit &Fit)
 {
     const std::size_t n = X.size();
-    if (Degree < 0 || n != Y.size() || n < static_cast<std::size_t>(Degree + 1))
+    if (Degree < 0 || n != Y.size() || n < static_cast<std::size_t>(Degree) + 1)
         return false;
     const auto [lo, hi] = std::minmax_element(X.begin(), X.end());
     const double mid = (*lo + *hi) / 2;
@@ -305,7 +305,7 @@ bool FitExponential(const std::vector<double> &X, const std::vector<double> &Y, 
     // practical purpose and its parameters run away.
     if (std::fabs(K) < step)
         return false;
-    double a, b;
+    double a = 0, b = 0;
     linear(K, a, b);
     Fit.C = K / range;
     Fit.B = b * std::exp(-Fit.C * low);
@@ -353,7 +353,7 @@ bool FitNaturalSpline(const std::vector<double> &X, const std::vector<double> &Y
                       TNaturalSplineFit &Fit)
 {
     const std::size_t n = X.size();
-    if (Df < 1 || Df > 15 || n != Y.size() || n < static_cast<std::size_t>(Df + 1))
+    if (Df < 1 || Df > 15 || n != Y.size() || n < static_cast<std::size_t>(Df) + 1)
         return false;
     const auto [lo, hi] = std::minmax_element(X.begin(), X.end());
     Fit.Low = *lo;
@@ -483,7 +483,7 @@ private:
 
 bool FitBrokenLine(const TSample &Sample, int Breaks, TBrokenLineFit &Fit)
 {
-    if (Breaks < 1 || Breaks > 2 || Sample.Y.size() < static_cast<std::size_t>(4 * (Breaks + 1))
+    if (Breaks < 1 || Breaks > 2 || Sample.Y.size() < 4 * (static_cast<std::size_t>(Breaks) + 1)
         || Sample.X.size() != Sample.Y.size() || Sample.X.back() <= Sample.X.front())
         return false;
     const TTailSums sums(Sample);

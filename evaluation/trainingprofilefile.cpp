@@ -1,10 +1,12 @@
 // The training-plan file: a .tpr template, or the plan sections inside a test file.
 #include "evaluation/trainingprofile.h"
 #include "frame/inifile.h"
+#include "frame/inputfile.h"
 #include "frame/numbers.h"
 #include "frame/progress.h"
 #include "frame/translate.h"
 #include "model/testheader.h"
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -194,15 +196,25 @@ bool TTrainingprofile::Load(const QString &Fn, QString *Error)
 {
     if (!Fn.isEmpty())
         FFilename = Fn;
-    if (!QFileInfo::exists(FFilename)) {
+    auto refuse = [this, Error](const QString &Message) {
         ClearTB();
         ClearTP();
         FChanged = false;
         if (Error)
-            *Error = Translate(QStringLiteral("Datei nicht gefunden: %1"),
-                               QStringLiteral("General_FileNotFound")).arg(FFilename);
+            *Error = Message;
         return false;
-    }
-    const TNewIniFile Ini(FFilename);
+    };
+    QByteArray bytes;
+    QString refused;
+    if (!ReadInputFile(FFilename, bytes, &refused))
+        return refuse(refused);
+    TNewIniFile Ini;
+    Ini.LoadFromBytes(bytes);
+    // Every saved plan names its zone count (a plan without zones is never written): a file
+    // without it is damaged or another kind of file, not an empty plan.
+    if (!Ini.ValueExists(General, QStringLiteral("CountTZ")))
+        return refuse(Translate(QStringLiteral("%1 ist keine Trainingsplan-Vorlage: der Eintrag [%2] CountTZ fehlt."),
+                                QStringLiteral("General_NotAPlan"))
+                          .arg(QDir::toNativeSeparators(FFilename), General));
     return LoadFromIni(Ini, Error);
 }

@@ -1,5 +1,6 @@
 #include "frame/inifile.h"
 
+#include "frame/inputfile.h"
 #include "frame/numbers.h"
 
 #include <QFile>
@@ -90,8 +91,8 @@ QString numberText(double Value, int Format, int Precision, int Digits)
 
 } // namespace
 
-TNewIniFile::TNameKey::TNameKey(const QString &Name)
-    : Name(Name)
+TNewIniFile::TNameKey::TNameKey(const QString &Text)
+    : Name(Text)
 {
     // FNV-1a over case-folded UTF-16 units, started from the process's hash seed.
     quint64 hash = 0xcbf29ce484222325ULL ^ quint64(QHashSeed::globalSeed());
@@ -113,9 +114,10 @@ TNewIniFile::TNewIniFile(const QString &FileName, bool AutoEncoding)
 {
     if (FileName.isEmpty())
         return;
-    QFile file(FileName);
-    if (file.open(QIODevice::ReadOnly))
-        LoadFromBytes(file.readAll(), AutoEncoding);
+    // Only a regular file of sensible size: a device or a pipe reads as an empty file.
+    QByteArray bytes;
+    if (ReadInputFile(FileName, bytes))
+        LoadFromBytes(bytes, AutoEncoding);
 }
 
 TNewIniFile::~TNewIniFile()

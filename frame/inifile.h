@@ -97,7 +97,7 @@ private:
     // the case-folded characters, without building a lower-cased copy.
     struct TNameKey
     {
-        explicit TNameKey(const QString &Name);
+        explicit TNameKey(const QString &Text);
         QString Name;
         size_t Hash;
         bool operator==(const TNameKey &o) const

@@ -2,6 +2,7 @@
 // keep the sample lists in step with the header, and an HRM file must survive a write.
 #include "devices/pa7000.h"
 #include "devices/rawimport.h"
+#include "devices/rrintervals.h"
 #include "frame/numbers.h"
 
 #include <QByteArray>
@@ -31,16 +32,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
             abort();
     }
 
-    // The import takes the samples as raw values.
-    if (pa.CountHFValues() <= 100000) {
+    // An R-R recording keeps its intervals apart from the heart rates.
+    if (pa.IsRRRecording() && pa.CountHFValues() != 0)
+        abort();
+
+    // The import takes the samples (or the beats) as raw values; without any it changes nothing.
+    if (pa.CountHFValues() <= 100000 && pa.RRIntervals().size() <= 100000) {
         TTest test;
+        PSchwelle before = test.AddRawValue();
+        before->Device = DeviceHeartRateFile;
+        before->HF = 77;
         TRawImport import;
         import.SetTest(&test);
-        import.TakeHeartRates(pa);
+        const size_t expected = pa.IsRRRecording() ? HeartRatesFromRR(pa.RRIntervals()).Samples.size()
+                                                   : size_t(pa.CountHFValues());
+        const bool taken = import.TakeHeartRates(pa);
+        if (taken != (expected > 0) || (!taken && import.LastError().isEmpty()))
+            abort();
         import.PlaceUnsetMainLoadLine();
         import.Confirm();
-        if (test.CountRawData() != pa.CountHFValues())
+        if (test.CountRawData() != int(taken ? expected : 1))
             abort();
+        for (int i = 0; i < test.CountRawData(); ++i) {
+            const double hf = test.RawValue(i)->HF;
+            if (pa.IsRRRecording() && (hf < 24 || hf > 240))
+                abort();
+        }
     }
     return 0;
 }

@@ -50,8 +50,8 @@ public:
     // The threshold combo in the current language.
     void InitLangComponents();
 
-    // "Drucken": opens the report window in comparison mode. Until the report is wired the
-    // button stays hidden.
+    // "Drucken": opens the report window in comparison mode; without it the button stays
+    // hidden.
     void SetPrintComparison(std::function<void()> Print);
     void PrintComparison();
 

@@ -65,8 +65,18 @@ void TAssessmentDiagram::DrawSetValues(const TTest *Test)
     QCPBars *series = FChart->bars(QStringLiteral("SeriesSetValues"));
     series->data()->clear();
     FChart->overlay()->clear();
+    std::vector<TAssessmentBar> bars;
+    if (Test)
+        bars = AssessmentBars(*Test);
+    {
+        // A bar below 50 % shows as well: the axis starts below it.
+        TAxisScale value;
+        value.AutoMin = value.AutoMax = false;
+        value.Min = AssessmentAxisMin(bars);
+        value.Max = 240;
+        FChart->setAxisScale(FValue, value);
+    }
     if (Test) {
-        const std::vector<TAssessmentBar> bars = AssessmentBars(*Test);
         for (size_t i = 0; i < bars.size(); ++i) {
             const double key = double(i + 1);
             series->addData(key, bars[i].Value);

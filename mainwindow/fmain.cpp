@@ -9,6 +9,7 @@
 #include "frame/options.h"
 #include "frame/translate.h"
 #include "frame/ui/dialogs.h"
+#include "frame/ui/progressform.h"
 #include "frame/ui/quellixform.h"
 #include "mainwindow/comparisonview.h"
 #include "mainwindow/diagrams.h"
@@ -23,13 +24,17 @@
 #include "model/sportcategories.h"
 #include "model/test.h"
 #include "model/unitcaptions.h"
+#include "report/ui/printform.h"
+#include "report/ui/reportcharts.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -48,6 +53,39 @@ quint32 currentLanguage()
 {
     TAppLanguage *language = TAppLanguage::Instance();
     return language && language->Language() ? language->Language() : kGerman;
+}
+
+// The report window for the active test ("Drucken", "Trainingsplan drucken", menu action 3).
+void printComparison(TFMain &Main)
+{
+    Main.CommitGrid();
+    QList<TTest *> tests;
+    const TTests &loaded = Main.Session().Tests();
+    for (int i = 0; i < loaded.Count(); ++i)
+        tests << loaded.Items(i);
+    ShowComparisonReport(&Main, tests, Main.Options(), Main.ActTest());
+    Main.InitLangComponents();
+    Main.ShowTest();
+}
+
+void printReport(TFMain &Main)
+{
+    // The report shows what was typed, also a cell still being edited.
+    Main.CommitGrid();
+    ShowSingleReport(&Main, Main.ActTest(), Main.Session().Trainingsprofile(), Main.Options());
+    // The report may have spoken another language: the window's texts follow the program's.
+    Main.InitLangComponents();
+    Main.ShowTest();
+}
+
+// The print preview of the lactate diagram (menu action 9).
+void printChartPreview(TFMain &Main)
+{
+    if (Main.Diagrams)
+        PreviewChartPrint(Main.Diagrams->Chart1(),
+                          QStringLiteral("Tervalo ") +
+                              Translate(QStringLiteral("Grafikausdruck"), QStringLiteral("General_Grafikausdruck")),
+                          &Main);
 }
 
 const QList<TMeasUnit> &loadUnits()
@@ -77,6 +115,7 @@ TFMain::TFMain(QWidget *Parent) : QMainWindow(Parent)
     createWidgets();
     Diagrams = new TDiagrams(*this);
     Comparison = new TComparisonView(*this);
+    Comparison->SetPrintComparison([this] { printComparison(*this); });
     PageControl1->setCurrentIndex(0);
     FTBControl->setCurrentIndex(0);
     FOptions = std::make_unique<TOptions>();
@@ -86,10 +125,7 @@ TFMain::TFMain(QWidget *Parent) : QMainWindow(Parent)
     cbShowthresh->hide();
     sBitBtn3->hide();
     sBitBtn7->hide();
-    BitBtn7->hide();
     bnGetExtData->hide();
-    btnPrint->hide();
-    sBitBtn5->hide();
 
     SetDecimalSeparator(QLatin1Char(','));
     connectSignals();
@@ -99,6 +135,7 @@ TFMain::TFMain(QWidget *Parent) : QMainWindow(Parent)
     ShowTest();
     NewEmptyTest();
     QlxFormCreated(this);
+    createFrontWindows();
 }
 
 TFMain::~TFMain()
@@ -122,31 +159,34 @@ void TFMain::connectSignals()
     connect(cbTestSelect, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &Pos) { PopupMenu2->popup(cbTestSelect->mapToGlobal(Pos)); });
     const QList<QAction *> testActions = PopupMenu2->actions();
-    connect(testActions.at(0), &QAction::triggered, this, [this] { NewEmptyTest(); });
+    connect(testActions.at(0), &QAction::triggered, this, &TFMain::NewTestForPerson);
     connect(testActions.at(1), &QAction::triggered, this, &TFMain::OpenTests);
     connect(testActions.at(2), &QAction::triggered, this, &TFMain::CloseTest);
 
-    // Until the menu window exists the button drops down the actions there are, by the same
-    // action numbers the menu window will return.
-    auto *menu = new QMenu(sBitBtn1);
-    menu->setObjectName(QStringLiteral("MenuDropDown"));
-    const struct { int Index; const char *Ident; const char *Default; } entries[] = {
-        {7, "FMain_MenuNewTest", "Test neu anlegen"}, {0, "FMain_MenuOpenTests", "Test laden"},
-        {1, "FMain_MenuSave", "Test speichern"},     {2, "FMain_MenuReload", "Test neu laden"},
-        {8, "FMain_MenuCloseTest", "Test schliessen"}, {5, "FMain_MenuHelp", "Hilfe"},
+    // The program's keyboard shortcuts run the menu window's commands by their numbers; the
+    // actions belong to the window, so the keys work without any menu open.
+    const struct { int Index; const char *Ident; const char *Default; QKeySequence Keys; } entries[] = {
+        {7, "FMain_MenuNewTest", "Test neu anlegen", QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {0, "FMain_MenuOpenTests", "Test laden", QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {1, "FMain_MenuSave", "Test speichern", QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {8, "FMain_MenuCloseTest", "Test schliessen", QKeySequence(Qt::CTRL | Qt::Key_W)},
+        {3, "FMain_MenuPrint", "Drucken", QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {5, "FMain_MenuHelp", "Hilfe", QKeySequence(Qt::Key_F1)},
     };
     for (const auto &e : entries) {
-        QAction *a = menu->addAction(Translate(QString::fromUtf8(e.Default), QString::fromLatin1(e.Ident)));
+        auto *a = new QAction(Translate(QString::fromUtf8(e.Default), QString::fromLatin1(e.Ident)), this);
         a->setObjectName(QStringLiteral("MenuAction%1").arg(e.Index));
+        a->setShortcut(e.Keys);
+        addAction(a);
         const int index = e.Index;
         connect(a, &QAction::triggered, this, [this, index] { RunMenuAction(index); });
     }
-    connect(sBitBtn1, &QPushButton::clicked, this, [this, menu] {
+    MenuWindow = [this] { return ShowMenu(); };
+    connect(sBitBtn1, &QPushButton::clicked, this, [this] {
         if (MenuWindow)
             RunMenuAction(MenuWindow());
-        else
-            menu->popup(sBitBtn1->mapToGlobal(QPoint(0, sBitBtn1->height())));
     });
+    connect(BitBtn7, &QPushButton::clicked, this, &TFMain::ProfileAction);
 
     connect(PageControl3, &TPersonPages::fieldLeft, this, &TFMain::personFieldsLeft);
     connect(PageControl3, &TPersonPages::sportLeft, this, &TFMain::sportLeft);
@@ -161,6 +201,8 @@ void TFMain::connectSignals()
     connect(BitBtn2, &QPushButton::clicked, this, &TFMain::EditPlan);
     connect(BitBtn3, &QPushButton::clicked, this, &TFMain::EditPlan);
     connect(btnHelp, &QPushButton::clicked, this, &TFMain::Help);
+    connect(btnPrint, &QPushButton::clicked, this, [this] { printReport(*this); });
+    connect(sBitBtn5, &QPushButton::clicked, this, [this] { printReport(*this); });
     connect(Timer3, &QTimer::timeout, this, [this] {
         if (MenuWindow)
             RunMenuAction(MenuWindow());
@@ -184,8 +226,9 @@ void TFMain::formShow()
     const QString file = FArguments.join(QLatin1Char(' ')).trimmed();
 
     {
+        // No template chosen yet (the first start) or one that is gone: the test's own plan.
         const QSignalBlocker block(CBTBBox);
-        CBTBBox->setCurrentIndex(CBTBBox->findData(FOptions->LastTrainPlan));
+        CBTBBox->setCurrentIndex(std::max(0, CBTBBox->findData(FOptions->LastTrainPlan)));
     }
     planComboChanged();
 
@@ -202,23 +245,24 @@ void TFMain::formShow()
         if (file.endsWith(QStringLiteral(".itf"), Qt::CaseInsensitive)) {
             // A test file given to the program (a double click on it) is opened.
             OpenTestFiles({file});
-        } else if (CpetImport && CpetImport(*ActTest(), file)) {
+        } else if (QString reason; CpetImport && CpetImport(*ActTest(), file, &reason)) {
             BitBtn7->hide();
             rebuildTestBox(FSession.Tests().Count() - 1);
             ShowTest();
         } else {
-            Dialogs().MessageDlg(Translate(QStringLiteral("Testimport gescheitert!"),
-                                           QStringLiteral("ViaSysImport_ImportInvalid")),
-                                 mtError, mbOK, QString());
+            // The importer says why; the window shows it.
+            const QString failed = Translate(QStringLiteral("Testimport gescheitert!"), QStringLiteral("ViaSysImport_ImportInvalid"));
+            Dialogs().MessageDlg(reason.isEmpty() ? failed : failed + QLatin1Char('\n') + reason, mtError, mbOK, QString());
         }
         return;
     }
-    Timer3->start();
+    if (MenuAtStart)
+        Timer3->start();
 }
 
 void TFMain::ShowVersion()
 {
-    setWindowTitle(QStringLiteral("Tervalo"));
+    setWindowTitle(FSession.Caption());
 }
 
 void TFMain::setHints()
@@ -238,26 +282,34 @@ void TFMain::setHints()
     sBitBtn3->setToolTip(Translate(QStringLiteral("Rohdaten (HF) auf das Lastprotokoll anwenden"),
                                    QStringLiteral("FMain_ApplyRawHint")));
     sBitBtn7->setToolTip(Translate(QStringLiteral("Trainingsplan bearbeiten"), QStringLiteral("FMain_EditPlanHint")));
+    const auto withKeys = [this](const QString &Hint, int MenuIndex) {
+        const QAction *a = findChild<QAction *>(QStringLiteral("MenuAction%1").arg(MenuIndex));
+        return a ? Hint + QStringLiteral(" (") + a->shortcut().toString(QKeySequence::NativeText) + QLatin1Char(')')
+                 : Hint;
+    };
+    btnSave->setToolTip(withKeys(Translate(QStringLiteral("Test speichern"), QStringLiteral("FMain_MenuSave")), 1));
+    btnHelp->setToolTip(withKeys(Translate(QStringLiteral("Hilfe"), QStringLiteral("FMain_MenuHelp")), 5));
+    btnPrint->setToolTip(withKeys(Translate(QStringLiteral("Drucken"), QStringLiteral("FMain_MenuPrint")), 3));
 }
 
 void TFMain::InitLangComponents()
 {
+    // Both boxes show the active test's choice, also when they are filled for the first time.
+    const TTest *test = ActTest();
     {
         const QSignalBlocker block(ComboBox3);
-        const int index = ComboBox3->currentIndex();
         ComboBox3->clear();
         ComboBox3->addItems(ModellCaptions());
-        ComboBox3->setCurrentIndex(index);
+        ComboBox3->setCurrentIndex(test ? static_cast<int>(test->Model()) : -1);
     }
     {
         const QSignalBlocker block(cbLoadUnit);
-        const int index = cbLoadUnit->currentIndex();
         QList<TUnitListEntry> entries;
         FillUnitList(loadUnits(), 1, entries);
         cbLoadUnit->clear();
         for (const TUnitListEntry &e : entries)
             cbLoadUnit->addItem(e.Text, static_cast<int>(e.Unit));
-        cbLoadUnit->setCurrentIndex(index);
+        cbLoadUnit->setCurrentIndex(test ? cbLoadUnit->findData(static_cast<int>(test->LoadUnit())) : -1);
     }
     MainGrid->InitLangComponents();
     if (Diagrams)
@@ -378,7 +430,21 @@ void TFMain::ShowTest()
     if (ComparisonRefresh)
         ComparisonRefresh();
 
+    ShowVersion();
     MainGridEditing = false;
+}
+
+bool TFMain::CommitGrid()
+{
+    return MainGrid->CommitEdits();
+}
+
+void TFMain::detachGrid()
+{
+    // Tests are about to be deleted: nothing the grid does later (losing the focus while it
+    // hides) may reach a test that is gone.
+    CommitGrid();
+    MainGrid->SetTest(nullptr);
 }
 
 void TFMain::FillResultAndZoneGrids()
@@ -409,6 +475,8 @@ void TFMain::rebuildTestBox(int Select)
 
 void TFMain::switchTest(int Index)
 {
+    // What is typed belongs to the test shown so far.
+    CommitGrid();
     FSession.SetActiveIndex(Index);
     {
         const QSignalBlocker block(CBTBBox);
@@ -420,6 +488,7 @@ void TFMain::switchTest(int Index)
 
 void TFMain::NewEmptyTest(const QString &Name)
 {
+    CommitGrid();
     FSession.NewEmptyTest(Name);
     rebuildTestBox(FSession.Tests().Count() - 1);
     switchTest(FSession.ActiveIndex());
@@ -441,21 +510,18 @@ void TFMain::showError(const QString &Message)
 
 void TFMain::OpenTests()
 {
-    const QString folder = databaseFolder();
-    // The test selection window comes with its own part; until then the file dialog opens tests.
-    const QStringList files = Dialogs().OpenFileNames(
-        this, Translate(QStringLiteral("Tests öffnen"), QStringLiteral("Filedialog_opentests")),
-        FOpenDialogDir.isEmpty() ? folder : FOpenDialogDir, QStringLiteral("Tervalo Dateien (*.itf)|*.itf"));
-    if (!files.isEmpty())
-        FOpenDialogDir = QFileInfo(files.first()).absolutePath();
-    OpenTestFiles(files);
+    CommitGrid();
+    OpenTestFiles(chooseTestFiles(databaseFolder()));
 }
 
 void TFMain::OpenTestFiles(const QStringList &Files)
 {
     QStringList errors;
-    if (!Files.isEmpty())
-        FSession.OpenTests(Files, &errors);
+    if (!Files.isEmpty()) {
+        detachGrid(); // an untouched start test gives way
+        FSession.OpenTests(Files, &errors, progress());
+        progress()->Finish();
+    }
     rebuildTestBox(FSession.Tests().Count() - 1);
     switchTest(FSession.ActiveIndex());
     if (!errors.isEmpty())
@@ -464,13 +530,16 @@ void TFMain::OpenTestFiles(const QStringList &Files)
 
 void TFMain::SaveTest()
 {
+    CommitGrid();
     if (!ActTest())
         return;
     const QString folder = QDir::cleanPath(databaseFolder());
+    // The program asks before overwriting (below), so the dialog does not ask as well.
     QString name = Dialogs().SaveFileName(
         this, Translate(QStringLiteral("Test speichern"), QStringLiteral("FMain_SaveTest")),
         FSession.ProposedSaveName(folder),
-        Translate(QStringLiteral("Testdaten"), QStringLiteral("FMain_TestData")) + QStringLiteral(" (*.itf)|*.itf"));
+        Translate(QStringLiteral("Testdaten"), QStringLiteral("FMain_TestData")) + QStringLiteral(" (*.itf)|*.itf"),
+        false);
     if (name.isEmpty())
         return;
     if (QFileInfo(name).suffix().isEmpty())
@@ -484,17 +553,44 @@ void TFMain::SaveTest()
                              mtWarning, mbYesNo, QString()) != mrYes)
         return;
     QString error;
-    if (!FSession.SaveActiveTest(nullptr, &error))
+    const bool saved = FSession.SaveActiveTest(progress(), &error);
+    progress()->Finish();
+    if (!saved)
         showError(error.isEmpty() ? QDir::toNativeSeparators(name) : error);
+    ShowVersion();
 }
 
 bool TFMain::SaveQuestion()
 {
+    CommitGrid();
     if (!FSession.NeedsSaveQuestion())
         return true;
+    return askToSaveActive();
+}
+
+bool TFMain::SaveChangedTests()
+{
+    CommitGrid();
+    // One question per changed test, each shown while it is asked about.
+    for (const int index : FSession.ChangedTests()) {
+        if (index != FSession.ActiveIndex()) {
+            rebuildTestBox(index);
+            switchTest(index);
+        }
+        if (!askToSaveActive())
+            return false;
+    }
+    return true;
+}
+
+bool TFMain::askToSaveActive()
+{
+    const QString name = FSession.ItemTexts().value(FSession.ActiveIndex());
     const int result = Dialogs().MessageDlg(
-        Translate(QStringLiteral("Aktuellen Test vor dem Verlassen noch speichern?"), QStringLiteral("FMain_SaveTest")),
-        mtWarning, mbYesNoCancel, windowTitle());
+        Translate(QStringLiteral("Aktuellen Test vor dem Verlassen noch speichern?"),
+                  QStringLiteral("FMain_SaveTestQuestion")) +
+            QStringLiteral("\n\n") + name,
+        mtWarning, mbYesNoCancel, TTestSession::ProductCaption());
     const TSaveAnswer answer = result == mrYes ? sa_Yes : result == mrNo ? sa_No : sa_Cancel;
     switch (TTestSession::LeaveAfterAnswer(answer)) {
     case la_Proceed:
@@ -512,6 +608,7 @@ void TFMain::CloseTest()
 {
     if (!SaveQuestion())
         return;
+    detachGrid();
     FSession.CloseActiveTest();
     rebuildTestBox(FSession.Tests().Count() - 1);
     switchTest(FSession.ActiveIndex());
@@ -531,8 +628,16 @@ void TFMain::RemoveTest(int Index)
 
 void TFMain::ReloadTest()
 {
+    CommitGrid();
+    TTest *test = ActTest();
+    if (test && !test->Filename().isEmpty() && test->Modified() &&
+        Dialogs().MessageDlg(Translate(QStringLiteral("Die Änderungen an diesem Test sind noch nicht gespeichert. "
+                                                      "Test trotzdem neu laden und die Änderungen verwerfen?"),
+                                       QStringLiteral("FMain_ReloadDropsChanges")),
+                             mtWarning, mbYesNo, TTestSession::ProductCaption()) != mrYes)
+        return;
     QString error;
-    if (ActTest() && !ActTest()->Filename().isEmpty() && !FSession.ReloadActiveTest(&error))
+    if (test && !test->Filename().isEmpty() && !FSession.ReloadActiveTest(&error))
         showError(error);
     ShowTest();
 }
@@ -556,13 +661,18 @@ void TFMain::Help()
 
 void TFMain::RunMenuAction(int Index)
 {
+    CommitGrid();
     switch (Index) {
     case 0: OpenTests(); break;
     case 1: SaveTest(); break;
     case 2: ReloadTest(); break;
+    case 3: printReport(*this); break;
+    case 4: ShowOptions(); break;
     case 5: Help(); break;
-    case 7: NewEmptyTest(); break;
+    case 7: NewTestForPerson(); break;
     case 8: CloseTest(); break;
+    case 9: printChartPreview(*this); break;
+    case 10: ShowUpdateInfo(); break;
     default: break;
     }
     if (DiagramsRefresh)
@@ -577,7 +687,7 @@ void TFMain::personFieldsLeft()
     if (!test)
         return;
     const double oldDate = test->Header.Testdatum;
-    ApplyPersonTexts(PageControl3->Texts(), test->Header, FOptions->WeightUnit, FOptions->HeightUnit);
+    ApplyPersonTexts(PageControl3->Texts(), *test, FOptions->WeightUnit, FOptions->HeightUnit);
     FSession.FollowTestDate(oldDate);
     rebuildTestBox(FSession.ActiveIndex());
     ShowTest();
@@ -604,6 +714,7 @@ void TFMain::unitsChanged()
 
 void TFMain::planComboChanged()
 {
+    CommitGrid();
     if (CBTBBox->currentIndex() == 0) {
         FSession.UsePlanFromTest();
     } else {
@@ -619,6 +730,7 @@ void TFMain::planComboChanged()
 
 void TFMain::modelComboChanged(int Index)
 {
+    CommitGrid();
     if (TTest *test = ActTest(); test && Index >= 0) {
         test->SetModel(ModellFromInt(Index));
         ShowTest();
@@ -627,6 +739,7 @@ void TFMain::modelComboChanged(int Index)
 
 void TFMain::loadUnitComboChanged(int Index)
 {
+    CommitGrid();
     if (TTest *test = ActTest(); test && Index >= 0) {
         test->SetLoadUnit(MeasUnitFromInt(cbLoadUnit->itemData(Index).toInt()));
         ShowTest();
@@ -637,7 +750,7 @@ void TFMain::loadUnitComboChanged(int Index)
 
 void TFMain::closeEvent(QCloseEvent *Event)
 {
-    if (!SaveQuestion()) {
+    if (!SaveChangedTests()) {
         Event->ignore();
         return;
     }

@@ -22,7 +22,13 @@ class QTimer;
 struct TOptions;
 class TComparisonView;
 class TDiagrams;
+class TFMenue;
+class TFOptionen;
+class TFPersonSelection;
+class TFProgressform;
+class TFProtokoll;
 class TFTBEditor;
+class TFTestSelection;
 class TPersonPages;
 class TPieChart;
 class TResultGrid;
@@ -69,19 +75,37 @@ public:
     void NewEmptyTest(const QString &Name = QString());
     void OpenTests();
     void SaveTest();
-    // The question before leaving the active test: true when the caller may go on.
+    // The question before leaving the active test, asked when it has unsaved changes: true
+    // when the caller may go on.
     bool SaveQuestion();
+    // Before the window closes: one question for each test with unsaved changes, each shown
+    // while it is asked about. True when the window may close.
+    bool SaveChangedTests();
+    // Puts what is being typed in the data-entry grid into the active test. Every action that
+    // reads or changes the test runs it first. True when the test changed.
+    bool CommitGrid();
     void CloseTest();
     // Takes the test at Index out of the list after the save question about it, as the
     // comparison's popup does; the last test is active afterwards in every case.
     void RemoveTest(int Index);
     void ReloadTest();
     void Help();
-    // An action of the menu window by its index (0 open, 1 save, 2 reload, 5 help, 7 new
-    // test, 8 close test; the others come with their windows).
+    // A command of the menu window by its number (0 open, 1 save, 2 reload, 3 print, 4
+    // options, 5 help, 7 new test for a person, 8 close test, 9 print the lactate chart,
+    // 10 updates).
     void RunMenuAction(int Index);
     // Opens Files (a test named on the command line).
     void OpenTestFiles(const QStringList &Files);
+    // The menu window, modal: the number of the command chosen, -1 for none.
+    int ShowMenu();
+    // "Neuer Test": the person selection, a new test with that person's header, its profile.
+    void NewTestForPerson();
+    // "Profil": the step-profile window lays out the steps of the active test.
+    void ProfileAction();
+    void ShowOptions();
+    void ShowUpdateInfo();
+    // The program shows the menu window a second after the main window first appears.
+    bool MenuAtStart = false;
 
     // "Trainingsplan bearbeiten" / "Bearbeiten": the plan editor on the working plan, then the
     // offer to keep the plan as a template (planediting.cpp).
@@ -94,7 +118,7 @@ public:
 
     // Windows of later parts plug in here; while a hook is empty its button stays hidden.
     std::function<int()> MenuWindow;                               // modal, returns the action index
-    std::function<bool(TTest &, const QString &)> CpetImport;      // command-line CPET import
+    std::function<bool(TTest &, const QString &, QString *Error)> CpetImport; // command-line CPET import
     std::function<void()> DiagramsRefresh;                         // redraw the diagrams
     std::function<void()> ComparisonRefresh;                       // refresh the comparison page
 
@@ -169,6 +193,8 @@ private:
     void setHints();
 
     void rebuildTestBox(int Select);
+    void detachGrid();
+    bool askToSaveActive();
     void switchTest(int Index);
     void personFieldsLeft();
     void sportLeft();
@@ -180,6 +206,10 @@ private:
     void fillMainGrid();
     QString databaseFolder();
     void showError(const QString &Message);
+    // The windows behind the menu, the selections and the profile button (fmainfront.cpp).
+    void createFrontWindows();
+    QStringList chooseTestFiles(const QString &Folder);
+    TFProgressform *progress();
 
     TTestSession FSession;
     std::unique_ptr<TOptions> FOptions;
@@ -188,4 +218,10 @@ private:
     QStringList FArguments;
     bool FInstalled = true;
     bool FShown = false;
+    TFMenue *FMenue = nullptr;
+    TFTestSelection *FTestSelection = nullptr;
+    TFPersonSelection *FPersonSelection = nullptr;
+    TFProtokoll *FProtokoll = nullptr;
+    TFOptionen *FOptionen = nullptr;
+    TFProgressform *FProgress = nullptr;
 };

@@ -63,6 +63,7 @@ void TMethodsPage::showTable()
         for (int c = 0; c < FGrid->columnCount(); ++c)
             if (QTableWidgetItem *it = FGrid->item(r, c))
                 it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    FGrid->resizeColumnsToContents();
 }
 
 void TMethodsPage::ShowTest(const TTest *Test)
@@ -72,7 +73,6 @@ void TMethodsPage::ShowTest(const TTest *Test)
     FResults = Test ? CalcLiteratureMethods(FSteps) : std::vector<TMethodResult>();
     FUnit = Test ? int(Test->LoadUnit()) : 0;
     showTable();
-    FGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     if (!selected.isEmpty())
         SelectMethod(selected);
     updateButtons();

@@ -8,6 +8,7 @@
 #include <QDateEdit>
 #include <QEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -208,14 +209,55 @@ TPersonPages::TPersonPages(QWidget *Parent) : QTabWidget(Parent)
     });
 
     // The date pickers show the day only.
-    for (QDateEdit *d : {DateTimePicker1, DateTimePicker2})
+    for (QDateEdit *d : {DateTimePicker1, DateTimePicker2}) {
         d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        d->installEventFilter(this);
+        if (auto *line = d->findChild<QLineEdit *>())
+            line->installEventFilter(this);
+    }
+
+    // The tab key walks each page as it reads: row by row, left to right.
+    const QList<QList<QWidget *>> tabOrder{
+        {Edit3, Edit4, Edit5, Edit6, Edit7},
+        {DateTimePicker1, sCheckBox3, edWeight, cbWeightUnit, EdHeight, cbHeightUnit, Edit8, memRemarks},
+        {cbSportart, Edit9, Edit10, memTrainAnam},
+        {DateTimePicker2, Memo1},
+    };
+    for (const QList<QWidget *> &chain : tabOrder)
+        for (int i = 1; i < chain.size(); ++i)
+            setTabOrder(chain.at(i - 1), chain.at(i));
     LangChanged();
 }
 
 bool TPersonPages::eventFilter(QObject *Object, QEvent *Event)
 {
-    if (Event->type() == QEvent::FocusOut && !FShowing) {
+    // A date is typed as it is written, "21.07.1995". Two habits of the date field lost the
+    // day: after a click the cursor stands between digits, where a typed digit is inserted
+    // and dropped; and a section that is full moves on by itself, so the separator typed next
+    // skipped the month ("21.07.1995" typed over 13.06.2020 gave 13.07.1995). A click selects
+    // the section clicked, so typing replaces it, and a separator right after such a move is
+    // taken as done.
+    if (Event->type() == QEvent::MouseButtonRelease) {
+        for (QDateEdit *date : {DateTimePicker1, DateTimePicker2})
+            if (Object == date->findChild<QLineEdit *>())
+                date->setSelectedSection(date->currentSection());
+    }
+    if (Event->type() == QEvent::KeyPress && (Object == DateTimePicker1 || Object == DateTimePicker2)) {
+        auto *date = static_cast<QDateEdit *>(Object);
+        const QString typed = static_cast<QKeyEvent *>(Event)->text();
+        const bool separator = typed == QLatin1String(".") || typed == QLatin1String(",") ||
+                               typed == QLatin1String("/") || typed == QLatin1String("-");
+        if (separator && FDateDigitTyped && date->currentSection() != FDateSectionBeforeDigit) {
+            FDateDigitTyped = false;
+            return true;
+        }
+        FDateDigitTyped = typed.size() == 1 && typed.at(0).isDigit();
+        FDateSectionBeforeDigit = date->currentSection();
+    }
+    const auto *widget = qobject_cast<const QWidget *>(Object);
+    const bool dateText = widget && (qobject_cast<const QDateEdit *>(widget) ||
+                                     qobject_cast<const QDateEdit *>(widget->parentWidget()));
+    if (Event->type() == QEvent::FocusOut && !FShowing && !dateText) { // dates report editingFinished
         // Leaving the remarks memo starts nothing: its text goes with the next write-back.
         if (Object == cbSportart)
             emit sportLeft();

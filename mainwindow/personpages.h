@@ -52,4 +52,7 @@ private:
     double FShownGebDat = 0;
     double FShownTestdatum = 0;
     bool FShowing = false;
+    // The section of the date field a digit was typed into (see eventFilter).
+    int FDateSectionBeforeDigit = 0;
+    bool FDateDigitTyped = false;
 };

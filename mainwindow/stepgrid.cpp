@@ -2,6 +2,7 @@
 
 #include "frame/colors.h"
 #include "frame/translate.h"
+#include "frame/ui/dialogs.h"
 #include "mainwindow/borgcombo.h"
 #include "mainwindow/gridpaint.h"
 #include "model/stepgridrules.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
 
@@ -60,9 +62,13 @@ public:
         }
     }
 
+    // The cell editor open at the moment, if any.
+    QWidget *OpenEditor() const { return FEditor; }
+
     QWidget *createEditor(QWidget *Parent, const QStyleOptionViewItem &Option, const QModelIndex &Index) const override
     {
         auto *edit = new QLineEdit(Parent);
+        FEditor = edit;
         edit->setFrame(false);
         if (Index.column() == sc_Time) {
             edit->setInputMask(QStringLiteral("99:99"));
@@ -73,6 +79,19 @@ public:
         edit->installEventFilter(const_cast<TStepGridDelegate *>(this));
         Q_UNUSED(Option);
         return edit;
+    }
+
+    // A typed value the grid refuses does not reach the cell: the user is told why, and the
+    // cell keeps what it showed.
+    void setModelData(QWidget *Editor, QAbstractItemModel *Model, const QModelIndex &Index) const override
+    {
+        const QString text = static_cast<QLineEdit *>(Editor)->text();
+        if (text == Index.data().toString())
+            return;
+        if (!FGrid->AcceptCell(Index.row() + 1, Index.column(), text))
+            return;
+        emit FGrid->keyTyped();
+        Model->setData(Index, text);
     }
 
     void setEditorData(QWidget *Editor, const QModelIndex &Index) const override
@@ -104,6 +123,7 @@ protected:
 
 private:
     TStepGrid *FGrid;
+    mutable QPointer<QWidget> FEditor;
 };
 
 bool isInside(const QWidget *Widget, const QWidget *Parent)
@@ -136,6 +156,10 @@ TStepGrid::TStepGrid(QWidget *Parent) : QTableWidget(Parent)
     horizontalHeader()->setSectionsClickable(true);
     // Header texts wrap onto two lines: set in HeaderMainGrid.
     setWordWrap(true);
+
+    // Only what was typed since the last fill goes back into the steps: a grid nobody typed in
+    // may show steps that were changed since (a drag, a file read again) and must not undo that.
+    connect(this, &TStepGrid::keyTyped, this, [this] { FTyped = true; });
 
     FBorg = new TBorgCombo(this);
     connect(FBorg, &QComboBox::activated, this, [this] { applyBorg(false); });
@@ -190,13 +214,7 @@ void TStepGrid::HeaderMainGrid(quint32 ForceLang)
 {
     const TMeasUnit loadUnit = FTest ? FTest->LoadUnit() : mgu_none;
     setColumnCount(StepColumnCount);
-    const QStringList texts = {
-        QLatin1Char('[') + UnitText(loadUnit) + QLatin1Char(']'),
-        Translate(QStringLiteral("Zeitpunkt"), QStringLiteral("General_Zeitpunkt [mm:ss]")),
-        UnitCaption(mgu_HR, false),
-        UnitCaptionWithUnit(mgu_Lactate, true),
-        UnitCaptionWithUnit(mgu_Borg, false),
-    };
+    const auto texts = StepGridHeaders(loadUnit);
     for (int c = 0; c < StepColumnCount; ++c) {
         QTableWidgetItem *header = horizontalHeaderItem(c);
         if (!header) {
@@ -204,10 +222,10 @@ void TStepGrid::HeaderMainGrid(quint32 ForceLang)
             setHorizontalHeaderItem(c, header);
         }
         // Long captions wrap at a blank or before the unit.
-        QString text = texts.at(c);
+        QString text = texts[size_t(c)];
         text.replace(QStringLiteral(" ["), QStringLiteral("\n["));
         header->setText(text);
-        header->setToolTip(texts.at(c));
+        header->setToolTip(texts[size_t(c)]);
         header->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
     FBaseWidths = {52, 64, ForceLang == kGermanLCID ? 33 : 40, 58, 83};
@@ -237,6 +255,7 @@ void TStepGrid::resizeEvent(QResizeEvent *Event)
 void TStepGrid::Fill()
 {
     FFilling = true;
+    FTyped = false;
     const int col = currentColumn();
     const int row = currentRow();
     if (!FTest) {
@@ -273,21 +292,56 @@ void TStepGrid::Fill()
     FFilling = false;
 }
 
-void TStepGrid::WriteBack()
+std::vector<TStepRow> TStepGrid::Rows() const
 {
-    if (!FTest)
-        return;
     std::vector<TStepRow> rows(rowCount());
     for (int r = 0; r < rowCount(); ++r)
         for (int c = 0; c < StepColumnCount; ++c)
             rows[r][c] = item(r, c) ? item(r, c)->text() : QString();
-    WriteBackStepRows(rows, *FTest);
+    return rows;
+}
+
+bool TStepGrid::WriteBack()
+{
+    if (!FTest || !FTyped)
+        return false;
+    std::vector<TStepRow> rows = Rows();
+    const bool changed = WriteBackStepRows(rows, *FTest);
     FFilling = true;
     for (int r = 0; r < rowCount(); ++r)
         for (int c = 0; c < StepColumnCount; ++c)
-            if (QTableWidgetItem *it = item(r, c))
+            if (QTableWidgetItem *it = item(r, c); it && it->text() != rows[r][c])
                 it->setText(rows[r][c]);
     FFilling = false;
+    FTyped = false; // grid and steps agree again
+    return changed;
+}
+
+bool TStepGrid::AcceptCell(int Row, int Col, const QString &Text)
+{
+    if (!FTest)
+        return true;
+    const QString refusal = StepCellRefusal(Rows(), *FTest, Row, Col, Text);
+    if (refusal.isEmpty())
+        return true;
+    if (!FRefusing) {
+        // A question already open about this cell is enough (committing can come twice when
+        // the message itself takes the focus).
+        FRefusing = true;
+        Dialogs().MessageDlg(refusal, mtWarning, mbOK, QString());
+        FRefusing = false;
+    }
+    return false;
+}
+
+bool TStepGrid::CommitEdits()
+{
+    auto *delegate = static_cast<TStepGridDelegate *>(itemDelegate());
+    if (QWidget *editor = delegate->OpenEditor(); editor && state() == QAbstractItemView::EditingState) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+    return WriteBack();
 }
 
 QString TStepGrid::Cell(int Col, int Row) const
@@ -349,7 +403,7 @@ void TStepGrid::HandleKey(int Key)
     switch (Key) {
     case Qt::Key_Down:
         if (lastRow) {
-            const TStepRow proposal = ProposedAppendRow(*FTest, row + 1);
+            const TStepRow proposal = ProposedAppendRow(Rows(), *FTest, row + 1);
             setRowCount(rowCount() + 1);
             for (int c = 0; c < StepColumnCount; ++c) {
                 auto *it = new QTableWidgetItem(proposal[c]);
@@ -378,6 +432,8 @@ void TStepGrid::HandleKey(int Key)
         placeBorgCombo();
         break;
     case Qt::Key_Delete:
+        // Rows typed but not yet written back are steps before one of them is deleted.
+        WriteBack();
         DeleteStep(*FTest, row);
         emit testChanged();
         break;
@@ -443,6 +499,7 @@ void TStepGrid::popupRowAction(int Tag)
 {
     if (!FTest)
         return;
+    CommitEdits();
     if (Tag == 1)
         DeleteStepRow(*FTest, CurrentGridRow());
     else if (Tag == 2)
@@ -455,6 +512,7 @@ void TStepGrid::popupLoadEnd()
 {
     if (!FTest)
         return;
+    CommitEdits();
     SetLoadEndAtRow(*FTest, CurrentGridRow());
     emit testChanged();
 }
@@ -513,5 +571,7 @@ void TStepGrid::onFocusChanged(QWidget *Old, QWidget *Now)
         return;
     if (isInside(Old, FBorg) && FBorg->isVisible() && !FBorg->view()->isVisible())
         applyBorg(true, false);
-    WriteBack();
+    // The evaluation follows what was typed.
+    if (CommitEdits())
+        emit testChanged();
 }

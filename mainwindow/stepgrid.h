@@ -2,8 +2,10 @@
 // The data-entry grid (MainGrid): one row per step of the active test with load, time, heart
 // rate, lactate and Borg rating. Rows are numbered as the user sees them: row 0 is the header,
 // row r shows step r - 1. Typed texts go back into the steps through the core rules.
+#include "model/stepgridrules.h"
 #include <QTableWidget>
 #include <array>
+#include <vector>
 
 class QMenu;
 class QAction;
@@ -25,9 +27,18 @@ public:
     void HeaderMainGrid(quint32 ForceLang);
     // Refills the rows from the steps; without a test the grid is empty.
     void Fill();
-    // Writes the typed rows back into the steps (nothing without a test).
-    void WriteBack();
+    // Writes the rows back into the steps when something was typed since the last fill
+    // (nothing without a test); true when a step changed.
+    bool WriteBack();
+    // Whether Text may go into cell Col of grid row Row; a refused value is explained to the
+    // user (the core names row, column and reason).
+    bool AcceptCell(int Row, int Col, const QString &Text);
+    // Commits the open cell editor, then writes the rows back: what is typed reaches the test
+    // before anything reads or changes it. True when a step changed.
+    bool CommitEdits();
 
+    // The texts of all rows below the header.
+    std::vector<TStepRow> Rows() const;
     // Cell texts in the user's numbering (row 0 header, row r step r - 1).
     QString Cell(int Col, int Row) const;
     void SetCell(int Col, int Row, const QString &Text);
@@ -78,6 +89,8 @@ private:
     TFSpeedConverter *FSpeedConverter = nullptr; // created on first use, kept
     bool FFixed = false;
     bool FFilling = false;
+    bool FRefusing = false;
+    bool FTyped = false;
     std::array<int, 5> FBaseWidths{{52, 64, 33, 58, 83}};
 
 public:

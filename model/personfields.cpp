@@ -1,6 +1,7 @@
 #include "model/personfields.h"
 
 #include "frame/numbers.h"
+#include "model/test.h"
 #include "model/testheader.h"
 #include "model/unitcaptions.h"
 
@@ -114,26 +115,45 @@ TPersonTexts PersonTextsFromHeader(const T_TestHeader &Header, TMeasUnit WeightU
     return t;
 }
 
-void ApplyPersonTexts(const TPersonTexts &Texts, T_TestHeader &Header, TMeasUnit WeightUnit,
+bool ApplyPersonTexts(const TPersonTexts &Texts, T_TestHeader &Header, TMeasUnit WeightUnit,
                       TMeasUnit HeightUnit)
 {
+    // A field still showing what the header holds keeps the stored value: numbers are shown
+    // rounded and in display units, remarks in one of several stored forms.
+    const TPersonTexts shown = PersonTextsFromHeader(Header, WeightUnit, HeightUnit);
+    const T_TestHeader before = Header;
     Header.Sportler = Texts.Sportler;
     Header.Anschrift2 = Texts.Anschrift2;
     Header.Anschrift3 = Texts.Anschrift3;
     Header.Tel = Texts.Tel;
     Header.email = Texts.email;
-    Header.Bemerkung = JoinDelimited(Texts.Bemerkung);
+    if (Texts.Bemerkung != shown.Bemerkung)
+        Header.Bemerkung = JoinDelimited(Texts.Bemerkung);
     Header.GebDat = Texts.GebDat;
     Header.Testdatum = Texts.Testdatum;
-    readNumber(Texts.Gewicht, Header.Gewicht, WeightUnit, mgu_kg);
-    readNumber(Texts.Groesse, Header.Groesse, HeightUnit, mgu_cm);
-    readNumber(Texts.FAT, Header.FAT, mgu_none, mgu_none);
+    if (Texts.Gewicht != shown.Gewicht)
+        readNumber(Texts.Gewicht, Header.Gewicht, WeightUnit, mgu_kg);
+    if (Texts.Groesse != shown.Groesse)
+        readNumber(Texts.Groesse, Header.Groesse, HeightUnit, mgu_cm);
+    if (Texts.FAT != shown.FAT)
+        readNumber(Texts.FAT, Header.FAT, mgu_none, mgu_none);
     Header.Maennlich = Texts.Maennlich;
-    Header.BemAnamnese = JoinDelimited(Texts.BemAnamnese);
+    if (Texts.BemAnamnese != shown.BemAnamnese)
+        Header.BemAnamnese = JoinDelimited(Texts.BemAnamnese);
     Header.Sportart = Texts.Sportart;
     Header.TrainStart = Texts.TrainStart;
     Header.Intens = Texts.Intens;
-    Header.BemTrainAnamnese = JoinDelimited(Texts.BemTrainAnamnese);
+    if (Texts.BemTrainAnamnese != shown.BemTrainAnamnese)
+        Header.BemTrainAnamnese = JoinDelimited(Texts.BemTrainAnamnese);
+    return Header != before;
+}
+
+bool ApplyPersonTexts(const TPersonTexts &Texts, TTest &Test, TMeasUnit WeightUnit, TMeasUnit HeightUnit)
+{
+    const bool changed = ApplyPersonTexts(Texts, Test.Header, WeightUnit, HeightUnit);
+    if (changed)
+        Test.SetModified();
+    return changed;
 }
 
 QString BMIText(const T_TestHeader &Header)

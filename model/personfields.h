@@ -6,6 +6,7 @@
 #include <QStringList>
 
 struct T_TestHeader;
+class TTest;
 
 struct TPersonTexts
 {
@@ -24,9 +25,12 @@ struct TPersonTexts
 
 TPersonTexts PersonTextsFromHeader(const T_TestHeader &Header, TMeasUnit WeightUnit,
                                    TMeasUnit HeightUnit);
-// Writes every field back. A number text that does not read as a number keeps the stored value.
-void ApplyPersonTexts(const TPersonTexts &Texts, T_TestHeader &Header, TMeasUnit WeightUnit,
+// Writes every field back; true when the header changed. A field that still shows what the
+// header holds keeps the stored value, and a number text that does not read as a number keeps
+// it too. The TTest overload marks the test as changed.
+bool ApplyPersonTexts(const TPersonTexts &Texts, T_TestHeader &Header, TMeasUnit WeightUnit,
                       TMeasUnit HeightUnit);
+bool ApplyPersonTexts(const TPersonTexts &Texts, TTest &Test, TMeasUnit WeightUnit, TMeasUnit HeightUnit);
 
 // Body-mass index with one decimal; empty when the height is not positive.
 QString BMIText(const T_TestHeader &Header);

@@ -42,12 +42,12 @@ void MigrateTemplateLanguageFolders(const QString &TrainingProfilesFolder)
     migrate(parent, QStringLiteral("En"), QStringLiteral("ENG"));
 }
 
-QStringList TemplateNames(const QString &Folder)
+QStringList TemplateNames(const QString &Folder, const QString &Extension)
 {
     QStringList names;
     const QFileInfoList files = QDir(Folder).entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo &file : files)
-        if (file.suffix().compare(QStringLiteral("tpr"), Qt::CaseInsensitive) == 0)
+        if (file.suffix().compare(Extension, Qt::CaseInsensitive) == 0)
             names << file.fileName();
     return names;
 }

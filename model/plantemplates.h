@@ -7,8 +7,9 @@
 // Renames a leftover two-letter language folder ("De", "En") to the three-letter name ("DEU",
 // "ENG") when that does not exist yet. A name already taken gets a numbered suffix.
 void MigrateTemplateLanguageFolders(const QString &TrainingProfilesFolder);
-// File names (with extension, without folder) of the templates in Folder, sorted.
-QStringList TemplateNames(const QString &Folder);
+// File names (with extension, without folder) of the files in Folder with the extension
+// Extension (without regard to case), sorted: the plan templates, or the report templates.
+QStringList TemplateNames(const QString &Folder, const QString &Extension = QStringLiteral("tpr"));
 // The name a template is shown by: its file name without folder and without ".tpr".
 QString TemplateDisplayName(const QString &FileName);
 // The file name proposed when a plan is saved as template: the plan's file name without folder

@@ -1,6 +1,7 @@
 // The raw device values of a test and how they are laid onto its steps.
 #include "model/test.h"
 #include <algorithm>
+#include <iterator>
 
 PSchwelle TTest::AddRawValue()
 {
@@ -63,38 +64,37 @@ PSchwelle TTest::FindNearRawValue(int Index, double Time) const
 
 void TTest::AssignRawDatatoSteps()
 {
+    // The respiratory and blood-pressure values a gas record can bring. Only the quantities the
+    // imported records hold are laid onto the steps: a heart-rate import, or an export without
+    // blood pressure, leaves what was typed by hand (cadence, pressures) as it was.
+    static constexpr double TSchwelle::*GasFields[] = {
+        &TSchwelle::VO2, &TSchwelle::VCO2, &TSchwelle::BF,   &TSchwelle::VE,   &TSchwelle::RER,
+        &TSchwelle::EE,  &TSchwelle::O2HR, &TSchwelle::EQO2, &TSchwelle::VTex, &TSchwelle::Last2,
+        &TSchwelle::PSys, &TSchwelle::PDia, &TSchwelle::CHO, &TSchwelle::FAT,  &TSchwelle::Prot};
+    constexpr int GasCount = int(std::size(GasFields));
+    bool held[GasCount] = {};
+    for (const auto &Raw : RawValues)
+        if (MatchesSelector(*Raw, 5))
+            for (int f = 0; f < GasCount; ++f)
+                held[f] = held[f] || (*Raw).*GasFields[f] != 0;
+
     FHBEndIndex = 0;
     for (int i = 0; i < FSteps.Count(); ++i) {
         TSchwelle &Step = *FSteps.Items(i);
         const double Time = Step.Zeit;
-        if (const PSchwelle Lac = FindNearRawValue(10, Time))
+        // A sample of 0 is no measurement (a lost belt contact), not a value to write over one.
+        if (const PSchwelle Lac = FindNearRawValue(10, Time); Lac && Lac->Lactat > 0)
             Step.Lactat = Lac->Lactat;
-        if (const PSchwelle Hr = FindNearRawValue(30, Time))
+        if (const PSchwelle Hr = FindNearRawValue(30, Time); Hr && Hr->HF > 0)
             Step.HF = Hr->HF;
         if (const PSchwelle Gas = FindNearRawValue(5, Time)) {
             if (Step.Lactat == 0)
                 Step.Lactat = Gas->Lactat;
             if (Step.HF == 0)
                 Step.HF = Gas->HF;
-            Step.VO2 = Gas->VO2;
-            Step.VCO2 = Gas->VCO2;
-            Step.BF = Gas->BF;
-            Step.VE = Gas->VE;
-            Step.RER = Gas->RER;
-            Step.EE = Gas->EE;
-            Step.O2HR = Gas->O2HR;
-            Step.EQO2 = Gas->EQO2;
-            Step.VTex = Gas->VTex;
-            Step.Last2 = Gas->Last2;
-            Step.PSys = Gas->PSys;
-            Step.PDia = Gas->PDia;
-            Step.CHO = Gas->CHO;
-            Step.FAT = Gas->FAT;
-            Step.Prot = Gas->Prot;
-        } else {
-            Step.VO2 = Step.VCO2 = Step.BF = Step.VE = Step.RER = Step.EE = Step.O2HR = 0;
-            Step.EQO2 = Step.VTex = Step.Last2 = Step.PSys = Step.PDia = 0;
-            Step.CHO = Step.FAT = Step.Prot = 0;
+            for (int f = 0; f < GasCount; ++f)
+                if (held[f])
+                    Step.*GasFields[f] = (*Gas).*GasFields[f];
         }
         if (Time / 86400 <= RawDataHBEndTime)
             FHBEndIndex = i;

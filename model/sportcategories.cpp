@@ -1,6 +1,7 @@
 #include "model/sportcategories.h"
 
 #include "frame/folders.h"
+#include "frame/inputfile.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -13,10 +14,14 @@ QString SportCategoriesFile(const QString &LanguageExt)
 
 QStringList LoadSportCategories(const QString &File)
 {
-    QFile file(File);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!ReadInputFile(File, bytes))
         return {};
-    const QByteArray bytes = file.readAll();
+    return SportCategoriesFromBytes(bytes);
+}
+
+QStringList SportCategoriesFromBytes(const QByteArray &bytes)
+{
     // Written as UTF-8; an older file in a single-byte code page still reads.
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8.decode(bytes);

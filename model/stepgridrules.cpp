@@ -2,9 +2,12 @@
 
 #include "frame/colors.h"
 #include "frame/numbers.h"
+#include "frame/translate.h"
+#include "model/plausibility.h"
 #include "model/steps.h"
 #include "model/test.h"
 #include "model/unitcaptions.h"
+#include "frame/translate.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -46,6 +49,17 @@ QString normalisedTime(const QString &Text)
 
 } // namespace
 
+std::array<QString, StepColumnCount> StepGridHeaders(TMeasUnit LoadUnit)
+{
+    return {
+        QLatin1Char('[') + UnitText(LoadUnit) + QLatin1Char(']'),
+        Translate(QStringLiteral("Zeitpunkt"), QStringLiteral("General_Zeitpunkt [mm:ss]")),
+        UnitCaption(mgu_HR, false),
+        UnitCaptionWithUnit(mgu_Lactate, true),
+        UnitCaptionWithUnit(mgu_Borg, false),
+    };
+}
+
 QString MinSecOfSeconds(double Seconds)
 {
     // As a clock shows it: milliseconds rounded, then minutes within the hour.
@@ -55,17 +69,63 @@ QString MinSecOfSeconds(double Seconds)
            twoDigits(static_cast<int>(total % 60));
 }
 
-TStepRow StepRowTexts(TSchwelle &Step, TMeasUnit LoadUnit)
+namespace {
+
+// The texts the grid shows for a step, without touching it.
+TStepRow shownTexts(const TSchwelle &Step, TMeasUnit LoadUnit)
 {
-    if (std::fabs(Step.Lactat) < 0.1)
-        Step.Lactat = 0;
     TStepRow row;
     row[sc_Load] = FormatFloat(UnitFormat(LoadUnit), Step.Last);
     row[sc_Time] = MinSecOfSeconds(Step.Zeit);
     row[sc_HR] = QString::number(static_cast<long long>(std::trunc(Step.HF)));
-    row[sc_Lactate] = FloatToStrFixed(Step.Lactat, 2);
+    row[sc_Lactate] = FloatToStrFixed(std::fabs(Step.Lactat) < 0.1 ? 0 : Step.Lactat, 2);
     row[sc_Borg] = QString::number(Step.Borg);
     return row;
+}
+
+// Takes a typed cell into the step and rewrites it in the form the grid shows it; an
+// unreadable text becomes zero. The step gets the value as typed, not as shown (a load of
+// 1.55 km/h shows as 1,6). True when the step changed.
+bool takeCell(TSchwelle &Step, int Col, QString &Text, TMeasUnit LoadUnit)
+{
+    const double before[StepColumnCount] = {Step.Last, Step.Zeit, Step.HF, Step.Lactat, double(Step.Borg)};
+    if (Col == sc_Time) {
+        Text = normalisedTime(Text);
+        Step.Zeit = secondsOfMinSec(Text);
+    } else {
+        double value = ParseNumber(Text);
+        if (value == kInvalid)
+            value = 0;
+        switch (Col) {
+        case sc_Load:
+            Step.Last = value;
+            Text = FormatFloat(UnitFormat(LoadUnit), value);
+            break;
+        case sc_HR:
+            Step.HF = value;
+            Text = FormatFloat(QStringLiteral("0"), value);
+            break;
+        case sc_Lactate:
+            Step.Lactat = value;
+            Text = FloatToStrFixed(value, 2);
+            break;
+        default:
+            Step.Borg = static_cast<int>(std::trunc(value));
+            Text = FloatToStr(value);
+            break;
+        }
+    }
+    const double after[StepColumnCount] = {Step.Last, Step.Zeit, Step.HF, Step.Lactat, double(Step.Borg)};
+    return before[Col] != after[Col];
+}
+
+} // namespace
+
+TStepRow StepRowTexts(TSchwelle &Step, TMeasUnit LoadUnit)
+{
+    if (std::fabs(Step.Lactat) < 0.1)
+        Step.Lactat = 0;
+    return shownTexts(Step, LoadUnit);
 }
 
 std::vector<TStepRow> StepRows(TTest &Test)
@@ -77,48 +137,111 @@ std::vector<TStepRow> StepRows(TTest &Test)
     return rows;
 }
 
-void WriteBackStepRows(std::vector<TStepRow> &Rows, T_Steps &Steps)
+bool IsEditedCell(const TStepRow &Row, const T_Steps &Steps, int Index, int Col, TMeasUnit LoadUnit)
 {
-    for (TStepRow &row : Rows) {
-        row[sc_Time] = normalisedTime(row[sc_Time]);
-        const double load = ParseNumber(row[sc_Load]);
-        row[sc_Load] = FloatToStrFixed(load == kInvalid ? 0 : load, 2);
-        const double hr = ParseNumber(row[sc_HR]);
-        row[sc_HR] = hr == kInvalid ? QStringLiteral("0") : FormatFloat(QStringLiteral("0"), hr);
-        const double lactate = ParseNumber(row[sc_Lactate]);
-        row[sc_Lactate] = FloatToStrFixed(lactate == kInvalid ? 0 : lactate, 2);
-        const double borg = ParseNumber(row[sc_Borg]);
-        row[sc_Borg] = borg == kInvalid ? QStringLiteral("0") : FloatToStr(borg);
-    }
+    const P_Step step = Steps.Items(Index);
+    return !step || Row[Col] != shownTexts(*step, LoadUnit)[Col];
+}
 
-    while (Steps.Count() > static_cast<int>(Rows.size()))
-        Steps.Delete(Steps.Count() - 1);
+bool WriteBackStepRows(std::vector<TStepRow> &Rows, T_Steps &Steps, TMeasUnit LoadUnit)
+{
+    bool changed = false;
     for (int i = 0; i < static_cast<int>(Rows.size()); ++i) {
-        P_Step step = i < Steps.Count() ? Steps.Items(i) : Steps.Add();
-        const TStepRow &row = Rows[i];
-        step->Last = ParseNumber(row[sc_Load]);
-        step->Zeit = secondsOfMinSec(row[sc_Time]);
-        step->HF = ParseNumber(row[sc_HR]);
-        step->Lactat = ParseNumber(row[sc_Lactate]);
-        step->Borg = static_cast<int>(std::trunc(ParseNumber(row[sc_Borg])));
+        TStepRow &row = Rows[i];
+        P_Step step = Steps.Items(i);
+        const bool added = !step;
+        if (added) {
+            step = Steps.Add();
+            changed = true;
+        }
+        const TStepRow shown = shownTexts(*step, LoadUnit);
+        for (int c = 0; c < StepColumnCount; ++c) {
+            // A cell showing what the step holds keeps the step's own value: the grid shows
+            // values rounded (and times within the hour), and writing them back would change them.
+            if (!added && row[c] == shown[c])
+                continue;
+            changed = takeCell(*step, c, row[c], LoadUnit) || changed;
+        }
     }
+    return changed;
 }
 
-void WriteBackStepRows(std::vector<TStepRow> &Rows, TTest &Test)
+bool WriteBackStepRows(std::vector<TStepRow> &Rows, TTest &Test)
 {
-    WriteBackStepRows(Rows, Test.Steps());
+    const bool changed = WriteBackStepRows(Rows, Test.Steps(), Test.LoadUnit());
+    if (changed)
+        Test.SetModified();
+    return changed;
 }
 
-TStepRow ProposedAppendRow(const TTest &Test, int CurrentRow)
+namespace {
+
+// The time of grid row index I as the grid holds it: the step's own time while the cell shows
+// it, else the typed text.
+double rowSeconds(const std::vector<TStepRow> &Rows, const TTest &Test, int I)
+{
+    const P_Step step = Test.Steps().Items(I);
+    if (step && !IsEditedCell(Rows[size_t(I)], Test.Steps(), I, sc_Time, Test.LoadUnit()))
+        return step->Zeit;
+    return secondsOfMinSec(normalisedTime(Rows[size_t(I)][sc_Time]));
+}
+
+QString refusal(int Row, int Col, TMeasUnit LoadUnit, const QString &Problem)
+{
+    return Translate(QStringLiteral("Zeile %1, Spalte \"%2\": %3 Der Wert wurde nicht übernommen."),
+                     QStringLiteral("MainGrid_Refused"))
+        .arg(Row)
+        .arg(StepGridHeaders(LoadUnit)[size_t(Col)], Problem);
+}
+
+} // namespace
+
+QString StepCellRefusal(const std::vector<TStepRow> &Rows, const TTest &Test, int Row, int Col, const QString &Text)
+{
+    const int index = Row - 1;
+    const TMeasUnit loadUnit = Test.LoadUnit();
+    if (index < 0 || index >= static_cast<int>(Rows.size()))
+        return QString();
+    if (Col == sc_Time) {
+        const double seconds = secondsOfMinSec(normalisedTime(Text));
+        const QString typed = normalisedTime(Text);
+        if (index > 0 && !(seconds > rowSeconds(Rows, Test, index - 1)))
+            return refusal(Row, Col, loadUnit,
+                           Translate(QStringLiteral("%1 liegt nicht nach dem Zeitpunkt der Zeile davor (%2)."),
+                                     QStringLiteral("MainGrid_TimeNotLater"))
+                               .arg(typed, MinSecOfSeconds(rowSeconds(Rows, Test, index - 1))));
+        if (index + 1 < static_cast<int>(Rows.size()) && !(seconds < rowSeconds(Rows, Test, index + 1)))
+            return refusal(Row, Col, loadUnit,
+                           Translate(QStringLiteral("%1 liegt nicht vor dem Zeitpunkt der Zeile danach (%2)."),
+                                     QStringLiteral("MainGrid_TimeNotEarlier"))
+                               .arg(typed, MinSecOfSeconds(rowSeconds(Rows, Test, index + 1))));
+        return QString();
+    }
+    const TMeasUnit unit = Col == sc_Load ? loadUnit : Col == sc_HR ? mgu_HR : Col == sc_Lactate ? mgu_Lactate : mgu_none;
+    TValueRange range;
+    const double value = ParseNumber(Text);
+    if (unit == mgu_none || value == kInvalid || !PlausibleRange(unit, range) || range.Contains(value))
+        return QString();
+    const QString unitText = Col == sc_Load ? UnitText(loadUnit) : UnitText(unit);
+    return refusal(Row, Col, loadUnit,
+                   Translate(QStringLiteral("%1 liegt außerhalb des möglichen Bereichs von %2 bis %3 %4."),
+                             QStringLiteral("MainGrid_OutOfRange"))
+                       .arg(FloatToStr(value), FloatToStr(range.Min), FloatToStr(range.Max), unitText));
+}
+
+TStepRow ProposedAppendRow(const std::vector<TStepRow> &Rows, const TTest &Test, int CurrentRow)
 {
     TStepRow row;
     row.fill(QStringLiteral("0"));
     if (CurrentRow > 1) {
         const P_Step first = Test.Steps().Items(0);
-        const P_Step second = Test.Steps().Items(1);
         row[sc_Load] = FloatToStr((first ? first->Last : 0) * CurrentRow);
-        row[sc_Time] = MinSecOfSeconds((second ? second->Zeit : 0) * (CurrentRow - 1));
     }
+    const int n = static_cast<int>(Rows.size());
+    const double last = n >= 1 ? rowSeconds(Rows, Test, n - 1) : 0;
+    const double before = n >= 2 ? rowSeconds(Rows, Test, n - 2) : 0;
+    const double length = n >= 2 && last > before ? last - before : 180;
+    row[sc_Time] = MinSecOfSeconds(n >= 1 ? last + length : 0);
     return row;
 }
 
@@ -127,6 +250,7 @@ void DeleteStep(TTest &Test, int Index)
     if (!Test.Steps().Items(Index))
         return;
     Test.Steps().Delete(Index);
+    Test.SetModified();
     if (Test.HBEndIndex() >= Index)
         Test.SetHBEndIndex(Test.HBEndIndex() - 1);
 }
@@ -151,6 +275,7 @@ void InsertStepRow(TTest &Test, int Row)
     if (Row <= 1)
         return;
     Test.Steps().Insert(Row - 1);
+    Test.SetModified();
     if (Row - 1 < Test.HBEndIndex())
         Test.SetHBEndIndex(Test.HBEndIndex() + 1);
     keepLoadEndInSteps(Test);

@@ -14,6 +14,9 @@ enum TStepColumn { sc_Load = 0, sc_Time = 1, sc_HR = 2, sc_Lactate = 3, sc_Borg 
 constexpr int StepColumnCount = 5;
 using TStepRow = std::array<QString, StepColumnCount>;
 
+// The column headings of the grid for a test in LoadUnit, in the current language.
+std::array<QString, StepColumnCount> StepGridHeaders(TMeasUnit LoadUnit);
+
 // "nn:ss" of a time in seconds: minutes within the hour and seconds.
 QString MinSecOfSeconds(double Seconds);
 
@@ -22,19 +25,34 @@ TStepRow StepRowTexts(TSchwelle &Step, TMeasUnit LoadUnit);
 // All rows of a test, one per step.
 std::vector<TStepRow> StepRows(TTest &Test);
 
-// Normalises the typed texts of the rows in place (time "mm:ss", load and lactate two decimals,
-// heart rate whole, Borg general; unreadable texts become zero) and writes them into the
-// steps: row i goes into step i, keeping every value the grid does not show (pauses,
-// respiratory and metabolic values, blood pressure); rows beyond the steps are new steps in
-// the initial state; steps beyond the rows are removed.
-void WriteBackStepRows(std::vector<TStepRow> &Rows, T_Steps &Steps);
-void WriteBackStepRows(std::vector<TStepRow> &Rows, TTest &Test);
+// Writes typed rows into the steps: row i goes into step i, rows beyond the steps become new
+// steps in the initial state; steps beyond the rows (added since the grid was filled) stay. A cell that still shows what
+// its step holds keeps the step's value; an edited cell is normalised in place to the form the
+// grid shows (load in the load unit's format, time "mm:ss", heart rate whole, lactate two
+// decimals; unreadable texts become zero) and stored. Values the grid does not show (pauses,
+// respiratory and metabolic values, blood pressure) are kept. True when a step changed; the
+// TTest overload then marks the test as changed.
+bool WriteBackStepRows(std::vector<TStepRow> &Rows, T_Steps &Steps, TMeasUnit LoadUnit);
+bool WriteBackStepRows(std::vector<TStepRow> &Rows, TTest &Test);
+// Whether the cell Col of Row differs from what step Index shows (a row without a step is
+// all typed).
+bool IsEditedCell(const TStepRow &Row, const T_Steps &Steps, int Index, int Col, TMeasUnit LoadUnit);
 
-// The row that Arrow Down in the last row appends, for the grid's current row (1-based,
-// header row 0): zeros, or when CurrentRow > 1 the first step's load x CurrentRow and the
-// second step's time x (CurrentRow - 1).
-TStepRow ProposedAppendRow(const TTest &Test, int CurrentRow);
+// Why Text cannot go into cell Col of grid row Row (1-based; row r holds step r - 1), or empty
+// when it can. Rows holds the texts of all grid rows (rows typed but not yet written back
+// count with their texts). Refused are a load, heart rate or lactate outside its plausible
+// range, and a time not later than the row above or not earlier than the row below. The
+// message names the row, the column and the value.
+QString StepCellRefusal(const std::vector<TStepRow> &Rows, const TTest &Test, int Row, int Col,
+                        const QString &Text);
 
+// The row that Arrow Down in the last row appends below Rows, for the grid's current row
+// (1-based, header row 0): zeros, or when CurrentRow > 1 the first step's load x CurrentRow.
+// Its time follows the last row's by the last step length (180 s when there is none), so a
+// new row never starts out of order.
+TStepRow ProposedAppendRow(const std::vector<TStepRow> &Rows, const TTest &Test, int CurrentRow);
+
+// The operations below mark the test as changed when they change it.
 // Deletes step Index; the end of load moves up when it was at or below it.
 void DeleteStep(TTest &Test, int Index);
 // Row popup on grid row Row (1-based): delete or insert the step of that row; nothing for

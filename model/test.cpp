@@ -52,6 +52,7 @@ void TTest::Assign(const TTest &Source)
     FDoMessage = Source.FDoMessage;
     SollWerte = Source.SollWerte;
     FHBEndIndex = Source.FHBEndIndex;
+    FModified = true;
 }
 
 void TTest::ResetHeader()

@@ -30,6 +30,7 @@ public:
     // Copies raw values, raw phase ends, steps, AT, RCP, AE, IANS, IAS, Filename, Model,
     // LoadUnit, Header, DoMessage, SollWerte and HBEndIndex. Crossing lines, manual flags,
     // XBorders, fixed-lactate and min/max records, MaxRohHFTime and the plan are not copied.
+    // The copy counts as changed.
     void Assign(const TTest &Source);
     void ResetHeader();
 
@@ -44,11 +45,16 @@ public:
     QString Filename() const { return FFilename; }
     void SetFilename(const QString &Value) { FFilename = Value; }
     TModell Model() const { return FModel; }
-    void SetModel(TModell Value) { FModel = Value; }
+    void SetModel(TModell Value) { changeTo(FModel, Value); }
     TMeasUnit LoadUnit() const { return FLoadUnit; }
-    void SetLoadUnit(TMeasUnit Value) { FLoadUnit = Value; }
+    void SetLoadUnit(TMeasUnit Value) { changeTo(FLoadUnit, Value); }
     int HBEndIndex() const { return FHBEndIndex; }
-    void SetHBEndIndex(int Value) { FHBEndIndex = Value; }
+    void SetHBEndIndex(int Value) { changeTo(FHBEndIndex, Value); }
+    // Whether the test holds changes that are not in its file: the setters above, Assign and
+    // every editing operation of the core set it; a completed save or full load clears it.
+    // Code that writes the public records or the steps directly marks the change itself.
+    bool Modified() const { return FModified; }
+    void SetModified(bool Value = true) { FModified = Value; }
     const TTestMessage &DoMessage() const { return FDoMessage; }
     void SetDoMessage(const TTestMessage &Value) { FDoMessage = Value; }
     TTrainingprofile &Trainingsprofile() { return *FTrainingprofile; }
@@ -133,6 +139,15 @@ public:
 
 private:
     friend class TTests;
+    template <typename T>
+    void changeTo(T &Field, T Value)
+    {
+        if (Field != Value) {
+            Field = Value;
+            FModified = true;
+        }
+    }
+
     void fillWorkList(T_Steps &List, int First, int Last) const;
     // The load at Time, linear between the step end times (a time within the steps).
     double loadAtTime(double Time) const;
@@ -148,6 +163,7 @@ private:
     TMeasUnit FLoadUnit = mgu_none;
     TTestMessage FDoMessage;
     int FHBEndIndex = 1;
+    bool FModified = false;
     std::unique_ptr<TTrainingprofile> FTrainingprofile;
     TTestCurves FCurves;
 };

@@ -2,6 +2,7 @@
 #include "model/testfile.h"
 
 #include "evaluation/trainingprofile.h"
+#include "frame/inputfile.h"
 #include "frame/progress.h"
 #include "frame/translate.h"
 #include "model/test.h"
@@ -89,6 +90,13 @@ bool TTest::Save(const QString &FN, TProgressSink *Progress, QString *Error)
                                          QStringLiteral("TestFile_SaveCancelled"))
                                    .arg(shown(FFilename)));
 
+    // Only the backup folder is made here: a folder the user named that does not exist is a
+    // mistyped path, not a place to create.
+    const QString folder = QFileInfo(FFilename).absolutePath();
+    if (!QFileInfo(folder).isDir())
+        return failWith(Error, cannotWrite(FFilename, Translate(QStringLiteral("Den Ordner %1 gibt es nicht."),
+                                                                QStringLiteral("TestFile_FolderMissing"))
+                                                          .arg(shown(folder))));
     const QString backup = TestBackupPath(FFilename);
     removeLeftovers(FFilename);
     removeLeftovers(backup);
@@ -107,6 +115,7 @@ bool TTest::Save(const QString &FN, TProgressSink *Progress, QString *Error)
     if (!WriteFileSafely(FFilename, bytes, Error))
         return false;
     FTrainingprofile->SetChanged(false);
+    FModified = false;
     // The backup follows every completed save byte for byte.
     QString backupError;
     if (!WriteFileSafely(backup, bytes, &backupError))
@@ -130,6 +139,10 @@ bool TTest::Load(bool HeaderOnly, TProgressSink *Progress, QString *Error)
         return failWith(Error, Translate(QStringLiteral("Die Datei \"%1\" wurde nicht gefunden."),
                                          QStringLiteral("TestFile_NotFound"))
                                    .arg(shown(FFilename)));
+    // A device or a pipe would be read without end; a file larger than any test is damaged.
+    QString refused;
+    if (!CheckInputFile(FFilename, &refused))
+        return failWith(Error, refused);
     if (!file.open(QIODevice::ReadOnly))
         return failWith(Error, Translate(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2"),
                                          QStringLiteral("TestFile_CannotRead"))
@@ -139,5 +152,11 @@ bool TTest::Load(bool HeaderOnly, TProgressSink *Progress, QString *Error)
         return ReadTestFileBytes(*this, ReadTestFileHead(file), true, FFilename, Progress, Error);
     // Read, not mapped: a file cut short by another program while it is read must give an
     // error, not a crash.
-    return ReadTestFileBytes(*this, file.readAll(), false, FFilename, Progress, Error);
+    QByteArray bytes;
+    if (!ReadInputFile(FFilename, bytes, &refused))
+        return failWith(Error, refused);
+    if (!ReadTestFileBytes(*this, bytes, false, FFilename, Progress, Error))
+        return false;
+    FModified = false;
+    return true;
 }

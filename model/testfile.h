@@ -7,6 +7,8 @@
 // same folder that then replaces the test file, and the "Backup" folder beside it keeps a
 // copy of the last completed save. Reading fills the test only when the whole file could be
 // read; otherwise the test stays as it was and the message names file, key and text.
+#include "model/measunit.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -25,6 +27,10 @@ QByteArray TestFileBytes(const TTest &Test, TProgressSink *Progress, bool &Cance
 // cancel keeps (everything but the raw values) and returns false with a message as well.
 bool ReadTestFileBytes(TTest &Test, const QByteArray &Bytes, bool HeaderOnly, const QString &FileName,
                        TProgressSink *Progress = nullptr, QString *Error = nullptr);
+
+// The load unit a file's stored number stands for: files of old versions stored 0 for watts
+// and 1 for km/h; a number that is no unit reads as watts.
+TMeasUnit StoredLoadUnit(TMeasUnit Stored);
 
 // Reads Device only as far as a header-only read needs (sections Header and Load Unit);
 // the raw values at the end of a file are never read.

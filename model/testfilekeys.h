@@ -113,5 +113,9 @@ inline const QLatin1String ThresholdTimeKeys[] = {
     QLatin1String("IANSTime"), QLatin1String("IASTime"), QLatin1String("AETime"),
     QLatin1String("ATTime"), QLatin1String("RCPTime"),
 };
+// After the threshold times: 1 when the IAS was placed by hand, so that the next evaluation
+// keeps it. Files without it read as before (the flag keeps its value); readers that do not
+// know it pass over it.
+inline const QLatin1String ManualIASKey("ManualIAS");
 
 } // namespace TestFileKeys

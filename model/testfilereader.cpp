@@ -110,6 +110,7 @@ struct TBodyRead
     int HBEndIndex = 0;
     double RawHBEndTime = 0;
     std::array<double, 5> Times{};
+    bool ManualIAS = false;
     TModell Model = tm_dickhuthBike;
     TValueArray SollWerte{};
 };
@@ -221,15 +222,13 @@ bool ReadTestFileBytes(TTest &Test, const QByteArray &Bytes, bool HeaderOnly, co
     const TSchwelle *records[5] = {&Test.IANS, &Test.IAS, &Test.AE, &Test.AT, &Test.RCP};
     for (int i = 0; i < 5; ++i)
         body.Times[size_t(i)] = values.Float(MainValues, ThresholdTimeKeys[i], records[i]->Zeit);
+    body.ManualIAS = values.Whole(MainValues, ManualIASKey, Test.Manual_IAS ? 1 : 0) != 0;
     body.Model = ModellFromInt(values.Whole(Model, QStringLiteral("ModelIndex"), 0));
     for (int i = 0; i < MeasUnitCount; ++i)
         body.SollWerte[size_t(i)] = values.Float(SetValues, QStringLiteral("Unit") + QString::number(i), 0);
     if (!values.Error().isEmpty())
         return failWith(Error, values.Error());
-    // Files from the time when the load unit was stored as 0 = watts, 1 = km/h. A number that
-    // is no unit reads as none, and so as watts.
-    const TMeasUnit stored = MeasUnitFromInt(header.LoadUnit);
-    const TMeasUnit unit = stored == mgu_none ? mgu_ActWatt : stored == mgu_Datetime ? mgu_Actkmh : stored;
+    const TMeasUnit unit = StoredLoadUnit(MeasUnitFromInt(header.LoadUnit));
 
     std::vector<QStringView> rawBodies;
     for (const TIniSectionSpan &span : layout.Sections())
@@ -253,6 +252,7 @@ bool ReadTestFileBytes(TTest &Test, const QByteArray &Bytes, bool HeaderOnly, co
     for (int i = 0; i < 5; ++i)
         targets[i]->Zeit = body.Times[size_t(i)];
     Test.SetModel(body.Model);
+    Test.Manual_IAS = body.ManualIAS;
     Test.SollWerte = body.SollWerte;
     for (const TSchwelle &value : raw.Values)
         *Test.AddRawValue() = value;
@@ -266,6 +266,12 @@ bool ReadTestFileBytes(TTest &Test, const QByteArray &Bytes, bool HeaderOnly, co
                                          QStringLiteral("TestFile_LoadCancelled"))
                                    .arg(QDir::toNativeSeparators(FileName)));
     return true;
+}
+
+TMeasUnit StoredLoadUnit(TMeasUnit Stored)
+{
+    // A number that is no unit was read as none, and so reads as watts too.
+    return Stored == mgu_none ? mgu_ActWatt : Stored == mgu_Datetime ? mgu_Actkmh : Stored;
 }
 
 QByteArray ReadTestFileHead(QIODevice &Device)

@@ -118,6 +118,7 @@ void writeSteps(TNewIniFile &Ini, const TTest &Test)
     const double times[5] = {Test.IANS.Zeit, Test.IAS.Zeit, Test.AE.Zeit, Test.AT.Zeit, Test.RCP.Zeit};
     for (int i = 0; i < 5; ++i)
         Ini.WriteFloat(MainValues, ThresholdTimeKeys[i], storable(times[i]));
+    Ini.WriteBool(MainValues, ManualIASKey, Test.Manual_IAS);
 }
 
 // The [RawValues] section; false when the user cancelled.

@@ -1,9 +1,11 @@
 #include "model/testsession.h"
 
+#include "frame/partprogress.h"
 #include "frame/translate.h"
 #include "model/test.h"
 
 #include <QDate>
+#include <QList>
 #include <QDir>
 #include <QFileInfo>
 #include <cmath>
@@ -95,6 +97,9 @@ TTest *TTestSession::NewEmptyTest(const QString &Name)
         ? Translate(QStringLiteral("Sportlername"), QStringLiteral("FMain_Sportlername"))
         : Name;
     StartPlanAt(test->Trainingsprofile(), test->Header.Testdatum);
+    // Watts, as a file without a load unit reads; a new test holds nothing to save yet.
+    test->SetLoadUnit(mgu_ActWatt);
+    test->SetModified(false);
     activateLast();
     return test;
 }
@@ -108,17 +113,22 @@ int TTestSession::OpenTests(const QStringList &Files, QStringList *Errors, TProg
     if (replaced && replaced->MainStepCount() >= 2)
         replaced = nullptr;
     int opened = 0;
-    for (const QString &file : Files) {
+    for (int i = 0; i < Files.size(); ++i) {
+        const QString &file = Files.at(i);
+        // Each file is its share of one progress; a cancel stops the files after it too.
+        TPartProgress part(Progress, i, int(Files.size()));
         TTest *test = FTests.Add();
         test->SetFilename(file);
         QString error;
-        if (test->Load(false, Progress, &error)) {
+        if (test->Load(false, Progress ? &part : nullptr, &error)) {
             ++opened;
         } else {
             FTests.Delete(FTests.Count() - 1);
             if (Errors)
                 *Errors << (error.isEmpty() ? QDir::toNativeSeparators(file) : error);
         }
+        if (part.Cancelled())
+            break;
     }
     if (replaced && opened > 0)
         FTests.Remove(replaced);
@@ -182,7 +192,24 @@ void TTestSession::CloseActiveTest()
 bool TTestSession::NeedsSaveQuestion() const
 {
     const TTest *test = ActTest();
-    return test && test->Steps().Count() >= 4;
+    return test && test->Modified();
+}
+
+QList<int> TTestSession::ChangedTests() const
+{
+    QList<int> changed;
+    if (NeedsSaveQuestion())
+        changed << FActive;
+    for (int i = 0; i < FTests.Count(); ++i)
+        if (i != FActive && FTests.Items(i)->Modified())
+            changed << i;
+    return changed;
+}
+
+QString TTestSession::Caption() const
+{
+    const TTest *test = ActTest();
+    return ProductCaption() + (test && test->Modified() ? QStringLiteral(" *") : QString());
 }
 
 TLeaveAction TTestSession::LeaveAfterAnswer(TSaveAnswer Answer)

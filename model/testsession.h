@@ -51,11 +51,13 @@ public:
     void FollowTestDate(double OldDate);
 
     // Appends a new test with a fresh header named Name (the translated default athlete name
-    // when empty) and makes it active; its plan's calendar starts at the test date.
+    // when empty), the load in watts and no unsaved changes, and makes it active; its plan's
+    // calendar starts at the test date.
     TTest *NewEmptyTest(const QString &Name = QString());
     // Appends the tests of Files in their order; the last one becomes active. An active test
     // with fewer than two main steps (an untouched start test) is replaced. A file that cannot
-    // be read is left out and its reason added to Errors. Returns the number opened.
+    // be read is left out and its reason added to Errors. Progress sees all files as one
+    // operation; a cancel stops before the next file. Returns the number opened.
     int OpenTests(const QStringList &Files, QStringList *Errors = nullptr,
                   TProgressSink *Progress = nullptr);
 
@@ -73,8 +75,13 @@ public:
     // Removes the active test; the last test becomes active.
     void CloseActiveTest();
 
-    // The question before leaving is asked for an active test of at least four steps.
+    // The question before leaving is asked for an active test with unsaved changes.
     bool NeedsSaveQuestion() const;
+    // The list positions of the tests with unsaved changes, the active test first.
+    QList<int> ChangedTests() const;
+    // The window caption: the product name, with " *" while the active test has unsaved changes.
+    QString Caption() const;
+    static QString ProductCaption() { return QStringLiteral("Tervalo"); }
     static TLeaveAction LeaveAfterAnswer(TSaveAnswer Answer);
 
 private:

@@ -7,6 +7,8 @@
 int RunImportCommand(const QStringList &Args); // cli_import.cpp
 int RunScoutCommand(const QStringList &Args);  // cli_scout.cpp
 int RunEvaluateCommand(const QStringList &Args); // cli_evaluate.cpp
+int RunReportCommand(const QStringList &Args);   // cli_report.cpp
+int RunListCommand(const QStringList &Args);     // cli_list.cpp
 
 namespace {
 struct TCliCommand
@@ -19,7 +21,9 @@ struct TCliCommand
 // One line per command; each command lives in its own cli_<name>.cpp.
 const TCliCommand Commands[] = {
     {"evaluate", "evaluate tests as the main window does; thresholds, zones, assessment (tables or JSON)", RunEvaluateCommand},
+    {"list", "the tests of a data folder from their headers: athlete, date, sport, load unit, model, steps", RunListCommand},
     {"import", "attach heart-rate, analyser or CPET data to a test and save it", RunImportCommand},
+    {"report", "write the report of a test, or the comparison report of several, as a PDF", RunReportCommand},
     {"scout", "read a Lactate Scout analyser or a stored .tst file, print or store its tests", RunScoutCommand},
     {nullptr, nullptr, nullptr},
 };
@@ -58,4 +62,10 @@ int RunCliCommand(const QStringList &Args)
     err << "tervalo-cli: unknown command \"" << args.first() << "\"\n";
     printUsage(err);
     return 2;
+}
+
+QString CliCommandName(const QStringList &Args)
+{
+    const int at = Args.size() >= 2 && Args.first() == QLatin1String("--home") ? 2 : 0;
+    return Args.value(at);
 }

@@ -258,10 +258,15 @@ int RunEvaluateCommand(const QStringList &Args)
     TTrainingprofile templatePlan;
     if (!a.Plan.isEmpty()) {
         QString error;
-        if (!QFileInfo(a.Plan).isFile() || !templatePlan.Load(a.Plan, &error)) {
+        if (!QFileInfo::exists(a.Plan)) {
+            err << "tervalo-cli evaluate: " << QStringLiteral("%1 does not exist").arg(a.Plan) << "\n";
+            return 2;
+        }
+        // A damaged plan is a file that could not be read, not an empty plan.
+        if (!templatePlan.Load(a.Plan, &error)) {
             err << "tervalo-cli evaluate: " << (error.isEmpty() ? QStringLiteral("%1 cannot be read").arg(a.Plan) : error)
                 << "\n";
-            return 2;
+            return 1;
         }
     }
 

@@ -1,8 +1,11 @@
 // tervalo-cli import: the batch path of the import window. Heart-rate files, analyser tests
 // from a test store and CPET exports go into an existing test or a new one, which is saved.
+#include "devices/cpetformat.h"
 #include "devices/lactatescoutstore.h"
 #include "devices/rawimport.h"
+#include "devices/rawimport_text.h"
 #include "frame/options.h"
+#include "frame/translate.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -14,13 +17,17 @@ namespace {
 const char Usage[] =
     "Usage: tervalo-cli import SOURCE… (--into TEST.itf | --new OUT.itf) [--json]\n\n"
     "Sources (any combination; a CPET export replaces the whole test, so it is taken first):\n"
-    "  --hrm FILE                          heart-rate file (Polar HRM or PA7000 family)\n"
+    "  --hr FILE                           heart-rate file: Polar HRM or PA7000 family, or a watch's\n"
+    "                                      TCX or GPX track (--hrm FILE is the same)\n"
     "  --scout-store FILE.tst --scout-test N  test N (from 1) of a Lactate Scout test store\n"
-    "  --cpet FILE                         CPET text export (German or English)\n\n"
+    "  --cpet FILE                         CPET export, recognised by its content: ViaSys text\n"
+    "                                      (German or English), Vyntus/SentrySuite text, Cortex\n"
+    "                                      MetaSoft XML, COSMED xlsx, ZAN\n\n"
     "Target:\n"
     "  --into TEST.itf   add to this test and save it\n"
     "  --new OUT.itf     start from a new test and save it there (an existing file is kept)\n\n"
     "A test whose main-load end was never marked on its raw data keeps its last main step.\n"
+    "--json names the format each source was recognised as.\n"
     "Exit codes: 0 imported and saved, 1 a file could not be read or written, 2 bad arguments.\n";
 
 struct TImportArgs
@@ -39,7 +46,7 @@ QString parseArgs(const QStringList &Args, TImportArgs &A)
             A.Json = true;
             continue;
         }
-        QString *target = arg == QLatin1String("--hrm")           ? &A.Hrm
+        QString *target = arg == QLatin1String("--hr") || arg == QLatin1String("--hrm") ? &A.Hrm
                           : arg == QLatin1String("--scout-store") ? &A.ScoutStore
                           : arg == QLatin1String("--cpet")        ? &A.Cpet
                           : arg == QLatin1String("--into")        ? &A.Into
@@ -59,7 +66,7 @@ QString parseArgs(const QStringList &Args, TImportArgs &A)
         *target = Args.at(++i);
     }
     if (A.Hrm.isEmpty() && A.ScoutStore.isEmpty() && A.Cpet.isEmpty())
-        return QStringLiteral("no source given (--hrm, --scout-store, --cpet)");
+        return QStringLiteral("no source given (--hr, --scout-store, --cpet)");
     if (A.ScoutStore.isEmpty() != (A.ScoutTest == 0))
         return QStringLiteral("--scout-store and --scout-test go together");
     if (A.Into.isEmpty() == A.New.isEmpty())
@@ -95,11 +102,13 @@ int RunImportCommand(const QStringList &Args)
         QString error;
         test.SetFilename(a.Into);
         if (!QFileInfo(a.Into).isFile())
-            return fail(err, QStringLiteral("%1 does not exist").arg(a.Into));
+            return fail(err, FileMissingText(a.Into));
         if (!test.Load(false, nullptr, &error))
-            return fail(err, error.isEmpty() ? QStringLiteral("%1 cannot be read").arg(a.Into) : error);
+            return fail(err, error.isEmpty() ? FileNotReadableText(a.Into, QString()) : error);
     } else if (QFileInfo::exists(a.New)) {
-        return fail(err, QStringLiteral("%1 exists; use --into to add to it").arg(a.New));
+        return fail(err, Translate(QStringLiteral("%1 gibt es schon; --into ergänzt einen vorhandenen Test."),
+                                   QStringLiteral("CliImport_TargetExists"))
+                             .arg(a.New));
     }
 
     TRawImport import;
@@ -116,29 +125,49 @@ int RunImportCommand(const QStringList &Args)
             return fail(err, import.LastError());
         for (const QString &warning : import.Warnings)
             err << "tervalo-cli import: " << a.Cpet << ": " << warning << "\n";
-        sources.append(QJsonObject{{"kind", "cpet"}, {"file", a.Cpet}, {"rawValues", import.WorkingTest().CountRawData()},
-                                   {"steps", import.WorkingTest().Steps().Count()}, {"warnings", QJsonArray::fromStringList(import.Warnings)}});
+        sources.append(QJsonObject{{"kind", "cpet"},
+                                   {"file", a.Cpet},
+                                   {"format", CpetFormatKey(import.CpetFormat())},
+                                   {"formatName", CpetFormatName(import.CpetFormat())},
+                                   {"rawValues", import.WorkingTest().CountRawData()},
+                                   {"steps", import.WorkingTest().Steps().Count()},
+                                   {"warnings", QJsonArray::fromStringList(import.Warnings)}});
     }
     const bool rawOnly = !a.Hrm.isEmpty() || !a.ScoutStore.isEmpty();
     if (!a.Hrm.isEmpty()) {
         if (!QFileInfo(a.Hrm).isFile())
-            return fail(err, QStringLiteral("%1 does not exist").arg(a.Hrm));
+            return fail(err, FileMissingText(a.Hrm));
         if (!import.ImportHeartRateFile(a.Hrm))
             return fail(err, import.LastError());
-        const TPA7000 &pa = import.HeartRateReader();
-        sources.append(QJsonObject{{"kind", "hrm"}, {"file", a.Hrm}, {"samples", pa.CountHFValues()},
-                                   {"interval", pa.Header().Abtastrate}});
+        for (const QString &warning : import.Warnings)
+            err << "tervalo-cli import: " << warning << "\n";
+        QJsonObject source{{"kind", "hr"},
+                           {"file", a.Hrm},
+                           {"format", import.HeartRateFormat()},
+                           {"samples", import.HeartRatesTaken()},
+                           {"warnings", QJsonArray::fromStringList(import.Warnings)}};
+        if (import.HeartRateFormat() == QLatin1String("hrm")) {
+            const TPA7000 &pa = import.HeartRateReader();
+            source.insert("interval", pa.Header().Abtastrate);
+            source.insert("rr", pa.IsRRRecording());
+            if (pa.IsRRRecording())
+                source.insert("rrIntervals", int(pa.RRIntervals().size()));
+        }
+        sources.append(source);
     }
     if (!a.ScoutStore.isEmpty()) {
         TLactateScoutTestList store;
         QString error;
         if (!LoadScoutStore(a.ScoutStore, store, &error))
-            return fail(err, error.isEmpty() ? QStringLiteral("%1 cannot be read").arg(a.ScoutStore) : error);
+            return fail(err, error.isEmpty() ? FileNotReadableText(a.ScoutStore, QString()) : error);
         if (a.ScoutTest > static_cast<int>(store.size()))
-            return fail(err, QStringLiteral("%1 holds %2 tests, not %3").arg(a.ScoutStore).arg(store.size()).arg(a.ScoutTest));
+            return fail(err, Translate(QStringLiteral("%1 enthält %2 Tests, nicht %3."), QStringLiteral("CliImport_NoSuchScoutTest"))
+                                 .arg(a.ScoutStore)
+                                 .arg(store.size())
+                                 .arg(a.ScoutTest));
         const TLactateScoutTest *scout = store[a.ScoutTest - 1].get();
         import.TakeScoutTest(scout);
-        sources.append(QJsonObject{{"kind", "scout"}, {"file", a.ScoutStore}, {"test", a.ScoutTest},
+        sources.append(QJsonObject{{"kind", "scout"}, {"file", a.ScoutStore}, {"format", "tst"}, {"test", a.ScoutTest},
                                    {"measurements", scout->CountMeasurements()}});
     }
     if (rawOnly) {
@@ -148,7 +177,7 @@ int RunImportCommand(const QStringList &Args)
 
     QString error;
     if (!test.Save(target, nullptr, &error))
-        return fail(err, error.isEmpty() ? QStringLiteral("%1 cannot be written").arg(target) : error);
+        return fail(err, error.isEmpty() ? FileNotWritableText(target, QString()) : error);
 
     if (a.Json) {
         const QJsonObject result{{"file", target},
@@ -161,7 +190,8 @@ int RunImportCommand(const QStringList &Args)
     } else {
         for (const QJsonValue &s : sources) {
             const QJsonObject o = s.toObject();
-            out << "imported " << o.value("kind").toString() << " " << o.value("file").toString() << "\n";
+            out << "imported " << o.value("kind").toString() << " (" << o.value("format").toString() << ") "
+                << o.value("file").toString() << "\n";
         }
         out << target << ": " << test.CountRawData() << " raw values, " << test.Steps().Count() << " steps, main phase ends at step "
             << test.HBEndIndex() << "\n";

@@ -2,6 +2,7 @@
 // its tests, prints a stored test file, lists the serial ports, or plays the analyser on a
 // pseudo-terminal for trying the link without a device. Same code as the reader window.
 #include "devices/lactatescout.h"
+#include "devices/lactatescoutimage.h"
 #include "devices/scoutimagebuilder.h"
 #include "devices/scoutports.h"
 #include "devices/simulatedanalyser.h"
@@ -24,7 +25,9 @@ const char Usage[] =
     "  --load FILE.tst  print a stored test file\n"
     "  --save FILE.tst  store the tests read\n"
     "  --json           print JSON instead of text\n"
-    "  --timeout MS     how long the analyser may stay silent (default 5000)\n"
+    "  --timeout MS     how long the analyser may take to answer a request, on top of the time the\n"
+    "                   answer needs on the line (default 5000); the whole read-out ends after both\n"
+    "                   requests' deadlines and one more second\n"
     "  --ports          list the serial ports found, with their numbers\n"
     "  --serve          play a simulated analyser on a pseudo-terminal: prints its device, then answers\n"
     "                   until stopped (or for --seconds N)\n\n"
@@ -177,11 +180,27 @@ bool download(TLactateScout &Scout, QString &Error)
     QObject::connect(&Scout, &TLactateScout::OnProductInfoComplete, &loop, [&] { Scout.ReadData(); });
     QObject::connect(&Scout, &TLactateScout::OnDataComplete, &loop, [&] { finish(true); });
     QObject::connect(&Scout, &TLactateScout::OnComError, &loop, [&] { finish(false); });
+    // Each request has its deadline; this one bounds the whole, whatever the port does.
+    const int overall = Scout.ReplyDeadline(21) + Scout.ReplyDeadline(8 + ScoutImageSize) + 1000;
+    bool overdue = false;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
+        overdue = true;
+        finish(false);
+    });
+    deadline.start(overall);
     if (!Scout.Open() && !finished)
         finish(false);
     if (!finished)
         loop.exec();
+    deadline.stop();
     Error = Scout.ErrorText();
+    if (overdue) {
+        Scout.CancelRead();
+        Error = QStringLiteral("the analyser at %1 gave no complete answer within %2 ms").arg(Scout.PortDevice()).arg(overall);
+        Scout.Close();
+    }
     return ok;
 }
 } // namespace

@@ -35,10 +35,15 @@ QTabWidget *tabWidgetOf(const QObject *Component, int *Index = nullptr)
     return tabs;
 }
 
+bool isPopupOfAWidget(const QWidget *Widget)
+{
+    return qobject_cast<const QMenu *>(Widget) && Widget->parentWidget();
+}
+
 bool isForm(const QObject *Component)
 {
     const auto *widget = qobject_cast<const QWidget *>(Component);
-    return widget && widget->isWindow();
+    return widget && widget->isWindow() && !isPopupOfAWidget(widget);
 }
 
 // Keeps the designed value of one field; see TDesigned.
@@ -64,8 +69,13 @@ void SetTag(QObject *Component, int Tag) { Component->setProperty("tag", Tag); }
 QWidget *OwnerForm(const QObject *Component)
 {
     for (const QObject *o = Component; o; o = o->parent()) {
-        if (const auto *widget = qobject_cast<const QWidget *>(o))
-            return widget->window();
+        const auto *widget = qobject_cast<const QWidget *>(o);
+        if (!widget)
+            continue;
+        // A popup menu is a window of its own, but its items belong to the form it pops up in.
+        if (isPopupOfAWidget(widget))
+            continue;
+        return widget->window();
     }
     return nullptr;
 }

@@ -13,7 +13,8 @@ namespace ComponentTexts {
 int Tag(const QObject *Component);
 void SetTag(QObject *Component, int Tag);
 
-// The form a component belongs to: its nearest top-level window.
+// The form a component belongs to: its nearest top-level window; a popup menu and its items
+// belong to the window of the widget the menu pops up from.
 QWidget *OwnerForm(const QObject *Component);
 // The form itself first, then its components in creation order.
 QList<QObject *> FormComponents(QWidget *Form);

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 
 namespace {
@@ -50,9 +51,21 @@ public:
         return QFileDialog::getOpenFileNames(Parent, Caption, Dir, QtFileFilter(Filter));
     }
 
-    QString SaveFileName(QWidget *Parent, const QString &Caption, const QString &Dir, const QString &Filter) override
+    QString SaveFileName(QWidget *Parent, const QString &Caption, const QString &Dir, const QString &Filter,
+                         bool ConfirmOverwrite) override
     {
-        return QFileDialog::getSaveFileName(Parent, Caption, Dir, QtFileFilter(Filter));
+        QFileDialog dialog(Parent, Caption, Dir, QtFileFilter(Filter));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !ConfirmOverwrite);
+        // Dir may name the proposed file; the dialog then opens in its folder with the name filled in.
+        const QFileInfo proposed(Dir);
+        if (!Dir.isEmpty() && !proposed.isDir()) {
+            dialog.setDirectory(proposed.absolutePath());
+            dialog.selectFile(proposed.fileName());
+        }
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
+        return dialog.selectedFiles().constFirst();
     }
 
     QString ExistingDirectory(QWidget *Parent, const QString &Caption, const QString &Dir) override

@@ -57,8 +57,10 @@ public:
                                  const QString &Filter) = 0;
     virtual QStringList OpenFileNames(QWidget *Parent, const QString &Caption, const QString &Dir,
                                       const QString &Filter) = 0;
+    // The dialog asks before an existing file is chosen unless ConfirmOverwrite is false:
+    // callers that ask the question themselves switch it off, so the user is asked once.
     virtual QString SaveFileName(QWidget *Parent, const QString &Caption, const QString &Dir,
-                                 const QString &Filter) = 0;
+                                 const QString &Filter, bool ConfirmOverwrite = true) = 0;
     virtual QString ExistingDirectory(QWidget *Parent, const QString &Caption, const QString &Dir) = 0;
     // Returns false when cancelled; Color is changed only on OK.
     virtual bool ChooseColor(QWidget *Parent, const QString &Caption, QColor &Color) = 0;

@@ -44,7 +44,10 @@ TFProgressform::TFProgressform(QWidget *Parent)
     }
     FCancel = new QPushButton(QStringLiteral("Abbrechen"), this);
     FCancel->setObjectName(QStringLiteral("btnCancel"));
-    connect(FCancel, &QPushButton::clicked, this, [this] { FCanceled = true; });
+    connect(FCancel, &QPushButton::clicked, this, [this] {
+        FCanceled = true;
+        emit CancelClicked();
+    });
     layout->addWidget(FCancel, 5, 0, 1, 2, Qt::AlignCenter);
     resize(460, 220);
     SetLevels(1);

@@ -32,6 +32,10 @@ public:
     bool Canceled() const { return FCanceled; }
     double GetProgress(int Level) const;
 
+signals:
+    // The cancel button was pressed (also when no report follows to read the flag).
+    void CancelClicked();
+
 private:
     QLabel *FTitle = nullptr;
     QProgressBar *FBar[2] = {};

@@ -134,11 +134,13 @@ QStringList TScriptedDialogs::OpenFileNames(QWidget *, const QString &Caption, c
                                                                                            : QStringList();
 }
 
-QString TScriptedDialogs::SaveFileName(QWidget *, const QString &Caption, const QString &Dir, const QString &Filter)
+QString TScriptedDialogs::SaveFileName(QWidget *, const QString &Caption, const QString &Dir, const QString &Filter,
+                                      bool ConfirmOverwrite)
 {
+    TAsked asked = question(dk_SaveFile, Caption, QString(), Dir, Filter);
+    asked.ConfirmOverwrite = ConfirmOverwrite;
     TAnswer answer;
-    return take(question(dk_SaveFile, Caption, QString(), Dir, Filter), ak_File, answer) ? answer.Files.value(0)
-                                                                                          : QString();
+    return take(asked, ak_File, answer) ? answer.Files.value(0) : QString();
 }
 
 QString TScriptedDialogs::ExistingDirectory(QWidget *, const QString &Caption, const QString &Dir)

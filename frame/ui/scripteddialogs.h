@@ -23,6 +23,7 @@ public:
         TMsgDlgButtons Buttons = 0;
         QString Dir;
         QString Filter;
+        bool ConfirmOverwrite = false; // a save dialog that asks itself before overwriting
         bool Answered = false;
     };
 
@@ -53,7 +54,8 @@ public:
     QString OpenFileName(QWidget *Parent, const QString &Caption, const QString &Dir, const QString &Filter) override;
     QStringList OpenFileNames(QWidget *Parent, const QString &Caption, const QString &Dir,
                               const QString &Filter) override;
-    QString SaveFileName(QWidget *Parent, const QString &Caption, const QString &Dir, const QString &Filter) override;
+    QString SaveFileName(QWidget *Parent, const QString &Caption, const QString &Dir, const QString &Filter,
+                         bool ConfirmOverwrite = true) override;
     QString ExistingDirectory(QWidget *Parent, const QString &Caption, const QString &Dir) override;
     bool ChooseColor(QWidget *Parent, const QString &Caption, QColor &Color) override;
     int ExecModal(QDialog &Dialog) override;

@@ -1,10 +1,12 @@
 // tervalo-cli evaluate, run as a user runs it, on the example tests shipped in Data/.
+#include "clirun.h"
 #include "testhome.h"
 
 #include "evaluation/evaluate.h"
 #include "evaluation/trainingprofile.h"
 #include "evaluation/zonetable.h"
 #include "frame/folders.h"
+#include "frame/inputfile.h"
 #include "frame/numbers.h"
 #include "model/test.h"
 
@@ -14,33 +16,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QElapsedTimer>
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace {
-
-struct TRun
-{
-    int ExitCode = -1;
-    QByteArray Out;
-    QByteArray Err;
-};
-
-TRun runCli(const QStringList &Args)
-{
-    TRun run;
-    const QString cli = QStringLiteral(TERVALO_BIN_DIR "/tervalo-cli");
-    if (!QFileInfo::exists(cli)) {
-        run.Err = "tervalo-cli is not built: " + cli.toUtf8();
-        return run;
-    }
-    QProcess process;
-    process.start(cli, QStringList{QStringLiteral("--home"), ProgramFolder()} + Args);
-    if (process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit)
-        run.ExitCode = process.exitCode();
-    run.Out = process.readAllStandardOutput();
-    run.Err = process.readAllStandardError();
-    return run;
-}
 
 QStringList shippedTests()
 {
@@ -69,13 +49,6 @@ void comparePoint(const QJsonObject &Json, const TSchwelle &Point, const char *W
         QVERIFY2(Json.value(QLatin1String(name)).toDouble() == value,
                  qPrintable(QStringLiteral("%1.%2: %3 vs %4").arg(What, name).arg(Json.value(QLatin1String(name)).toDouble(), 0, 'g', 17).arg(value, 0, 'g', 17)));
     QCOMPARE(Json.size(), 22);
-}
-
-QJsonArray jsonOf(const TRun &Run)
-{
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(Run.Out, &error);
-    return error.error == QJsonParseError::NoError ? doc.array() : QJsonArray();
 }
 
 } // namespace
@@ -227,6 +200,53 @@ private slots:
         const TRun plain = runCli({QStringLiteral("evaluate"), bad});
         QCOMPARE(plain.ExitCode, 1);
         QVERIFY(QString::fromUtf8(plain.Err).contains(QLatin1String("HRValue0")));
+    }
+
+    void inputThatIsNoTestOrPlanIsRefused_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("device as test") << QStringList{QStringLiteral("/dev/zero")} << "/dev/zero";
+        QTest::newRow("pipe as test") << QStringList{QStringLiteral("@pipe")} << "keine gewöhnliche Datei";
+        QTest::newRow("folder as test") << QStringList{QStringLiteral("@")} << "keine gewöhnliche Datei";
+        QTest::newRow("test above the size limit") << QStringList{QStringLiteral("@huge.itf")} << "zu groß";
+        QTest::newRow("damaged plan") << QStringList{QStringLiteral("--plan"), QStringLiteral("@kaputt.tpr"), QStringLiteral("#")}
+                                      << "CountTZ";
+        QTest::newRow("empty plan file") << QStringList{QStringLiteral("--plan"), QStringLiteral("@leer.tpr"), QStringLiteral("#")}
+                                         << "leer.tpr";
+        QTest::newRow("device as plan") << QStringList{QStringLiteral("--plan"), QStringLiteral("/dev/zero"), QStringLiteral("#")}
+                                        << "/dev/zero";
+    }
+    void inputThatIsNoTestOrPlanIsRefused()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        TTestHome home;
+        QVERIFY(mkfifo(QFile::encodeName(home.File(QStringLiteral("pipe"))).constData(), 0600) == 0);
+        QFile damaged(home.File(QStringLiteral("kaputt.tpr")));
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write(QByteArray("\x13\x37 kein Plan \xFF\xFE\r\n[TZ0]\r\nName=?\r\n"));
+        damaged.close();
+        QFile empty(home.File(QStringLiteral("leer.tpr")));
+        QVERIFY(empty.open(QIODevice::WriteOnly));
+        empty.close();
+        QFile huge(home.File(QStringLiteral("huge.itf")));
+        QVERIFY(huge.open(QIODevice::WriteOnly));
+        QVERIFY(huge.resize(MaxInputFileSize + 1)); // sparse
+        huge.close();
+        for (QString &arg : args) {
+            if (arg.startsWith(QLatin1Char('@')))
+                arg = home.File(arg.mid(1));
+            else if (arg == QLatin1String("#"))
+                arg = shippedTests().value(0);
+        }
+        QElapsedTimer clock;
+        clock.start();
+        const TRun run = runCli(QStringList{QStringLiteral("evaluate")} + args);
+        QCOMPARE(run.ExitCode, 1);
+        QVERIFY(clock.elapsed() < 20000);
+        QVERIFY(run.Out.isEmpty());
+        QVERIFY2(QString::fromUtf8(run.Err).contains(message), run.Err.constData());
     }
 
     void badArguments_data()

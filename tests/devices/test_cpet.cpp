@@ -247,15 +247,16 @@ private slots:
         QCOMPARE(r.StepEndPos, ends({2, 4}));
     }
 
-    void exportWithoutSummaryHasNoRows()
+    // Without a summary line the layout has no rows of values: that is no test to import.
+    void exportWithoutSummaryFails()
     {
         QByteArray bytes = exportOf({row(0, 100), row(30, 100)});
         bytes.replace("Zusammenfassung", "Ende");
         TCpetReader r;
-        QVERIFY(r.DoImportFromBytes(bytes));
+        QVERIFY(!r.DoImportFromBytes(bytes));
+        QVERIFY2(r.LastError().contains("enthält aber keine Messwertzeilen"), qPrintable(r.LastError()));
         QCOMPARE(r.CountRawValues(), 0);
         QCOMPARE(r.CountSteps(), 0);
-        QCOMPARE(r.SollWerte[mgu_HR], 190.0);
     }
 
     void damagedExportsFailNamingTheLine_data()
@@ -270,9 +271,12 @@ private slots:
         noPredicted.truncate(noPredicted.indexOf("c\td\t4000"));
         QByteArray badPredicted = exportOf({row(0, 100)});
         badPredicted.replace("b\tc\t190", "b\tc\tn/a");
-        QTest::newRow("header cut short") << QByteArray("Export\r\nBerg\r\nAnna\r\n") << "Zeile 4 fehlt";
-        QTest::newRow("load") << badLoad << "Zeile 17: \"viel\"";
-        QTest::newRow("time") << badTime << "Zeile 17: \"0:30\"";
+        QByteArray noTitles = exportOf({row(0, 100)});
+        noTitles.replace("t\tWR\tHR", "Zeit?\tWR\tHR");
+        QTest::newRow("header cut short") << QByteArray("Export\r\nBerg\r\nAnna\r\n") << "Zeile 3 „Anna“ passt nicht";
+        QTest::newRow("no title row") << noTitles << "Zeile 13 „Zeit?";
+        QTest::newRow("load") << badLoad << "Zeile 17, Spalte „WR“: „viel“ ist keine Zahl.";
+        QTest::newRow("time") << badTime << "Zeile 17, Spalte „t“: „0:30“ ist keine Zeitangabe.";
         QTest::newRow("predicted missing") << noPredicted << "fehlt";
         QTest::newRow("predicted value") << badPredicted << "\"n/a\"";
     }
@@ -283,7 +287,7 @@ private slots:
         TCpetReader r;
         r.SetFilename("/tmp/spiro.txt");
         QVERIFY(!r.DoImportFromBytes(bytes));
-        QVERIFY2(r.LastError().startsWith("spiro.txt, "), qPrintable(r.LastError()));
+        QVERIFY2(r.LastError().startsWith("spiro.txt"), qPrintable(r.LastError()));
         QVERIFY2(r.LastError().contains(where), qPrintable(r.LastError()));
     }
 

@@ -190,13 +190,40 @@ private slots:
         QCOMPARE(int(TPA7000::RecogniseKind(firstLine)), kind);
     }
 
-    void unknownFileLoadsWithOnlyItsVersion()
+    void unknownOrEmptyFileIsRefused_data()
     {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("another kind") << QByteArray("irgendwas\r\n1\r\n2\r\n") << "\"irgendwas\" passt zu keinem";
+        QTest::newRow("empty") << QByteArray() << "leer";
+        QTest::newRow("blank line") << QByteArray("\r\n") << "leer";
+    }
+    void unknownOrEmptyFileIsRefused()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
         TPA7000 pa;
-        QVERIFY(pa.LoadFromBytes("irgendwas\r\n1\r\n2\r\n"));
+        QVERIFY(!pa.LoadFromBytes(bytes, "fremd.txt"));
         QCOMPARE(pa.PA7000ImportType(), it_unknown);
-        QCOMPARE(pa.Header().PA7000Version, QString("irgendwas"));
+        QVERIFY2(pa.LastError().contains("fremd.txt") && pa.LastError().contains(message), qPrintable(pa.LastError()));
         QCOMPARE(pa.CountHFValues(), 0);
+    }
+
+    void rrRecordingKeepsItsIntervalsApart()
+    {
+        // "Interval=238" marks beat-to-beat intervals in ms: they are no heart rates.
+        TPA7000 pa;
+        QVERIFY2(pa.Load(TestData("hrm-rr/exercise_rri.hrm")), qPrintable(pa.LastError()));
+        QVERIFY(pa.IsRRRecording());
+        QCOMPARE(pa.Header().Abtastrate, 238);
+        QCOMPARE(pa.CountHFValues(), 0);
+        QCOMPARE(int(pa.RRIntervals().size()), 4117);
+        QCOMPARE(pa.RRIntervals().front(), 1589);
+        qint64 sum = 0;
+        for (int rr : pa.RRIntervals())
+            sum += rr;
+        QCOMPARE(sum, qint64(2561791));
+        QCOMPARE(pa.StepCount(), 4); // its laps stay steps
     }
 
     void readsTheOldFormats_data()

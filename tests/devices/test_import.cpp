@@ -4,11 +4,13 @@
 #include "devices/lactatescouttest.h"
 #include "devices/rawimport.h"
 #include "devices/rawimport_text.h"
+#include "frame/inputfile.h"
 #include "frame/numbers.h"
 #include "testhome.h"
 
 #include <QFile>
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace {
 QByteArray hrmWithSamples(int Count)
@@ -83,17 +85,169 @@ private slots:
         QCOMPARE(test.CountRawData(), 1); // the caller's test waits for OK
     }
 
-    void damagedHeartRateFileKeepsWhatWasRead()
+    void heartRateFileWithoutSamplesChangesNothing_data()
     {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QByteArray damaged = hrmWithSamples(10);
+        damaged.replace("\r\n95\r\n", "\r\nx\r\n");
+        QTest::newRow("damaged sample") << damaged << "Zeile 10";
+        QTest::newRow("empty file") << QByteArray() << "leer";
+        QTest::newRow("only line breaks") << QByteArray("\r\n\r\n") << "leer";
+        QTest::newRow("text of another kind") << QByteArray("Hallo Welt\r\n1\r\n2\r\n") << "Hallo Welt";
+        QTest::newRow("HRM without data section") << QByteArray("[Params]\r\nInterval=5\r\n") << "keine Herzfrequenzwerte";
+        QTest::newRow("HRM with an empty data section") << QByteArray("[Params]\r\nInterval=5\r\n[HRData]\r\n\r\n")
+                                                        << "keine Herzfrequenzwerte";
+        QTest::newRow("R-R file without intervals") << QByteArray("[Params]\r\nInterval=238\r\n[HRData]\r\n")
+                                                    << "keine Herzfrequenzwerte";
+    }
+    void heartRateFileWithoutSamplesChangesNothing()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
         TTestHome home(false);
+        TTest test;
+        test.Steps().Append(TSchwelle())->Zeit = 180;
+        TRawImport import;
+        import.SetTest(&test);
+        QVERIFY(import.ImportHeartRateFile(writeFile(home, "gut.hrm", hrmWithSamples(50))));
+        const QString before = fingerprint(import.WorkingTest());
+        QVERIFY(!import.ImportHeartRateFile(writeFile(home, "kaputt.hrm", bytes)));
+        QVERIFY2(import.LastError().contains("kaputt.hrm") && import.LastError().contains(message),
+                 qPrintable(import.LastError()));
+        QCOMPARE(fingerprint(import.WorkingTest()), before);
+        QCOMPARE(import.WorkingTest().CountRawData(), 50);
+    }
+
+    void heartRateFileThatIsNoFileIsRefused_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("device") << "/dev/zero";
+        QTest::newRow("folder") << "@";
+        QTest::newRow("pipe without a writer") << "@pipe";
+    }
+    void heartRateFileThatIsNoFileIsRefused()
+    {
+        QFETCH(QString, path);
+        TTestHome home(false);
+        if (path.startsWith('@'))
+            path = home.File(path.mid(1));
+        if (path.endsWith("pipe"))
+            QVERIFY(mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
         TTest test;
         TRawImport import;
         import.SetTest(&test);
-        QByteArray bytes = hrmWithSamples(10);
-        bytes.replace("\r\n95\r\n", "\r\nx\r\n");
-        QVERIFY(!import.ImportHeartRateFile(writeFile(home, "kaputt.hrm", bytes)));
-        QVERIFY2(import.LastError().contains("kaputt.hrm, Zeile 10"), qPrintable(import.LastError()));
-        QCOMPARE(import.WorkingTest().CountRawData(), 5);
+        QVERIFY(!import.ImportHeartRateFile(path));
+        QVERIFY2(import.LastError().contains(QStringLiteral("keine gewöhnliche Datei")), qPrintable(import.LastError()));
+        QCOMPARE(import.WorkingTest().CountRawData(), 0);
+    }
+
+    void heartRateFileAboveTheSizeLimitIsRefused()
+    {
+        TTestHome home(false);
+        const QString name = home.File("riesig.hrm");
+        QFile big(name);
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        big.write("[Params]\r\nInterval=5\r\n[HRData]\r\n");
+        QVERIFY(big.resize(MaxInputFileSize + 1)); // sparse: no disk space used
+        big.close();
+        TTest test;
+        TRawImport import;
+        import.SetTest(&test);
+        QVERIFY(!import.ImportHeartRateFile(name));
+        QVERIFY2(import.LastError().contains(QStringLiteral("zu groß")), qPrintable(import.LastError()));
+    }
+
+    void rrRecordingBecomesHeartRatesAtTheBeats()
+    {
+        // A real R-R recording: 4117 beat-to-beat intervals, "Interval=238".
+        TTest test;
+        TRawImport import;
+        import.SetTest(&test);
+        QVERIFY2(import.ImportHeartRateFile(TestData("hrm-rr/exercise_rri.hrm")), qPrintable(import.LastError()));
+        QVERIFY(import.HeartRateReader().IsRRRecording());
+        QCOMPARE(import.HeartRateReader().CountHFValues(), 0);
+        QVERIFY(import.Warnings.isEmpty()); // no interval of this file is an artefact
+        const TTest &w = import.WorkingTest();
+        QCOMPARE(w.CountRawData(), 4117);
+        QCOMPARE(import.HeartRatesTaken(), 4117);
+        QCOMPARE(w.RawValue(0)->Zeit, 1.589);
+        QCOMPARE(w.RawValue(0)->HF, 60000.0 / 1589);
+        QCOMPARE(w.RawValue(1)->Zeit, 1.589 + 0.783);
+        QVERIFY(qAbs(w.RawValue(4116)->Zeit - 2561.791) < 1e-6); // the file's length, 00:42:41.7
+        for (int i = 0; i < w.CountRawData(); ++i) {
+            const TSchwelle *raw = w.RawValue(i);
+            QCOMPARE(raw->Device, std::uint8_t(DeviceHeartRateFile));
+            QVERIFY2(raw->HF >= 24 && raw->HF <= 240, qPrintable(QString::number(raw->HF)));
+            if (i > 0)
+                QVERIFY(raw->Zeit > w.RawValue(i - 1)->Zeit);
+        }
+    }
+
+    void rrArtefactsAreDroppedAndCounted()
+    {
+        TTest test;
+        TRawImport import;
+        import.SetTest(&test);
+        QVERIFY2(import.ImportHeartRateFile(TestData("hrm-rr/rr_artefacts.hrm")), qPrintable(import.LastError()));
+        const TTest &w = import.WorkingTest();
+        // 800, [120], 900, [3000], 700 ms: the artefacts give no heart rate, but their time passes.
+        QCOMPARE(w.CountRawData(), 3);
+        QCOMPARE(w.RawValue(0)->Zeit, 0.8);
+        QCOMPARE(w.RawValue(0)->HF, 75.0);
+        QCOMPARE(w.RawValue(1)->Zeit, 1.82);
+        QCOMPARE(w.RawValue(1)->HF, 60000.0 / 900);
+        QCOMPARE(w.RawValue(2)->Zeit, 5.52);
+        QCOMPARE(import.Warnings.size(), 1);
+        QVERIFY2(import.Warnings.first().contains("rr_artefacts.hrm: 2 von 5"), qPrintable(import.Warnings.first()));
+    }
+
+    void confirmingKeepsWhatTheImportDoesNotHold()
+    {
+        // Steps with gas values, cadence and blood pressure typed by hand.
+        TTest test;
+        const double times[] = {0, 15, 180, 360};
+        for (int i = 0; i < 4; ++i) {
+            TSchwelle &step = i < test.Steps().Count() ? *test.Steps().Items(i) : *test.Steps().Append(TSchwelle());
+            step.Zeit = times[i];
+            step.HF = 100 + i;
+            step.Last2 = 90;
+            step.PSys = 140;
+            step.PDia = 80;
+            step.VO2 = 2.5;
+        }
+        TRawImport import;
+        import.SetTest(&test);
+        TTestHome home(false);
+        QVERIFY(import.ImportHeartRateFile(writeFile(home, "lauf.hrm", hrmWithSamples(100))));
+        import.Confirm();
+        for (int i = 0; i < 4; ++i) {
+            const TSchwelle &step = *test.Steps()[i];
+            QCOMPARE(step.Last2, 90.0);
+            QCOMPARE(step.PSys, 140.0);
+            QCOMPARE(step.PDia, 80.0);
+            QCOMPARE(step.VO2, 2.5);
+        }
+        QCOMPARE(test.Steps()[0]->HF, 90.0);
+        QCOMPARE(test.Steps()[2]->HF, 90.0 + 36); // the sample at 180 s
+        // The sample at 15 s is 0 (lost contact): the typed heart rate stays.
+        QCOMPARE(test.Steps()[1]->HF, 101.0);
+
+        // Gas records bring their quantities; what none of them holds stays as typed.
+        import.SetTest(&test);
+        for (double t : {0.0, 170.0, 350.0, 530.0, 700.0}) {
+            PSchwelle gas = import.WorkingTest().AddRawValue();
+            gas->Device = DeviceCpet;
+            gas->Zeit = t;
+            gas->VO2 = 1 + t / 1000;
+            gas->VCO2 = 0.9 + t / 1000;
+        }
+        import.Confirm();
+        QCOMPARE(test.Steps()[2]->VO2, 1.17);
+        QCOMPARE(test.Steps()[2]->VCO2, 0.9 + 0.17);
+        QCOMPARE(test.Steps()[2]->PSys, 140.0);
+        QCOMPARE(test.Steps()[2]->Last2, 90.0);
+        QCOMPARE(test.Steps()[1]->VO2, 1.0);
     }
 
     void scoutPhasesGiveTimesAndMainLoadEnd()
@@ -253,8 +407,9 @@ private slots:
         import.SetTest(&test);
         const double before = NowAsDayNumber();
         QVERIFY2(import.ImportViaSysFile(writeFile(home, "laufband.txt", bytes)), qPrintable(import.LastError()));
-        QCOMPARE(import.Warnings, QStringList({"Import error: Date of birth has invalid format!",
-                                               "Import error: Test date has invalid format!"}));
+        // In the program's language (German unless a translation is loaded), like every message.
+        QCOMPARE(import.Warnings, QStringList({"Importfehler: Das Geburtsdatum hat ein ungültiges Format!",
+                                               "Importfehler: Das Testdatum hat ein ungültiges Format!"}));
         QVERIFY(test.Header.GebDat >= before && test.Header.Testdatum >= before);
         QCOMPARE(test.LoadUnit(), mgu_ms);
         // Treadmill loads come from the speed column, which holds 0 in this export.
@@ -284,7 +439,7 @@ private slots:
         QByteArray bytes = source.readAll();
         bytes.replace("04:30\t175\t133", "04:30\t175\tzwei");
         QVERIFY(!import.ImportViaSysFile(writeFile(home, "kaputt.txt", bytes)));
-        QVERIFY2(import.LastError().contains("kaputt.txt, Zeile 27: \"zwei\""), qPrintable(import.LastError()));
+        QCOMPARE(import.LastError(), QString("kaputt.txt, Zeile 27, Spalte „HR“: „zwei“ ist keine Zahl."));
         QCOMPARE(fingerprint(test), before);
         QCOMPARE(fingerprint(import.WorkingTest()), workingBefore);
     }

@@ -3,13 +3,18 @@
 #include "devices/lactatescoutstore.h"
 #include "devices/rawimport.h"
 #include "model/test.h"
+#include "model/testfile.h"
 #include "testhome.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QtTest>
+#include <algorithm>
+#include <sys/stat.h>
 
 namespace {
 struct TRun
@@ -107,6 +112,110 @@ private slots:
         QVERIFY(back.Steps()[3]->HF > 0);
     }
 
+    // Every cart's export through the command line: recognised, named in --json, saved.
+    void cartExportsIntoANewTest_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("Vyntus") << TestData("carts/vyntus.txt") << "vyntus" << 7;
+        QTest::newRow("Cortex") << TestData("carts/cortex.xml") << "cortex" << 13;
+        QTest::newRow("COSMED") << TestData("carts/cosmed.xlsx") << "cosmed" << 10;
+        QTest::newRow("ZAN") << TestData("carts/zan_ramp") << "zan" << 607;
+        QTest::newRow("ViaSys") << TestData("cpet/ergometer_en.txt") << "viasys" << 27;
+    }
+    void cartExportsIntoANewTest()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, format);
+        QFETCH(int, rows);
+        TTestHome home(false);
+        const TRun run = runCli(home, {"--cpet", file, "--new", home.File("neu.itf"), "--json"});
+        QVERIFY2(run.ExitCode == 0, run.Err.constData());
+        const QJsonObject json = QJsonDocument::fromJson(run.Out).object();
+        const QJsonObject source = json.value("sources").toArray().at(0).toObject();
+        QCOMPARE(source.value("kind").toString(), QString("cpet"));
+        QCOMPARE(source.value("format").toString(), format);
+        QCOMPARE(json.value("rawValues").toInt(), rows);
+        TTest test;
+        QVERIFY(loadTest(test, home.File("neu.itf")));
+        QCOMPARE(test.CountRawData(), rows);
+        QVERIFY(test.Steps().Count() >= 2);
+    }
+
+    // Heart rate from a watch's track by --hr, and by its old name --hrm.
+    void watchTracksByHr_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<int>("samples");
+        QTest::newRow("--hr TCX") << "--hr" << TestData("hrtrack/ride_pause.tcx") << "tcx" << 6;
+        QTest::newRow("--hrm GPX") << "--hrm" << TestData("hrtrack/run_pause.gpx") << "gpx" << 5;
+        QTest::newRow("--hr HRM") << "--hr" << TestData("hrm/s410-sample.hrm") << "hrm" << 110;
+    }
+    void watchTracksByHr()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, file);
+        QFETCH(QString, format);
+        QFETCH(int, samples);
+        TTestHome home(false);
+        TTest test;
+        for (double t : {0.0, 180.0, 360.0})
+            test.Steps().Append(TSchwelle())->Zeit = t;
+        QVERIFY(test.Save(home.File("t.itf")));
+        const TRun run = runCli(home, {option, file, "--into", home.File("t.itf"), "--json"});
+        QVERIFY2(run.ExitCode == 0, run.Err.constData());
+        const QJsonObject source = QJsonDocument::fromJson(run.Out).object().value("sources").toArray().at(0).toObject();
+        QCOMPARE(source.value("kind").toString(), QString("hr"));
+        QCOMPARE(source.value("format").toString(), format);
+        QCOMPARE(source.value("samples").toInt(), samples);
+        TTest back;
+        QVERIFY(loadTest(back, home.File("t.itf")));
+        QCOMPARE(back.CountRawData(), samples);
+    }
+
+    // Files that are not what the option asks for: refused with a message in the program's
+    // language naming the file, and the test and its backup stay as they were.
+    void foreignFilesLeaveTheTest_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("13 lines as CPET") << "--cpet" << QByteArray("x\n").repeated(13)
+                                          << "fremd.dat ist kein CPET-Export (geprüfte Formate: ";
+        QTest::newRow("training plan as CPET")
+            << "--cpet" << FileBytes(QStringLiteral(TERVALO_SOURCE_DIR "/resources/Training Profiles/DEU/Radsport 5 Zonen IAS-IANS.tpr"))
+            << "fremd.dat ist kein CPET-Export";
+        QTest::newRow("damaged ZAN row") << "--cpet" << FixtureWith("carts/zan_ramp", ",536,", ",5x6,")
+                                         << "fremd.dat, Zeile 112, Spalte „VO2“: „5x6“ ist keine Zahl.";
+        QTest::newRow("track without heart rate") << "--hr" << FileBytes(TestData("hrtrack/no_heartrate.gpx"))
+                                                  << "fremd.dat, Der Track enthält keine Herzfrequenzwerte";
+    }
+    void foreignFilesLeaveTheTest()
+    {
+        QFETCH(QString, option);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        TTestHome home(false);
+        TTest test;
+        test.Header.Sportler = "Unverändert";
+        for (double t : {0.0, 180.0, 360.0})
+            test.Steps().Append(TSchwelle())->HF = t / 3;
+        QVERIFY(test.Save(home.File("t.itf")));
+        QVERIFY(test.Save(home.File("t.itf"))); // a second save writes the backup
+        home.WriteFile("fremd.dat", bytes);
+        const QByteArray before = fileBytes(home.File("t.itf"));
+        const QByteArray backup = fileBytes(TestBackupPath(home.File("t.itf")));
+        QVERIFY(!backup.isEmpty());
+        const TRun run = runCli(home, {option, home.File("fremd.dat"), "--into", home.File("t.itf")});
+        QCOMPARE(run.ExitCode, 1);
+        QVERIFY2(QString::fromUtf8(run.Err).startsWith("tervalo-cli import: " + message), run.Err.constData());
+        QCOMPARE(fileBytes(home.File("t.itf")), before);
+        QCOMPARE(fileBytes(TestBackupPath(home.File("t.itf"))), backup);
+    }
+
     void failuresLeaveTheTestFile_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -115,6 +224,14 @@ private slots:
         QTest::newRow("damaged heart-rate file") << QStringList{"--hrm", "@bad.hrm", "--into", "@"} << 1;
         QTest::newRow("no such scout test") << QStringList{"--scout-store", "@empty.tst", "--scout-test", "3", "--into", "@"} << 1;
         QTest::newRow("new over an existing file") << QStringList{"--hrm", TestData("hrm/s410-sample.hrm"), "--new", "@"} << 1;
+        QTest::newRow("empty heart-rate file") << QStringList{"--hrm", "@empty.hrm", "--into", "@"} << 1;
+        QTest::newRow("foreign file as heart-rate file") << QStringList{"--hrm", "@fremd.txt", "--into", "@"} << 1;
+        QTest::newRow("heart-rate file without samples") << QStringList{"--hrm", "@nodata.hrm", "--into", "@"} << 1;
+        QTest::newRow("device as heart-rate file") << QStringList{"--hrm", "/dev/zero", "--into", "@"} << 1;
+        QTest::newRow("pipe as heart-rate file") << QStringList{"--hrm", "@pipe", "--into", "@"} << 1;
+        QTest::newRow("pipe as target") << QStringList{"--hrm", TestData("hrm/s410-sample.hrm"), "--into", "@pipe"} << 1;
+        QTest::newRow("new test in a missing folder")
+            << QStringList{"--hrm", TestData("hrm/s410-sample.hrm"), "--new", "@fehlt/neu.itf"} << 1;
         QTest::newRow("no target") << QStringList{"--hrm", TestData("hrm/s410-sample.hrm")} << 2;
         QTest::newRow("scout test without store") << QStringList{"--scout-test", "1", "--into", "@"} << 2;
     }
@@ -125,22 +242,91 @@ private slots:
         TTestHome home(false);
         TTest test;
         test.Header.Sportler = "Unverändert";
-        QVERIFY(test.Save(home.File("t.itf")));
-        {
-            QFile bad(home.File("bad.hrm"));
-            QVERIFY(bad.open(QIODevice::WriteOnly));
-            bad.write("[Params]\r\nInterval=5\r\n[HRData]\r\n100\r\nhundert\r\n");
+        for (int k = 0; k < 325; ++k) {
+            PSchwelle raw = test.AddRawValue();
+            raw->Device = DeviceHeartRateFile;
+            raw->Zeit = 5.0 * k;
+            raw->HF = 100 + k % 50;
         }
+        test.Steps().Items(1)->Last2 = 90;
+        // Saved twice: the backup holds the same test as the file.
+        QVERIFY(test.Save(home.File("t.itf")));
+        QVERIFY(test.Save(home.File("t.itf")));
+        const auto write = [&](const char *Name, const QByteArray &Bytes) {
+            QFile f(home.File(Name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(Bytes);
+        };
+        write("bad.hrm", "[Params]\r\nInterval=5\r\n[HRData]\r\n100\r\nhundert\r\n");
+        write("empty.hrm", "");
+        write("fremd.txt", "x\nx\nx\nx\n");
+        write("nodata.hrm", "[Params]\r\nInterval=5\r\n");
+        QVERIFY(mkfifo(QFile::encodeName(home.File("pipe")).constData(), 0600) == 0);
         TLactateScoutTestList none;
         QVERIFY(SaveScoutStore(home.File("empty.tst"), none));
         for (QString &a : args)
             if (a.startsWith('@'))
                 a = a == "@" ? home.File("t.itf") : home.File(a.mid(1));
         const QByteArray before = fileBytes(home.File("t.itf"));
+        const QByteArray backupBefore = fileBytes(TestBackupPath(home.File("t.itf")));
+        QVERIFY(!backupBefore.isEmpty());
         const TRun run = runCli(home, args);
         QCOMPARE(run.ExitCode, exitCode);
-        QVERIFY(run.Err.startsWith("tervalo-cli import: "));
+        QVERIFY2(run.Err.startsWith("tervalo-cli import: "), run.Err.constData());
         QCOMPARE(fileBytes(home.File("t.itf")), before);
+        QCOMPARE(fileBytes(TestBackupPath(home.File("t.itf"))), backupBefore);
+        QVERIFY(!QFileInfo::exists(home.File("fehlt")));
+    }
+
+    void rrRecordingIsImportedAsHeartRates()
+    {
+        TTestHome home(false);
+        const TRun run = runCli(home, {"--hrm", TestData("hrm-rr/exercise_rri.hrm"), "--new", home.File("rr.itf"), "--json"});
+        QVERIFY2(run.ExitCode == 0, run.Err.constData());
+        const QJsonObject source = QJsonDocument::fromJson(run.Out).object().value("sources").toArray().at(0).toObject();
+        QCOMPARE(source.value("rr").toBool(), true);
+        QCOMPARE(source.value("rrIntervals").toInt(), 4117);
+        QCOMPARE(source.value("samples").toInt(), 4117);
+        TTest test;
+        QVERIFY(loadTest(test, home.File("rr.itf")));
+        QCOMPARE(test.CountRawData(), 4117);
+        double highest = 0, last = 0;
+        for (int i = 0; i < test.CountRawData(); ++i) {
+            highest = std::max(highest, test.RawValue(i)->HF);
+            last = test.RawValue(i)->Zeit;
+        }
+        QVERIFY2(highest < 240, qPrintable(QString::number(highest)));
+        QVERIFY(qAbs(last - 2561.791) < 0.01); // 42:42, not 11 days
+        QVERIFY(test.Steps()[1]->HF > 40 && test.Steps()[1]->HF < 240);
+
+        // Artefacts are dropped and said.
+        const TRun artefacts = runCli(home, {"--hrm", TestData("hrm-rr/rr_artefacts.hrm"), "--new", home.File("a.itf")});
+        QVERIFY2(artefacts.ExitCode == 0, artefacts.Err.constData());
+        QVERIFY2(artefacts.Err.contains("2 von 5"), artefacts.Err.constData());
+    }
+
+    void heartRateImportKeepsValuesTypedByHand()
+    {
+        TTestHome home(false);
+        TTest test;
+        for (int i = 0; i < 7; ++i) {
+            TSchwelle &step = i < test.Steps().Count() ? *test.Steps().Items(i) : *test.Steps().Append(TSchwelle());
+            step.Zeit = 180.0 * i;
+            step.Last2 = 85 + i;
+            step.PSys = 130 + 5 * i;
+            step.PDia = 80;
+        }
+        QVERIFY(test.Save(home.File("t.itf")));
+        const TRun run = runCli(home, {"--hrm", TestData("hrm/s410-sample.hrm"), "--into", home.File("t.itf")});
+        QVERIFY2(run.ExitCode == 0, run.Err.constData());
+        TTest back;
+        QVERIFY(loadTest(back, home.File("t.itf")));
+        for (int i = 0; i < 7; ++i) {
+            QCOMPARE(back.Steps()[i]->Last2, 85.0 + i);
+            QCOMPARE(back.Steps()[i]->PSys, 130.0 + 5 * i);
+            QCOMPARE(back.Steps()[i]->PDia, 80.0);
+        }
+        QVERIFY(back.Steps()[3]->HF > 0);
     }
 };
 

@@ -4,6 +4,8 @@
 #include "devices/simulatedanalyser.h"
 #include "testhome.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -54,6 +56,9 @@ private slots:
     void failures_data();
     void failures();
     void servesAnAnalyser();
+    void loadOfAFileThatIsNoStore_data();
+    void loadOfAFileThatIsNoStore();
+    void chatteringPortEndsWithinTheDeadline();
 };
 
 void TestScoutCli::downloadSaveAndLoad()
@@ -152,6 +157,50 @@ void TestScoutCli::servesAnAnalyser()
     scout.Close();
     server.kill();
     server.waitForFinished();
+}
+
+void TestScoutCli::loadOfAFileThatIsNoStore_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty") << QByteArray() << "Tests";
+    QByteArray random(4096, '\0');
+    for (int i = 0; i < random.size(); ++i)
+        random[i] = char((i * 7919 + 13) % 251);
+    QTest::newRow("random bytes") << random << "Tests";
+    QTest::newRow("another ini file") << QByteArray("[Communication]\r\nPortindex=3\r\n") << "Tests";
+    QTest::newRow("a count that is no number") << QByteArray("[LactatScout]\r\nTests=viele\r\n") << "viele";
+}
+
+void TestScoutCli::loadOfAFileThatIsNoStore()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    TTestHome home(false);
+    QFile f(home.File(QStringLiteral("x.tst")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    const TRun r = run({QStringLiteral("--load"), f.fileName()});
+    QCOMPARE(r.Code, 1);
+    QVERIFY(r.Out.isEmpty()); // no "0 tests"
+    QVERIFY2(QString::fromUtf8(r.Err).contains(f.fileName()) && QString::fromUtf8(r.Err).contains(message), r.Err.constData());
+}
+
+void TestScoutCli::chatteringPortEndsWithinTheDeadline()
+{
+    // Bytes without end and never a reply: the read-out gives up at its overall deadline.
+    TSimulatedAnalyser analyser;
+    QVERIFY(analyser.Start());
+    analyser.SetSilent(true);
+    analyser.SetChatter(QByteArray(64, 'z'), 2);
+    QElapsedTimer clock;
+    clock.start();
+    const TRun r = run({QStringLiteral("--port"), analyser.DevicePath(), QStringLiteral("--timeout"), QStringLiteral("1000")});
+    QCOMPARE(r.Code, 1);
+    QVERIFY2(clock.elapsed() < 12000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(QString::fromUtf8(r.Err).contains(analyser.DevicePath()), r.Err.constData());
+    QVERIFY(r.Out.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestScoutCli)

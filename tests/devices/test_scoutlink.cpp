@@ -7,6 +7,7 @@
 #include "devices/simulatedanalyser.h"
 #include "frame/numbers.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
@@ -81,6 +82,9 @@ private slots:
     void cancelReadDuringTransfer();
     void deviceDisappearingMidTransfer();
     void silentDeviceTimesOut();
+    void talkingWithoutAnsweringEndsAtTheDeadline_data();
+    void talkingWithoutAnsweringEndsAtTheDeadline();
+    void logKeepsABoundedTail();
     void openFailsCleanly_data();
     void openFailsCleanly();
     void logLinesOfAChunk();
@@ -330,7 +334,12 @@ void TestScoutLink::deviceDisappearingMidTransfer()
     QTRY_VERIFY_WITH_TIMEOUT(error.count() >= 1, 8000);
     QCOMPARE(done.count(), 0);
     QTRY_COMPARE(FScout->ReceiveState(), rs_none);
-    QVERIFY(!FScout->ErrorText().isEmpty());
+    // A hang-up reads as the connection lost on that port, not as the system's word for the
+    // last failed call.
+    const QString message = FScout->ErrorText();
+    QVERIFY2(message.contains(QStringLiteral("abgerissen")) && message.contains(FAnalyser->DevicePath()), qPrintable(message));
+    QVERIFY2(!message.contains(QStringLiteral("ioctl"), Qt::CaseInsensitive), qPrintable(message));
+    QCOMPARE(error.count(), 1);
     QVERIFY(FScout->BitCounter < ScoutImageSize);
     QVERIFY(!FScout->Active());
     QVERIFY(FScout->Log().contains(QStringLiteral("COM Error!")));
@@ -359,6 +368,75 @@ void TestScoutLink::silentDeviceTimesOut()
     QVERIFY(error.wait(5000));
     QCOMPARE(FScout->CountLactateTest(), 0);
     QCOMPARE(error.count(), 2);
+}
+
+void TestScoutLink::talkingWithoutAnsweringEndsAtTheDeadline_data()
+{
+    QTest::addColumn<bool>("download");
+    QTest::addColumn<bool>("chatter");
+    QTest::newRow("chattering while asked who it is") << false << true;
+    QTest::newRow("chattering while asked for the memory") << true << true;
+    QTest::newRow("half an answer, then quiet") << true << false;
+}
+
+void TestScoutLink::talkingWithoutAnsweringEndsAtTheDeadline()
+{
+    QFETCH(bool, download);
+    QFETCH(bool, chatter);
+    FScout->SetReplyTimeout(300);
+    if (download)
+        QVERIFY(connectScout());
+    if (chatter) {
+        // Bytes every few milliseconds, never a reply tag: the deadline must not move with them.
+        FAnalyser->SetSilent(true);
+        FAnalyser->SetChatter("\x00\x7Fnoise\r\n", 5);
+    } else {
+        FAnalyser->SetChunkSizes({64});
+        FAnalyser->SetStopAfter(1000);
+    }
+    QSignalSpy error(FScout, &TLactateScout::OnComError);
+    QSignalSpy done(FScout, &TLactateScout::OnDataComplete);
+    QElapsedTimer clock;
+    clock.start();
+    if (download)
+        FScout->ReadData();
+    else
+        QVERIFY(FScout->Open());
+    QVERIFY(error.wait(8000));
+    const int deadline = FScout->ReplyDeadline(download ? 8 + ScoutImageSize : 21);
+    QVERIFY2(clock.elapsed() < deadline + 2000, qPrintable(QString::number(clock.elapsed())));
+    if (chatter)
+        QVERIFY2(clock.elapsed() >= deadline - 50, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(done.count(), 0);
+    QCOMPARE(FScout->ReceiveState(), rs_none);
+    QVERIFY2(FScout->ErrorText().contains(FAnalyser->DevicePath()), qPrintable(FScout->ErrorText()));
+    // The link stays usable: once the line is quiet again the analyser answers.
+    FAnalyser->SetChatter(QByteArray(), 0);
+    FAnalyser->SetSilent(false);
+    FAnalyser->SetStopAfter(-1);
+    QTest::qWait(50);
+    FScout->ReadData();
+    QVERIFY(done.wait(8000));
+    QCOMPARE(contents(*FScout), decoded(sampleImage()));
+}
+
+void TestScoutLink::logKeepsABoundedTail()
+{
+    TLactateScout scout;
+    const QByteArray noise(TLactateScout::MaxLoggedChunk * 2, 'x');
+    for (int i = 0; i < 400; ++i)
+        scout.ReceiveChunk(noise);
+    const QStringList &log = scout.Log();
+    qint64 chars = 0;
+    for (const QString &line : log)
+        chars += line.size();
+    QVERIFY2(chars <= TLactateScout::MaxLogChars + log.first().size(), qPrintable(QString::number(chars)));
+    QCOMPARE(log.first(), QStringLiteral("Lactate Scout Reader Version: 2.1"));
+    QVERIFY(log.last().endsWith(QStringLiteral("(Bytes =%1)").arg(noise.size())));
+    // A long chunk is shown in part, saying how much was left out.
+    const QString raw = log.at(log.size() - 3);
+    QVERIFY(raw.endsWith(QStringLiteral("x ... (+%1)").arg(TLactateScout::MaxLoggedChunk)));
+    QVERIFY(raw.size() < TLactateScout::MaxLoggedChunk + 100);
 }
 
 void TestScoutLink::openFailsCleanly_data()

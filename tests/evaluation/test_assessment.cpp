@@ -100,6 +100,36 @@ private slots:
         QCOMPARE(Bars[2].Label, QString("IAS/max=0,71\n(102%)"));
     }
 
+    // The value axis starts at 50 % unless a bar lies below; then it starts below that bar.
+    void axisShowsBarsBelowFifty_data()
+    {
+        QTest::addColumn<QList<double>>("values");
+        QTest::addColumn<double>("axisMin");
+        QTest::newRow("all above 50") << QList<double>{133.3, 125, 102} << 50.0;
+        QTest::newRow("no bars") << QList<double>{} << 50.0;
+        QTest::newRow("exactly 50") << QList<double>{50} << 50.0;
+        QTest::newRow("max bar at 38 %") << QList<double>{38} << 20.0;
+        QTest::newRow("max bar at 40 %") << QList<double>{40, 120} << 30.0;
+        QTest::newRow("tiny bar") << QList<double>{4} << 0.0;
+    }
+    void axisShowsBarsBelowFifty()
+    {
+        QFETCH(QList<double>, values);
+        std::vector<TAssessmentBar> bars;
+        for (double v : values)
+            bars.push_back({QStringLiteral("bar"), v});
+        QTEST(AssessmentAxisMin(bars), "axisMin");
+    }
+    void weakAthletesBarShows()
+    {
+        // 1.1 W/kg against 3.0 W/kg gives a bar of about 37 %.
+        TTest Test;
+        Prepare(Test, mgu_ActWatt, true, 30, 80, 88, 0, 0);
+        const auto real = AssessmentBars(Test);
+        QVERIFY(!real.empty() && real[0].Value < 50);
+        QVERIFY(AssessmentAxisMin(real) < real[0].Value);
+    }
+
     void unitsWithoutReferenceHaveNoBars_data()
     {
         QTest::addColumn<int>("unit");

@@ -5,7 +5,9 @@
 #include "frame/ui/scripteddialogs.h"
 #include "testhome.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -205,6 +207,42 @@ private slots:
         QFETCH(QString, filter);
         QFETCH(QString, qt);
         QCOMPARE(QtFileFilter(filter), qt);
+    }
+
+    // A caller that asks about overwriting itself gets a save dialog that does not ask as
+    // well; the proposed name is filled in, and the chosen file comes back.
+    void saveDialogAsksAboutOverwritingOnlyWhenWanted_data()
+    {
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("dialog asks") << true;
+        QTest::newRow("caller asks") << false;
+    }
+    void saveDialogAsksAboutOverwritingOnlyWhenWanted()
+    {
+        QFETCH(bool, confirm);
+        TTestHome home;
+        const QString existing = home.File(QStringLiteral("Data/vorhanden.itf"));
+        QFile file(existing);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        bool dontConfirm = !confirm;
+        QString proposed;
+        QTimer::singleShot(0, this, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dontConfirm = dialog->testOption(QFileDialog::DontConfirmOverwrite);
+            proposed = dialog->selectedFiles().value(0);
+            // Accepting in the dialog that asks would open its question, which blocks.
+            if (dontConfirm)
+                QMetaObject::invokeMethod(dialog, "accept");
+            else
+                dialog->reject();
+        });
+        const QString chosen = Dialogs().SaveFileName(nullptr, QStringLiteral("Test speichern"), existing,
+                                                      QStringLiteral("Testdaten (*.itf)|*.itf"), confirm);
+        QCOMPARE(dontConfirm, !confirm);
+        QCOMPARE(QFileInfo(proposed).fileName(), QStringLiteral("vorhanden.itf"));
+        QCOMPARE(QFileInfo(chosen).fileName(), confirm ? QString() : QStringLiteral("vorhanden.itf"));
     }
 };
 

@@ -1,5 +1,9 @@
 // The English user interface is complete: every identifier the code asks for has an English
 // text in the shipped Resources_ENG.ini, and every caption of the program's windows has one.
+#include "devices/ui/cpetreaderform.h"
+#include "devices/ui/importform.h"
+#include "devices/ui/lactatescoutform.h"
+#include "devices/ui/spiroform.h"
 #include "frame/inifile.h"
 #include "frame/language.h"
 #include "frame/translate.h"
@@ -10,11 +14,19 @@
 #include "frame/ui/progressform.h"
 #include "frame/ui/scripteddialogs.h"
 #include "mainwindow/fmain.h"
+#include "mainwindow/fmenue.h"
+#include "model/test.h"
 #include "protocols/ui/speedconverter.h"
 #include "protocols/ui/tbeditor.h"
+#include "report/ui/printform.h"
+#include "report/ui/templateeditor.h"
 #include "testhome.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QDirIterator>
+#include <QPlainTextEdit>
+#include <QTableWidget>
 #include <QFile>
 #include <QRegularExpression>
 #include <QtTest>
@@ -31,7 +43,21 @@ const QList<std::function<QWidget *()>> &windowFactories()
         [] { return new TFOptionen; },
         [] { return new TFInputWin; },
         [] { return new TFProgressform; },
-        [] { return new TFMain; },
+        [] {
+            // The main window with the windows it holds; the menu is made on first use.
+            auto *main = new TFMain;
+            new TFMenue(*main);
+            return main;
+        },
+        [] { return new TFPrintForm; },
+        [] {
+            static const TReportSource source;
+            return new TFTemplateEditor(QString(), source);
+        },
+        [] { return new TFLactateScoutForm; },
+        [] { return new TFImport; },
+        [] { return new TFViaSysReaderMain; },
+        [] { return new TFSpiroForm; },
         [] { return new TFTBEditor; },
         [] { return new TFSpeedConverter; },
     };
@@ -160,7 +186,13 @@ private slots:
         QStringList missing;
         for (const auto &create : windowFactories()) {
             std::unique_ptr<QWidget> window(create());
-            for (QObject *component : ComponentTexts::FormComponents(window.get())) {
+            QList<QObject *> components;
+            QList<QWidget *> forms{window.get()};
+            for (QDialog *form : window->findChildren<QDialog *>())
+                forms << form;
+            for (QWidget *form : forms)
+                components += ComponentTexts::FormComponents(form);
+            for (QObject *component : components) {
                 if (ComponentTexts::Tag(component) == TAppLanguage::CommonExceptTranslationTag ||
                     ComponentTexts::Tag(ComponentTexts::OwnerForm(component)) == TAppLanguage::CommonExceptTranslationTag)
                     continue;
@@ -176,6 +208,51 @@ private slots:
         if (!missing.isEmpty())
             qWarning().noquote() << "No English caption in resources/Resources_ENG.ini for:\n" + missing.join("\n");
         QVERIFY2(missing.isEmpty(), qPrintable(QString::number(missing.size()) + " captions without English text"));
+    }
+
+    // In English the main window shows none of the German texts a user met there: the popups
+    // of the grid and the test box, the open dialog's filter, the remarks placeholder, a new
+    // test's load unit, the model and template boxes at the very first start, and the question
+    // before leaving.
+    void englishMainWindowHasNoGermanRemnants()
+    {
+        TTestHome home;
+        TScriptedDialogs dialogs;
+        TAppLanguage language;
+        TLanguageWindows windows(language);
+        language.SetLanguage(1033);
+        TFMain window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        const auto action = [&](const char *Name) {
+            const auto *a = window.findChild<QAction *>(QString::fromLatin1(Name));
+            return a ? a->text() : QStringLiteral("<missing>");
+        };
+        QCOMPARE(action("Zeile1"), QStringLiteral("Delete row"));
+        QCOMPARE(action("Zeileeinfgen1"), QStringLiteral("Insert row"));
+        QCOMPARE(action("HBEnde1"), QStringLiteral("Set end of load here"));
+        QCOMPARE(action("Testneuanlegen1"), QStringLiteral("New test"));
+        QCOMPARE(action("Testladen1"), QStringLiteral("Load test"));
+        QCOMPARE(action("Testschliessen1"), QStringLiteral("Close test"));
+        const auto *remarks = window.findChild<QPlainTextEdit *>(QStringLiteral("memRemarks"));
+        QCOMPARE(remarks->placeholderText(), QStringLiteral("Additional information"));
+        QCOMPARE(remarks->toolTip(), QStringLiteral("Additional information"));
+        QCOMPARE(window.findChild<QComboBox *>(QStringLiteral("cbLoadUnit"))->currentText(), QStringLiteral("Watt"));
+        QCOMPARE(window.findChild<QTableWidget *>(QStringLiteral("MainGrid"))->horizontalHeaderItem(0)->text(),
+                 QStringLiteral("[Watt]"));
+        QCOMPARE(window.findChild<QComboBox *>(QStringLiteral("ComboBox3"))->currentText(),
+                 Translate(QStringLiteral("Benutzerdefiniert"), QStringLiteral("FMain_ThresholdBox_T4")));
+        QCOMPARE(window.findChild<QComboBox *>(QStringLiteral("CBTBBox"))->currentText(), QStringLiteral("from test"));
+
+        window.OpenTests();
+        QCOMPARE(dialogs.Asked().last().Filter, QStringLiteral("Tervalo files (*.itf)|*.itf"));
+
+        window.ActTest()->SetModified();
+        dialogs.AnswerMessage(mrCancel);
+        QVERIFY(!window.close());
+        QVERIFY2(dialogs.Asked().last().Text.startsWith(QLatin1String("Save the current test before leaving?")),
+                 qPrintable(dialogs.Asked().last().Text));
     }
 
     void shippedLanguageFileStartsGermanAndOffersEnglish()

@@ -16,6 +16,9 @@
 #include "model/test.h"
 
 #include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QTabWidget>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -105,6 +108,60 @@ private slots:
         TOptions read;
         read.Load();
         QCOMPARE(read.WeightUnit, mgu_lb);
+    }
+
+    // The tab key walks each person page as it reads: row by row, left to right.
+    void tabOrderFollowsTheLayout()
+    {
+        auto *pages = Find<QTabWidget>(window.get(), "PageControl3");
+        QVERIFY(pages);
+        for (int p = 0; p < pages->count(); ++p) {
+            QWidget *page = pages->widget(p);
+            auto *grid = qobject_cast<QGridLayout *>(page->layout());
+            QVERIFY(grid);
+            // The fields of the page in reading order.
+            QList<QPair<QPair<int, int>, QWidget *>> placed;
+            for (int i = 0; i < grid->count(); ++i) {
+                QWidget *w = grid->itemAt(i)->widget();
+                if (!w || !(w->focusPolicy() & Qt::TabFocus))
+                    continue;
+                int row = 0, col = 0, rows = 0, cols = 0;
+                grid->getItemPosition(i, &row, &col, &rows, &cols);
+                placed.append({{row, col}, w});
+            }
+            std::sort(placed.begin(), placed.end(),
+                      [](const auto &A, const auto &B) { return A.first < B.first; });
+            QList<QWidget *> reading;
+            for (const auto &entry : placed)
+                reading << entry.second;
+            // The same fields as the tab key reaches them from the first one.
+            QList<QWidget *> tabbed{reading.first()};
+            for (QWidget *w = reading.first()->nextInFocusChain(); w != reading.first() && tabbed.size() < reading.size();
+                 w = w->nextInFocusChain())
+                if (reading.contains(w) && !tabbed.contains(w))
+                    tabbed << w;
+            QStringList expected, actual;
+            for (QWidget *w : reading)
+                expected << w->objectName();
+            for (QWidget *w : tabbed)
+                actual << w->objectName();
+            QCOMPARE(actual, expected);
+        }
+    }
+
+    // A birth date typed into the field is taken as typed.
+    void typedBirthDateIsTakenAsTyped()
+    {
+        auto *pages = Find<QTabWidget>(window.get(), "PageControl3");
+        pages->setCurrentIndex(1);
+        auto *birth = Find<QDateEdit>(window.get(), "DateTimePicker1");
+        QVERIFY(birth);
+        // Clicked at the start of the field, as a user does, then typed.
+        QTest::mouseClick(birth->findChild<QLineEdit *>(), Qt::LeftButton, {}, QPoint(2, birth->height() / 2));
+        QTest::keyClicks(birth, QStringLiteral("21.07.1995"));
+        Find<QLineEdit>(window.get(), "edWeight")->setFocus();
+        QCOMPARE(birth->date(), QDate(1995, 7, 21));
+        QCOMPARE(QDate(1899, 12, 30).addDays(static_cast<qint64>(test().Header.GebDat)), QDate(1995, 7, 21));
     }
 
     void nameGoesToTestBoxAndCalendar()

@@ -3,6 +3,7 @@
 #include "mainwindowfixture.h"
 #include "testhome.h"
 
+#include "frame/options.h"
 #include "frame/ui/scripteddialogs.h"
 #include "mainwindow/fmain.h"
 #include "mainwindow/personpages.h"
@@ -12,6 +13,7 @@
 #include "model/testsession.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QtTest>
@@ -43,6 +45,8 @@ private slots:
         QVERIFY(WriteRealisticTest(data(QStringLiteral("meier.itf")), QStringLiteral("Meier, Anna")));
         QVERIFY(WriteRealisticTest(data(QStringLiteral("huber.itf")), QStringLiteral("Huber, Jan")));
         window = std::make_unique<TFMain>();
+        // These tests open through the file dialog; the test selection has tests of its own.
+        window->Options().UseFileDialogForLoad = true;
         window->show();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         dialogs->Clear();
@@ -77,8 +81,8 @@ private slots:
         QCOMPARE(box->currentIndex(), 2);
     }
 
-    // Until the menu window exists the "Menü" button offers the actions by their menu numbers.
-    void menuDropDownOpensAndClosesTests()
+    // The keyboard shortcuts run the menu window's commands by their numbers.
+    void shortcutActionsOpenAndCloseTests()
     {
         auto *open = window->findChild<QAction *>(QStringLiteral("MenuAction0"));
         auto *close = window->findChild<QAction *>(QStringLiteral("MenuAction8"));
@@ -88,8 +92,8 @@ private slots:
         QCOMPARE(dialogs->Asked().at(0).Kind, TScriptedDialogs::dk_OpenFiles);
         QCOMPARE(dialogs->Asked().at(0).Caption, QStringLiteral("Tests öffnen"));
         QCOMPARE(window->ActTest()->Header.Sportler, QStringLiteral("Huber, Jan"));
-        dialogs->AnswerMessage(mrNo);
-        close->trigger();
+        close->trigger(); // unchanged: no question
+        QCOMPARE(dialogs->Asked().size(), 1);
         QCOMPARE(window->Session().Tests().Count(), 0);
     }
 
@@ -136,6 +140,9 @@ private slots:
         dialogs->AnswerMessage(mrNo);
         window->SaveTest();
         QCOMPARE(dialogs->Asked().at(0).Kind, TScriptedDialogs::dk_SaveFile);
+        // The program asks about overwriting; the file dialog does not ask as well.
+        QVERIFY(!dialogs->Asked().at(0).ConfirmOverwrite);
+        QCOMPARE(dialogs->Asked().size(), 2);
         QCOMPARE(dialogs->Asked().at(0).Dir, data(QStringLiteral("Mustermann, Max_2024_03_12.itf")));
         QCOMPARE(dialogs->Asked().at(1).Type, mtWarning);
         QCOMPARE(fileBytes(target), before);
@@ -180,6 +187,98 @@ private slots:
         QTEST(QFile::exists(data(QStringLiteral("closing.itf"))), "saved");
         QCOMPARE(dialogs->Asked().at(0).Buttons, mbYesNoCancel);
         QCOMPARE(dialogs->Asked().at(0).Caption, QStringLiteral("Tervalo"));
+    }
+
+    // Each test knows its unsaved changes. Closing the window asks about every changed test,
+    // each shown while it is asked about, and about no other.
+    void closingAsksAboutEveryChangedTest_data()
+    {
+        QTest::addColumn<bool>("change");
+        QTest::addColumn<int>("firstAnswer");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<QStringList>("asked");
+        QTest::newRow("no to both closes") << true << int(mrNo) << true << QStringList{"meier.itf", "huber.itf"};
+        QTest::newRow("cancel stops at the first") << true << int(mrCancel) << false << QStringList{"meier.itf"};
+        QTest::newRow("yes saves the first and stays") << true << int(mrYes) << false << QStringList{"meier.itf"};
+        QTest::newRow("unchanged tests are not asked about") << false << int(mrNo) << true << QStringList{};
+    }
+    void closingAsksAboutEveryChangedTest()
+    {
+        QFETCH(bool, change);
+        QFETCH(int, firstAnswer);
+        QVERIFY(WriteRealisticTest(data(QStringLiteral("weber.itf")), QStringLiteral("Weber, Eva")));
+        dialogs->AnswerFiles({data(QStringLiteral("meier.itf")), data(QStringLiteral("huber.itf")),
+                              data(QStringLiteral("weber.itf"))});
+        window->OpenTests();
+        auto *box = Find<TTestBox>(window.get(), "cbTestSelect");
+        QCOMPARE(box->count(), 3);
+        if (change) {
+            // The name of the first test typed in its field, the model of the second chosen.
+            box->setCurrentIndex(0);
+            auto *name = Find<QLineEdit>(window.get(), "Edit3");
+            name->setFocus();
+            name->selectAll();
+            QTest::keyClicks(name, QStringLiteral("Meier-Lang, Anna"));
+            QTest::keyClick(name, Qt::Key_Return);
+            box->setCurrentIndex(1);
+            Find<QComboBox>(window.get(), "ComboBox3")->setCurrentIndex(tm_mader);
+            box->setCurrentIndex(2);
+        }
+        QCOMPARE(window->windowTitle(), QStringLiteral("Tervalo"));
+        dialogs->Clear();
+        dialogs->AnswerMessage(firstAnswer);
+        if (firstAnswer == mrYes) {
+            dialogs->AnswerFile(data(QStringLiteral("meier.itf")));
+            dialogs->AnswerMessage(mrYes); // overwrite
+        } else {
+            dialogs->AnswerMessage(mrNo);
+        }
+        const bool closed = window->close();
+        QTEST(closed, "closed");
+        QStringList asked;
+        for (const TScriptedDialogs::TAsked &q : dialogs->Asked())
+            if (q.Kind == TScriptedDialogs::dk_Message && q.Buttons == mbYesNoCancel)
+                asked << q.Text.section(QLatin1Char('\n'), -1);
+        QTEST(asked, "asked");
+        if (firstAnswer == mrYes) {
+            TTest read;
+            read.SetFilename(data(QStringLiteral("meier.itf")));
+            QVERIFY(read.Load(false));
+            QCOMPARE(read.Header.Sportler, QStringLiteral("Meier-Lang, Anna"));
+            QVERIFY(!window->Session().Tests().Items(0)->Modified());
+            QVERIFY(window->Session().Tests().Items(1)->Modified());
+        }
+    }
+
+    // The title marks a changed active test; reloading a changed test asks before it drops
+    // the changes, and a save clears the mark.
+    void titleAndReloadFollowUnsavedChanges()
+    {
+        dialogs->AnswerFiles({data(QStringLiteral("meier.itf"))});
+        window->OpenTests();
+        QCOMPARE(window->windowTitle(), QStringLiteral("Tervalo"));
+        window->ReloadTest(); // unchanged: no question
+        QCOMPARE(dialogs->Asked().size(), 1);
+
+        auto *model = Find<QComboBox>(window.get(), "ComboBox3");
+        model->setCurrentIndex(tm_mader);
+        QCOMPARE(window->windowTitle(), QStringLiteral("Tervalo *"));
+        dialogs->AnswerMessage(mrNo);
+        window->ReloadTest();
+        QCOMPARE(dialogs->Asked().last().Buttons, mbYesNo);
+        QCOMPARE(window->ActTest()->Model(), tm_mader);
+        dialogs->AnswerMessage(mrYes);
+        window->ReloadTest();
+        QCOMPARE(window->ActTest()->Model(), tm_dickhuthBike);
+        QCOMPARE(model->currentIndex(), int(tm_dickhuthBike));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Tervalo"));
+
+        model->setCurrentIndex(tm_mader);
+        dialogs->AnswerFile(data(QStringLiteral("meier.itf")));
+        dialogs->AnswerMessage(mrYes);
+        window->SaveTest();
+        QVERIFY(!window->ActTest()->Modified());
+        QCOMPARE(window->windowTitle(), QStringLiteral("Tervalo"));
     }
 
     void shortTestClosesWithoutQuestion()

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QtTest>
 #include <memory>
@@ -44,7 +45,44 @@ class TestStepGrid : public QObject
         QWidget *editor = QApplication::focusWidget();
         QVERIFY2(editor && editor != grid, qPrintable(QStringLiteral("no editor in column %1, row %2").arg(Col).arg(Row)));
         QTest::keyClicks(editor, Text.mid(1));
-        QTest::keyClick(editor, Commit);
+        // Qt::Key_unknown leaves the editor open, as a user who goes on with the mouse does.
+        if (Commit != Qt::Key_unknown)
+            QTest::keyClick(editor, Commit);
+    }
+
+    // Rows 3 to 7 of a new test typed as a user types them: cells left with Tab (which writes
+    // nothing back), new rows opened with Arrow Down, the last cell still in its editor.
+    void typeRowsWithoutWritingBack()
+    {
+        selectLoadUnit(mgu_ActWatt);
+        for (int row = 3; row <= 7; ++row) {
+            grid->SetCurrentGridCell(1, grid->GridRowCount() - 1);
+            grid->setFocus();
+            QTest::keyClick(grid, Qt::Key_Down);
+            QCOMPARE(grid->GridRowCount(), row + 1);
+            typeCell(0, row, QString::number(50 * row), Qt::Key_Tab);
+            typeCell(1, row, QStringLiteral("%1").arg(3 * (row - 1), 2, 10, QLatin1Char('0')) + QStringLiteral("00"),
+                     Qt::Key_Tab);
+            typeCell(2, row, QString::number(100 + 10 * row), Qt::Key_Tab);
+            typeCell(3, row, QStringLiteral("%1,5").arg(row - 2), row == 7 ? Qt::Key_unknown : Qt::Key_Tab);
+        }
+        // The lactate of row 7 is still in its cell editor.
+        QWidget *editor = QApplication::focusWidget();
+        QVERIFY(qobject_cast<QLineEdit *>(editor) && grid->isAncestorOf(editor));
+        QCOMPARE(test().Steps().Count(), 2); // nothing written back yet
+    }
+
+    // The steps of rows 3 to 7 as typed above.
+    void verifyTypedRows(int FirstStep = 2)
+    {
+        for (int row = 3; row <= 7; ++row) {
+            const P_Step step = test().Steps().Items(row - 3 + FirstStep);
+            QVERIFY2(step, qPrintable(QStringLiteral("row %1 is missing").arg(row)));
+            QCOMPARE(step->Last, 50.0 * row);
+            QCOMPARE(step->Zeit, 180.0 * (row - 1));
+            QCOMPARE(step->HF, 100.0 + 10 * row);
+            QCOMPARE(step->Lactat, row - 2 + 0.5);
+        }
     }
 
     void selectLoadUnit(TMeasUnit Unit)
@@ -117,6 +155,129 @@ private slots:
         QCOMPARE(result->Cell(rc_4mmol, 1), FormatFloat(QStringLiteral("0"), test().AnaerobeSchwelle.Last));
     }
 
+    // Every action that reads or changes the test takes what is typed first, also rows not
+    // yet written back and a cell still in its editor.
+    void actionsTakeTypedRowsFirst_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("end of load from the popup") << "HBEnde1";
+        QTest::newRow("delete row from the popup") << "Zeile1";
+        QTest::newRow("insert row from the popup") << "Zeileeinfgen1";
+        QTest::newRow("save") << "save";
+        QTest::newRow("switch to another test and back") << "switch";
+        QTest::newRow("model combo") << "model";
+    }
+    void actionsTakeTypedRowsFirst()
+    {
+        QFETCH(QString, action);
+        typeRowsWithoutWritingBack();
+        if (action == QLatin1String("save")) {
+            const QString file = home->File(QStringLiteral("Data/typed.itf"));
+            dialogs->AnswerFile(file);
+            window->SaveTest();
+            TTest read;
+            read.SetFilename(file);
+            QVERIFY(read.Load(false));
+            QCOMPARE(read.Steps().Count(), 7);
+            QCOMPARE(read.Steps().Items(6)->Lactat, 5.5);
+        } else if (action == QLatin1String("switch")) {
+            TTest *typed = window->ActTest();
+            window->NewEmptyTest(QStringLiteral("Zweiter"));
+            auto *box = Find<QComboBox>(window.get(), "cbTestSelect");
+            box->setCurrentIndex(0);
+            QCOMPARE(window->ActTest(), typed);
+        } else if (action == QLatin1String("model")) {
+            Find<QComboBox>(window.get(), "ComboBox3")->setCurrentIndex(tm_mader);
+            QCOMPARE(test().Model(), tm_mader);
+        } else {
+            // The popup works on the row of the cell being typed in (row 7).
+            QAction *a = grid->Popup()->findChild<QAction *>(action);
+            QVERIFY(a);
+            a->trigger();
+        }
+        if (action == QLatin1String("Zeile1")) {
+            QCOMPARE(test().Steps().Count(), 6);
+            QCOMPARE(test().Steps().Items(5)->Last, 300.0); // row 7 itself is gone
+            QCOMPARE(test().Steps().Items(2)->Last, 150.0);
+            return;
+        }
+        if (action == QLatin1String("Zeileeinfgen1")) {
+            QCOMPARE(test().Steps().Count(), 8);
+            QCOMPARE(test().Steps().Items(7)->Lactat, 5.5);
+            return;
+        }
+        QCOMPARE(test().Steps().Count(), 7);
+        verifyTypedRows();
+        if (action == QLatin1String("HBEnde1"))
+            QCOMPARE(test().HBEndIndex(), 6);
+        QCOMPARE(grid->Cell(3, 7), QStringLiteral("5,50"));
+        QVERIFY(test().Modified() || action == QLatin1String("save"));
+    }
+
+    // Leaving the grid after clicking through cells changes nothing that was not typed: the
+    // grid shows values rounded, and writing those back would change the stored ones.
+    void leavingTheGridKeepsUntypedValues()
+    {
+        FillRealisticTest(test());
+        test().Steps().Items(2)->Lactat = 1.234;
+        test().Steps().Items(3)->Last = 180.4;
+        test().SetModified(false);
+        window->ShowTest();
+        grid->SetCurrentGridCell(0, 4);
+        grid->setFocus();
+        grid->SetCurrentGridCell(3, 3);
+        Find<QComboBox>(window.get(), "ComboBox3")->setFocus();
+        QCOMPARE(test().Steps().Items(2)->Lactat, 1.234);
+        QCOMPARE(test().Steps().Items(3)->Last, 180.4);
+        QVERIFY(!test().Modified());
+
+        // A typed value is taken, and the load keeps the format of its unit.
+        typeCell(0, 3, QStringLiteral("145"));
+        QCOMPARE(test().Steps().Items(2)->Last, 145.0);
+        QCOMPARE(grid->Cell(0, 3), QStringLiteral("145"));
+        QVERIFY(test().Modified());
+    }
+
+    // The grid refuses implausible values as they are typed and names the cell; the step and
+    // the cell keep what they had.
+    void typedImplausibleValuesAreRefused_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message"); // empty: taken
+        QTest::newRow("02:00 between 09:00 and 15:00") << int(sc_Time) << 5 << "0200"
+                                                       << "Zeile 5, Spalte \"Zeitpunkt\": 02:00 liegt nicht nach";
+        QTest::newRow("lactate 99999") << int(sc_Lactate) << 3 << "99999" << "Zeile 3, Spalte \"Lak [mmol/l]\"";
+        QTest::newRow("load 99999999 W") << int(sc_Load) << 2 << "99999999" << "Zeile 2, Spalte \"[Watt]\"";
+        QTest::newRow("heart rate 300") << int(sc_HR) << 6 << "300" << "Zeile 6";
+        QTest::newRow("13:00 in order") << int(sc_Time) << 5 << "1300" << "";
+        QTest::newRow("lactate 29,5") << int(sc_Lactate) << 3 << "29,5" << "";
+    }
+    void typedImplausibleValuesAreRefused()
+    {
+        QFETCH(int, col);
+        QFETCH(int, row);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        FillRealisticTest(test());
+        window->ShowTest();
+        const TSchwelle before = *test().Steps().Items(row - 1);
+        const QString shown = grid->Cell(col, row);
+        if (!message.isEmpty())
+            dialogs->AnswerMessage(mrOk);
+        typeCell(col, row, text);
+        if (message.isEmpty()) {
+            QVERIFY(dialogs->Asked().isEmpty());
+            QVERIFY(!(*test().Steps().Items(row - 1) == before));
+            return;
+        }
+        QCOMPARE(dialogs->Asked().size(), 1);
+        QVERIFY2(dialogs->Asked().at(0).Text.contains(message), qPrintable(dialogs->Asked().at(0).Text));
+        QCOMPARE(*test().Steps().Items(row - 1), before);
+        QCOMPARE(grid->Cell(col, row), shown);
+    }
+
     void editingKeepsValuesTheGridDoesNotShow()
     {
         FillRealisticTest(test());
@@ -152,9 +313,9 @@ private slots:
         QTest::keyClick(grid, Qt::Key_Down);
         QCOMPARE(grid->GridRowCount(), last + 2);
         QCOMPARE(grid->CurrentGridRow(), last + 1);
-        // First step's load x row, second step's time x (row - 1): 0 W and 180 s x 10.
+        // First step's load x row (0 W); the last time plus the last step length (32:00 + 5 min).
         QCOMPARE(grid->Cell(0, last + 1), QStringLiteral("0"));
-        QCOMPARE(grid->Cell(1, last + 1), QStringLiteral("30:00"));
+        QCOMPARE(grid->Cell(1, last + 1), QStringLiteral("37:00"));
         QCOMPARE(grid->Cell(2, last + 1), QStringLiteral("0"));
         // Not in the steps before it is written back.
         QCOMPARE(test().Steps().Count(), 11);
@@ -262,11 +423,12 @@ private slots:
         QTest::addColumn<QString>("shownTime");
         QTest::addColumn<double>("zeit");
         QTest::addColumn<QString>("shownLoad");
+        QTest::addColumn<double>("storedLoad");
         QTest::addColumn<double>("storedLactate");
-        QTest::newRow("blanks for leading zeros") << "120" << " 7: 5" << "2,5" << "07:05" << 425.0 << "120,00" << 2.5;
-        QTest::newRow("short time") << "120" << "7:5" << "2.5" << "00:00" << 0.0 << "120,00" << 2.5;
-        QTest::newRow("seconds beyond 59") << "1.5" << "02:75" << "1" << "02:75" << 195.0 << "1,50" << 1.0;
-        QTest::newRow("unreadable load") << "12a" << "03:00" << "x" << "03:00" << 180.0 << "0,00" << 0.0;
+        QTest::newRow("blanks for leading zeros") << "120" << " 7: 5" << "2,5" << "07:05" << 425.0 << "120,0" << 120.0 << 2.5;
+        QTest::newRow("short time") << "120" << "7:5" << "2.5" << "00:00" << 0.0 << "120,0" << 120.0 << 2.5;
+        QTest::newRow("seconds beyond 59") << "1.55" << "02:75" << "1" << "02:75" << 195.0 << "1,6" << 1.55 << 1.0;
+        QTest::newRow("unreadable load") << "12a" << "03:00" << "x" << "03:00" << 180.0 << "0,0" << 0.0 << 0.0;
     }
     void writeBackNormalisesTexts()
     {
@@ -276,10 +438,11 @@ private slots:
         T_Steps steps;
         std::vector<TStepRow> rows(1);
         rows[0] = {load, time, QStringLiteral("150"), lactate, QStringLiteral("13")};
-        WriteBackStepRows(rows, steps);
+        QVERIFY(WriteBackStepRows(rows, steps, mgu_Actkmh));
         QTEST(rows[0][sc_Time], "shownTime");
         QTEST(rows[0][sc_Load], "shownLoad");
         QTEST(steps.Items(0)->Zeit, "zeit");
+        QTEST(steps.Items(0)->Last, "storedLoad");
         QTEST(steps.Items(0)->Lactat, "storedLactate");
         QCOMPARE(steps.Items(0)->Borg, 13);
     }

@@ -6,6 +6,7 @@
 #include "evaluation/trainingprofile.h"
 #include "frame/folders.h"
 #include "frame/numbers.h"
+#include "model/personfields.h"
 #include "model/test.h"
 #include "model/testfile.h"
 
@@ -120,6 +121,53 @@ private slots:
             QVERIFY2(next > at, qPrintable(section));
             at = next;
         }
+    }
+
+    // An IAS placed by hand is stored, so the next evaluation keeps it. A file without the key
+    // reads as before, and a reader passes over a key it does not know.
+    void manualIASIsStoredAndOptional()
+    {
+        const QString file = path(QStringLiteral("manual/ias.itf"));
+        TTest saved;
+        FillCompleteTest(saved);
+        saved.Manual_IAS = true;
+        QVERIFY(saved.Save(file));
+        const QString text = fileText(file);
+        const qsizetype key = text.indexOf(QLatin1String("\r\nManualIAS=1\r\n"));
+        QVERIFY(key > text.indexOf(QLatin1String("\r\nRCPTime=")));
+        QVERIFY(key < text.indexOf(QLatin1String("[Model]")));
+        TTest loaded;
+        loaded.SetFilename(file);
+        QVERIFY(loaded.Load(false));
+        QVERIFY(loaded.Manual_IAS);
+
+        // Saved without the hand-placed IAS, a reload takes that back.
+        saved.Manual_IAS = false;
+        QVERIFY(saved.Save());
+        QVERIFY(fileText(file).contains(QLatin1String("\r\nManualIAS=0\r\n")));
+        QVERIFY(loaded.Load(false));
+        QVERIFY(!loaded.Manual_IAS);
+
+        // A file written before the key existed, and one with a key from a later version.
+        QString old = text;
+        old.remove(QLatin1String("ManualIAS=1\r\n"));
+        QString later = text;
+        later.replace(QLatin1String("ManualIAS=1\r\n"), QLatin1String("ManualIAS=1\r\nFutureKey=abc\r\n"));
+        for (const QString &variant : {old, later}) {
+            QVERIFY(WriteBytes(file, utf16(variant)));
+            TTest read;
+            read.SetFilename(file);
+            QString error;
+            QVERIFY2(read.Load(false, nullptr, &error), qPrintable(error));
+            QCOMPARE(read.Manual_IAS, variant == later);
+            saved.Manual_IAS = variant == later;
+            compareStored(saved, read);
+        }
+        // Without the key the flag keeps what it had, as every value the file does not hold.
+        loaded.Manual_IAS = true;
+        QVERIFY(WriteBytes(file, utf16(old)));
+        QVERIFY(loaded.Load(false));
+        QVERIFY(loaded.Manual_IAS);
     }
 
     void writerStoresNoTextThatWouldNotReadBack()
@@ -565,6 +613,28 @@ private slots:
         }
         QCOMPARE(athletes.size(), 4);
         QCOMPARE(withRawHeartRates, 1);
+    }
+
+    // The examples are written by the program's own writer: loading and saving one that was
+    // not changed gives the same bytes (the remarks in the delimited form of the multi-line
+    // texts, so they do not come back split into words).
+    void shippedExamplesSaveUnchanged()
+    {
+        TTestHome home;
+        const QStringList files = QDir(DataFolder()).entryList({QStringLiteral("*.itf")}, QDir::Files);
+        QVERIFY(!files.isEmpty());
+        for (const QString &name : files) {
+            TTest test;
+            test.SetFilename(DataFolder() + name);
+            QString error;
+            QVERIFY2(test.Load(false, nullptr, &error), qPrintable(error));
+            const QString copy = path(QStringLiteral("examples/") + name);
+            QVERIFY(test.Save(copy));
+            QVERIFY2(ReadBytes(copy) == ReadBytes(DataFolder() + name), qPrintable(name));
+            // Each remark line is a sentence, not a word.
+            for (const QString &line : SplitDelimited(test.Header.Bemerkung))
+                QVERIFY2(line.contains(QLatin1Char(' ')), qPrintable(name + QStringLiteral(": ") + line));
+        }
     }
 
     void saveFailureKeepsTheFile()

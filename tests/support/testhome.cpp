@@ -38,3 +38,25 @@ QString TTestHome::Path() const { return ProgramFolder(); }
 QString TTestHome::File(const QString &Name) const { return Path() + Name; }
 
 QString TestData(const QString &Name) { return QStringLiteral(TERVALO_TEST_DATA "/") + Name; }
+
+QString TTestHome::WriteFile(const QString &Name, const QByteArray &Bytes) const
+{
+    QFile f(File(Name));
+    if (!f.open(QIODevice::WriteOnly) || f.write(Bytes) != Bytes.size())
+        qFatal("cannot write %s", qPrintable(File(Name)));
+    return File(Name);
+}
+
+QByteArray FileBytes(const QString &Path)
+{
+    QFile f(Path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray FixtureWith(const QString &Name, const QByteArray &From, const QByteArray &To)
+{
+    QByteArray bytes = FileBytes(TestData(Name));
+    if (!bytes.contains(From))
+        qFatal("%s lacks %s", qPrintable(Name), From.constData());
+    return bytes.replace(From, To);
+}

@@ -1,5 +1,6 @@
 #pragma once
 // A temporary program folder for one test: tests never touch the build tree's resources.
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -11,6 +12,8 @@ public:
     ~TTestHome();
     QString Path() const;                  // with trailing "/"
     QString File(const QString &Name) const;
+    // Writes Bytes to the file Name in the home and returns its path; a failed write ends the test run.
+    QString WriteFile(const QString &Name, const QByteArray &Bytes) const;
 
 private:
     QTemporaryDir FDir;
@@ -18,3 +21,8 @@ private:
 
 // Path of a fixture file below tests/data/.
 QString TestData(const QString &Name);
+// The bytes of a file; empty when it cannot be read.
+QByteArray FileBytes(const QString &Path);
+// The bytes of a fixture below tests/data/ with every From replaced by To; a fixture that lacks
+// From ends the test run (the case would test nothing).
+QByteArray FixtureWith(const QString &Name, const QByteArray &From, const QByteArray &To);

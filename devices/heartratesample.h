@@ -1,0 +1,8 @@
+#pragma once
+// One heart rate at a moment of a recording, whatever device or file it came from.
+
+struct THeartRateSample
+{
+    double Seconds = 0; // from the start of the recording
+    double HF = 0;      // 1/min
+};

@@ -1,0 +1,306 @@
+#include "devices/ui/cpetreaderform.h"
+
+#include "charts/chartview.h"
+#include "devices/ui/chartprinting.h"
+#include "devices/ui/cpettablemodel.h"
+#include "frame/numbers.h"
+#include "frame/translate.h"
+#include "frame/ui/dialogs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+template <typename T>
+T *named(T *Widget, const char *Name)
+{
+    Widget->setObjectName(QString::fromLatin1(Name));
+    return Widget;
+}
+
+QTableView *tableView(QWidget *Parent, const char *Name, TCpetTableModel *Model)
+{
+    auto *view = named(new QTableView(Parent), Name);
+    view->setModel(Model);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->verticalHeader()->setDefaultSectionSize(20);
+    view->verticalHeader()->hide();
+    view->horizontalHeader()->setDefaultSectionSize(64);
+    return view;
+}
+
+QString withoutBlanks(QString Text)
+{
+    Text.remove(QLatin1Char(' '));
+    return Text;
+}
+} // namespace
+
+TFViaSysReaderMain::TFViaSysReaderMain(QWidget *Parent) : TQuellixForm(Parent)
+{
+    setObjectName(QStringLiteral("FViaSysReaderMain"));
+    setWindowTitle(QStringLiteral("ViaSys Reader 1.0"));
+    createPages();
+    resize(1000, 640);
+    FinishCreate();
+}
+
+void TFViaSysReaderMain::createPages()
+{
+    auto *layout = new QVBoxLayout(this);
+    PageControl1 = named(new QTabWidget(this), "PageControl1");
+    layout->addWidget(PageControl1, 1);
+
+    auto *testData = named(new QWidget, "TabSheet1");
+    auto *form = new QFormLayout(testData);
+    lblAthlete = named(new QLabel(testData), "lblAthlete");
+    lblErgometer = named(new QLabel(testData), "lblErgometer");
+    lblStepCount = named(new QLabel(testData), "lblStepCount");
+    lblLoadUnit = named(new QLabel(testData), "lblLoadUnit");
+    for (QLabel *value : {lblAthlete, lblErgometer, lblStepCount, lblLoadUnit})
+        value->setProperty("tag", 777); // the file's own texts
+    edStartLoad = named(new QLineEdit(testData), "edStartLoad");
+    edIncrement = named(new QLineEdit(testData), "edIncrement");
+    edStartLoad->hide();
+    edIncrement->hide();
+    form->addRow(named(new QLabel(QStringLiteral("Sportler"), testData), "Label1"), lblAthlete);
+    form->addRow(named(new QLabel(QStringLiteral("Ergometer"), testData), "Label2"), lblErgometer);
+    form->addRow(named(new QLabel(QStringLiteral("Stufenanzahl"), testData), "Label3"), lblStepCount);
+    form->addRow(named(new QLabel(QStringLiteral("Lasteinheit"), testData), "Label4"), lblLoadUnit);
+    PageControl1->addTab(testData, QStringLiteral("Testdaten"));
+
+    FValues = new TCpetTableModel(this);
+    auto *values = named(new QWidget, "TabSheet2");
+    auto *valuesLayout = new QVBoxLayout(values);
+    ValueGrid = tableView(values, "ValueGrid", FValues);
+    valuesLayout->addWidget(ValueGrid);
+    PageControl1->addTab(values, QStringLiteral("Werte"));
+
+    FSteps = new TCpetTableModel(this);
+    auto *steps = named(new QWidget, "TabSheet3");
+    auto *stepsLayout = new QHBoxLayout(steps);
+    StringGrid2 = tableView(steps, "StringGrid2", FSteps);
+    CheckListBox1 = named(new QListWidget(steps), "CheckListBox1");
+    CheckListBox1->setMaximumWidth(180);
+    stepsLayout->addWidget(StringGrid2, 1);
+    stepsLayout->addWidget(CheckListBox1);
+    // Checking a title refills the step table, which shows every column.
+    connect(CheckListBox1, &QListWidget::itemChanged, this, [this] { FSteps->SetTable(&FReader.StepGrid); });
+    PageControl1->addTab(steps, QStringLiteral("Stufenwerte"));
+
+    auto *chartPage = named(new QWidget, "TabSheet4");
+    auto *chartLayout = new QVBoxLayout(chartPage);
+    auto *boxes = new QHBoxLayout;
+    ComboBox1 = named(new QComboBox(chartPage), "ComboBox1");
+    ComboBox2 = named(new QComboBox(chartPage), "ComboBox2");
+    ComboBox3 = named(new QComboBox(chartPage), "ComboBox3");
+    CheckBox1 = named(new QCheckBox(QStringLiteral("Achsen gleich skalieren"), chartPage), "CheckBox1");
+    btnPrint = named(new QPushButton(QStringLiteral("Drucken"), chartPage), "btnPrint");
+    for (QComboBox *box : {ComboBox1, ComboBox2, ComboBox3}) {
+        box->setMinimumWidth(140);
+        boxes->addWidget(box);
+        connect(box, &QComboBox::currentIndexChanged, this, [this] {
+            const QSignalBlocker block(CheckBox1);
+            CheckBox1->setChecked(false);
+            equalScale(false);
+            DrawChart();
+        });
+    }
+    boxes->addWidget(CheckBox1);
+    boxes->addStretch(1);
+    boxes->addWidget(btnPrint);
+    chartLayout->addLayout(boxes);
+    Chart1 = named(new TChartView(chartPage), "Chart1");
+    QCPAxisRect *rect = Chart1->mainRect();
+    FTime = rect->axis(QCPAxis::atBottom);
+    FLeft = rect->axis(QCPAxis::atLeft);
+    FRight = rect->axis(QCPAxis::atRight);
+    FRight->setVisible(true);
+    FLower = Chart1->addLowerAxis(0.74, 0.76);
+    QSharedPointer<QCPAxisTickerTime> ticker(new QCPAxisTickerTime);
+    ticker->setTimeFormat(QStringLiteral("%h:%m:%s"));
+    FTime->setTicker(ticker);
+    Chart1->visibleKeyAxis(FTime)->setTicker(ticker);
+    const QColor colors[3] = {QColor(0, 0, 200), QColor(200, 0, 0), QColor(192, 192, 192)};
+    const char *ids[3] = {"Series1", "Series2", "Series3"};
+    QCPAxis *axes[3] = {FLeft, FRight, FLower};
+    for (int i = 0; i < 3; ++i) {
+        FSeries[i] = Chart1->addGraphSeries(QString::fromLatin1(ids[i]), QString::fromLatin1(ids[i]), FTime, axes[i]);
+        FSeries[i]->setPen(QPen(colors[i], i == 2 ? 1 : 1.5));
+        if (i == 2)
+            FSeries[i]->setBrush(QColor(192, 192, 192));
+    }
+    ATLine = Chart1->addVerticalLine(QStringLiteral("AT"), FTime);
+    ATLine->setPen(QPen(QColor(0, 0, 128), 2));
+    ATLine->setValue(600); // 10 minutes
+    chartLayout->addWidget(Chart1, 1);
+    PageControl1->addTab(chartPage, QStringLiteral("Zeitgrafik"));
+    connect(CheckBox1, &QCheckBox::toggled, this, &TFViaSysReaderMain::equalScale);
+    connect(btnPrint, &QPushButton::clicked, this, [this] { PrintDeviceChart(Chart1, this, lblAthlete->text()); });
+
+    auto *buttons = new QHBoxLayout;
+    btnLoad = named(new QPushButton(QStringLiteral("Datei laden"), this), "btnLoad");
+    BitBtn1 = named(new QPushButton(QStringLiteral("OK"), this), "BitBtn1");
+    BitBtn2 = named(new QPushButton(QStringLiteral("Abbrechen"), this), "BitBtn2");
+    buttons->addWidget(btnLoad);
+    buttons->addStretch(1);
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    layout->addLayout(buttons);
+    connect(btnLoad, &QPushButton::clicked, this, &TFViaSysReaderMain::loadClicked);
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFViaSysReaderMain::FormShow()
+{
+    BitBtn1->setEnabled(FFilled);
+}
+
+void TFViaSysReaderMain::SetFilename(const QString &Filename)
+{
+    FReader.SetFilename(Filename);
+    setWindowTitle(Filename.isEmpty() ? QStringLiteral("ViaSys Reader 1.0") : QDir::toNativeSeparators(Filename));
+}
+
+bool TFViaSysReaderMain::DoImport()
+{
+    FFilled = FReader.DoImport();
+    fillPages();
+    BitBtn1->setEnabled(FFilled);
+    return FFilled;
+}
+
+bool TFViaSysReaderMain::LoadFile(const QString &FileName)
+{
+    SetFilename(FileName);
+    if (DoImport())
+        return true;
+    Dialogs().MessageDlg(FReader.LastError(), mtError, mbOK, QString());
+    return false;
+}
+
+void TFViaSysReaderMain::loadClicked()
+{
+    const QString name = Dialogs().OpenFileName(
+        this, Translate(QStringLiteral("Datei laden"), QStringLiteral("ViaSysImport_LoadFile")),
+        QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
+        Translate(QStringLiteral("ViaSys Textdokument"), QStringLiteral("ViaSysImport_Filter")) + QStringLiteral(" (*.txt)|*.txt"));
+    if (!name.isEmpty())
+        LoadFile(name);
+}
+
+void TFViaSysReaderMain::fillPages()
+{
+    // A file that could not be read shows nothing of itself.
+    const bool ok = FFilled;
+    const TTestdaten &t = FReader.Testdaten;
+    lblAthlete->setText(ok ? FReader.AthleteCaption() : QString());
+    lblErgometer->setText(ok ? t.Ergometer : QString());
+    lblStepCount->setText(ok ? QString::number(t.StepCount) : QString());
+    lblLoadUnit->setText(!ok ? QString() : t.Laufen ? QStringLiteral("km/h") : QStringLiteral("Watt"));
+    edStartLoad->setText(FloatToStr(t.StartLoad));
+    edIncrement->setText(FloatToStr(t.Inkrement));
+    FValues->SetTable(ok ? &FReader.ValueGrid : nullptr, [this](int Row) { return FReader.ValueRowColor(Row); });
+    FSteps->SetTable(ok ? &FReader.StepGrid : nullptr);
+    {
+        const QSignalBlocker block(CheckListBox1);
+        CheckListBox1->clear();
+        for (int c = 1; ok && c < TCpetReader::PauseColumn; ++c) {
+            auto *item = new QListWidgetItem(FReader.ValueGrid.Cell(c, 0), CheckListBox1);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Checked);
+        }
+    }
+    fillBoxes();
+    QCPTextElement *title = nullptr;
+    if (Chart1->plotLayout()->rowCount() > 1)
+        title = qobject_cast<QCPTextElement *>(Chart1->plotLayout()->element(0, 0));
+    if (!title) {
+        Chart1->plotLayout()->insertRow(0);
+        title = new QCPTextElement(Chart1, QString(), QFont(QStringLiteral("Arial"), 9, QFont::Bold));
+        Chart1->plotLayout()->addElement(0, 0, title);
+    }
+    title->setText(ok ? FReader.Stammdaten.Name + QStringLiteral(", ") + FReader.Stammdaten.Vorname + QLatin1Char('\n') + t.Datum
+                      : QString());
+    DrawChart();
+}
+
+void TFViaSysReaderMain::fillBoxes()
+{
+    const QString none = Translate(QStringLiteral("kein"), QStringLiteral("ViaSysImport_None"));
+    QStringList titles{none};
+    for (int c = 1; FFilled && c < TCpetReader::PauseColumn; ++c)
+        titles << FReader.ValueGrid.Cell(c, 0);
+    QComboBox *boxes[3] = {ComboBox1, ComboBox2, ComboBox3};
+    for (QComboBox *box : boxes) {
+        const QSignalBlocker block(box);
+        const QString previous = box->currentText();
+        box->clear();
+        box->addItems(titles);
+        box->setCurrentIndex(previous.isEmpty() ? -1 : box->findText(previous));
+    }
+    // The load below the other two, when nothing was chosen before; titles are compared
+    // without their blanks, as the export writes them in either way.
+    if (ComboBox3->currentIndex() < 0 && FFilled) {
+        const QString load = withoutBlanks(FReader.ValueGrid.Cell(FReader.LoadColumn(), 0));
+        for (int i = 1; i < ComboBox3->count(); ++i)
+            if (withoutBlanks(ComboBox3->itemText(i)) == load) {
+                const QSignalBlocker block(ComboBox3);
+                ComboBox3->setCurrentIndex(i);
+                break;
+            }
+    }
+}
+
+void TFViaSysReaderMain::DrawChart()
+{
+    QComboBox *boxes[3] = {ComboBox1, ComboBox2, ComboBox3};
+    const int rows = FFilled ? FReader.CountRawValues() : 0;
+    for (int i = 0; i < 3; ++i) {
+        // The first entries are "kein" and the time: neither is a series.
+        const int column = boxes[i]->currentIndex();
+        QVector<double> keys, values;
+        if (column >= 2) {
+            keys.reserve(rows);
+            values.reserve(rows);
+            for (int r = 1; r <= rows; ++r) {
+                double v = 0;
+                if (!TryStrToFloat(FReader.ValueGrid.Cell(column, r), v))
+                    continue;
+                keys << FReader.RowSeconds(r);
+                values << v;
+            }
+        }
+        FSeries[i]->setData(keys, values, true);
+        FSeries[i]->setVisible(column >= 2);
+        QCPAxis *axis = FSeries[i]->valueAxis();
+        axis->setLabel(column >= 2 ? boxes[i]->currentText() : QString());
+    }
+    if (!CheckBox1->isChecked())
+        Chart1->adjustAxes();
+    Chart1->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void TFViaSysReaderMain::equalScale(bool Checked)
+{
+    Chart1->adjustAxes();
+    Chart1->equalScale(FLeft, FRight, Checked);
+    if (!Checked)
+        Chart1->adjustAxes();
+    Chart1->replot(QCustomPlot::rpQueuedReplot);
+}

@@ -1,0 +1,122 @@
+#pragma once
+// The Lactate Scout reader window: connects to the analyser (or the simulation), downloads
+// its memory with progress, shows the tests and measurements, lets the user correct and title
+// them, stores them in a file, and hands back one test (import window) or one lactate value
+// (data-entry grid). Created once and reused; it owns the link for its whole life.
+#include "frame/ui/quellixform.h"
+
+#include <functional>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenuBar;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TChartView;
+class TFProgressform;
+class TLEDLabelTimer;
+class TLactateScout;
+class TLactateScoutTest;
+class TPointSeries;
+struct TLactateScoutMeasurement;
+
+enum TValueMode { v_singlevalue = 0, v_test = 1 };
+
+class TFLactateScoutForm : public TQuellixForm
+{
+    Q_OBJECT
+public:
+    explicit TFLactateScoutForm(QWidget *Parent = nullptr);
+    ~TFLactateScoutForm() override;
+
+    TValueMode ValueMode() const { return FValueMode; }
+    void SetValueMode(TValueMode Mode);
+    // Lactate (mmol/l) of the measurement shown last; 0 while a test node is shown.
+    double SingleValue() const { return FSingleValue; }
+    // The test of the selected node (the node's own test, or the parent of a measurement).
+    TLactateScoutTest *SelectedTest() const;
+    TLactateScoutMeasurement *SelectedMeasurement() const;
+    TLactateScout &LactateScout() const { return *FLactateScout; }
+    // The port number chosen (0 = simulation) and the explicit device, as the settings keep them.
+    int ComPort() const { return FComPort; }
+    // Rebuilds the tree from the link's tests.
+    void DrawData();
+    // Selects the box entry of a device path, adding it when the port list lacks it.
+    void SelectDevice(const QString &Device);
+
+    QMenuBar *MainMenu1 = nullptr;
+    QPushButton *Button2 = nullptr; // Verbinden / Unterbrechen
+    QPushButton *Button1 = nullptr; // Daten auslesen
+    QTreeWidget *TreeView1 = nullptr;
+    QLabel *Label1 = nullptr;       // Version
+    QLabel *Label2 = nullptr;       // Nummer
+    QLabel *Label3 = nullptr;       // Freier Speicher
+    QLabel *Image1 = nullptr;       // the analyser
+    QComboBox *ComboBox1 = nullptr; // ports
+    QPushButton *Button3 = nullptr; // Log
+    QPushButton *sBitBtn1 = nullptr; // COM suchen (hidden)
+    QGroupBox *GroupBox1 = nullptr;  // Test
+    QLineEdit *Edit1 = nullptr;      // title
+    QLabel *StaticText1 = nullptr;   // test date and time
+    QLabel *StaticText2 = nullptr;   // number of measurements
+    TLEDLabelTimer *LEDLabelTimer2 = nullptr;
+    QGroupBox *GroupBox2 = nullptr;  // Stufe
+    QLabel *StaticText3 = nullptr;   // date and time
+    QLabel *StaticText4 = nullptr;   // phase
+    QLabel *StaticText5 = nullptr;   // lactate
+    QLabel *StaticText6 = nullptr;   // temperature
+    QLabel *StaticText7 = nullptr;   // step length
+    QLabel *StaticText8 = nullptr;   // state
+    QPushButton *BitBtn4 = nullptr;  // "?": toggles the measurement
+    TChartView *Chart1 = nullptr;
+    TPointSeries *Series1 = nullptr;
+    QPushButton *BitBtn1 = nullptr;  // Drucken
+    QPushButton *BitBtn2 = nullptr;  // OK
+    QPushButton *BitBtn3 = nullptr;  // Abbrechen
+
+    // Where the menu entries lead; the window's own actions, public for the tests.
+    void LoadStore();
+    void SaveStore();
+    void ToggleMeasurement();
+    void WriteLog();
+    void SearchPorts();
+
+protected:
+    void FormShow() override;
+    bool eventFilter(QObject *Object, QEvent *Event) override;
+
+private:
+    void createWidgets();
+    void fillPortBox(bool Search);
+    void connectClicked();
+    void downloadClicked();
+    void portStateChanged();
+    void productInfoComplete();
+    void comError();
+    void showComError();
+    void progress(double Percent);
+    void dataComplete();
+    void newValue(bool Detected);
+    void askForNewData();
+    void nodeSelected();
+    void showTest(const TLactateScoutTest *Test);
+    void showMeasurement(const TLactateScoutMeasurement *Measurement);
+    void clearMeasurementFields();
+    void titleEdited();
+    void refreshTopNodes();
+    void refreshOk();
+    void closeProgress();
+    QTreeWidgetItem *selectedNode() const;
+
+    TLactateScout *FLactateScout = nullptr;
+    TFProgressform *FProgress = nullptr;
+    int FComPort = 0;
+    TLactateScoutTest *TempTest = nullptr;
+    TValueMode FValueMode = v_test;
+    double FSingleValue = 0;
+    bool FErrorPending = false;
+    bool FAskPending = false;
+};

@@ -1,0 +1,149 @@
+#include "devices/ui/spiroform.h"
+
+#include "charts/chartview.h"
+#include "devices/vslope.h"
+#include "mainwindow/gridpaint.h"
+#include "model/test.h"
+#include "model/unitcaptions.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace {
+template <typename T>
+T *named(T *Widget, const char *Name)
+{
+    Widget->setObjectName(QString::fromLatin1(Name));
+    return Widget;
+}
+
+void fillBox(QComboBox *Box)
+{
+    const QSignalBlocker block(Box);
+    const QVariant selected = Box->currentData();
+    Box->clear();
+    for (TMeasUnit unit : VSlopeUnits())
+        Box->addItem(UnitCaption(unit, false), int(unit));
+    Box->setCurrentIndex(selected.isValid() ? Box->findData(selected) : -1);
+}
+
+QString axisTitle(TMeasUnit Unit) { return UnitCaption(Unit, false) + QStringLiteral(" [") + UnitText(Unit) + QLatin1Char(']'); }
+} // namespace
+
+TFSpiroForm::TFSpiroForm(QWidget *Parent) : TQuellixForm(Parent)
+{
+    setObjectName(QStringLiteral("FSpiroForm"));
+    setWindowTitle(QStringLiteral("VSlope Kontrolle"));
+    setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(false);
+    setSizeGripEnabled(true);
+
+    auto *layout = new QVBoxLayout(this);
+    auto *row = new QHBoxLayout;
+    SpiroTopMiniBox = named(new QComboBox(this), "SpiroTopMiniBox");
+    SpiroRightMiniBox = named(new QComboBox(this), "SpiroRightMiniBox");
+    sCheckBox1 = named(new QCheckBox(QStringLiteral("fallende Werte ignorieren"), this), "sCheckBox1");
+    row->addWidget(SpiroTopMiniBox);
+    row->addWidget(SpiroRightMiniBox);
+    row->addWidget(sCheckBox1);
+    row->addStretch(1);
+    layout->addLayout(row);
+
+    Chart2 = named(new TChartView(this), "Chart2");
+    Chart2->setMinimumSize(420, 360);
+    QCPAxisRect *rect = Chart2->mainRect();
+    rect->setBackground(QColor(236, 240, 246));
+    FX = rect->axis(QCPAxis::atBottom);
+    FY = rect->axis(QCPAxis::atLeft);
+    // The slope below the plot: an axis of its own in the lowest fifth, over the same x.
+    FSlope = Chart2->addLowerAxis(0.79, 0.80);
+    FSlope->setLabel(QStringLiteral("Slope"));
+    FSlope->setTickLabels(false);
+    Chart2->lowerRect()->setBackground(QColor(236, 240, 246));
+    SpiroO2CO2 = Chart2->addPointSeries(QStringLiteral("SpiroO2CO2"), QStringLiteral("SpiroO2CO2"), FX, FY);
+    SpiroO2CO2->setShape(QCPScatterStyle::ssDisc);
+    SpiroO2CO2->setSize(4);
+    SpiroO2CO2->setOutline(Qt::NoPen);
+    SpiroO2CO2->setConnectPen(QPen(Qt::black, 1));
+    SpiroO2CO2->setSegmentColors(true);
+    SpiroO2CO2Thresh = Chart2->addPointSeries(QStringLiteral("SpiroO2CO2Thresh"), QStringLiteral("Schwellen"), FX, FY);
+    SpiroO2CO2Thresh->setShape(QCPScatterStyle::ssDiamond);
+    SpiroO2CO2Thresh->setSize(11);
+    SeriesSteig = Chart2->addGraphSeries(QStringLiteral("SeriesSteig"), QStringLiteral("Slope"), FX, FSlope);
+    SeriesSteig->setLineStyle(QCPGraph::lsStepCenter);
+    SeriesSteig->setPen(QPen(QColor(70, 70, 160), 1));
+    SeriesSteig->setBrush(QColor(90, 90, 200, 128));
+    SeriesMirror = Chart2->addGraphSeries(QStringLiteral("SeriesMirror"), QStringLiteral("SeriesMirror"), FX, FY);
+    SeriesMirror->setPen(QPen(Qt::white, 2, Qt::DotLine));
+    layout->addWidget(Chart2, 1);
+    resize(560, 520);
+
+    fillBox(SpiroRightMiniBox);
+    fillBox(SpiroTopMiniBox);
+    SpiroRightMiniBox->setCurrentIndex(1); // VO2
+    SpiroTopMiniBox->setCurrentIndex(2);   // VCO2
+    for (QComboBox *box : {SpiroRightMiniBox, SpiroTopMiniBox})
+        connect(box, &QComboBox::currentIndexChanged, this, &TFSpiroForm::DrawData);
+    connect(sCheckBox1, &QCheckBox::toggled, this, &TFSpiroForm::DrawData);
+    FinishCreate();
+}
+
+void TFSpiroForm::InitLangComponents()
+{
+    fillBox(SpiroRightMiniBox);
+    fillBox(SpiroTopMiniBox);
+}
+
+void TFSpiroForm::FormShow()
+{
+    InitLangComponents();
+    DrawData();
+}
+
+void TFSpiroForm::DrawData()
+{
+    if (!FTest)
+        return;
+    SpiroO2CO2->clear();
+    SpiroO2CO2Thresh->clear();
+    SeriesSteig->data()->clear();
+    SeriesMirror->data()->clear();
+    Chart2->overlay()->clear();
+    if (SpiroRightMiniBox->currentIndex() >= 0 && SpiroTopMiniBox->currentIndex() >= 0) {
+        const TMeasUnit x = MeasUnitFromInt(SpiroRightMiniBox->currentData().toInt());
+        const TMeasUnit y = MeasUnitFromInt(SpiroTopMiniBox->currentData().toInt());
+        FX->setLabel(axisTitle(x));
+        FY->setLabel(axisTitle(y));
+        const TVSlopeData d = VSlopeData(*FTest, x, y, sCheckBox1->isChecked());
+        for (const TVSlopePoint &p : d.Thresholds) {
+            SpiroO2CO2Thresh->add(p.X, p.Y, ColorFromBGR(p.Color));
+            TDecoText label;
+            label.At = TDecoPoint{TDecoCoord::At(FX, p.X, 6), TDecoCoord::At(FY, p.Y, -6)};
+            label.Text = p.Label;
+            label.Color = ColorFromBGR(p.Color);
+            label.Align = Qt::AlignLeft | Qt::AlignBottom;
+            QFont bold = label.Font;
+            bold.setBold(true);
+            label.Font = bold;
+            label.Background = QColor(255, 255, 255, 200);
+            Chart2->overlay()->addText(label);
+        }
+        for (const TVSlopePoint &p : d.Points)
+            SpiroO2CO2->add(p.X, p.Y, ColorFromBGR(p.Color));
+        QVector<double> keys, values;
+        for (const TVSlopePoint &p : d.Slope) {
+            keys << p.X;
+            values << p.Y;
+        }
+        SeriesSteig->setData(keys, values, false);
+        SeriesMirror->setData({d.MirrorFrom.X, d.MirrorTo.X}, {d.MirrorFrom.Y, d.MirrorTo.Y}, true);
+        SeriesMirror->setVisible(d.MirrorActive);
+    }
+    Chart2->setAxisAutomatic(FX);
+    Chart2->setAxisAutomatic(FY);
+    Chart2->adjustAxes();
+    Chart2->replot(QCustomPlot::rpQueuedReplot);
+}

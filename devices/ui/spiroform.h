@@ -1,0 +1,45 @@
+#pragma once
+// The V-slope control window: one gas quantity of the test's raw values over another, the
+// points coloured by the ventilatory thresholds, the three threshold points, the local slope
+// and the identity line. The main window hands it the active test and asks it to redraw; the
+// two quantity boxes are kept in Components.ini with the diagram choices.
+#include "frame/ui/quellixform.h"
+
+class QCheckBox;
+class QComboBox;
+class QCPAxis;
+class QCPGraph;
+class TChartView;
+class TPointSeries;
+class TTest;
+
+class TFSpiroForm : public TQuellixForm
+{
+    Q_OBJECT
+public:
+    explicit TFSpiroForm(QWidget *Parent = nullptr);
+
+    void SetTest(TTest *Test) { FTest = Test; }
+    TTest *Test() const { return FTest; }
+    void DrawData();
+    // Refills the boxes in the current language, keeping their quantities.
+    void InitLangComponents();
+
+    TChartView *Chart2 = nullptr;
+    QComboBox *SpiroRightMiniBox = nullptr; // x
+    QComboBox *SpiroTopMiniBox = nullptr;   // y
+    QCheckBox *sCheckBox1 = nullptr;        // fallende Werte ignorieren
+    TPointSeries *SpiroO2CO2 = nullptr;
+    TPointSeries *SpiroO2CO2Thresh = nullptr;
+    QCPGraph *SeriesSteig = nullptr;
+    QCPGraph *SeriesMirror = nullptr;
+
+protected:
+    void FormShow() override;
+
+private:
+    TTest *FTest = nullptr;
+    QCPAxis *FX = nullptr;
+    QCPAxis *FY = nullptr;
+    QCPAxis *FSlope = nullptr;
+};

@@ -1,0 +1,63 @@
+#include "frame/inputfile.h"
+
+#include "frame/translate.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+bool fail(QString *Error, const QString &Message)
+{
+    if (Error)
+        *Error = Message;
+    return false;
+}
+
+QString shown(const QString &FileName) { return QDir::toNativeSeparators(FileName); }
+
+QString megabytes(qint64 Bytes) { return QString::number(double(Bytes) / (1024.0 * 1024.0), 'f', 1); }
+
+QString tooLarge(const QString &FileName, qint64 Size, qint64 MaxBytes)
+{
+    return Translate(QStringLiteral("Die Datei %1 ist mit %2 MB zu groß (höchstens %3 MB) und wird nicht gelesen."),
+                     QStringLiteral("General_FileTooLarge"))
+        .arg(shown(FileName), megabytes(Size), megabytes(MaxBytes));
+}
+} // namespace
+
+bool CheckInputFile(const QString &FileName, QString *Error, qint64 MaxBytes)
+{
+    const QFileInfo info(FileName);
+    if (FileName.isEmpty() || !info.exists())
+        return fail(Error, Translate(QStringLiteral("Datei nicht gefunden: %1"), QStringLiteral("General_FileNotFound"))
+                               .arg(shown(FileName)));
+    // isFile() follows links: a link to a test is fine, a device, pipe or folder is not.
+    if (!info.isFile())
+        return fail(Error, Translate(QStringLiteral("%1 ist keine gewöhnliche Datei (ein Gerät, ein Ordner oder eine "
+                                                    "Pipe) und wird nicht gelesen."),
+                                     QStringLiteral("General_NotARegularFile"))
+                               .arg(shown(FileName)));
+    if (info.size() > MaxBytes)
+        return fail(Error, tooLarge(FileName, info.size(), MaxBytes));
+    return true;
+}
+
+bool ReadInputFile(const QString &FileName, QByteArray &Bytes, QString *Error, qint64 MaxBytes)
+{
+    Bytes.clear();
+    if (!CheckInputFile(FileName, Error, MaxBytes))
+        return false;
+    QFile file(FileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(Error, Translate(QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2"),
+                                     QStringLiteral("General_CannotReadFile"))
+                               .arg(shown(FileName), file.errorString()));
+    // A file that grows while it is read is cut off at the limit, never read on without end.
+    Bytes = file.read(MaxBytes + 1);
+    if (Bytes.size() > MaxBytes) {
+        Bytes.clear();
+        return fail(Error, tooLarge(FileName, MaxBytes + 1, MaxBytes));
+    }
+    return true;
+}

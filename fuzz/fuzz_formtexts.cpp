@@ -1,0 +1,80 @@
+// The per-window texts of a resources file ([TFOptionen.btnOK] Caption, Tooltip, Width, ...)
+// come from a file users edit: any bytes must translate real windows without a crash, give the
+// same texts when translated again, and read back the same after translation mode wrote them.
+#include "frame/folders.h"
+#include "frame/language.h"
+#include "frame/ui/componenttexts.h"
+#include "frame/ui/formtranslator.h"
+#include "frame/ui/inputwin.h"
+#include "frame/ui/optionen.h"
+#include "frame/ui/progressform.h"
+
+#include <QApplication>
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+QStringList texts(QWidget *Form)
+{
+    QStringList result;
+    for (QObject *c : ComponentTexts::FormComponents(Form))
+        result << ComponentTexts::Caption(c) + QLatin1Char('|') + ComponentTexts::Hint(c);
+    return result;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
+{
+    static int argc = 1;
+    static char name[] = "fuzz_formtexts";
+    static char *argv[] = {name, nullptr};
+    static const bool offscreen = qputenv("QT_QPA_PLATFORM", "offscreen");
+    (void)offscreen;
+    static QApplication app(argc, argv);
+    static QTemporaryDir home(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/tervalo-fuzz-XXXXXX")
+                                                                         : QString());
+    SetProgramFolder(home.path());
+    {
+        QFile language(ProgramFolder() + QStringLiteral("Language.ini"));
+        if (!language.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return 0;
+        language.write("[Settings]\r\nLanguage=ENG\r\n");
+        QFile resources(ProgramFolder() + QStringLiteral("Resources_ENG.ini"));
+        if (!resources.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return 0;
+        resources.write(reinterpret_cast<const char *>(Data), qint64(Size));
+    }
+    TAppLanguage language;
+    language.Start();
+    std::unique_ptr<QWidget> forms[] = {std::make_unique<TFOptionen>(), std::make_unique<TFInputWin>(),
+                                        std::make_unique<TFProgressform>()};
+    for (auto &form : forms) {
+        FormTranslator::LoadFormResources(language, form.get());
+        const QStringList first = texts(form.get());
+        FormTranslator::LoadFormResources(language, form.get());
+        if (texts(form.get()) != first)
+            abort();
+        for (QObject *c : ComponentTexts::FormComponents(form.get()))
+            if (ComponentTexts::Width(c) < 0)
+                abort();
+    }
+    // Translation mode writes what the windows show; read again, it gives the same.
+    language.SetTranslationMode(true);
+    if (!language.TranslationMode())
+        return 0;
+    for (auto &form : forms) {
+        const QStringList shown = texts(form.get());
+        FormTranslator::WriteFormResources(language, form.get());
+        FormTranslator::LoadFormResources(language, form.get());
+        if (texts(form.get()) != shown)
+            abort();
+    }
+    language.SetTranslationMode(false);
+    return 0;
+}

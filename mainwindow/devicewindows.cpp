@@ -1,0 +1,119 @@
+#include "mainwindow/devicewindows.h"
+
+#include "devices/lactatescout.h"
+#include "devices/ui/importform.h"
+#include "devices/ui/lactatescoutform.h"
+#include "devices/ui/spiroform.h"
+#include "frame/numbers.h"
+#include "frame/options.h"
+#include "frame/translate.h"
+#include "mainwindow/diagram_cpet.h"
+#include "mainwindow/diagrams.h"
+#include "mainwindow/fmain.h"
+#include "mainwindow/stepgrid.h"
+#include "model/test.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPushButton>
+
+namespace {
+// The data-entry grid's lactate column.
+constexpr int LactateColumn = 3;
+} // namespace
+
+TDeviceWindows::TDeviceWindows(TFMain &Main) : QObject(&Main), FMain(Main)
+{
+    FImport = new TFImport(&Main);
+    FSpiro = new TFSpiroForm(&Main);
+    FScout = new TFLactateScoutForm(&Main);
+    FImport->SetScoutForm(FScout);
+
+    Main.bnGetExtData->show();
+    connect(Main.bnGetExtData, &QPushButton::clicked, this, &TDeviceWindows::OpenImport);
+    connect(Main.sBitBtn3, &QPushButton::clicked, this, &TDeviceWindows::ApplyRawData);
+    if (QAction *fetch = Main.MainGrid->Popup()->findChild<QAction *>(QStringLiteral("Lactatwertholen1"))) {
+        fetch->setVisible(true);
+        connect(fetch, &QAction::triggered, this, &TDeviceWindows::FetchLactateValue);
+    }
+
+    if (Main.Diagrams) {
+        TDiagrams &diagrams = *Main.Diagrams;
+        diagrams.Cpet().ShowSlopeControl = [this] { ShowSlopeControl(); };
+        diagrams.SetSlopeControlCombos(FSpiro->SpiroTopMiniBox, FSpiro->SpiroRightMiniBox);
+        // The CPET page stays hidden: the diagrams' popup offers the window for tests with
+        // respiratory raw values.
+        QAction *slope = diagrams.PopupMenu3()->addAction(Translate(QStringLiteral("Slope control"), QStringLiteral("FMain_SlopeControl")));
+        slope->setObjectName(QStringLiteral("SlopeControl1"));
+        slope->setVisible(false);
+        connect(slope, &QAction::triggered, this, &TDeviceWindows::ShowSlopeControl);
+        connect(diagrams.PopupMenu3(), &QMenu::aboutToShow, this, [this, slope] {
+            const TTest *test = FMain.ActTest();
+            bool gas = false;
+            for (int i = 0; test && !gas && i < test->CountRawData(); ++i)
+                gas = test->RawValue(i)->VO2 > 0;
+            slope->setVisible(gas);
+        });
+        std::function<void()> refresh = Main.DiagramsRefresh;
+        Main.DiagramsRefresh = [this, refresh] {
+            if (refresh)
+                refresh();
+            if (FSpiro->isVisible()) {
+                FSpiro->SetTest(FMain.ActTest());
+                FSpiro->DrawData();
+            }
+        };
+    }
+
+    Main.CpetImport = [this](TTest &Test, const QString &File, QString *Error) {
+        FImport->SetTest(&Test);
+        FImport->Import().Units = TCpetImportUnits{FMain.Options().ImportPerfUnit, FMain.Options().ImportSpeedUnit};
+        const bool ok = FImport->ImportViaSysFile(File);
+        if (!ok && Error)
+            *Error = FImport->LastError();
+        return ok;
+    };
+}
+
+void TDeviceWindows::OpenImport()
+{
+    TTest *test = FMain.ActTest();
+    if (!test)
+        return;
+    // Edits still in the grid belong to the test the window copies.
+    FMain.MainGrid->WriteBack();
+    FImport->SetTest(test);
+    FImport->Import().Units = TCpetImportUnits{FMain.Options().ImportPerfUnit, FMain.Options().ImportSpeedUnit};
+    if (FImport->ShowModal() == QDialog::Accepted)
+        FMain.ShowTest();
+}
+
+void TDeviceWindows::FetchLactateValue()
+{
+    if (!FMain.ActTest())
+        return;
+    const int row = FMain.MainGrid->CurrentGridRow();
+    FScout->SetValueMode(v_singlevalue);
+    if (FScout->ShowModal() != QDialog::Accepted || row < 1)
+        return;
+    FMain.MainGrid->SetCell(LactateColumn, row, FloatToStr(FScout->SingleValue()));
+    FMain.MainGrid->WriteBack();
+    FMain.ShowTest();
+}
+
+void TDeviceWindows::ShowSlopeControl()
+{
+    FSpiro->SetTest(FMain.ActTest());
+    FSpiro->show();
+    FSpiro->raise();
+    FSpiro->DrawData();
+}
+
+void TDeviceWindows::ApplyRawData()
+{
+    if (TTest *test = FMain.ActTest()) {
+        FMain.MainGrid->WriteBack();
+        test->AssignRawDatatoSteps();
+        FMain.ShowTest();
+    }
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The start and menu window: large command buttons, the program version, the language box and
+// the translation-mode switch. A command button only stores its number and closes the window;
+// the main window runs the command afterwards. The language and translation-mode switches act
+// at once, with the window open.
+#include "frame/ui/quellixform.h"
+
+class QComboBox;
+class QLabel;
+class QToolButton;
+class TFMain;
+class TGlowButton;
+
+class TFMenue : public TQuellixForm
+{
+    Q_OBJECT
+public:
+    explicit TFMenue(TFMain &Main);
+
+    // The command number of the button pressed; -1 for none.
+    int ActionButtonIndex() const { return FButtonIndex; }
+    void SetActionButtonIndex(int Index) { FButtonIndex = Index; }
+
+    TGlowButton *btnNewTest = nullptr;
+    TGlowButton *btnOptions = nullptr;
+    TGlowButton *btnLoad = nullptr;
+    TGlowButton *btnSave = nullptr;
+    TGlowButton *BtnHelp = nullptr;
+    TGlowButton *btnPrint = nullptr;
+    TGlowButton *btnUpdate = nullptr;
+    QLabel *Label6 = nullptr;
+    QComboBox *Langbox = nullptr;
+    QToolButton *ImClose = nullptr;
+    QToolButton *Image3 = nullptr;
+    QToolButton *Image2 = nullptr;
+
+protected:
+    void FormShow() override;
+
+private:
+    TGlowButton *commandButton(const char *Name, int Number, const QString &Caption, const QString &Notes);
+    void fillLanguages();
+    void languageChosen(int Index);
+    void toggleTranslationMode();
+
+    TFMain &FMain;
+    int FButtonIndex = -1;
+};

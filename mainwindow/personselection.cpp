@@ -1,0 +1,167 @@
+#include "mainwindow/personselection.h"
+
+#include "frame/translate.h"
+#include "mainwindow/selectiongrid.h"
+
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace {
+void paintBackground(QWidget *Widget, Qt::GlobalColor Colour)
+{
+    QPalette palette = Widget->palette();
+    palette.setColor(QPalette::Base, Colour);
+    Widget->setPalette(palette);
+}
+} // namespace
+
+TFPersonSelection::TFPersonSelection(QWidget *Parent) : TSelectionForm(false, Parent)
+{
+    setObjectName(QStringLiteral("FPersonSelection"));
+    setWindowTitle(QStringLiteral("Person auswählen"));
+    auto *layout = new QVBoxLayout(this);
+    auto *rows = new QGridLayout;
+    auto *nameLabel = new QLabel(QStringLiteral("Neue Person:"), this);
+    nameLabel->setObjectName(QStringLiteral("lblName"));
+    EdName = new QLineEdit(this);
+    EdName->setObjectName(QStringLiteral("EdName"));
+    FNewAddress = new QLabel(QStringLiteral("(wird mit neuer Adresse angelegt)"), this);
+    FNewAddress->setObjectName(QStringLiteral("lblNewAddress"));
+    auto *known = new QLabel(QStringLiteral("oder eine bekannte Person wählen:"), this);
+    known->setObjectName(QStringLiteral("lblKnown"));
+    rows->addWidget(nameLabel, 0, 0);
+    rows->addWidget(EdName, 0, 1);
+    rows->addWidget(FNewAddress, 0, 2);
+    rows->addWidget(known, 1, 0, 1, 2);
+    rows->addWidget(FFilter, 1, 2);
+    rows->setColumnStretch(1, 1);
+    layout->addLayout(rows);
+    layout->addWidget(Grid, 1);
+    addBottom(layout);
+
+    connect(EdName, &QLineEdit::textEdited, this, &TFPersonSelection::nameEdited);
+    connect(FFilter, &QLineEdit::textChanged, this, &TFPersonSelection::filterChanged);
+    connect(Grid, &QTableWidget::itemSelectionChanged, this, &TFPersonSelection::chooseCurrentRow);
+    connect(Grid, &TSelectionGrid::confirmed, this, [this] {
+        chooseCurrentRow();
+        accept();
+    });
+    EdName->installEventFilter(this);
+    FFilter->installEventFilter(this);
+    resize(620, 480);
+    FinishCreate();
+}
+
+void TFPersonSelection::FormShow()
+{
+    fill();
+    EdName->setFocus();
+}
+
+void TFPersonSelection::fill()
+{
+    EdName->clear();
+    {
+        const QSignalBlocker block(FFilter);
+        FFilter->clear();
+    }
+    Grid->Reset({QString(), Translate(QStringLiteral("Name"), QStringLiteral("PersonSelection_Name")),
+                 Translate(QStringLiteral("Geburtsdatum"), QStringLiteral("General_BirthDate")),
+                 Translate(QStringLiteral("Strasse"), QStringLiteral("FMain_Street")),
+                 Translate(QStringLiteral("ZIP City"), QStringLiteral("FMain_ZIP City"))},
+                {0, 180, 100, 80, 140});
+    readFolder();
+    {
+        const QSignalBlocker block(Grid);
+        for (int index : PersonEntries(FTests)) {
+            const TTestListEntry &e = FTests.Entries[size_t(index)];
+            Grid->AddRow(
+                {e.Name, e.Header.Sportler, dateText(e.Header.GebDat), e.Header.Anschrift2, e.Header.Anschrift3},
+                index);
+        }
+        Grid->sortItems(1, Qt::AscendingOrder);
+        Grid->clearSelection();
+    }
+    Grid->setVisible(Grid->rowCount() > 0);
+    setSelectedTest(-1);
+    QString status = FTests.FolderError;
+    if (status.isEmpty() && FTests.FailedCount() > 0)
+        status = Translate(QStringLiteral("%1 Datei(en) können nicht gelesen werden."),
+                           QStringLiteral("PersonSelection_Unreadable"))
+                     .arg(FTests.FailedCount());
+    setStatus(status);
+}
+
+const TTestListEntry *TFPersonSelection::SelectedTest() const
+{
+    return FSelectedTest >= 0 && FSelectedTest < int(FTests.Entries.size()) ? &FTests.Entries[size_t(FSelectedTest)]
+                                                                            : nullptr;
+}
+
+T_TestHeader TFPersonSelection::GetHeader() const
+{
+    if (const TTestListEntry *test = SelectedTest())
+        return test->Header;
+    T_TestHeader header;
+    InitTestHeader(header);
+    header.Sportler = EdName->text().trimmed();
+    return header;
+}
+
+void TFPersonSelection::setSelectedTest(int Index)
+{
+    FSelectedTest = Index;
+    const bool chosen = SelectedTest() != nullptr;
+    FNewAddress->setVisible(!chosen);
+    // The side that counts is white, the other one silver.
+    Grid->SetBaseColor(chosen ? Qt::white : Qt::lightGray);
+    paintBackground(EdName, chosen ? Qt::lightGray : Qt::white);
+}
+
+void TFPersonSelection::chooseCurrentRow()
+{
+    const QList<int> rows = Grid->SelectedRowsInOrder();
+    if (!rows.isEmpty())
+        setSelectedTest(Grid->RowNumber(rows.first()));
+}
+
+void TFPersonSelection::nameEdited()
+{
+    const QSignalBlocker block(Grid);
+    Grid->clearSelection();
+    setSelectedTest(-1);
+}
+
+void TFPersonSelection::filterChanged()
+{
+    const QSignalBlocker block(Grid);
+    Grid->Filter(FFilter->text());
+    Grid->clearSelection();
+}
+
+bool TFPersonSelection::eventFilter(QObject *Object, QEvent *Event)
+{
+    if (Object == EdName && Event->type() == QEvent::FocusIn) {
+        paintBackground(EdName, Qt::white);
+    } else if (Object == FFilter && Event->type() == QEvent::FocusIn) {
+        filterChanged();
+    } else if (Object == FFilter && Event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(Event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            // Enter in the filter takes the first row that is left.
+            const int row = Grid->FirstVisibleRow();
+            if (row >= 0) {
+                Grid->SelectRow(row);
+                Grid->setFocus();
+                chooseCurrentRow();
+            }
+            return true;
+        }
+    }
+    return TSelectionForm::eventFilter(Object, Event);
+}

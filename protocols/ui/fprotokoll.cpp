@@ -1,0 +1,406 @@
+#include "protocols/ui/fprotokoll.h"
+
+#include "frame/folders.h"
+#include "frame/numbers.h"
+#include "frame/translate.h"
+#include "frame/ui/dialogs.h"
+#include "frame/ui/numinp.h"
+#include "model/unitcaptions.h"
+#include "protocols/profilelayout.h"
+#include "protocols/profilename.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <algorithm>
+
+std::function<void(const QString &)> TFProtokoll::OpenFolder = [](const QString &Folder) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(Folder));
+};
+
+namespace {
+
+QLabel *label(const QString &Name, const QString &Caption, QWidget *Parent)
+{
+    auto *l = new QLabel(Caption, Parent);
+    l->setObjectName(Name);
+    return l;
+}
+
+// Recovery times are whole seconds from 0 to 999.
+class TSecondsDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *Parent, const QStyleOptionViewItem &Option, const QModelIndex &Index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(Parent, Option, Index);
+        if (auto *line = qobject_cast<QLineEdit *>(editor))
+            line->setValidator(new QIntValidator(0, 999, line));
+        return editor;
+    }
+};
+
+TNumInp *numberField(const QString &Name, QWidget *Parent)
+{
+    auto *field = new TNumInp(Parent);
+    field->setObjectName(Name);
+    field->SetDataType(dtDouble);
+    field->SetDecimals(1);
+    field->SetNumericType(ffFixed);
+    field->SetMin(-100000);
+    field->SetMax(100000);
+    field->setMaximumWidth(70);
+    return field;
+}
+
+} // namespace
+
+TFProtokoll::TFProtokoll(QWidget *Parent) : TQuellixForm(Parent)
+{
+    setObjectName(QStringLiteral("FProtokoll"));
+    setWindowTitle(QStringLiteral("Belastungsprotokoll"));
+    auto *layout = new QVBoxLayout(this);
+    auto *heading = label(QStringLiteral("lblHeading"), QStringLiteral("Belastungsprotokoll für den Stufentest"), this);
+    QFont big = heading->font();
+    big.setPointSize(big.pointSize() + 4);
+    big.setBold(true);
+    heading->setFont(big);
+    layout->addWidget(heading);
+
+    auto *select = new QHBoxLayout;
+    select->addWidget(label(QStringLiteral("lblSelect"), QStringLiteral("Auswahl:"), this));
+    ComboBox2 = new QComboBox(this);
+    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
+    ComboBox2->setMinimumWidth(300);
+    select->addWidget(ComboBox2, 1);
+    btnExplore = new QPushButton(style()->standardIcon(QStyle::SP_DirOpenIcon), QString(), this);
+    btnExplore->setObjectName(QStringLiteral("btnExplore"));
+    btnExplore->setToolTip(QStringLiteral("Ordner der Belastungsprotokolle öffnen"));
+    select->addWidget(btnExplore);
+    layout->addLayout(select);
+
+    auto *body = new QHBoxLayout;
+    auto *left = new QGridLayout;
+    buildSentence(left);
+    body->addLayout(left, 3);
+
+    auto *right = new QVBoxLayout;
+    right->addWidget(label(QStringLiteral("lblPreview"), QStringLiteral("Vorschau"), this));
+    StringGrid1 = new QTableWidget(this);
+    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGrid1->setSelectionMode(QAbstractItemView::NoSelection);
+    StringGrid1->verticalHeader()->hide();
+    StringGrid1->verticalHeader()->setDefaultSectionSize(18);
+    StringGrid1->setMinimumWidth(230);
+    right->addWidget(StringGrid1, 1);
+    btnSaveTemplate = new QPushButton(QStringLiteral("als neue Vorlage ablegen"), this);
+    btnSaveTemplate->setObjectName(QStringLiteral("btnSaveTemplate"));
+    right->addWidget(btnSaveTemplate);
+    body->addLayout(right, 2);
+    layout->addLayout(body, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto *ok = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("btnOK"));
+    ok->setDefault(true);
+    auto *cancel =
+        new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Abbrechen"), this);
+    cancel->setObjectName(QStringLiteral("btnCancel"));
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+
+    QList<TUnitListEntry> units;
+    FillUnitList(QList<TMeasUnit>(ProfileLoadUnits().begin(), ProfileLoadUnits().end()), 1, units);
+    for (const TUnitListEntry &unit : units)
+        ComboBox1->addItem(unit.Text, int(unit.Unit));
+
+    connect(ComboBox2, &QComboBox::currentIndexChanged, this, [this] { ShowData(); });
+    connect(Edit1, &QLineEdit::editingFinished, this, &TFProtokoll::edited);
+    connect(Edit2, &QLineEdit::editingFinished, this, &TFProtokoll::edited);
+    connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TFProtokoll::edited);
+    connect(SpinEdit1, &QSpinBox::valueChanged, this, &TFProtokoll::edited);
+    connect(SpinEdit2, &QSpinBox::valueChanged, this, &TFProtokoll::edited);
+    connect(sSpinEdit1, &QSpinBox::valueChanged, this, &TFProtokoll::edited);
+    connect(ErholGrid, &QTableWidget::itemChanged, this, &TFProtokoll::edited);
+    connect(cbRest, &QCheckBox::toggled, this, &TFProtokoll::edited);
+    connect(btnSaveTemplate, &QPushButton::clicked, this, &TFProtokoll::saveAsTemplate);
+    connect(btnExplore, &QPushButton::clicked, this, &TFProtokoll::exploreFolder);
+    connect(ok, &QPushButton::clicked, this, &TFProtokoll::accept);
+    connect(cancel, &QPushButton::clicked, this, &TFProtokoll::reject);
+
+    FScratch.SetLoadUnit(mgu_ActWatt);
+    ReloadProfiles();
+    resize(820, 460);
+    FinishCreate();
+}
+
+void TFProtokoll::buildSentence(QGridLayout *Layout)
+{
+    auto *intro = label(QStringLiteral("Label1"),
+                        QStringLiteral("Das Stufenbelastungsprotokoll sieht eine Startbelastung von"), this);
+    intro->setWordWrap(true);
+    Layout->addWidget(intro, 0, 0, 1, 4);
+    Edit1 = numberField(QStringLiteral("Edit1"), this);
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    Layout->addWidget(Edit1, 1, 0);
+    Layout->addWidget(ComboBox1, 1, 1);
+    Layout->addWidget(label(QStringLiteral("Label2"), QStringLiteral("und alle"), this), 1, 2);
+    SpinEdit1 = new QSpinBox(this);
+    SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
+    SpinEdit1->setRange(0, MaxProfileSeconds / 60);
+    Layout->addWidget(SpinEdit1, 1, 3);
+    Layout->addWidget(label(QStringLiteral("Label3"), QStringLiteral("Minuten eine Steigerung um"), this), 2, 0, 1, 2);
+    Edit2 = numberField(QStringLiteral("Edit2"), this);
+    Label5 = label(QStringLiteral("Label5"), QString(), this);
+    Label5->setProperty("tag", 777); // the unit of the chosen profile
+    Layout->addWidget(Edit2, 2, 2);
+    Layout->addWidget(Label5, 2, 3);
+    Layout->addWidget(label(QStringLiteral("Label7"), QStringLiteral("Insgesamt sollen "), this), 3, 0);
+    SpinEdit2 = new QSpinBox(this);
+    SpinEdit2->setObjectName(QStringLiteral("SpinEdit2"));
+    SpinEdit2->setRange(0, MaxProfileSteps);
+    Layout->addWidget(SpinEdit2, 3, 1);
+    Layout->addWidget(label(QStringLiteral("Label8"), QStringLiteral("Stufen absolviert werden."), this), 3, 2, 1, 2);
+    Layout->addWidget(label(QStringLiteral("Label9"), QStringLiteral("Dies entspricht einer Endleistung von:"), this),
+                      4, 0, 1, 2);
+    Label10 = label(QStringLiteral("Label10"), QString(), this);
+    Label10->setProperty("tag", 777); // computed
+    QFont bold = Label10->font();
+    bold.setBold(true);
+    Label10->setFont(bold);
+    Layout->addWidget(Label10, 4, 2, 1, 2);
+
+    Layout->addWidget(label(QStringLiteral("Label11"), QStringLiteral("Erholungsmessungen"), this), 5, 0);
+    sSpinEdit1 = new QSpinBox(this);
+    sSpinEdit1->setObjectName(QStringLiteral("sSpinEdit1"));
+    sSpinEdit1->setRange(0, MaxRecoverySteps);
+    Layout->addWidget(sSpinEdit1, 5, 1);
+    ErholGrid = new QTableWidget(1, 0, this);
+    ErholGrid->setObjectName(QStringLiteral("ErholGrid"));
+    ErholGrid->horizontalHeader()->hide();
+    ErholGrid->verticalHeader()->hide();
+    ErholGrid->horizontalHeader()->setDefaultSectionSize(40);
+    ErholGrid->verticalHeader()->setDefaultSectionSize(22);
+    ErholGrid->setFixedHeight(26 + ErholGrid->horizontalScrollBar()->sizeHint().height());
+    ErholGrid->setItemDelegate(new TSecondsDelegate(ErholGrid));
+    ErholGrid->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    Layout->addWidget(ErholGrid, 6, 0, 1, 4);
+    lblRecoveryNote = label(QStringLiteral("lblRecoveryNote"),
+                            QStringLiteral("Anmerkung: Eingaben in Sekunden nach Belastungsabbruch"), this);
+    Layout->addWidget(lblRecoveryNote, 7, 0, 1, 4);
+    cbRest = new QCheckBox(QStringLiteral("Ruhemessung vorsehen"), this);
+    cbRest->setObjectName(QStringLiteral("cbRest"));
+    Layout->addWidget(cbRest, 8, 0, 1, 4);
+    Layout->setRowStretch(9, 1);
+    Layout->setColumnStretch(4, 1);
+    for (QWidget *field :
+         {static_cast<QWidget *>(SpinEdit1), static_cast<QWidget *>(SpinEdit2), static_cast<QWidget *>(sSpinEdit1)})
+        field->setMaximumWidth(70);
+}
+
+TProfile *TFProtokoll::Profile() const
+{
+    return FProfiles.Items(ComboBox2->currentIndex());
+}
+
+TProfile *TFProtokoll::target()
+{
+    TProfile *profile = Profile();
+    return profile ? profile : &FScratch;
+}
+
+void TFProtokoll::FormShow()
+{
+    cbRest->setVisible(FShowRestOption);
+    ShowData();
+    showLoadErrors();
+}
+
+void TFProtokoll::showLoadErrors()
+{
+    if (FLoadErrors.isEmpty())
+        return;
+    QlxMessageDlg(Translate(QStringLiteral("Diese Belastungsprotokolle können nicht gelesen werden:"),
+                            QStringLiteral("Profile_Unreadable")) +
+                      QStringLiteral("\n") + FLoadErrors.join(QLatin1Char('\n')),
+                  mtWarning, mbOK);
+    FLoadErrors.clear();
+}
+
+void TFProtokoll::ShowData()
+{
+    if (FUpdating)
+        return;
+    FUpdating = true;
+    const TProfile &p = *target();
+    const QString unit = UnitText(p.LoadUnit());
+    Edit1->setText(FloatToStrFixed(p.StartLoad(), 1));
+    Edit2->setText(FloatToStrFixed(p.Increment(), 1));
+    ComboBox1->setCurrentIndex(ComboBox1->findData(int(p.LoadUnit())));
+    SpinEdit1->setValue(p.Steplength() / 60);
+    SpinEdit2->setValue(p.StepCount());
+    Label5->setText(unit);
+    Label10->setText(ProfileSummary(p));
+
+    const TProfilePreview preview = ProfilePreviewRows(p);
+    StringGrid1->clear();
+    StringGrid1->setColumnCount(3);
+    StringGrid1->setHorizontalHeaderLabels(preview.Header);
+    StringGrid1->setRowCount(int(preview.Rows.size()));
+    for (int r = 0; r < int(preview.Rows.size()); ++r)
+        for (int c = 0; c < 3; ++c) {
+            auto *item = new QTableWidgetItem(preview.Rows[size_t(r)].value(c));
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            StringGrid1->setItem(r, c, item);
+        }
+
+    // Cells are given their texts, not replaced: this runs while a cell reports its edit.
+    ErholGrid->setColumnCount(p.CountRecoverySteps());
+    for (int k = 0; k < p.CountRecoverySteps(); ++k) {
+        const QString seconds = QString::number(p.RecoverySteps_Sec()[size_t(k)]);
+        if (QTableWidgetItem *cell = ErholGrid->item(0, k))
+            cell->setText(seconds);
+        else
+            ErholGrid->setItem(0, k, new QTableWidgetItem(seconds));
+    }
+    ErholGrid->setVisible(p.CountRecoverySteps() > 0);
+    lblRecoveryNote->setVisible(p.CountRecoverySteps() > 0);
+    sSpinEdit1->setValue(p.CountRecoverySteps());
+    cbRest->setChecked(p.Reststep());
+    FUpdating = false;
+}
+
+void TFProtokoll::AssignData()
+{
+    TProfile &p = *target();
+    double value = 0;
+    // A text that is no number keeps the value the profile had.
+    if (TryStrToFloat(NormalizeDecimal(Edit1->text().trimmed()), value))
+        p.SetStartLoad(value);
+    if (ComboBox1->currentIndex() >= 0)
+        p.SetLoadUnit(MeasUnitFromInt(ComboBox1->currentData().toInt()));
+    // Whole minutes are edited; a step length of 150 s stays until the minutes are changed.
+    if (SpinEdit1->value() != p.Steplength() / 60)
+        p.SetSteplength(SpinEdit1->value() * 60);
+    if (TryStrToFloat(NormalizeDecimal(Edit2->text().trimmed()), value))
+        p.SetIncrement(value);
+    p.SetStepCount(SpinEdit2->value());
+    std::vector<int> times(size_t(sSpinEdit1->value()), 0);
+    for (int k = 0; k < int(times.size()) && k < ErholGrid->columnCount(); ++k) {
+        const QTableWidgetItem *item = ErholGrid->item(0, k);
+        int seconds = 0;
+        if (item && TryStrToInt(item->text().trimmed(), seconds))
+            times[size_t(k)] = std::clamp(seconds, 0, MaxProfileSeconds);
+    }
+    p.SetRecoverySteps_Sec(times);
+    p.SetReststep(cbRest->isChecked());
+}
+
+void TFProtokoll::edited()
+{
+    if (FUpdating)
+        return;
+    AssignData();
+    ShowData();
+}
+
+void TFProtokoll::fillSelection(const QString &Select)
+{
+    QStringList names;
+    FProfiles.FillList(names);
+    {
+        const QSignalBlocker block(ComboBox2);
+        ComboBox2->clear();
+        ComboBox2->addItems(names);
+        const int index = FProfiles.IndexOfName(Select);
+        ComboBox2->setCurrentIndex(index >= 0 ? index : (names.isEmpty() ? -1 : 0));
+    }
+    btnSaveTemplate->setEnabled(true);
+    ShowData();
+}
+
+void TFProtokoll::ReloadProfiles(const QString &Name)
+{
+    FLoadErrors.clear();
+    FProfiles.Load(&FLoadErrors);
+    fillSelection(Name);
+}
+
+void TFProtokoll::saveAsTemplate()
+{
+    AssignData();
+    const QString caption = Translate(QStringLiteral("Eingabe"), QStringLiteral("General_Input"));
+    const QString prompt =
+        Translate(QStringLiteral("Eingabe des Profilnamens"), QStringLiteral("General_InputofProfilename"));
+    QString answer = Translate(QStringLiteral("Profilname"), QStringLiteral("General_Profilename"));
+    QString name;
+    for (;;) {
+        if (!Dialogs().InputQuery(caption, prompt, answer) || answer.trimmed().isEmpty())
+            return;
+        name = ProfileFileName(answer);
+        const QString error = ProfileNameError(name);
+        if (error.isEmpty())
+            break;
+        QlxMessageDlg(Translate(QStringLiteral("Der Dateiname ist ungültig. Bitte geben Sie nur gültige Zeichen an."),
+                                QStringLiteral("General_InvalidFilename_Repeat")) +
+                          QStringLiteral("\n") + error,
+                      mtError, mbOK);
+    }
+    TProfile *source = Profile();
+    TProfile *added = FProfiles.Add();
+    added->Assign(*target());
+    added->SetName(name);
+    // The template the values came from keeps what its file holds; only the new one gets them.
+    if (source)
+        source->Load();
+    QStringList errors;
+    if (!FProfiles.Save(&errors))
+        QlxMessageDlg(errors.join(QLatin1Char('\n')), mtError, mbOK);
+    ReloadProfiles(name);
+}
+
+void TFProtokoll::exploreFolder()
+{
+    OpenFolder(ProfilesFolder());
+    while (QlxMessageDlg(
+               Translate(QStringLiteral("Sie können die Belastungsprotokolle bearbeiten. Ist die Bearbeitung nun "
+                                        "abgeschlossen ?"),
+                         QStringLiteral("Profile_MessageDialogEdit")),
+               mtConfirmation, mbYesNo) == mrNo) {
+    }
+    ReloadProfiles();
+    showLoadErrors();
+}
+
+void TFProtokoll::accept()
+{
+    // A value typed into the field that has the focus counts, even without leaving it.
+    if (!FUpdating) {
+        AssignData();
+        ShowData();
+    }
+    QStringList errors;
+    if (FProfiles.Count() > 0 && !FProfiles.Save(&errors))
+        QlxMessageDlg(errors.join(QLatin1Char('\n')), mtError, mbOK);
+    TQuellixForm::accept();
+}

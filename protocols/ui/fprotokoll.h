@@ -1,0 +1,79 @@
+#pragma once
+// The step-profile window: pick a profile of the profiles folder, change its values in a
+// sentence of fields, see the steps it lays out, store it as a new template, or open the
+// profiles folder. On OK every profile is saved and the caller lays out the chosen one.
+#include "frame/ui/quellixform.h"
+#include "protocols/profiles.h"
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+class TNumInp;
+
+class TFProtokoll : public TQuellixForm
+{
+    Q_OBJECT
+public:
+    explicit TFProtokoll(QWidget *Parent = nullptr);
+
+    // The profile chosen in the selection list; nullptr when the list is empty.
+    TProfile *Profile() const;
+    TProfiles &Profiles() { return FProfiles; }
+    bool ShowRestOption() const { return FShowRestOption; }
+    void SetShowRestOption(bool Show) { FShowRestOption = Show; }
+
+    // The chosen profile into the fields and the preview.
+    void ShowData();
+    // The fields into the chosen profile.
+    void AssignData();
+    // Reads the list from the profiles folder again and selects Name (the first when empty).
+    void ReloadProfiles(const QString &Name = QString());
+
+    void accept() override;
+
+    // How the profiles folder is opened in the file manager; tests replace it.
+    static std::function<void(const QString &Folder)> OpenFolder;
+
+    QComboBox *ComboBox2 = nullptr; // the profiles
+    QPushButton *btnExplore = nullptr;
+    TNumInp *Edit1 = nullptr;       // start load
+    QComboBox *ComboBox1 = nullptr; // load unit
+    QSpinBox *SpinEdit1 = nullptr;  // minutes of a step
+    TNumInp *Edit2 = nullptr;       // increment
+    QLabel *Label5 = nullptr;       // unit of the increment
+    QSpinBox *SpinEdit2 = nullptr;  // number of steps
+    QLabel *Label10 = nullptr;      // end load and duration
+    QSpinBox *sSpinEdit1 = nullptr; // number of recovery measurements
+    QTableWidget *ErholGrid = nullptr;
+    QLabel *lblRecoveryNote = nullptr;
+    QCheckBox *cbRest = nullptr;
+    QTableWidget *StringGrid1 = nullptr; // preview
+    QPushButton *btnSaveTemplate = nullptr;
+
+protected:
+    void FormShow() override;
+
+private:
+    void buildSentence(QGridLayout *Layout);
+    void edited();
+    void saveAsTemplate();
+    void exploreFolder();
+    // The profiles the last reading of the folder left out, with their reasons.
+    void showLoadErrors();
+    void fillSelection(const QString &Select);
+    TProfile *target();
+
+    TProfiles FProfiles;
+    // Where the fields write while no profile exists at all, so nothing typed is lost and a
+    // first template can be stored from it.
+    TProfile FScratch;
+    QStringList FLoadErrors;
+    bool FShowRestOption = false;
+    bool FUpdating = false;
+};

@@ -1,0 +1,22 @@
+#pragma once
+// Fills a loaded template from a report's source and lays it out on pages: the named
+// components get the grid headings, the charts, the logo and the tables; the bands are placed
+// from the top of each page, detail bands once per record of their pipeline, and a band that
+// does not fit starts a new page.
+#include "report/reportdocument.h"
+
+struct TReportSource;
+
+// The filling after loading, by component name (without regard to case): "GridSteptest<n>"
+// and "GridTP<n>" labels get the headings of the step-data and calendar grids, the images
+// "Chart1" ... "Chart5" (single) or "Chart1" (comparison) a chart, every image whose name
+// contains "Logo" the logo file, the tables "Schwellenchart" and "TBchart" the result and the
+// zone table. A component of another kind, or one the template lacks, is left alone.
+// A logo file that cannot be found is reported in Problems and left out.
+void FillReportTemplate(TReportTemplate &Template, const TReportSource &Source, QStringList *Problems = nullptr);
+
+// Fills a copy of Template and lays it out.
+TReportDocument LayoutReport(const TReportTemplate &Template, const TReportSource &Source);
+
+// The text a field value prints as (Booleans as the translated yes or no).
+QString FieldText(const QVariant &Value);

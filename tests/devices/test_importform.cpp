@@ -1,0 +1,613 @@
+// The import window with a real heart-rate file and the analyser, the CPET export window with
+// the German and English fixtures, the V-slope window, their wiring into the main window, and
+// the road from the analyser to the thresholds.
+#include "charts/chartview.h"
+#include "devices/lactatescout.h"
+#include "devices/scoutimagebuilder.h"
+#include "devices/simulatedanalyser.h"
+#include "devices/ui/cpetreaderform.h"
+#include "devices/ui/importform.h"
+#include "devices/ui/lactatescoutform.h"
+#include "devices/ui/led.h"
+#include "devices/ui/spiroform.h"
+#include "devices/vslope.h"
+#include "evaluation/evaluate.h"
+#include "frame/language.h"
+#include "frame/numbers.h"
+#include "frame/ui/scripteddialogs.h"
+#include "mainwindow/devicewindows.h"
+#include "mainwindow/diagram_cpet.h"
+#include "mainwindow/diagrams.h"
+#include "mainwindow/fmain.h"
+#include "mainwindow/stepgrid.h"
+#include "model/test.h"
+#include "testhome.h"
+#include "tests/charts/mousedrag.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+// A cycle test: rest at 0 s, steps of 3 minutes from 50 W in 50 W, two recovery values.
+void fillCycleTest(TTest &Test, int MainSteps = 7)
+{
+    Test.Header.Sportler = QStringLiteral("Muster, Eva");
+    for (int i = 0; i <= MainSteps + 1; ++i) {
+        TSchwelle &step = i < Test.Steps().Count() ? *Test.Steps().Items(i) : *Test.Steps().Append(TSchwelle());
+        step.Zeit = 180.0 * i;
+        step.Last = i == 0 || i > MainSteps ? 0 : 50.0 * i;
+        step.HF = 80 + 12 * i;
+        step.Lactat = 0;
+        step.Last2 = 90;
+        step.PSys = 120 + 8 * i;
+    }
+    Test.SetHBEndIndex(MainSteps);
+}
+
+QByteArray fileBytes(const QString &Path)
+{
+    QFile f(Path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+double pixelOf(QCPAxis *Axis, double Value) { return Axis->coordToPixel(Value); }
+
+// Lactate values of a graded test as the analyser holds them: rest, seven steps, recovery.
+const double Lactates[] = {1.0, 1.1, 1.2, 1.5, 2.1, 3.0, 4.4, 6.5, 5.0};
+
+QByteArray gradedTestImage()
+{
+    TScoutImageBuilder b;
+    b.AddTest({1, 2, 2, 2, 2, 2, 2, 2, 3}, QDateTime(QDate(2024, 3, 12), QTime(9, 0)));
+    for (int i = 0; i < 9; ++i)
+        b.Record(i).LactateTenths = quint16(std::lround(Lactates[i] * 10));
+    b.AddTest({0}, QDateTime(QDate(2024, 3, 12), QTime(11, 0)), 2.2);
+    return b.Image();
+}
+
+void addGasValues(TTest &Test)
+{
+    // Breath values every 10 s: VO2 rising, VCO2 bending up after 8 minutes.
+    for (int k = 0; k <= 150; ++k) {
+        PSchwelle raw = Test.AddRawValue();
+        raw->Device = 5;
+        raw->Zeit = 10.0 * k;
+        raw->VO2 = 0.8 + 0.02 * k;
+        raw->VCO2 = raw->VO2 * (k < 48 ? 0.85 : 0.85 + 0.004 * (k - 48));
+        raw->VE = 20 + 0.6 * k;
+    }
+    Test.RawDataHBEndTime = 1260 / 86400.0;
+    Test.AE.Zeit = 300;
+    Test.AT.Zeit = 480;
+    Test.RCP.Zeit = 900;
+    Test.AT.VO2 = 1.76;
+    Test.AT.VCO2 = 1.5;
+}
+} // namespace
+
+class TestImportForm : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { SetDecimalSeparator(QLatin1Char(',')); }
+    void init()
+    {
+        FHome = std::make_unique<TTestHome>();
+        FDialogs = std::make_unique<TScriptedDialogs>();
+    }
+    void cleanup()
+    {
+        FDialogs.reset();
+        FHome.reset();
+    }
+
+    void heartRateFileDragLinesAndConfirm();
+    void cancelLeavesTheTestAsItWas();
+    void failedHeartRateFileShowsTheReason();
+    void cpetWindowReadsBothLanguages();
+    void cpetWindowChart();
+    void cpetExportNamedByFileIsImportedAtOnce();
+    void vslopeWindowDrawsTheTest();
+    void mainWindowWiring();
+    void vslopeSelectionsSurviveARestart();
+    void analyserToThresholds();
+    void windowsWithRealData();
+
+private:
+    std::unique_ptr<TTestHome> FHome;
+    std::unique_ptr<TScriptedDialogs> FDialogs;
+};
+
+void TestImportForm::heartRateFileDragLinesAndConfirm()
+{
+    TTest test;
+    fillCycleTest(test);
+    TFImport window;
+    window.SetTest(&test);
+    window.resize(900, 560);
+    window.show();
+    FDialogs->AnswerFile(TestData(QStringLiteral("hrm/s410-sample.hrm")));
+    QTest::mouseClick(window.Button1, Qt::LeftButton);
+    // 110 samples every 30 s, drawn against the right axis.
+    QCOMPARE(window.SeriesHF->count(), 110);
+    QCOMPARE(window.SeriesHF->point(109).X, 109 * 30 / 86400.0);
+    QCOMPARE(test.CountRawData(), 0); // the caller's test waits for OK
+
+    // The lines stand at 0 (never placed); drag them between the steps: 200 s and 1320 s.
+    window.Chart1->replot();
+    QCPAxis *time = window.Chart1->mainRect()->axis(QCPAxis::atBottom);
+    const double y = window.Chart1->mainRect()->center().y();
+    MouseDrag(window.Chart1, QPointF(pixelOf(time, 0) + 1, y), QPointF(pixelOf(time, 1320 / 86400.0), y), 6);
+    MouseDrag(window.Chart1, QPointF(pixelOf(time, 0) + 1, y), QPointF(pixelOf(time, 200 / 86400.0), y), 6);
+    const TTest &w = window.Import().WorkingTest();
+    QVERIFY2(qAbs(w.RawDataHBEndTime * 86400 - 1320) < 40, qPrintable(QString::number(w.RawDataHBEndTime * 86400)));
+    QVERIFY2(qAbs(w.RawDataVBEndTime * 86400 - 200) < 15, qPrintable(QString::number(w.RawDataVBEndTime * 86400)));
+    QCOMPARE(window.ChartToolHBEnde->value(), w.RawDataHBEndTime);
+    // The point colours follow the lines: green before, red between, blue after.
+    QCOMPARE(window.SeriesHF->point(2).Color, QColor(0, 128, 0));
+    QCOMPARE(window.SeriesHF->point(20).Color, QColor(255, 0, 0));
+    QCOMPARE(window.SeriesHF->point(100).Color, QColor(0, 0, 255));
+
+    QTest::mouseClick(window.BitBtn1, Qt::LeftButton); // OK
+    QCOMPARE(test.CountRawData(), 110);
+    QCOMPARE(test.HBEndIndex(), 7);
+    QCOMPARE(test.Steps()[0]->HF, 91.0); // first sample of the recording
+    QCOMPARE(test.Steps()[2]->HF, double(window.Import().HeartRateReader().HFValue(12)));
+    for (int i = 0; i < test.Steps().Count(); ++i) {
+        QCOMPARE(test.Steps()[i]->Last2, 90.0); // typed by hand, kept
+        QCOMPARE(test.Steps()[i]->PSys, 120.0 + 8 * i);
+    }
+}
+
+void TestImportForm::cancelLeavesTheTestAsItWas()
+{
+    TTest test;
+    fillCycleTest(test);
+    const QString file = FHome->File(QStringLiteral("Data/eva.itf"));
+    QVERIFY(test.Save(file));
+    const QByteArray before = fileBytes(file);
+    TFImport window;
+    window.SetTest(&test);
+    FDialogs->AnswerModal([&](QDialog &Dialog) {
+        auto &w = static_cast<TFImport &>(Dialog);
+        FDialogs->AnswerFile(TestData(QStringLiteral("hrm-rr/exercise_rri.hrm")));
+        QTest::mouseClick(w.Button1, Qt::LeftButton);
+        w.PlaceMainLoadLine(600 / 86400.0);
+        QTest::mouseClick(w.BitBtn2, Qt::LeftButton); // Abbrechen
+        return w.result();
+    });
+    QCOMPARE(window.ShowModal(), int(QDialog::Rejected));
+    QCOMPARE(window.Import().WorkingTest().CountRawData(), 4117); // the R-R file was read
+    QVERIFY(test.Save(file));
+    QCOMPARE(fileBytes(file), before);
+}
+
+void TestImportForm::failedHeartRateFileShowsTheReason()
+{
+    TTest test;
+    fillCycleTest(test);
+    TFImport window;
+    window.SetTest(&test);
+    QVERIFY(window.LoadHeartRateFile(TestData(QStringLiteral("hrm/s410-sample.hrm"))));
+    QFile empty(FHome->File(QStringLiteral("leer.hrm")));
+    QVERIFY(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    FDialogs->AnswerMessage(mrOk);
+    QVERIFY(!window.LoadHeartRateFile(empty.fileName()));
+    QCOMPARE(FDialogs->Asked().last().Type, mtError);
+    QVERIFY2(FDialogs->Asked().last().Text.contains(QStringLiteral("leer.hrm")), qPrintable(FDialogs->Asked().last().Text));
+    QCOMPARE(window.SeriesHF->count(), 110); // what was there stays
+    // Artefacts of an R-R recording are dropped and said.
+    FDialogs->AnswerMessage(mrOk);
+    QVERIFY(window.LoadHeartRateFile(TestData(QStringLiteral("hrm-rr/rr_artefacts.hrm"))));
+    QCOMPARE(FDialogs->Asked().last().Type, mtWarning);
+    QVERIFY(FDialogs->Asked().last().Text.contains(QStringLiteral("2 von 5")));
+    QCOMPARE(window.SeriesHF->count(), 3);
+}
+
+void TestImportForm::cpetWindowReadsBothLanguages()
+{
+    TFViaSysReaderMain german, english;
+    QVERIFY(german.LoadFile(TestData(QStringLiteral("cpet/ergometer_de.txt"))));
+    QVERIFY(english.LoadFile(TestData(QStringLiteral("cpet/ergometer_en.txt"))));
+    QVERIFY(german.windowTitle().endsWith(QStringLiteral("ergometer_de.txt")));
+    QCOMPARE(german.lblAthlete->text(), QStringLiteral("Mustermann, Max Geb. am:15.06.1980"));
+    QCOMPARE(german.lblLoadUnit->text(), QStringLiteral("Watt"));
+    QCOMPARE(german.lblStepCount->text(), QString::number(german.CountSteps()));
+    QVERIFY(german.CountSteps() > 2);
+    for (TFViaSysReaderMain *w : {&german, &english}) {
+        QAbstractItemModel *values = w->ValueGrid->model();
+        QCOMPARE(values->rowCount(), w->CountRawValues());
+        QCOMPARE(values->columnCount(), 23);
+        QCOMPARE(values->headerData(22, Qt::Horizontal).toString(), QStringLiteral("Pause"));
+        QAbstractItemModel *steps = w->StringGrid2->model();
+        QCOMPARE(steps->columnCount(), w->CountSteps() + 1);
+        QCOMPARE(w->CheckListBox1->count(), 21);
+        QCOMPARE(w->CheckListBox1->item(0)->checkState(), Qt::Checked);
+    }
+    // Identical tables from either language.
+    QAbstractItemModel *de = german.ValueGrid->model();
+    QAbstractItemModel *en = english.ValueGrid->model();
+    QCOMPARE(en->rowCount(), de->rowCount());
+    for (int r = 0; r < de->rowCount(); ++r)
+        for (int c = 0; c < de->columnCount(); ++c)
+            QCOMPARE(en->index(r, c).data().toString(), de->index(r, c).data().toString());
+    QAbstractItemModel *deSteps = german.StringGrid2->model();
+    QAbstractItemModel *enSteps = english.StringGrid2->model();
+    for (int r = 0; r < deSteps->rowCount(); ++r)
+        for (int c = 0; c < deSteps->columnCount(); ++c)
+            QCOMPARE(enSteps->index(r, c).data().toString(), deSteps->index(r, c).data().toString());
+    // Row colours: before the test lime, step ends silver, recovery aqua.
+    const TCpetReader &reader = german.Reader();
+    QCOMPARE(de->index(0, 1).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(0, 255, 0));
+    const int stepEnd = reader.StepEndPos.front();
+    QCOMPARE(de->index(stepEnd - 1, 1).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(192, 192, 192));
+    const int last = de->rowCount() - 1;
+    if (last + 1 > reader.Testdaten.MainEndPos && reader.StepEndPos.back() != last + 1)
+        QCOMPARE(de->index(last, 1).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(0, 255, 255));
+
+    // A file that cannot be read: its reason is shown and the pages stay empty.
+    QFile broken(FHome->File(QStringLiteral("kaputt.txt")));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("x\r\n");
+    broken.close();
+    FDialogs->AnswerMessage(mrOk);
+    QVERIFY(!german.LoadFile(broken.fileName()));
+    QVERIFY(FDialogs->Asked().last().Text.contains(QStringLiteral("kaputt.txt")));
+    QCOMPARE(german.ValueGrid->model()->rowCount(), 0);
+    QVERIFY(german.lblAthlete->text().isEmpty());
+}
+
+void TestImportForm::cpetWindowChart()
+{
+    TFViaSysReaderMain window;
+    window.resize(1000, 640);
+    window.show();
+    FDialogs->AnswerFile(TestData(QStringLiteral("cpet/ergometer_de.txt")));
+    QTest::mouseClick(window.btnLoad, Qt::LeftButton);
+    QCOMPARE(window.ComboBox1->count(), 22); // "kein" and the 21 titles
+    QCOMPARE(window.ComboBox1->itemText(0), QStringLiteral("kein"));
+    // The load goes below when nothing else was chosen.
+    QCOMPARE(window.ComboBox3->currentText(), window.Reader().ValueGrid.Cell(TCpetReader::ErgometerLoadColumn, 0));
+    auto *area = window.Chart1->graph(QStringLiteral("Series3"));
+    QVERIFY(area->visible());
+    QCOMPARE(area->data()->size(), window.CountRawValues());
+    window.ComboBox1->setCurrentIndex(3); // HR
+    window.ComboBox2->setCurrentIndex(5); // VO2
+    auto *left = window.Chart1->graph(QStringLiteral("Series1"));
+    auto *right = window.Chart1->graph(QStringLiteral("Series2"));
+    QVERIFY(left->visible() && right->visible());
+    QCOMPARE(left->data()->at(0)->value, window.Reader().ValueGrid.Cell(3, 1).toDouble());
+    QCOMPARE(left->data()->at(1)->key, double(window.Reader().RowSeconds(2)));
+    window.ComboBox2->setCurrentIndex(1); // the time column is no series
+    QVERIFY(!right->visible());
+    window.ComboBox2->setCurrentIndex(5);
+    window.CheckBox1->setChecked(true);
+    QCOMPARE(left->valueAxis()->range(), right->valueAxis()->range());
+    window.ComboBox1->setCurrentIndex(4); // a new choice ends the equal scaling
+    QVERIFY(!window.CheckBox1->isChecked());
+    QCOMPARE(window.ATLine->value(), 600.0);
+    // A second file keeps the choices whose titles it has.
+    QVERIFY(window.LoadFile(TestData(QStringLiteral("cpet/ergometer_en.txt"))));
+    QCOMPARE(window.ComboBox1->currentIndex(), 4);
+}
+
+void TestImportForm::cpetExportNamedByFileIsImportedAtOnce()
+{
+    TTest test;
+    fillCycleTest(test);
+    TFImport window;
+    window.SetTest(&test);
+    QVERIFY2(window.ImportViaSysFile(TestData(QStringLiteral("cpet/ergometer_de.txt"))), qPrintable(window.LastError()));
+    QCOMPARE(test.Header.Sportler, QStringLiteral("Mustermann, Max"));
+    QVERIFY(test.CountRawData() > 10);
+    QCOMPARE(test.RawValue(0)->Device, std::uint8_t(5));
+    QVERIFY(test.Steps().Count() > 3);
+
+    TTest other;
+    fillCycleTest(other);
+    window.SetTest(&other);
+    QVERIFY(!window.ImportViaSysFile(FHome->File(QStringLiteral("nicht-da.txt"))));
+    QVERIFY(window.LastError().contains(QStringLiteral("nicht-da.txt")));
+    QCOMPARE(other.Header.Sportler, QStringLiteral("Muster, Eva"));
+    QCOMPARE(other.CountRawData(), 0);
+}
+
+void TestImportForm::vslopeWindowDrawsTheTest()
+{
+    TTest test;
+    fillCycleTest(test);
+    addGasValues(test);
+    TFSpiroForm window;
+    window.SetTest(&test);
+    window.show();
+    window.DrawData();
+    // Raw values up to the end of the main load (1260 s): 127 of 151.
+    QCOMPARE(window.SpiroO2CO2->count(), 127);
+    QCOMPARE(window.SpiroO2CO2->point(0).Color, QColor(0, 128, 0));  // before AE
+    QCOMPARE(window.SpiroO2CO2->point(40).Color, QColor(0, 0, 128)); // 400 s: before AT
+    QCOMPARE(window.SpiroO2CO2->point(100).Color, QColor(Qt::black)); // after RCP
+    QCOMPARE(window.SpiroO2CO2Thresh->count(), 3);
+    QCOMPARE(window.SpiroO2CO2Thresh->point(1).X, 1.76);
+    QVERIFY(window.SeriesMirror->visible());
+    QCOMPARE(window.SeriesMirror->data()->size(), 2);
+    QCOMPARE(window.SeriesSteig->data()->size(), 126);
+    QVERIFY(window.Chart2->mainRect()->axis(QCPAxis::atBottom)->label().startsWith(QStringLiteral("VO2")));
+    // Another pair: no identity line.
+    window.SpiroTopMiniBox->setCurrentIndex(window.SpiroTopMiniBox->findData(int(mgu_VE)));
+    QVERIFY(!window.SeriesMirror->visible());
+
+    // Falling values ignored: only points at the running maxima.
+    TTest falling;
+    for (double v : {1.0, 1.2, 1.1, 1.3}) {
+        PSchwelle raw = falling.AddRawValue();
+        raw->Device = 5;
+        raw->Zeit = falling.CountRawData() * 10;
+        raw->VO2 = v;
+        raw->VCO2 = v;
+    }
+    falling.RawDataHBEndTime = 1;
+    const TVSlopeData all = VSlopeData(falling, mgu_VO2, mgu_VCO2, false);
+    const TVSlopeData rising = VSlopeData(falling, mgu_VO2, mgu_VCO2, true);
+    QCOMPARE(int(all.Points.size()), 4);
+    QCOMPARE(int(rising.Points.size()), 3);
+    // The slope after the dropped point still starts from it.
+    QCOMPARE(rising.Slope.back().X, 1.3);
+    QCOMPARE(rising.Slope.back().Y, (1.3 - 1.1) / (1.3 - 1.1));
+    // No raw values: only the three marks.
+    TTest none;
+    const TVSlopeData marks = VSlopeData(none, mgu_VO2, mgu_VCO2, false);
+    QVERIFY(marks.Points.empty());
+    QCOMPARE(int(marks.Thresholds.size()), 3);
+}
+
+void TestImportForm::mainWindowWiring()
+{
+    TFMain main;
+    TDeviceWindows devices(main);
+    main.show();
+    QVERIFY(main.bnGetExtData->isVisible());
+    QAction *fetch = main.MainGrid->Popup()->findChild<QAction *>(QStringLiteral("Lactatwertholen1"));
+    QVERIFY(fetch && fetch->isVisible());
+
+    // "Lactatwert holen": the simulation's value lands in the current row's lactate.
+    fillCycleTest(*main.ActTest());
+    main.ShowTest();
+    main.MainGrid->SetCurrentGridCell(3, 3);
+    FDialogs->AnswerModal([](QDialog &Dialog) {
+        auto &f = static_cast<TFLactateScoutForm &>(Dialog);
+        f.ComboBox1->setCurrentIndex(0);
+        QTest::mouseClick(f.Button2, Qt::LeftButton);
+        QTest::mouseClick(f.Button1, Qt::LeftButton);
+        QTreeWidgetItem *m = f.TreeView1->topLevelItem(0)->child(4);
+        f.TreeView1->setCurrentItem(m);
+        QTest::mouseClick(f.BitBtn2, Qt::LeftButton);
+        return f.result();
+    });
+    fetch->trigger();
+    const double value = devices.Scout()->SingleValue();
+    QVERIFY(value > 0);
+    QCOMPARE(main.ActTest()->Steps()[2]->Lactat, value);
+
+    // "Importieren" opens the import window on the active test.
+    FDialogs->AnswerModal([](QDialog &Dialog) {
+        auto &w = static_cast<TFImport &>(Dialog);
+        w.LoadHeartRateFile(TestData(QStringLiteral("hrm/s410-sample.hrm")));
+        w.PlaceMainLoadLine(1260 / 86400.0);
+        QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+        return w.result();
+    });
+    QTest::mouseClick(main.bnGetExtData, Qt::LeftButton);
+    QCOMPARE(main.ActTest()->CountRawData(), 110);
+    QCOMPARE(main.ActTest()->Steps()[2]->Lactat, value); // the analyser's value stays
+    QCOMPARE(main.MainGrid->Cell(2, 1), QStringLiteral("91"));
+
+    // "Slope control" on the CPET page and in the diagrams' popup shows the V-slope window.
+    addGasValues(*main.ActTest());
+    main.ShowTest();
+    main.Diagrams->Cpet().sBitBtn4->click(); // on the hidden CPET page
+    QVERIFY(devices.Spiro()->isVisible());
+    QCOMPARE(devices.Spiro()->Test(), main.ActTest());
+    QVERIFY(devices.Spiro()->SpiroO2CO2->count() > 0);
+    devices.Spiro()->hide();
+    QMenu *popup = main.Diagrams->PopupMenu3();
+    QAction *slope = popup->findChild<QAction *>(QStringLiteral("SlopeControl1"));
+    QVERIFY(slope);
+    emit popup->aboutToShow();
+    QVERIFY(slope->isVisible());
+    slope->trigger();
+    QVERIFY(devices.Spiro()->isVisible());
+    // The window follows every refresh while it shows.
+    main.ActTest()->RawDataHBEndTime = 600 / 86400.0;
+    main.ShowTest();
+    QCOMPARE(devices.Spiro()->SpiroO2CO2->count(), 61);
+}
+
+void TestImportForm::vslopeSelectionsSurviveARestart()
+{
+    {
+        TFMain main;
+        TDeviceWindows devices(main);
+        main.show();
+        QCOMPARE(SelectedUnit(devices.Spiro()->SpiroRightMiniBox), mgu_VO2);
+        QCOMPARE(SelectedUnit(devices.Spiro()->SpiroTopMiniBox), mgu_VCO2);
+        devices.Spiro()->SpiroTopMiniBox->setCurrentIndex(devices.Spiro()->SpiroTopMiniBox->findData(int(mgu_VE)));
+        devices.Spiro()->SpiroRightMiniBox->setCurrentIndex(devices.Spiro()->SpiroRightMiniBox->findData(int(mgu_EQO2)));
+        QVERIFY(main.close());
+    }
+    TFMain main;
+    TDeviceWindows devices(main);
+    main.show();
+    QCOMPARE(SelectedUnit(devices.Spiro()->SpiroTopMiniBox), mgu_VE);
+    QCOMPARE(SelectedUnit(devices.Spiro()->SpiroRightMiniBox), mgu_EQO2);
+}
+
+void TestImportForm::analyserToThresholds()
+{
+    TSimulatedAnalyser analyser;
+    QVERIFY(analyser.Start());
+    analyser.SetImage(gradedTestImage());
+    analyser.SetChunkSizes({128});
+
+    TTest test;
+    fillCycleTest(test);
+    TFLactateScoutForm scout;
+    TFImport import;
+    import.SetScoutForm(&scout);
+    import.SetTest(&test);
+    FDialogs->AnswerModal([&](QDialog &Dialog) {
+        auto &w = static_cast<TFImport &>(Dialog);
+        QTest::mouseClick(w.Button2, Qt::LeftButton); // "Lactate Scout auslesen"
+        QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+        return w.result();
+    });
+    FDialogs->AnswerModal([&](QDialog &Dialog) {
+        auto &f = static_cast<TFLactateScoutForm &>(Dialog);
+        f.SelectDevice(analyser.DevicePath());
+        QSignalSpy info(&f.LactateScout(), &TLactateScout::OnProductInfoComplete);
+        QTest::mouseClick(f.Button2, Qt::LeftButton);
+        if (!info.wait(5000))
+            return int(QDialog::Rejected);
+        QSignalSpy done(&f.LactateScout(), &TLactateScout::OnDataComplete);
+        QTest::mouseClick(f.Button1, Qt::LeftButton);
+        if (!done.wait(10000))
+            return int(QDialog::Rejected);
+        f.TreeView1->setCurrentItem(f.TreeView1->topLevelItem(0));
+        QTest::mouseClick(f.BitBtn2, Qt::LeftButton);
+        return f.result();
+    });
+    QCOMPARE(import.ShowModal(), int(QDialog::Accepted));
+    QCOMPARE(FDialogs->PendingAnswers(), 0);
+    QCOMPARE(test.CountRawData(), 9);
+    QCOMPARE(test.HBEndIndex(), 7);
+    for (int i = 0; i < 9; ++i)
+        QCOMPARE(test.Steps()[i]->Lactat, Lactates[i]);
+
+    // The thresholds are the ones the core computes for those steps typed by hand.
+    TTest typed;
+    fillCycleTest(typed);
+    for (int i = 0; i < 9; ++i)
+        typed.Steps()[i]->Lactat = Lactates[i];
+    EvaluateTest(typed);
+    EvaluateTest(test);
+    QVERIFY(TestIsEvaluable(test));
+    QVERIFY(test.IANS.Zeit > 0);
+    QCOMPARE(test.IANS.Zeit, typed.IANS.Zeit);
+    QCOMPARE(test.IANS.Last, typed.IANS.Last);
+    QCOMPARE(test.IAS.Zeit, typed.IAS.Zeit);
+    QCOMPARE(test.IANS.HF, typed.IANS.HF);
+}
+
+namespace {
+// Pixels close to Color.
+int countColor(const QImage &Image, const QColor &Color, int Tolerance = 60)
+{
+    int n = 0;
+    for (int y = 0; y < Image.height(); ++y)
+        for (int x = 0; x < Image.width(); ++x) {
+            const QColor c = Image.pixelColor(x, y);
+            if (qAbs(c.red() - Color.red()) + qAbs(c.green() - Color.green()) + qAbs(c.blue() - Color.blue()) < Tolerance)
+                ++n;
+        }
+    return n;
+}
+
+QImage shot(QWidget &Window, const QString &Name)
+{
+    Window.show();
+    QApplication::processEvents();
+    for (auto *chart : Window.findChildren<QCustomPlot *>())
+        chart->replot();
+    const QImage image = Window.grab().toImage();
+    const QString dir = qEnvironmentVariable("TERVALO_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) {
+        QDir().mkpath(dir);
+        image.save(dir + QLatin1Char('/') + Name + QStringLiteral(".png"));
+    }
+    return image;
+}
+} // namespace
+
+// The four windows with real data: a download from the analyser, a real heart-rate recording,
+// the CPET export. With TERVALO_SCREENSHOT_DIR set (scripts/screenshot-devices.sh) each is saved;
+// TERVALO_SCREENSHOT_LANG=ENG shows them in English.
+void TestImportForm::windowsWithRealData()
+{
+    TAppLanguage language;
+    language.Start();
+    if (qEnvironmentVariable("TERVALO_SCREENSHOT_LANG") == QStringLiteral("ENG"))
+        language.SetLanguage(1033);
+    const QString suffix = qEnvironmentVariable("TERVALO_SCREENSHOT_LANG").toLower();
+    const QString tag = suffix.isEmpty() ? QString() : QLatin1Char('_') + suffix;
+
+    TSimulatedAnalyser analyser;
+    QVERIFY(analyser.Start());
+    analyser.SetImage(gradedTestImage());
+    TFLactateScoutForm scout;
+    scout.resize(980, 660);
+    scout.show();
+    scout.SelectDevice(analyser.DevicePath());
+    QSignalSpy info(&scout.LactateScout(), &TLactateScout::OnProductInfoComplete);
+    QTest::mouseClick(scout.Button2, Qt::LeftButton);
+    QVERIFY(info.wait(5000));
+    QSignalSpy done(&scout.LactateScout(), &TLactateScout::OnDataComplete);
+    QTest::mouseClick(scout.Button1, Qt::LeftButton);
+    QVERIFY(done.wait(10000));
+    scout.TreeView1->setCurrentItem(scout.TreeView1->topLevelItem(0)->child(5));
+    scout.LEDLabelTimer2->SetLit(true);
+    const QImage scoutImage = shot(scout, QStringLiteral("scout") + tag);
+    QVERIFY(countColor(scoutImage, QColor(0xFF, 0x82, 0x82), 30) > 50); // main-load points and bars
+
+    TTest test;
+    fillCycleTest(test);
+    TFImport import;
+    import.SetScoutForm(&scout);
+    import.resize(980, 560);
+    import.SetTest(&test);
+    import.show();
+    QVERIFY(import.LoadHeartRateFile(TestData(QStringLiteral("hrm/s410-sample.hrm"))));
+    import.Import().TakeScoutTest(scout.SelectedTest());
+    import.PlacePreLoadLine(180 / 86400.0);
+    import.PlaceMainLoadLine(1260 / 86400.0);
+    import.DrawChart();
+    const QImage importImage = shot(import, QStringLiteral("import") + tag);
+    QVERIFY(countColor(importImage, QColor(255, 0, 0)) > 100);  // heart rate in the main phase
+    QVERIFY(countColor(importImage, QColor(0, 0, 255)) > 100);  // the main-load line and recovery
+
+    TFViaSysReaderMain cpet;
+    cpet.resize(1000, 640);
+    QVERIFY(cpet.LoadFile(TestData(QStringLiteral("cpet/ergometer_de.txt"))));
+    cpet.PageControl1->setCurrentIndex(1);
+    shot(cpet, QStringLiteral("cpet_values") + tag);
+    cpet.PageControl1->setCurrentIndex(3);
+    cpet.ComboBox1->setCurrentIndex(3);
+    cpet.ComboBox2->setCurrentIndex(5);
+    const QImage cpetImage = shot(cpet, QStringLiteral("cpet_chart") + tag);
+    QVERIFY(countColor(cpetImage, QColor(192, 192, 192), 20) > 500); // the load area
+
+    TTest spiroTest;
+    fillCycleTest(spiroTest);
+    addGasValues(spiroTest);
+    TFSpiroForm spiro;
+    spiro.resize(600, 560);
+    spiro.SetTest(&spiroTest);
+    spiro.show();
+    spiro.DrawData();
+    const QImage spiroImage = shot(spiro, QStringLiteral("vslope") + tag);
+    QVERIFY(countColor(spiroImage, QColor(0, 0, 128), 40) > 30);
+}
+
+QTEST_MAIN(TestImportForm)
+#include "test_importform.moc"

@@ -1,0 +1,467 @@
+// The Lactate Scout reader window against the simulated analyser on a pseudo-terminal, and
+// the lamp it lights when the analyser announces a measurement.
+#include "devices/lactatescout.h"
+#include "devices/scoutimagebuilder.h"
+#include "devices/scoutsettings.h"
+#include "devices/simulatedanalyser.h"
+#include "devices/ui/chartprinting.h"
+#include "devices/ui/lactatescoutform.h"
+#include "devices/ui/led.h"
+#include "charts/chartview.h"
+#include "frame/inifile.h"
+#include "frame/numbers.h"
+#include "frame/ui/progressform.h"
+#include "frame/ui/scripteddialogs.h"
+#include "testhome.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+const QDateTime Start(QDate(2016, 5, 2), QTime(10, 15, 30));
+
+QByteArray sampleImage()
+{
+    TScoutImageBuilder b;
+    b.AddTest({1, 2, 2, 2, 3, 3}, Start, 1.1).AddTest({0}, Start.addSecs(3600), 4.5);
+    b.AddTest({1, 2, 2, 3}, Start.addDays(1)).Record(b.Count() - 2).Status = 6;
+    return b.Image();
+}
+
+TFProgressform *progressWindow(const TFLactateScoutForm &Form) { return Form.findChild<TFProgressform *>(); }
+
+void selectNode(QTreeWidget *Tree, int Test, int Measurement = -1)
+{
+    QTreeWidgetItem *top = Tree->topLevelItem(Test);
+    QVERIFY(top);
+    QTreeWidgetItem *node = Measurement < 0 ? top : top->child(Measurement);
+    QVERIFY(node);
+    Tree->setCurrentItem(node);
+}
+} // namespace
+
+class TestScoutForm : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { SetDecimalSeparator(QLatin1Char(',')); }
+    void init();
+    void cleanup();
+
+    void lampFollowsItsState();
+    void lampLabelLayout_data();
+    void lampLabelLayout();
+    void lampGoesDarkByItself();
+
+    void simulationGivesTenTests();
+    void connectDownloadAndPickATest();
+    void singleValueNeedsAMeasurement();
+    void lampLightsWhenTheAnalyserAnnounces();
+    void unplugMidDownloadEndsInAMessage();
+    void cancellingTheProgressStopsTheDownload();
+    void measurementsToggleAndTestsGetTitles();
+    void storeSavedAndLoaded();
+    void settingsAndLogSurviveTheWindow();
+
+private:
+    bool connectForm(TFLactateScoutForm &Form);
+    bool download(TFLactateScoutForm &Form);
+
+    std::unique_ptr<TTestHome> FHome;
+    std::unique_ptr<TScriptedDialogs> FDialogs;
+    std::unique_ptr<TSimulatedAnalyser> FAnalyser;
+};
+
+void TestScoutForm::init()
+{
+    FHome = std::make_unique<TTestHome>(false);
+    FDialogs = std::make_unique<TScriptedDialogs>();
+    FAnalyser = std::make_unique<TSimulatedAnalyser>();
+    QString error;
+    QVERIFY2(FAnalyser->Start(&error), qPrintable(error));
+    FAnalyser->SetImage(sampleImage());
+}
+
+void TestScoutForm::cleanup()
+{
+    FAnalyser.reset();
+    FDialogs.reset();
+    FHome.reset();
+}
+
+bool TestScoutForm::connectForm(TFLactateScoutForm &Form)
+{
+    Form.SelectDevice(FAnalyser->DevicePath());
+    QSignalSpy info(&Form.LactateScout(), &TLactateScout::OnProductInfoComplete);
+    QTest::mouseClick(Form.Button2, Qt::LeftButton);
+    return (info.count() == 1 || info.wait(5000)) && Form.Button1->isEnabled();
+}
+
+bool TestScoutForm::download(TFLactateScoutForm &Form)
+{
+    QSignalSpy done(&Form.LactateScout(), &TLactateScout::OnDataComplete);
+    QTest::mouseClick(Form.Button1, Qt::LeftButton);
+    return done.count() == 1 || done.wait(10000);
+}
+
+// ---------------------------------------------------------------- lamps
+
+void TestScoutForm::lampFollowsItsState()
+{
+    TLED led;
+    QCOMPARE(led.size(), QSize(12, 13));
+    led.resize(40, 40);
+    QCOMPARE(led.size(), QSize(12, 13));
+    QSignalSpy changed(&led, &TLED::OnChangeState);
+    led.SetLit(false); // its current state: nothing happens
+    QCOMPARE(changed.count(), 0);
+    led.SetLitColor(lcGreen);
+    led.SetLit(true);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(led.PictureColumn(), 1);
+    QCOMPARE(led.PictureRow(), int(lcGreen));
+    led.setEnabled(false);
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(led.PictureRow(), 3);
+    QCOMPARE(led.PictureColumn(), 0);
+    led.setEnabled(true);
+    QCOMPARE(led.ChangeState(), false);
+    QCOMPARE(led.PictureRow(), int(lcRed));
+    QCOMPARE(led.ChangeColor(), lcGreen);
+    QCOMPARE(led.ChangeColor(), lcYellow);
+    QCOMPARE(led.ChangeColor(), lcRed);
+    // The pictures are drawn once for all lamps and go with the last one.
+    const int users = TLEDBitmap::Users();
+    {
+        TLED second;
+        QCOMPARE(TLEDBitmap::Users(), users + 1);
+        QVERIFY(!TLEDBitmap::Lamp(true, 1).isNull());
+    }
+    QCOMPARE(TLEDBitmap::Users(), users);
+
+    TLEDLabel label;
+    label.SetLitCaption(QStringLiteral("neuer Wert"));
+    QCOMPARE(label.Caption(), QString());
+    label.SetLit(true);
+    QCOMPARE(label.Caption(), QStringLiteral("neuer Wert"));
+    label.SetLit(false); // no unlit caption: the lit one stays
+    QCOMPARE(label.Caption(), QStringLiteral("neuer Wert"));
+    label.SetUnLitCaption(QStringLiteral("kein Wert"));
+    QCOMPARE(label.Caption(), QStringLiteral("kein Wert"));
+}
+
+void TestScoutForm::lampLabelLayout_data()
+{
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<QRect>("lamp");
+    QTest::addColumn<QRect>("text");
+    // 97 x 17, lamp 12 x 13
+    QTest::newRow("caLeft") << int(caLeft) << QRect(85, 2, 12, 13) << QRect(QPoint(0, 0), QPoint(81, 16));
+    QTest::newRow("caRight") << int(caRight) << QRect(0, 2, 12, 13) << QRect(QPoint(15, 0), QPoint(96, 16));
+    QTest::newRow("caTop") << int(caTop) << QRect(42, 4, 12, 13) << QRect(QPoint(0, 0), QPoint(96, 0));
+    QTest::newRow("caBottom") << int(caBottom) << QRect(42, 0, 12, 13) << QRect(QPoint(0, 16), QPoint(96, 16));
+}
+
+void TestScoutForm::lampLabelLayout()
+{
+    QFETCH(int, alignment);
+    QFETCH(QRect, lamp);
+    QFETCH(QRect, text);
+    TLEDLabel label;
+    QCOMPARE(label.size(), QSize(97, 17));
+    label.SetAlignment(TCaptionAlignment(alignment));
+    QCOMPARE(label.LEDRect(), lamp);
+    QCOMPARE(label.TextRect(), text);
+}
+
+void TestScoutForm::lampGoesDarkByItself()
+{
+    TLEDLabelTimer lamp;
+    lamp.SetTimerFlashBack(300);
+    QElapsedTimer clock;
+    clock.start();
+    lamp.SetLit(true);
+    QTest::qWait(150);
+    lamp.SetLit(true); // lit again: the wait starts anew
+    QVERIFY(lamp.Lit());
+    QTRY_VERIFY_WITH_TIMEOUT(!lamp.Lit(), 2000);
+    QVERIFY2(clock.elapsed() >= 440, qPrintable(QString::number(clock.elapsed())));
+    lamp.SetTimerFlashBack(0);
+    lamp.SetLit(true);
+    QTest::qWait(100);
+    QVERIFY(lamp.Lit()); // without a time it stays lit
+}
+
+// ---------------------------------------------------------------- the reader window
+
+void TestScoutForm::simulationGivesTenTests()
+{
+    TFLactateScoutForm form;
+    form.ComboBox1->setCurrentIndex(0);
+    QCOMPARE(form.ComboBox1->currentText(), QStringLiteral("Simulation"));
+    QTest::mouseClick(form.Button2, Qt::LeftButton);
+    QVERIFY(form.Button1->isEnabled());
+    QCOMPARE(form.Label1->text(), QStringLiteral("Version: 1.23"));
+    QCOMPARE(form.Label2->text(), QStringLiteral("Num: 0000Simu"));
+    QVERIFY(download(form));
+    QCOMPARE(form.TreeView1->topLevelItemCount(), 10);
+    for (int i = 0; i < 10; ++i)
+        QCOMPARE(form.TreeView1->topLevelItem(i)->childCount(), 10);
+}
+
+void TestScoutForm::connectDownloadAndPickATest()
+{
+    FAnalyser->SetChunkSizes({64});
+    FAnalyser->SetChunkInterval(1);
+    FAnalyser->SetProductID("LS00000042");
+    TFLactateScoutForm form;
+    form.show();
+    QVERIFY(!form.BitBtn2->isEnabled()); // nothing selected
+    QVERIFY(!form.Button1->isEnabled());
+    QVERIFY(connectForm(form));
+    QCOMPARE(form.Label1->text(), QStringLiteral("Version: 1.23"));
+    QCOMPARE(form.Label2->text(), QStringLiteral("Num: LS00000042"));
+    QCOMPARE(form.Button2->text(), QStringLiteral("Unterbrechen"));
+
+    // The progress window shows the transfer while it runs and goes when it ends.
+    TFProgressform *progress = progressWindow(form);
+    QVERIFY(progress);
+    QList<int> shown;
+    connect(&form.LactateScout(), &TLactateScout::OnReadDataProgress, this, [&] {
+        if (progress->isVisible())
+            shown << progress->findChild<QProgressBar *>(QStringLiteral("ProgressBar1"))->value();
+    });
+    QVERIFY(download(form));
+    QVERIFY2(shown.size() > 10, qPrintable(QString::number(shown.size())));
+    QVERIFY(std::is_sorted(shown.begin(), shown.end()));
+    QVERIFY(shown.last() >= 90);
+    QVERIFY(!progress->isVisible());
+    QCOMPARE(form.Label3->text(), QStringLiteral("Free Mem: 95,6 %"));
+    QCOMPARE(FAnalyser->Commands(), (QList<QByteArray>{"gethmgid", "getmdata"}));
+
+    QCOMPARE(form.TreeView1->topLevelItemCount(), 3);
+    QCOMPARE(form.TreeView1->topLevelItem(0)->childCount(), 6);
+    selectNode(form.TreeView1, 0);
+    QVERIFY(form.BitBtn2->isEnabled());
+    QCOMPARE(form.SelectedTest(), form.LactateScout().LactateScoutTest(0));
+    QCOMPARE(form.StaticText2->text(), QStringLiteral("6"));
+    QCOMPARE(form.Series1->count(), 6);
+    QCOMPARE(form.Series1->point(0).X, 180.0); // the first step's length
+    QCOMPARE(form.Series1->point(5).X, 6 * 180.0);
+    QVERIFY(form.StaticText5->text().isEmpty());
+
+    selectNode(form.TreeView1, 2, 2);
+    QCOMPARE(form.SelectedTest(), form.LactateScout().LactateScoutTest(2));
+    QCOMPARE(form.StaticText8->text(), QStringLiteral("Messwert zu hoch"));
+    QCOMPARE(form.Series1->count(), 3); // the value in the error state is not drawn
+    selectNode(form.TreeView1, 1, 0);
+    QCOMPARE(form.StaticText4->text(), QStringLiteral("Einzelmessung"));
+    QCOMPARE(form.StaticText5->text(), QStringLiteral("4,50 mmol/l"));
+    QCOMPARE(form.SingleValue(), 4.5);
+
+    // Shown modally as the import window does: a test picked, OK.
+    FDialogs->AnswerModal([&](QDialog &Dialog) {
+        auto &f = static_cast<TFLactateScoutForm &>(Dialog);
+        selectNode(f.TreeView1, 0, 3);
+        QTest::mouseClick(f.BitBtn2, Qt::LeftButton);
+        return f.result();
+    });
+    form.SetValueMode(v_test);
+    QCOMPARE(form.ShowModal(), int(QDialog::Accepted));
+    QCOMPARE(form.SelectedTest(), form.LactateScout().LactateScoutTest(0));
+
+    // Disconnecting closes the line.
+    QTest::mouseClick(form.Button2, Qt::LeftButton);
+    QVERIFY(!form.LactateScout().Active());
+    QCOMPARE(form.Button2->text(), QStringLiteral("Verbinden"));
+    QVERIFY(!form.Button1->isEnabled());
+}
+
+void TestScoutForm::singleValueNeedsAMeasurement()
+{
+    TFLactateScoutForm form;
+    QVERIFY(connectForm(form));
+    QVERIFY(download(form));
+    form.SetValueMode(v_singlevalue);
+    selectNode(form.TreeView1, 1, 0);
+    QVERIFY(form.BitBtn2->isEnabled());
+    QCOMPARE(form.SingleValue(), 4.5);
+    // A test node offers no single value: OK waits for a measurement.
+    selectNode(form.TreeView1, 0);
+    QVERIFY(!form.BitBtn2->isEnabled());
+    QCOMPARE(form.SingleValue(), 0.0);
+    form.SetValueMode(v_test);
+    QVERIFY(form.BitBtn2->isEnabled());
+}
+
+void TestScoutForm::lampLightsWhenTheAnalyserAnnounces()
+{
+    TFLactateScoutForm form;
+    form.show();
+    QVERIFY(connectForm(form));
+    QVERIFY(!form.LEDLabelTimer2->Lit());
+    QCOMPARE(form.LEDLabelTimer2->Caption(), QStringLiteral("neuer Wert"));
+    FDialogs->AnswerMessage(mrNo);
+    QSignalSpy announced(&form.LactateScout(), &TLactateScout::OnNewValue);
+    FAnalyser->SendNotify();
+    QVERIFY(announced.wait(5000));
+    QVERIFY(form.LEDLabelTimer2->Lit());
+    QTRY_COMPARE(FDialogs->PendingAnswers(), 0);
+    QVERIFY(FDialogs->Asked().last().Text.contains(QStringLiteral("Erneut übertragen")));
+    QCOMPARE(FAnalyser->Commands().size(), 1); // "No": nothing read
+
+    // "Yes" reads the memory again; the finished download puts the lamp out.
+    FDialogs->AnswerMessage(mrYes);
+    QSignalSpy done(&form.LactateScout(), &TLactateScout::OnDataComplete);
+    FAnalyser->SendNotify();
+    QVERIFY(done.wait(10000));
+    QCOMPARE(FAnalyser->Commands().last(), QByteArray("getmdata"));
+    QVERIFY(!form.LEDLabelTimer2->Lit());
+    QCOMPARE(form.TreeView1->topLevelItemCount(), 3);
+}
+
+void TestScoutForm::unplugMidDownloadEndsInAMessage()
+{
+    FAnalyser->SetChunkSizes({64});
+    FAnalyser->SetChunkInterval(2);
+    FAnalyser->SetDisappearAfter(1500);
+    TFLactateScoutForm form;
+    form.show();
+    QVERIFY(connectForm(form));
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!FDialogs->Asked().isEmpty(), 10000);
+    const TScriptedDialogs::TAsked message = FDialogs->Asked().first();
+    QCOMPARE(message.Type, mtError);
+    QVERIFY2(message.Text.contains(FAnalyser->DevicePath()) && message.Text.contains(QStringLiteral("abgerissen")),
+             qPrintable(message.Text));
+    QVERIFY(!progressWindow(form)->isVisible());
+    QVERIFY(form.isEnabled());
+    QVERIFY(form.Button2->isEnabled());
+    QCOMPARE(form.Button2->text(), QStringLiteral("Verbinden"));
+    QVERIFY(!form.Button1->isEnabled());
+    QCOMPARE(form.TreeView1->topLevelItemCount(), 0);
+    QTest::qWait(100);
+    QCOMPARE(FDialogs->Asked().size(), 1); // one message, not one per failed call
+}
+
+void TestScoutForm::cancellingTheProgressStopsTheDownload()
+{
+    FAnalyser->SetChunkSizes({32});
+    FAnalyser->SetChunkInterval(3);
+    TFLactateScoutForm form;
+    form.show();
+    QVERIFY(connectForm(form));
+    bool cancelled = false;
+    connect(&form.LactateScout(), &TLactateScout::OnReadDataProgress, this, [&](double Percent) {
+        if (Percent > 20 && !cancelled) {
+            cancelled = true;
+            QMetaObject::invokeMethod(progressWindow(form)->findChild<QPushButton *>(QStringLiteral("btnCancel")), "click",
+                                      Qt::QueuedConnection);
+        }
+    });
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(cancelled && form.LactateScout().ReceiveState() == rs_none, 5000);
+    QTRY_VERIFY(!progressWindow(form)->isVisible());
+    QTest::qWait(300);
+    QCOMPARE(form.TreeView1->topLevelItemCount(), 0);
+    QVERIFY(FDialogs->Asked().isEmpty());
+}
+
+void TestScoutForm::measurementsToggleAndTestsGetTitles()
+{
+    TFLactateScoutForm form;
+    form.show();
+    QVERIFY(connectForm(form));
+    QVERIFY(download(form));
+    selectNode(form.TreeView1, 2, 2);
+    QCOMPARE(form.SelectedMeasurement()->Status, quint8(6));
+    QCOMPARE(form.Series1->count(), 3);
+    emit form.TreeView1->itemDoubleClicked(form.TreeView1->currentItem(), 0);
+    QCOMPARE(form.SelectedMeasurement()->Status, quint8(1));
+    QCOMPARE(form.StaticText8->text(), QStringLiteral("Normal"));
+    QCOMPARE(form.Series1->count(), 4);
+    QTest::mouseClick(form.BitBtn4, Qt::LeftButton); // "?"
+    QCOMPARE(form.SelectedMeasurement()->Status, quint8(0));
+    QCOMPARE(form.TreeView1->currentItem()->text(0), QStringLiteral("unbenutzt"));
+    QCOMPARE(form.Series1->count(), 3);
+
+    selectNode(form.TreeView1, 0);
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.Edit1->setFocus();
+    QApplication::processEvents();
+    form.Edit1->setText(QStringLiteral("Laufband Lena"));
+    form.TreeView1->setFocus();
+    QApplication::processEvents();
+    QCOMPARE(form.LactateScout().LactateScoutTest(0)->Title(), QStringLiteral("Laufband Lena"));
+    QVERIFY(form.TreeView1->topLevelItem(0)->text(0).startsWith(QStringLiteral("Laufband Lena ")));
+}
+
+void TestScoutForm::storeSavedAndLoaded()
+{
+    TFLactateScoutForm form;
+    QVERIFY(connectForm(form));
+    QVERIFY(download(form));
+    form.LactateScout().LactateScoutTest(1)->SetTitle(QStringLiteral("Einzeln"));
+    FDialogs->AnswerFile(FHome->File(QStringLiteral("messungen")));
+    form.SaveStore();
+    QVERIFY(QFileInfo::exists(FHome->File(QStringLiteral("messungen.tst"))));
+
+    TFLactateScoutForm other;
+    FDialogs->AnswerFile(FHome->File(QStringLiteral("messungen.tst")));
+    other.LoadStore();
+    QCOMPARE(other.TreeView1->topLevelItemCount(), 3);
+    QVERIFY(other.TreeView1->topLevelItem(1)->text(0).startsWith(QStringLiteral("Einzeln ")));
+
+    // A file that is no store: the reason is shown, the tests held stay away from the tree.
+    QFile empty(FHome->File(QStringLiteral("leer.tst")));
+    QVERIFY(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    FDialogs->Clear();
+    FDialogs->AnswerFile(empty.fileName());
+    FDialogs->AnswerMessage(mrOk);
+    other.LoadStore();
+    QCOMPARE(FDialogs->Asked().last().Type, mtError);
+    QVERIFY2(FDialogs->Asked().last().Text.contains(QStringLiteral("leer.tst")), qPrintable(FDialogs->Asked().last().Text));
+    QCOMPARE(other.LactateScout().CountLactateTest(), 3);
+}
+
+void TestScoutForm::settingsAndLogSurviveTheWindow()
+{
+    QString opened;
+    DeviceOpenWithShell = [&](const QString &File) { opened = File; };
+    {
+        TFLactateScoutForm form;
+        QVERIFY(connectForm(form));
+        QTest::mouseClick(form.Button3, Qt::LeftButton);
+        QCOMPARE(opened, ScoutLogFile());
+    }
+    const TScoutSettings settings = LoadScoutSettings();
+    QCOMPARE(settings.Device, FAnalyser->DevicePath());
+    QFile log(ScoutLogFile());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QByteArray text = log.readAll();
+    QVERIFY(text.startsWith("Lactate Scout Reader Version: 2.1\n"));
+    QVERIFY(text.contains("Returned puthmgid (version) data!"));
+    QVERIFY(text.contains("Closing COM Port"));
+
+    // The next window opens on the same device.
+    TFLactateScoutForm again;
+    QCOMPARE(again.ComboBox1->currentData(Qt::UserRole + 1).toString(), FAnalyser->DevicePath());
+    // "Portindex" 0 is the simulation.
+    TScoutSettings simulation;
+    simulation.Portindex = 0;
+    QVERIFY(SaveScoutSettings(simulation));
+    TFLactateScoutForm third;
+    QCOMPARE(third.ComboBox1->currentIndex(), 0);
+}
+
+QTEST_MAIN(TestScoutForm)
+#include "test_scoutform.moc"
