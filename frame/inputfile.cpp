@@ -7,16 +7,24 @@
 #include <QFileInfo>
 
 namespace {
-bool fail(QString *Error, const QString &Message)
+// The message is made only for a caller that asks for it: the translation files are read
+// through here too, and a text translated while they load would ask for its translation.
+template <typename MakeMessage> bool fail(QString *Error, MakeMessage Message)
 {
     if (Error)
-        *Error = Message;
+        *Error = Message();
     return false;
 }
 
-QString shown(const QString &FileName) { return QDir::toNativeSeparators(FileName); }
+QString shown(const QString &FileName)
+{
+    return QDir::toNativeSeparators(FileName);
+}
 
-QString megabytes(qint64 Bytes) { return QString::number(double(Bytes) / (1024.0 * 1024.0), 'f', 1); }
+QString megabytes(qint64 Bytes)
+{
+    return QString::number(double(Bytes) / (1024.0 * 1024.0), 'f', 1);
+}
 
 QString tooLarge(const QString &FileName, qint64 Size, qint64 MaxBytes)
 {
@@ -30,16 +38,20 @@ bool CheckInputFile(const QString &FileName, QString *Error, qint64 MaxBytes)
 {
     const QFileInfo info(FileName);
     if (FileName.isEmpty() || !info.exists())
-        return fail(Error, Translate(QStringLiteral("Datei nicht gefunden: %1"), QStringLiteral("General_FileNotFound"))
-                               .arg(shown(FileName)));
+        return fail(Error, [&] {
+            return Translate(QStringLiteral("Datei nicht gefunden: %1"), QStringLiteral("General_FileNotFound"))
+                .arg(shown(FileName));
+        });
     // isFile() follows links: a link to a test is fine, a device, pipe or folder is not.
     if (!info.isFile())
-        return fail(Error, Translate(QStringLiteral("%1 ist keine gewöhnliche Datei (ein Gerät, ein Ordner oder eine "
-                                                    "Pipe) und wird nicht gelesen."),
-                                     QStringLiteral("General_NotARegularFile"))
-                               .arg(shown(FileName)));
+        return fail(Error, [&] {
+            return Translate(QStringLiteral("%1 ist keine gewöhnliche Datei (ein Gerät, ein Ordner oder eine "
+                                            "Pipe) und wird nicht gelesen."),
+                             QStringLiteral("General_NotARegularFile"))
+                .arg(shown(FileName));
+        });
     if (info.size() > MaxBytes)
-        return fail(Error, tooLarge(FileName, info.size(), MaxBytes));
+        return fail(Error, [&] { return tooLarge(FileName, info.size(), MaxBytes); });
     return true;
 }
 
@@ -50,14 +62,16 @@ bool ReadInputFile(const QString &FileName, QByteArray &Bytes, QString *Error, q
         return false;
     QFile file(FileName);
     if (!file.open(QIODevice::ReadOnly))
-        return fail(Error, Translate(QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2"),
-                                     QStringLiteral("General_CannotReadFile"))
-                               .arg(shown(FileName), file.errorString()));
+        return fail(Error, [&] {
+            return Translate(QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2"),
+                             QStringLiteral("General_CannotReadFile"))
+                .arg(shown(FileName), file.errorString());
+        });
     // A file that grows while it is read is cut off at the limit, never read on without end.
     Bytes = file.read(MaxBytes + 1);
     if (Bytes.size() > MaxBytes) {
         Bytes.clear();
-        return fail(Error, tooLarge(FileName, MaxBytes + 1, MaxBytes));
+        return fail(Error, [&] { return tooLarge(FileName, MaxBytes + 1, MaxBytes); });
     }
     return true;
 }

@@ -54,7 +54,9 @@ QStringList TFMain::chooseTestFiles(const QString &Folder)
     if (FOptions->UseFileDialogForLoad) {
         const QStringList files = Dialogs().OpenFileNames(
             this, Translate(QStringLiteral("Tests öffnen"), QStringLiteral("Filedialog_opentests")),
-            FOpenDialogDir.isEmpty() ? Folder : FOpenDialogDir, QStringLiteral("Tervalo Dateien (*.itf)|*.itf"));
+            FOpenDialogDir.isEmpty() ? Folder : FOpenDialogDir,
+            Translate(QStringLiteral("Tervalo Dateien"), QStringLiteral("FMain_TervaloFiles")) +
+                QStringLiteral(" (*.itf)|*.itf"));
         if (!files.isEmpty())
             FOpenDialogDir = QFileInfo(files.first()).absolutePath();
         return files;

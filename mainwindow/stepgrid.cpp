@@ -362,6 +362,9 @@ void TStepGrid::SetCell(int Col, int Row, const QString &Text)
         setItem(Row - 1, Col, it);
     }
     it->setText(Text);
+    // A value put in from outside (an analyser, a converter) reaches the test as a typed one.
+    if (!FFilling)
+        FTyped = true;
 }
 
 void TStepGrid::SetCurrentGridCell(int Col, int Row)

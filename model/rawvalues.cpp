@@ -87,15 +87,17 @@ void TTest::AssignRawDatatoSteps()
             Step.Lactat = Lac->Lactat;
         if (const PSchwelle Hr = FindNearRawValue(30, Time); Hr && Hr->HF > 0)
             Step.HF = Hr->HF;
-        if (const PSchwelle Gas = FindNearRawValue(5, Time)) {
+        const PSchwelle Gas = FindNearRawValue(5, Time);
+        if (Gas) {
             if (Step.Lactat == 0)
                 Step.Lactat = Gas->Lactat;
             if (Step.HF == 0)
                 Step.HF = Gas->HF;
-            for (int f = 0; f < GasCount; ++f)
-                if (held[f])
-                    Step.*GasFields[f] = (*Gas).*GasFields[f];
         }
+        // A step outside the gas recording has no value of what the recording holds.
+        for (int f = 0; f < GasCount; ++f)
+            if (held[f])
+                Step.*GasFields[f] = Gas ? (*Gas).*GasFields[f] : 0;
         if (Time / 86400 <= RawDataHBEndTime)
             FHBEndIndex = i;
     }

@@ -90,13 +90,6 @@ bool TTest::Save(const QString &FN, TProgressSink *Progress, QString *Error)
                                          QStringLiteral("TestFile_SaveCancelled"))
                                    .arg(shown(FFilename)));
 
-    // Only the backup folder is made here: a folder the user named that does not exist is a
-    // mistyped path, not a place to create.
-    const QString folder = QFileInfo(FFilename).absolutePath();
-    if (!QFileInfo(folder).isDir())
-        return failWith(Error, cannotWrite(FFilename, Translate(QStringLiteral("Den Ordner %1 gibt es nicht."),
-                                                                QStringLiteral("TestFile_FolderMissing"))
-                                                          .arg(shown(folder))));
     const QString backup = TestBackupPath(FFilename);
     removeLeftovers(FFilename);
     removeLeftovers(backup);

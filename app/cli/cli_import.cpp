@@ -7,6 +7,7 @@
 #include "frame/options.h"
 #include "frame/translate.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -109,6 +110,10 @@ int RunImportCommand(const QStringList &Args)
         return fail(err, Translate(QStringLiteral("%1 gibt es schon; --into ergänzt einen vorhandenen Test."),
                                    QStringLiteral("CliImport_TargetExists"))
                              .arg(a.New));
+    } else if (!QFileInfo(QFileInfo(a.New).absolutePath()).isDir()) {
+        // A folder that is not there is a mistyped path, not a place to create.
+        return fail(err, Translate(QStringLiteral("Den Ordner %1 gibt es nicht."), QStringLiteral("CliImport_FolderMissing"))
+                             .arg(QDir::toNativeSeparators(QFileInfo(a.New).absolutePath())));
     }
 
     TRawImport import;

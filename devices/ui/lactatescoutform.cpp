@@ -131,8 +131,9 @@ TFLactateScoutForm::~TFLactateScoutForm()
     }
     settings.Portindex = qMax(0, FComPort);
     SaveScoutSettings(settings);
-    SaveScoutLog(FLactateScout->Log());
+    // Closed first, so the log ends with the port's closing.
     FLactateScout->Close();
+    SaveScoutLog(FLactateScout->Log());
 }
 
 void TFLactateScoutForm::createWidgets()

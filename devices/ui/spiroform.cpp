@@ -30,7 +30,6 @@ void fillBox(QComboBox *Box)
     Box->setCurrentIndex(selected.isValid() ? Box->findData(selected) : -1);
 }
 
-QString axisTitle(TMeasUnit Unit) { return UnitCaption(Unit, false) + QStringLiteral(" [") + UnitText(Unit) + QLatin1Char(']'); }
 } // namespace
 
 TFSpiroForm::TFSpiroForm(QWidget *Parent) : TQuellixForm(Parent)
@@ -115,8 +114,8 @@ void TFSpiroForm::DrawData()
     if (SpiroRightMiniBox->currentIndex() >= 0 && SpiroTopMiniBox->currentIndex() >= 0) {
         const TMeasUnit x = MeasUnitFromInt(SpiroRightMiniBox->currentData().toInt());
         const TMeasUnit y = MeasUnitFromInt(SpiroTopMiniBox->currentData().toInt());
-        FX->setLabel(axisTitle(x));
-        FY->setLabel(axisTitle(y));
+        FX->setLabel(UnitCaptionWithUnit(x, true));
+        FY->setLabel(UnitCaptionWithUnit(y, true));
         const TVSlopeData d = VSlopeData(*FTest, x, y, sCheckBox1->isChecked());
         for (const TVSlopePoint &p : d.Thresholds) {
             SpiroO2CO2Thresh->add(p.X, p.Y, ColorFromBGR(p.Color));

@@ -140,9 +140,10 @@ void TestImportForm::heartRateFileDragLinesAndConfirm()
     window.show();
     FDialogs->AnswerFile(TestData(QStringLiteral("hrm/s410-sample.hrm")));
     QTest::mouseClick(window.Button1, Qt::LeftButton);
-    // 110 samples every 30 s, drawn against the right axis.
-    QCOMPARE(window.SeriesHF->count(), 110);
-    QCOMPARE(window.SeriesHF->point(109).X, 109 * 30 / 86400.0);
+    // 110 samples every 30 s, drawn against the right axis; the 47th is 0 (no contact) and
+    // is not drawn.
+    QCOMPARE(window.SeriesHF->count(), 109);
+    QCOMPARE(window.SeriesHF->point(108).X, 109 * 30 / 86400.0);
     QCOMPARE(test.CountRawData(), 0); // the caller's test waits for OK
 
     // The lines stand at 0 (never placed); drag them between the steps: 200 s and 1320 s.
@@ -208,7 +209,7 @@ void TestImportForm::failedHeartRateFileShowsTheReason()
     QVERIFY(!window.LoadHeartRateFile(empty.fileName()));
     QCOMPARE(FDialogs->Asked().last().Type, mtError);
     QVERIFY2(FDialogs->Asked().last().Text.contains(QStringLiteral("leer.hrm")), qPrintable(FDialogs->Asked().last().Text));
-    QCOMPARE(window.SeriesHF->count(), 110); // what was there stays
+    QCOMPARE(window.SeriesHF->count(), 109); // what was there stays
     // Artefacts of an R-R recording are dropped and said.
     FDialogs->AnswerMessage(mrOk);
     QVERIFY(window.LoadHeartRateFile(TestData(QStringLiteral("hrm-rr/rr_artefacts.hrm"))));
@@ -344,7 +345,8 @@ void TestImportForm::vslopeWindowDrawsTheTest()
     QVERIFY(window.SeriesMirror->visible());
     QCOMPARE(window.SeriesMirror->data()->size(), 2);
     QCOMPARE(window.SeriesSteig->data()->size(), 126);
-    QVERIFY(window.Chart2->mainRect()->axis(QCPAxis::atBottom)->label().startsWith(QStringLiteral("VO2")));
+    const QString bottomTitle = window.Chart2->mainRect()->axis(QCPAxis::atBottom)->label();
+    QVERIFY2(bottomTitle.startsWith(QStringLiteral("VO2")), qPrintable(bottomTitle));
     // Another pair: no identity line.
     window.SpiroTopMiniBox->setCurrentIndex(window.SpiroTopMiniBox->findData(int(mgu_VE)));
     QVERIFY(!window.SeriesMirror->visible());
@@ -500,6 +502,9 @@ void TestImportForm::analyserToThresholds()
     fillCycleTest(typed);
     for (int i = 0; i < 9; ++i)
         typed.Steps()[i]->Lactat = Lactates[i];
+    // A computed model: a new test's user-defined one waits for a threshold placed by hand.
+    typed.SetModel(tm_mader);
+    test.SetModel(tm_mader);
     EvaluateTest(typed);
     EvaluateTest(test);
     QVERIFY(TestIsEvaluable(test));

@@ -245,6 +245,7 @@ private slots:
                  Translate(QStringLiteral("Benutzerdefiniert"), QStringLiteral("FMain_ThresholdBox_T4")));
         QCOMPARE(window.findChild<QComboBox *>(QStringLiteral("CBTBBox"))->currentText(), QStringLiteral("from test"));
 
+        window.Options().UseFileDialogForLoad = true;
         window.OpenTests();
         QCOMPARE(dialogs.Asked().last().Filter, QStringLiteral("Tervalo files (*.itf)|*.itf"));
 

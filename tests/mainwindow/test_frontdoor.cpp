@@ -169,7 +169,7 @@ private slots:
         });
         QCOMPARE(window->ShowMenu(), -1);
         QCOMPARE(asked(),
-                 (QStringList{"Aktuellen Test vor dem Verlassen noch speichern?", "window:FMenue"}));
+                 (QStringList{"Aktuellen Test vor dem Verlassen noch speichern?\n\nMustermann, Max", "window:FMenue"}));
     }
 
     void singleMainStepOffersNoPrinting()

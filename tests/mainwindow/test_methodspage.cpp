@@ -7,6 +7,7 @@
 #include "charts/chartview.h"
 #include "evaluation/literaturemethods.h"
 #include "frame/ui/scripteddialogs.h"
+#include "frame/options.h"
 #include "mainwindow/fmain.h"
 #include "mainwindow/tablegrid.h"
 #include "model/test.h"
@@ -32,6 +33,7 @@ private slots:
         const QString file = home->File(QStringLiteral("Data/meier.itf"));
         QVERIFY(WriteRealisticTest(file, QStringLiteral("Meier, Anna")));
         window = std::make_unique<TFMain>();
+        window->Options().UseFileDialogForLoad = true;
         window->show();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         dialogs->AnswerFiles({file});
