@@ -7,6 +7,7 @@
 
 #include "charts/chartview.h"
 #include "frame/language.h"
+#include "frame/options.h"
 #include "frame/ui/languagewindows.h"
 #include "frame/ui/scripteddialogs.h"
 #include "mainwindow/comparisonview.h"
@@ -98,6 +99,7 @@ private slots:
         QVERIFY(writeSeasonTest(season[1], 6, 15, 0.9));
         QVERIFY(writeSeasonTest(season[2], 9, 30, 0.82));
         window = std::make_unique<TFMain>();
+        window->Options().UseFileDialogForLoad = true;
         window->resize(1280, 800);
         window->show();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
@@ -143,7 +145,9 @@ private slots:
         emit view()->PopupMenu4->aboutToShow();
         QVERIFY(remove->isEnabled());
 
-        // Cancel keeps the test, yet the last test is active afterwards.
+        // An unchanged test leaves without a question; the June test has changes, so it is
+        // asked about. Cancel keeps the test, yet the last test is active afterwards.
+        window->Session().Tests().Items(1)->SetModified();
         window->cbTestSelect->setCurrentIndex(0);
         grid()->setCurrentCell(2, 0);
         dialogs->AnswerMessage(mrCancel);

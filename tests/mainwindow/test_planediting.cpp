@@ -53,6 +53,11 @@ bool dropZone(TFTBEditor &Editor, int Row, int Zone)
     const QPoint at = grid->visualRect(grid->model()->index(Row, CalendarZoneColumn)).center();
     QMimeData data;
     data.setData(QString::fromLatin1(ZoneMimeType), QByteArray::number(Zone));
+    // The application delivers moves and drops only to the widget that accepted the enter.
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(grid->viewport(), &enter);
+    if (!enter.isAccepted())
+        return false;
     QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(grid->viewport(), &move);
     if (!move.isAccepted())
