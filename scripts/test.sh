@@ -12,3 +12,6 @@ bash scripts/build.sh
 bash scripts/fuzz.sh --smoke
 
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)"
+
+# The Debian package made from this build holds everything an installation needs.
+PACKAGE_BUILD_DIR="$BUILD_DIR" bash scripts/package.sh

@@ -1,6 +1,7 @@
 #include "app/cli/cli_commands.h"
 
 #include "frame/folders.h"
+#include "frame/version.h"
 
 #include <QTextStream>
 
@@ -34,7 +35,8 @@ void printUsage(QTextStream &out)
     for (const TCliCommand &c : Commands)
         if (c.Name)
             out << "  " << QString::fromLatin1(c.Name).leftJustified(10) << "  " << c.Summary << "\n";
-    out << "  help        show this text\n\n"
+    out << "  help        show this text\n"
+           "  --version   show the program's version\n\n"
            "COMMAND --help shows the options of a command.\n";
 }
 } // namespace
@@ -54,6 +56,10 @@ int RunCliCommand(const QStringList &Args)
     }
     if (args.first() == QLatin1String("help") || args.first() == QLatin1String("--help")) {
         printUsage(out);
+        return 0;
+    }
+    if (args.first() == QLatin1String("--version")) {
+        out << "tervalo-cli " << FileVersionText() << "\n";
         return 0;
     }
     for (const TCliCommand &c : Commands)

@@ -8,6 +8,7 @@
 #include "frame/folders.h"
 #include "frame/inputfile.h"
 #include "frame/numbers.h"
+#include "frame/version.h"
 #include "model/test.h"
 
 #include <QDir>
@@ -277,6 +278,9 @@ private slots:
         for (const char *option : {"--json", "--curves", "--model", "--plan", "Exit codes"})
             QVERIFY2(run.Out.contains(option), option);
         QVERIFY(runCli({QStringLiteral("help")}).Out.contains("evaluate"));
+        const TRun version = runCli({QStringLiteral("--version")});
+        QCOMPARE(version.ExitCode, 0);
+        QCOMPARE(version.Out.trimmed(), QStringLiteral("tervalo-cli ") + FileVersionText());
     }
 
     // --compare: the comparison grid and the changes from one test of a person to the next,
