@@ -3,6 +3,7 @@
 #include "frame/translate.h"
 #include "frame/ui/dialogs.h"
 #include "mainwindow/selectiongrid.h"
+#include "model/personfields.h"
 #include "model/unitcaptions.h"
 
 #include <QDir>
@@ -59,7 +60,7 @@ void TFTestSelection::LoadTests()
         FViewList << e.Name;
         if (e.Ok())
             Grid->AddRow({e.Name, e.Name, dateText(e.Header.Testdatum), e.Header.Sportler, UnitText(e.LoadUnit),
-                          QString(e.Header.Bemerkung).replace(QLatin1Char('\n'), QLatin1Char(' '))},
+                          SplitDelimited(e.Header.Bemerkung).join(QLatin1Char(' '))},
                          i);
         else
             Grid->AddRow({e.Name, e.Name, QString(), QString(), QString(), e.Error}, i, true);

@@ -257,12 +257,14 @@ private slots:
 
     void testSelectionFiltersAndOpensSeveral()
     {
-        QStringList shown;
+        QStringList shown, remarks;
         int filtered = -1, all = -1;
         dialogs->AnswerModal([&](QDialog &Selection) {
             auto *grid = child<TSelectionGrid>(Selection, "Grid");
-            for (int r = 0; r < grid->rowCount(); ++r)
+            for (int r = 0; r < grid->rowCount(); ++r) {
                 shown << grid->Cell(r, 3);
+                remarks << grid->Cell(r, 5);
+            }
             QTest::keyClicks(child<QLineEdit>(Selection, "edFilter"), "mustermann");
             filtered = grid->VisibleRowCount();
             child<QLineEdit>(Selection, "edFilter")->clear();
@@ -276,6 +278,8 @@ private slots:
         });
         window->OpenTests();
         QCOMPARE(shown, (QStringList{"Musterfrau, Erika", "Mustermann, Max", "Mustermann, Paul", "Sample, John"}));
+        // The remarks as the sentences they are, not in their stored delimited form.
+        QVERIFY2(remarks.value(1).startsWith(QStringLiteral("Stufentest Fahrradergometer, 100 W")), qPrintable(remarks.value(1)));
         QCOMPARE(filtered, 2);
         QCOMPARE(all, 4);
         auto *selection = window->findChild<TFTestSelection *>();
