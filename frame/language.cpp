@@ -39,6 +39,12 @@ TAppLanguage::~TAppLanguage()
 
 TAppLanguage *TAppLanguage::Instance() { return instance; }
 
+QLocale ProgramLocale()
+{
+    const TAppLanguage *language = TAppLanguage::Instance();
+    return language && language->Language() ? language->FormatSettings() : QLocale::system();
+}
+
 QString TAppLanguage::LanguageIniPath() { return ProgramFolder() + QStringLiteral("Language.ini"); }
 QString TAppLanguage::ResourcesPath(const QString &Ext) { return languageFile(QStringLiteral("Resources_"), Ext); }
 QString TAppLanguage::DictionaryPath(const QString &Ext) { return languageFile(QStringLiteral("Dictionary_"), Ext); }

@@ -128,3 +128,6 @@ private:
     int FVersion = 0;
     QLocale FFormatSettings;
 };
+
+// Dates and numbers as the program's language writes them (the system's before a language is set).
+QLocale ProgramLocale();

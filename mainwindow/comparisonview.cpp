@@ -149,7 +149,7 @@ void TComparisonView::buildPanel(QWidget *Page)
     sBitBtn6 = named(new QPushButton(QStringLiteral("Drucken"), sPanel5), "sBitBtn6");
     sBitBtn6->setIcon(sPanel5->style()->standardIcon(QStyle::SP_DialogSaveButton));
     sBitBtn6->setAutoDefault(false);
-    sBitBtn6->hide(); // until the report is wired
+    sBitBtn6->hide(); // shown once there is a print function
     sCheckBox4 = named(new QCheckBox(QStringLiteral("Übergangsbereich anzeigen"), sPanel5), "sCheckBox4");
     cbShortLegend = named(new QCheckBox(QStringLiteral("ausführliche Legende"), sPanel5), "cbShortLegend");
     cbShowPoint = named(new QCheckBox(QStringLiteral("Messpunkte zeigen"), sPanel5), "cbShowPoint");
@@ -171,8 +171,15 @@ void TComparisonView::buildPanel(QWidget *Page)
     if (auto *layout = qobject_cast<QVBoxLayout *>(Page->layout()))
         layout->insertWidget(1, sPanel5);
 
-    connect(sCheckBox7, &QCheckBox::toggled, this,
-            [this](bool Checked) { sPanel5->setFixedHeight(Checked ? PanelHeightWithOptions : PanelHeight); });
+    // The options take room only while they are shown.
+    const auto showOptions = [this](bool Checked) {
+        sPanel5->setFixedHeight(Checked ? PanelHeightWithOptions : PanelHeight);
+        for (QWidget *option : {static_cast<QWidget *>(sCheckBox4), static_cast<QWidget *>(cbShortLegend),
+                                static_cast<QWidget *>(cbShowPoint)})
+            option->setVisible(Checked);
+    };
+    showOptions(false);
+    connect(sCheckBox7, &QCheckBox::toggled, this, showOptions);
     connect(sCheckBox4, &QCheckBox::toggled, this, [this] {
         drawBand();
         FChart->replot();
@@ -270,6 +277,7 @@ void TComparisonView::ShowQuerschnitt()
     FGrid->clearContents();
     HeaderQuer(0);
     FGrid->ShowTable(ComparisonTable(FComparison));
+    FGrid->resizeColumnsToContents();
     for (int r = 0; r < FGrid->rowCount(); ++r)
         for (int c = 0; c < FGrid->columnCount(); ++c)
             if (QTableWidgetItem *it = FGrid->item(r, c))

@@ -71,9 +71,7 @@ void TSelectionForm::addBottom(QBoxLayout *Layout, QPushButton *Extra)
 
 QString TSelectionForm::dateText(double Day)
 {
-    const TAppLanguage *language = TAppLanguage::Instance();
-    const QLocale locale = language && language->Language() ? language->FormatSettings() : QLocale::system();
-    return locale.toString(QDate(1899, 12, 30).addDays(qint64(std::floor(Day))), QLocale::ShortFormat);
+    return ProgramLocale().toString(QDate(1899, 12, 30).addDays(qint64(std::floor(Day))), QLocale::ShortFormat);
 }
 
 void TSelectionForm::paintEvent(QPaintEvent *Event)

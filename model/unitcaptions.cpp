@@ -1,5 +1,6 @@
 #include "model/unitcaptions.h"
 
+#include "frame/language.h"
 #include "frame/numbers.h"
 #include "frame/translate.h"
 
@@ -174,7 +175,7 @@ QString UnitCaptionWithUnit(TMeasUnit MeasUnit, bool Short)
 QString UnitFormat(TMeasUnit MeasUnit)
 {
     if (MeasUnit == mgu_Datetime)
-        return QLocale::system().dateFormat(QLocale::ShortFormat);
+        return ProgramLocale().dateFormat(QLocale::ShortFormat);
     return QString::fromLatin1(info(MeasUnit).Format);
 }
 

@@ -240,6 +240,8 @@ private slots:
             QSignalSpy after(&language, &TAppLanguage::OnLanguageChanged);
             language.Start();
             QVERIFY(!language.LanguageChanged()); // the start is no change
+            // Dates follow the program's language, not the machine's.
+            QCOMPARE(ProgramLocale().language(), QLocale::German);
             language.SetLanguage(1033);
             QVERIFY(language.LanguageChanged());
             QCOMPARE(language.PriorLanguage(), 1031u);
@@ -249,6 +251,7 @@ private slots:
             QCOMPARE(after.count(), 2);
             QCOMPARE(host.Translated, 2);
             QCOMPARE(language.FormatSettings().language(), QLocale::English);
+            QCOMPARE(ProgramLocale().language(), QLocale::English);
             QCOMPARE(TrainingProfilesLangFolder(), home.Path() + "Training Profiles/ENG/");
         }
         TNewIniFile ini(home.File("Language.ini"));
