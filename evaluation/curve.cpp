@@ -94,7 +94,7 @@ double SeriesValueAt(const TCurve &Curve, double Time)
     return P0.Y + (P1.Y - P0.Y) * (Time - T0) / (T1 - T0);
 }
 
-double SeriesTimeOfValue(const TCurve &Curve, double Value)
+double SeriesTimeOfValue(const TCurve &Curve, double Value, double LatestTime)
 {
     double Result = 0;
     bool Above = false;
@@ -103,13 +103,14 @@ double SeriesTimeOfValue(const TCurve &Curve, double Value)
         if (P.Y < Value) {
             Above = false;
         } else if (!Above) {
-            if (j == 0) {
-                Result = P.X * SecondsPerDay;
-            } else {
+            double Rise = P.X * SecondsPerDay;
+            if (j > 0) {
                 const TPointD &Q = Curve[j - 1];
                 const double T0 = Q.X * SecondsPerDay, T1 = P.X * SecondsPerDay;
-                Result = T0 + (T1 - T0) * (Value - Q.Y) / (P.Y - Q.Y);
+                Rise = T0 + (T1 - T0) * (Value - Q.Y) / (P.Y - Q.Y);
             }
+            if (Rise <= LatestTime)
+                Result = Rise;
             Above = true;
         }
     }

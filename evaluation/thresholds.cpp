@@ -12,9 +12,11 @@ void TTest::CalcRegressions()
     XBorders.Min = 0;
     const int LastMain = LastMainIndex();
     XBorders.Max = LastMain >= 0 ? FSteps.Items(LastMain)->Zeit : 0;
-    AerobeSchwelle = DataFromTimePoint(SeriesTimeOfValue(FCurves.Lactate, 2));
-    AnaerobeSchwelle = DataFromTimePoint(SeriesTimeOfValue(FCurves.Lactate, 4));
-    SechsLactat = DataFromTimePoint(SeriesTimeOfValue(FCurves.Lactate, 6));
+    // A level first reached in the recovery was never held under load: no threshold there.
+    const double EndOfLoad = XBorders.Max;
+    AerobeSchwelle = DataFromTimePoint(SeriesTimeOfValue(FCurves.Lactate, 2, EndOfLoad));
+    AnaerobeSchwelle = DataFromTimePoint(SeriesTimeOfValue(FCurves.Lactate, 4, EndOfLoad));
+    SechsLactat = DataFromTimePoint(SeriesTimeOfValue(FCurves.Lactate, 6, EndOfLoad));
     MinWert = GetMinStep();
     MaxWert = GetMaxStep();
 }
@@ -26,7 +28,9 @@ void TTest::CalcThresholds()
     case tm_DickhuthRun: {
         const double Delta = FModel == tm_dickhuthBike ? 1.0 : 1.5;
         IAS = DataFromTimePoint(IAS.Zeit);
-        IANS = DataFromTimePoint(SeriesTimeOfValue(FCurves.Lactate, IAS.Lactat + Delta));
+        const int LastMain = LastMainIndex();
+        const double EndOfLoad = LastMain >= 0 ? FSteps.Items(LastMain)->Zeit : 0;
+        IANS = DataFromTimePoint(SeriesTimeOfValue(FCurves.Lactate, IAS.Lactat + Delta, EndOfLoad));
         break;
     }
     case tm_mader:

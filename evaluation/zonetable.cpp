@@ -12,6 +12,21 @@ QString Range(const QString &Low, const QString &High)
 {
     return Low + RangeSeparator + High;
 }
+} // namespace
+
+const QString BoundUnknownText = QStringLiteral("–");
+
+bool ZoneReferenceKnown(const TTest &Test, const TTB &Zone)
+{
+    switch (Zone.Bezug) {
+    case tb_IAS: return Test.IAS.Zeit > 0;
+    case tb_IANS: return Test.IANS.Zeit > 0;
+    case tb_AE: return Test.AE.Zeit > 0;
+    case tb_AT: return Test.AT.Zeit > 0;
+    case tb_RCP: return Test.RCP.Zeit > 0;
+    case tb_Max: return Test.MaxWert.Last > 0;
+    }
+    return false;
 }
 
 int RoundHeartRate(double HF, int Multiple)
@@ -45,6 +60,10 @@ TZoneTableColumn ZoneTableColumn(const TTest &Test, const TTB &Zone, int HRRound
     C.Upper = Test.CalcTB(&Zone, false);
     const TMeasUnit Unit = Test.LoadUnit();
     const int LoadDigits = Unit == mgu_ActWatt ? 0 : 1;
+    if (!ZoneReferenceKnown(Test, Zone)) {
+        C.Load = C.Lactate = C.HeartRate = C.Energy = Range(BoundUnknownText, BoundUnknownText);
+        return C;
+    }
     C.Load = Range(FloatToStrFixed(C.Lower.Last, LoadDigits), FloatToStrFixed(C.Upper.Last, LoadDigits));
     C.Lactate = Range(FloatToStrFixed(C.Lower.Lactat, 1), FloatToStrFixed(C.Upper.Lactat, 1));
     C.HeartRate = Range(QString::number(RoundHeartRate(C.Lower.HF, HRRoundValue)),

@@ -24,6 +24,10 @@ struct TZoneTableColumn
 
 // Heart rate brought to the nearest multiple of Multiple (at least 1), halves to even.
 int RoundHeartRate(double HF, int Multiple);
+// Whether the threshold a zone leans on was determined. The bounds of a zone whose threshold
+// was not are shown as BoundUnknownText, not as 0.
+bool ZoneReferenceKnown(const TTest &Test, const TTB &Zone);
+extern const QString BoundUnknownText;
 // Minutes and seconds for one distance unit (1000 m, or a mile for mph) at Speed;
 // empty for a unit that is no speed or a speed not above 0.
 QString PaceText(TMeasUnit LoadUnit, double Speed);

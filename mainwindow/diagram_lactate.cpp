@@ -216,8 +216,10 @@ void TLactateDiagram::SetThresholdLines(const TTest *Test)
     const bool hasLactate = Test && Test->HasMeasType(mgu_Lactate);
     TChartLine *ians = FChart->line(QStringLiteral("IANS"));
     TChartLine *ias = FChart->line(QStringLiteral("IAS"));
-    ians->setActive(hasLactate);
-    ias->setActive(hasLactate);
+    // A threshold that could not be determined gets no line, except where the user places it.
+    const bool placedByHand = Test && Test->Model() == tm_user;
+    ians->setActive(hasLactate && (placedByHand || Test->IANS.Zeit > 0));
+    ias->setActive(hasLactate && (placedByHand || Test->IAS.Zeit > 0));
     ians->setValue(Test ? Days(Test->IANS.Zeit) : 0);
     ias->setValue(Test ? Days(Test->IAS.Zeit) : 0);
     ians->setColor(IANSColor());

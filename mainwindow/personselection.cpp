@@ -73,7 +73,7 @@ void TFPersonSelection::fill()
     Grid->Reset({QString(), Translate(QStringLiteral("Name"), QStringLiteral("PersonSelection_Name")),
                  Translate(QStringLiteral("Geburtsdatum"), QStringLiteral("General_BirthDate")),
                  Translate(QStringLiteral("Strasse"), QStringLiteral("FMain_Street")),
-                 Translate(QStringLiteral("ZIP City"), QStringLiteral("FMain_ZIP City"))},
+                 Translate(QStringLiteral("PLZ Ort"), QStringLiteral("FMain_ZIP City"))},
                 {0, 180, 100, 80, 140});
     readFolder();
     {

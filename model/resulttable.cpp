@@ -124,8 +124,12 @@ TGridTable ResultTable(const TTest *Test, int DragColumn)
     const TSchwelle &max = Test->MaxWert;
     const double weight = Test->Header.Gewicht;
 
+    // A threshold that could not be determined (time 0) shows empty cells, not 0 W at 0 mmol/l.
+    const auto known = [&](int c) { return points[c]->Zeit > 0 || (c == rc_MAX && points[c]->Last > 0); };
     if (Test->Steps().Count() >= 3) {
         for (int c = 1; c <= rc_MAX; ++c) {
+            if (!known(c))
+                continue;
             const TSchwelle &p = *points[c];
             QString load = FormatFloat(UnitFormat(unit), p.Last);
             QString lactate = FloatToStrFixed(p.Lactat, 1);
@@ -147,6 +151,11 @@ TGridTable ResultTable(const TTest *Test, int DragColumn)
     }
 
     for (int c = 1; c <= rc_MAX; ++c) {
+        if (!known(c)) {
+            if (speed && c == rc_2mmol)
+                t.Set(c, 6, QStringLiteral("--:--:--"));
+            continue;
+        }
         const double load = points[c]->Last;
         t.Set(c, 5, FormatFloat(QStringLiteral("0"), EnergyExpenditure(unit, weight, load)));
         if (speed) {
@@ -226,9 +235,13 @@ TGridTable ScheduleTable(const TTest *Test, const TTrainingprofile &Plan)
             const auto &[lower, upper] = bounds[static_cast<size_t>(day->TB)];
             t.Set(1, row, zone->Name);
             t.SetColor(1, row, zone->Farbe);
-            t.Set(2, row, FloatToStrFixed(lower.Last, loadDecimals) + QStringLiteral(" - ") +
-                              FloatToStrFixed(upper.Last, loadDecimals));
-            t.Set(3, row, FloatToStrFixed(lower.HF, 0) + QStringLiteral(" - ") + FloatToStrFixed(upper.HF, 0));
+            const bool known = ZoneReferenceKnown(*Test, *zone);
+            const auto range = [known](const QString &Low, const QString &High) {
+                return known ? Low + QStringLiteral(" - ") + High
+                             : BoundUnknownText + QStringLiteral(" - ") + BoundUnknownText;
+            };
+            t.Set(2, row, range(FloatToStrFixed(lower.Last, loadDecimals), FloatToStrFixed(upper.Last, loadDecimals)));
+            t.Set(3, row, range(FloatToStrFixed(lower.HF, 0), FloatToStrFixed(upper.HF, 0)));
         }
         const int minutes = day->DauerSec / 60;
         t.Set(4, row, twoDigits((minutes / 60) % 24) + QLatin1Char(':') + twoDigits(minutes % 60));

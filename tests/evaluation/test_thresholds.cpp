@@ -193,6 +193,31 @@ private slots:
         QCOMPARE(Test.IANS, TSchwelle());
     }
 
+    // A level the lactate first reaches after the load ended was never held under load: the
+    // record is "none", as for a level never reached (the shipped cycling example peaks at
+    // 7.4 mmol/l in the recovery after 5.8 mmol/l at its last step).
+    void levelsReachedOnlyInRecoveryAreNone()
+    {
+        TTest Test;
+        FillSteps(Test,
+                  {{0, 0, 70, 1.0}, {180, 100, 100, 1.0}, {360, 150, 120, 1.1}, {540, 200, 140, 1.5},
+                   {720, 250, 160, 2.1}, {900, 0, 150, 3.2}, {1080, 0, 120, 2.8}},
+                  4, mgu_ActWatt);
+        Test.SetModel(tm_DickhuthRun);
+        EvaluateTest(Test);
+        const double EndOfLoad = Test.Steps().Items(4)->Zeit;
+        QVERIFY(Test.AerobeSchwelle.Zeit > 540 && Test.AerobeSchwelle.Zeit <= EndOfLoad);
+        QCOMPARE(Test.AnaerobeSchwelle, TSchwelle()); // 4 mmol/l: never reached
+        QCOMPARE(Test.SechsLactat, TSchwelle());
+        // IAS + 1.5 mmol/l lies above the last step's 2.1 and is reached only in the recovery.
+        QVERIFY(Test.IAS.Zeit > 0 && Test.IAS.Lactat + 1.5 > 2.1);
+        QCOMPARE(Test.IANS.Zeit, 0.0);
+        QCOMPARE(Test.IANS.Last, 0.0);
+        // The same curve without the limit rises through both in the recovery.
+        QVERIFY(SeriesTimeOfValue(Test.Curves().Lactate, 3.0) > EndOfLoad);
+        QCOMPARE(SeriesTimeOfValue(Test.Curves().Lactate, 3.0, EndOfLoad), 0.0);
+    }
+
     void crossingLinesWithoutTwoMmol()
     {
         TTest Test;

@@ -4,6 +4,7 @@
 
 #include "evaluation/evaluate.h"
 #include "evaluation/trainingprofile.h"
+#include "evaluation/zonetable.h"
 #include "frame/numbers.h"
 #include "model/resulttable.h"
 #include "model/test.h"
@@ -63,6 +64,30 @@ private slots:
         QCOMPARE(t.Text(rc_2mmol, 6), QStringLiteral("--:--:--"));
         // 16 km/h at the maximum: 1000 m in 3:45.
         QCOMPARE(t.Text(rc_MAX, 6), QStringLiteral("00:03:45"));
+    }
+
+    // A threshold that could not be determined is no threshold at 0 W and 0 mmol/l.
+    void undeterminedThresholdShowsEmptyCells()
+    {
+        TTest test;
+        FillRealisticTest(test);
+        EvaluateTest(test);
+        test.SechsLactat = TSchwelle();
+        const TGridTable t = ResultTable(&test);
+        for (int row = 1; row < t.Rows; ++row) {
+            QCOMPARE(t.Text(rc_6mmol, row), QString());
+            QVERIFY(!t.Text(rc_4mmol, row).isEmpty());
+        }
+        // Zones that lean on thresholds no longer there show unknown bounds, never "0 - 0".
+        test.IAS = TSchwelle();
+        test.IANS = TSchwelle();
+        const TGridTable zones = ZoneTable(&test, test.Trainingsprofile(), 1);
+        bool unknown = false;
+        for (int c = 1; c < zones.Cols; ++c) {
+            QVERIFY2(zones.Text(c, 1) != QStringLiteral("0 - 0"), qPrintable(zones.Text(0, c)));
+            unknown = unknown || zones.Text(c, 1).contains(BoundUnknownText);
+        }
+        QVERIFY(unknown);
     }
 
     void dragShowsShareOfMaximum()
