@@ -29,6 +29,7 @@
 #include <QDir>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -601,6 +602,15 @@ void TestImportForm::windowsWithRealData()
     cpet.ComboBox2->setCurrentIndex(5);
     const QImage cpetImage = shot(cpet, QStringLiteral("cpet_chart") + tag);
     QVERIFY(countColor(cpetImage, QColor(192, 192, 192), 20) > 500); // the load area
+    // Each cart's export in the same window, its values page filled.
+    for (const char *cart : {"cortex.xml", "cosmed.xlsx", "vyntus.txt", "zan_ramp"}) {
+        TFViaSysReaderMain window;
+        window.resize(1000, 640);
+        QVERIFY2(window.LoadFile(TestData(QStringLiteral("carts/") + QLatin1String(cart))), cart);
+        window.PageControl1->setCurrentIndex(1);
+        shot(window, QStringLiteral("cpet_") + QFileInfo(QLatin1String(cart)).baseName() + tag);
+        QVERIFY2(window.ValueGrid->model()->rowCount() >= 5, cart);
+    }
 
     TTest spiroTest;
     fillCycleTest(spiroTest);
