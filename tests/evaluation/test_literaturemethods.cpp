@@ -282,8 +282,9 @@ void TestLiteratureMethods::exactExponential()
     QVERIFY(fit.R2 > 1 - 1e-12);
     const double c = 0.015, si = 80, sf = 280;
     const double expected = std::log((std::exp(c * sf) - std::exp(c * si)) / (c * (sf - si))) / c;
-    const TMethodResult *r = Find(CalcLiteratureMethods(s), QStringLiteral("ExpDmax"));
-    QVERIFY(std::fabs(r->Load - expected) < 1e-4);
+    const std::vector<TMethodResult> results = CalcLiteratureMethods(s);
+    const TMethodResult *r = Find(results, QStringLiteral("ExpDmax"));
+    QVERIFY(r && std::fabs(r->Load - expected) < 1e-4);
     // A straight line has no exponential optimum at a finite rate.
     QVERIFY(!FitExponential({100, 150, 200, 250}, {1, 2, 3, 4}, fit));
 }
