@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tervalo: the desktop program.
 //   tervalo [--home DIR] [--screenshot FILE] [FILE]
 // FILE is a test (.itf) to open, or a CPET export to import. --screenshot saves a picture of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One refresh of the page "Testvergleiche" for ten tests of 20 steps each: the core
 // comparison (each test evaluated, rows and changes) and the rebuilt, replotted chart and grid.
 #include "frame/folders.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a two-hour breath-by-breath export (10,000 breaths, one every 0.72 s) of each
 // metabolic cart, recognised from its bytes; and the same read followed by the import into a
 // test with confirmation. Target: under 200 ms each.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One live step of dragging the IANS line on the lactate diagram, as the mouse moves it: the
 // line takes the pixel's time, the test recomputes the values at its thresholds, the result and
 // zone grids are refilled and Chart1 is drawn again. A 20-step test with 10,000 raw heart-rate

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The refresh after every edit: curves, thresholds and the zone table of a 20-step test.
 #include "evaluation/evaluate.h"
 #include "evaluation/trainingprofile.h"

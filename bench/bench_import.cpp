@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Import of large device files: a heart-rate recording of 24 h at 1 s (86,400 samples) and a
 // CPET export of 10,000 rows, each read from bytes and imported into a test with confirmation.
 // Target: under 200 ms each.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading a large test file: 5 MB of UTF-16 with 100,000 keys must take well under 100 ms.
 #include "frame/inifile.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The threshold methods of the literature for a 20-step cycling test (all 17 methods with
 // their fits, as the "Weitere Methoden" panel and evaluate --methods compute them).
 #include "evaluation/literaturemethods.h"

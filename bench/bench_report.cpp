@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One single-test report as a PDF: a 20-step test with 10,000 raw heart-rate values, its
 // training plan with five zones and 28 days, the shipped two-page template with the lactate,
 // load and assessment diagrams drawn as vectors (offscreen). Reports the PDF's size.

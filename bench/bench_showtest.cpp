@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One full refresh of the main window (ShowTest) for a 20-step test with 10,000 raw heart-rate
 // values: person fields, data-entry grid, evaluation, result and zone grids, calendar.
 // The diagrams are left out (their refresh hook is cleared); they have a benchmark of their own.

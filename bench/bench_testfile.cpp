@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The test file with a long recording: 20 steps and 20,000 raw values (a heart-rate file of
 // five and a half hours, one value a second). Targets: load under 50 ms, save under 100 ms,
 // header-only reads of 1,000 such files (a test list over a full folder) under 1 s.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Listing a data folder as the test selection and "tervalo-cli list" do: header-only reads of
 // every test. Target: a folder of 2,000 tests, each with 20 steps and 5,000 raw heart-rate
 // values (about 3 MB a file, 6 GB together), listed in under 1 s.

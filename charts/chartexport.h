@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Getting a chart out of the window: a bitmap file, a PDF, or a printed page.
 #include <QString>

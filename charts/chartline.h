@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A vertical line at a value of a key axis (a threshold), spanning every axis rect that shows
 // that key axis. It does not own the threshold: dragging it emits moved()/released() with the

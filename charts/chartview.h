@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The chart widget every diagram of the program is drawn with: series found by name, a lower
 // axis rect for the load profile, draggable threshold lines and points, decorations below and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Lines, boxes and texts drawn on a chart at axis values or at the edges of an axis rect, with
 // pixel offsets: guide lines to a threshold, zone boxes and bars, labels. They are placed anew

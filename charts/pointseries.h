@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A series of single points, each with its own colour and a tag that ties it to what it was
 // drawn from (the step index). Optionally joined by a line (the crossing-line helpers).

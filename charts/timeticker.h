@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Ticks for a time axis in days (the test's seconds / 86400) labelled "nn:ss": whole minutes,
 // also beyond 59, and seconds, at steps a reader can count (10 s ... 1 h).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Libraries are built from the sources found in their folders, so adding a file needs no
 # CMake edit. The core libraries link QtCore (and QtSerialPort for the device link) only:
 # a widget include in core code fails the build.

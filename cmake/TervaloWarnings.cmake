@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One warnings setting for every target the project compiles: libraries, the programs, tests,
 # benchmarks and fuzz targets. tervalo_warnings is an INTERFACE target; the top-level
 # CMakeLists calls tervalo_apply_warnings() last, which links it into every compiled target of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Vyntus/SentrySuite text export: a few "label:<tab>value" lines, then a tab-separated table
 // with a title row ("Tid", "Last", "HF", "V'O2", …) and a unit row ("min", "W", "1/min", …).
 #include "devices/cpetcarts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The carts that export spreadsheet workbooks: Cortex MetaSoft as an Excel 2003 XML workbook
 // (person block, summary, then the value table under a "t" / "h:mm:ss" header), COSMED as an
 // .xlsx workbook (person block in the first columns, the value table beside it from "t" / "s").

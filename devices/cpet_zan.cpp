@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ZAN export: ini-like sections. [person] holds the athlete, [parameter] one line
 // "P=<id>,<scale>,<title>" per column, [Data] one line "B<n>=<flag>,<v1>,<v2>,…" per breath with
 // each value an integer to be divided by its column's scale, [Start] the phase starts in seconds.

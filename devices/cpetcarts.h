@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One reader per metabolic cart's export, each filling a TCpetSource from the file's bytes.
 // Each returns an empty text when it read the export, else the reason (file, row, column).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The columns of the CPET value table and how a cart's column is matched to one of them: by
 // its title and its unit, never by its position. A value-table column always holds the unit

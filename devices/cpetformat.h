@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The metabolic-cart exports the CPET import understands, and how a file is recognised as one
 // of them: by what it holds (a zip of workbook parts, a spreadsheet XML workbook, the ini-like

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The layout of a CPET text export: athlete and test data on fixed lines, column titles on
 // line 12, value and marker lines from line 15 to just before the summary, predicted values
 // after the time-averaging line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The export of a CPET (spiroergometry) system read into two tables: the value table (one row
 // per breath or averaging interval) and the step table (the values at each detected step end,

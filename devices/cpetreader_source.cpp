@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A cart's export, already matched column by column, into the reader's records and tables:
 // the same value table, marker positions and step table the ViaSys layout gives.
 #include "devices/cpetreader.h"

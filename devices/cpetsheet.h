@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The carts that write a table with a title row and a unit row (a tab-separated text or a
 // spreadsheet) share one reading: find the table by its time title and time unit, match each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "devices/cpetsource.h"
 
 #include "devices/rawimport_text.h"

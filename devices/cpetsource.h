@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the reader of one cart's export found, in the units of the value table: person and test
 // fields, and one row per breath or interval with its time, its values by value-table column,

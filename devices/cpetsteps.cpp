@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Step detection on the load column of a CPET value table, and the step table built from it.
 #include "devices/cpetreader.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A grid of texts with a whole number attached to each cell: the value table and the step table
 // of a CPET export as the reader window shows them and the import reads them. Reads outside the

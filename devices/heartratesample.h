@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One heart rate at a moment of a recording, whatever device or file it came from.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Heart rate recorded by sports watches and exported as a track: Garmin Training Center XML
 // (TCX: Trackpoint with Time and HeartRateBpm/Value) or GPX 1.1 (trkpt with time and the

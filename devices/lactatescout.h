@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The link to a Lactate Scout analyser over a serial port: asks for its identity, downloads and
 // decodes its memory, notices announced measurements and logs all traffic. It shows nothing

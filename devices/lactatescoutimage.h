@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The analyser's measurement memory: 250 records of 14 bytes and 4 unused trailing bytes.
 #include "devices/lactatescouttest.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulated download: ten made-up tests of ten measurements, for trying the reader
 // without an analyser.
 #include "devices/lactatescout.h"

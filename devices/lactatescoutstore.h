@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The test store (.tst): every test read from the analyser with its title, as an ini file.
 #include "devices/lactatescouttest.h"

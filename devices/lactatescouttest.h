@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One test as read from the Lactate Scout analyser: its measurements in memory order.
 #include <QDateTime>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "devices/pa7000.h"
 
 #include "devices/pa7000_reader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Heart-rate recordings: Polar HRM files (read and written) and the older line-based PA7000
 // family of heart-rate analysis files (read). A recording is a header, heart-rate samples every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Polar HRM files: an ini-style header ([Params], [IntPhaseIndex]) followed by plain data
 // sections ([IntTimes] laps, [LactateSteps], [PerformanceSteps], [HRData] samples).
 #include "devices/pa7000.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The older line-based heart-rate files of the PA7000 family: every field has its fixed line,
 // the samples one per line, steps in fixed 13-character columns.
 #include "devices/pa7000.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Internal to the heart-rate file reader: the readers of the single formats share the lines,
 // the target and one way to give up on a line that cannot be read.

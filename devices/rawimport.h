@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Raw device data attached to a test: heart-rate samples of a recording (device 30), lactate
 // values of an analyser test (device 10) and a complete CPET export (device 5). The import

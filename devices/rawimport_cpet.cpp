@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A CPET export into the working copy: header, load unit, raw values of device 5, steps at the
 // detected step ends, phase ends, ventilatory threshold times and predicted values. Everything
 // is converted first and written only when all of it could be read, so a failed import leaves

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text helpers shared by the readers of device files (heart-rate files, CPET exports): the
 // bytes a device program wrote become lines, and the date and time texts in them day numbers.

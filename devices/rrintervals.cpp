@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "devices/rrintervals.h"
 
 TRRHeartRates HeartRatesFromRR(const std::vector<std::int32_t> &Intervals)

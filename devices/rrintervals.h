@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Beat-to-beat (R-R) intervals as heart rates: each interval of n ms is a heart rate of
 // 60000 / n at the moment the beat ends, the running sum of the intervals. Intervals no heart

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Builds analyser memory images from a description: tests of given phases, single
 // measurements, unused slots, and records altered by hand (flags, bad BCD dates). The

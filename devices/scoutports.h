@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Serial ports for the analyser link. The stored setting is a port number as users know it
 // ("COM 3"); on this platform number n is the n-th serial port the system lists, ordered by

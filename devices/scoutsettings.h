@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The reader's own files in the program folder: Settings_LScout.ini (which port) and
 // Scout_Log.txt (the link's log).

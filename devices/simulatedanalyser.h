@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A Lactate Scout stand-in on a pseudo-terminal: the link opens DevicePath() like a real
 // serial device, and this end answers "gethmgid" and "getmdata" from a memory image. Replies

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The V-slope plot of a test's respiratory raw values: one gas quantity over another, the
 // points coloured by the phase between the thresholds AE, AT and RCP, the three threshold

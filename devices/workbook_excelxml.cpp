@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Excel 2003 XML ("XML Spreadsheet"): Workbook > Worksheet > Table > Row > Cell > Data, rows
 // and cells numbered by ss:Index where the writer skipped some, merged cells by ss:MergeAcross.
 #include "devices/workbookxml.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Office Open XML workbook (.xlsx): a zip holding xl/workbook.xml (the sheets in order), its
 // relations (which part holds which sheet), the shared strings, the styles (which number
 // format a cell shows) and one XML part per worksheet.

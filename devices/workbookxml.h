@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Spreadsheet workbooks as the cell sheets the CPET table reading takes: the Excel 2003 XML
 // workbook (one XML file, read with QXmlStreamReader) and the Office Open XML workbook (.xlsx,

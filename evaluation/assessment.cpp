@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "evaluation/assessment.h"
 #include "frame/numbers.h"
 #include "frame/translate.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The performance rating against age- and sex-dependent reference values.
 #include <QString>

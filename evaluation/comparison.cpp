@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "evaluation/comparison.h"
 
 #include "evaluation/evaluate.h"

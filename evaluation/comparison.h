@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The comparison of the loaded tests: per test the points at 2, 4 and 6 mmol/l, IAS, IANS and
 // the maximum as the evaluation left them, its step values and fitted curves over load, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the comparison grid shows, and the table of changes between one person's tests that
 // the command line prints, as tables of texts (row 0 and column 0 are the headers).

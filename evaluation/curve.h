@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Smoothed curves through measured points and the lookups the evaluation reads off them.
 #include "model/testtypes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Least-squares fits of lactate over load: polynomial, exponential plus constant, natural
 // cubic spline, and continuous broken lines. Each fit reports its coefficient of

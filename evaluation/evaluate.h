@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one evaluation of a test, run after every change: the main window's refresh, the
 // command-line tool and the reports all go through it.

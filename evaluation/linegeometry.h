@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Straight lines of the crossing-lines model: X time in seconds, Y lactate.
 #include "model/testtypes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Lactate threshold methods of the published literature, computed beside the program's own
 // threshold models so a test can be compared with them: log-log break point, fixed lactate

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The table of the literature methods as the window, the command-line tool and the reports
 // show it: one row per method with load, lactate, heart rate, fit and R², or why it has no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The smoothed curves of a test and the two record-valued lookups on them.
 #include "evaluation/curve.h"
 #include "model/test.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The threshold models: fixed-lactate points, IAS search, IANS by the selected model.
 #include "evaluation/curve.h"
 #include "evaluation/linegeometry.h"

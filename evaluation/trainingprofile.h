@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A training plan: zones defined relative to a threshold of a test, and a schedule of
 // training days. Stored as a .tpr template or inside a test file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The training-plan file: a .tpr template, or the plan sections inside a test file.
 #include "evaluation/trainingprofile.h"
 #include "frame/inifile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Estimate of the maximal oxygen uptake from the maximal load.
 #include "frame/numbers.h"
 #include "model/test.h"

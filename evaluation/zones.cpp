@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bounds of a training zone applied to a test.
 #include "evaluation/curve.h"
 #include "evaluation/trainingprofile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "evaluation/zonetable.h"
 #include "evaluation/trainingprofile.h"
 #include "frame/numbers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The values the zone grid and the reports show per training zone.
 #include "model/measunit.h"

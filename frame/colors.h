@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Colour helpers on blue-green-red ints (0x00BBGGRR), the form the model and files keep.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The diagram choices that survive a restart in Components.ini: the ventilatory quantities of
 // the CPET and load diagrams and of the V-slope window, and three scaling switches.

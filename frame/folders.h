@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The folders beside the program. Every function returns a path with a trailing "/".
 #include <QString>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A font as the settings files store it; the GUI converts it to and from QFont.
 #include <QString>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // In-memory ini file: every format of the program (tests, plans, profiles, settings, language
 // files) is read and written through it. Sections and keys are compared without regard to case

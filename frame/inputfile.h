@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading a file that came from outside: only a regular file is read, and only up to a size no
 // test, plan or device file comes near, so a device (/dev/zero), a pipe without a writer or a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The translation engine: texts asked for by identifier with a German default, looked up in
 // the resources file of the current language ("Resources_ENG.ini"), then in its dictionary

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The table of languages the program knows, by Windows language identifier (LCID): the
 // identifiers are stored in language files and in the report language list. The abbreviation

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Number texts as users see them and files hold them. The program's decimal separator is
 // process-wide (the main window sets ","); nothing here uses the C locale or std::to_string.

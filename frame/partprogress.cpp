@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "frame/partprogress.h"
 
 void TPartProgress::Progress(const QString &Text, bool &Cancelled, int Level, double Percent)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Progress of one part of a longer operation (file i of n): the part's level-1 reports are
 // mapped into its share of the whole, so the window moves on from file to file and closes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What long file operations report to: the progress window fills it in the GUI, tests and
 // tervalo-cli pass their own or none. Core code never opens a window itself.

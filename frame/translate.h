@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one lookup every user-visible text goes through: an identifier with its German default.
 #include <QString>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What every CPET reader must keep whatever bytes it is given: the step table within its 255
 // steps and the value table, and an import that either takes the whole export or leaves the

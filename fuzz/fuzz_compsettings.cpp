@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Components.ini lies beside the program and may be damaged or edited by hand: any bytes read
 // as diagram settings with every quantity a known one, and what was read survives a write and
 // a second read unchanged.

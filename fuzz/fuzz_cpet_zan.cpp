@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ZAN ini-like exports come from another system: any bytes read as one must parse
 // without a crash and keep the tables and the import whole (see cpetfuzzcheck.h).
 #include "cpetfuzzcheck.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The per-window texts of a resources file ([TFOptionen.btnOK] Caption, Tooltip, Width, ...)
 // come from a file users edit: any bytes must translate real windows without a crash, give the
 // same texts when translated again, and read back the same after translation mode wrote them.

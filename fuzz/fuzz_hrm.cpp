@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Heart-rate files come from devices and other programs: any bytes must read without a crash,
 // keep the sample lists in step with the header, and an HRM file must survive a write.
 #include "devices/pa7000.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Watches' TCX and GPX tracks come from other programs: any bytes must read without a crash,
 // give samples in time order with heart rates a watch can record, or fail with a reason and
 // no samples; an import that fails leaves the test's heart rates alone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ini reader takes any bytes: files from other programs, damaged or truncated files.
 #include "frame/inifile.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The language files lie beside the program and may be edited by hand or come from another
 // installation: any bytes in Language.ini, the resources file or the dictionary must give a
 // language, texts and a file that reads back the same.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The step-profile reader takes any bytes: hand-edited, damaged or foreign ".pro" files. A
 // profile that could be read writes and reads back to the same profile and the same bytes.
 // The same bytes as a template name: a name the check lets through stays in its folder.

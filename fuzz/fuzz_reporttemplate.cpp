@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Report templates are edited by hand: any bytes read as a template without a crash, keep
 // their lengths within bounds, and lay out over an empty report source in bounded pages.
 #include "report/reportlayout.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the analyser sends and what a test store holds are outside input: any memory image,
 // any byte stream cut into any chunks, and any store file must be taken without a crash, and
 // the link must end every reply in a sound state.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The analyser link driven with its timers over a real pseudo-terminal: a port that chatters
 // without answering, one that stays silent, one that breaks off half-way, one that answers in
 // chunks of any size with any memory, or goes away. Whatever the other end does, every request

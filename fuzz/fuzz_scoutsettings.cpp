@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Settings_LScout.ini, the analyser window's port setting, may be damaged or edited by hand:
 // any bytes give a port number and a device, and what was read is written and read back the same.
 #include "devices/scoutsettings.h"

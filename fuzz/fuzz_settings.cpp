@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Setup.ini may be damaged or edited by hand: any bytes load as settings, and what was loaded
 // survives a save and a second load unchanged.
 #include "frame/folders.h"

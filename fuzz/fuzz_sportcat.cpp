@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sport-category files grow as users type and may be edited by hand: any bytes give a list
 // of trimmed, non-empty categories, and a category added is written and read back with the others.
 #include "frame/folders.h"

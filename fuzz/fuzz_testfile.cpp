@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The test file reader (full and header-only) and the training-plan reader take any bytes:
 // files of other programs, damaged, truncated or hand-edited files. A test that could be read
 // must write and read back to the same bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The enlarged-chart window: borrows one of the main window's charts, shows it in a window of
 // its own (for viewing or printing) and gives it back, with its popup menu, when it closes.

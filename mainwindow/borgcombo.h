@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Borg rating combo (cbBorg) laid over the rating column of the data-entry grid: the
 // ratings 6 to 20 with their verbal anchors, each item on its rating's colour.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The page "Testvergleiche": every loaded test's lactate and heart rate over load in its
 // comparison colour (QuerChart1), one load axis per load unit, a threshold mark per test, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The device and import windows plugged into the main window: "Importieren" opens the import
 // window on the active test, "Lactatwert holen" in the grid's popup takes one value from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Bewertung" (Chart4): the assessment bars (maximal performance, IANS, IAS) in % of the
 // reference, on a fixed axis from 50 to 240 with the 100 % band.

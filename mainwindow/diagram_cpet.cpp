@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/diagram_cpet.h"
 #include "charts/chartview.h"
 #include "charts/timeticker.h"

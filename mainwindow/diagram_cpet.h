@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The ventilatory controls of the diagrams: the hidden "CPET-Diagnostik" page (Chart2 with its
 // quantity combos, scaling check boxes, colour buttons and "Slope control"), the hidden panel of

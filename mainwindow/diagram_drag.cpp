@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drags on the diagrams: the chart reports where a line or point went, the test takes the
 // value, and the window refreshes (live grids while dragging, the full refresh at the end).
 #include "mainwindow/diagram_cpet.h"

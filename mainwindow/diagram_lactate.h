@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Laktatdiagnostik" (Chart1): lactate and heart rate over time with the core's smoothed
 // curves, the raw heart-rate signal, the load profile as stairs below, the IAS and IANS lines,

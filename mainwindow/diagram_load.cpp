@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/diagram_load.h"
 #include "evaluation/trainingprofile.h"
 #include "frame/translate.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Lastdarstellung" (Chart3): lactate and heart rate of the load steps over their load with the
 // smoothed curves, the threshold lines on the load axis, zone bands and labels. Recovery

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Colours, fonts and small helpers the single-test diagrams share.
 #include "mainwindow/gridpaint.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/diagrams.h"
 #include "charts/chartexport.h"
 #include "frame/folders.h"

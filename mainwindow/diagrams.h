@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The single-test diagrams of the main window and the windows that serve them: builds the
 // charts into the diagram pages, fills them from the active test on every refresh, turns drags

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: the loaded tests with the person pages and the data-entry grid on the left,
 // the evaluation (diagrams, result and zone grids), the training calendar and the comparison on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's front door: the menu window and its commands, opening tests through the
 // test selection, a new test for a person with its step profile, the options window and the
 // progress window of long file operations.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The widgets of the main window and where they sit. Behaviour is in fmain.cpp.
 #include "mainwindow/fmain.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's page of the literature methods: the table follows the active test, the
 // selected method's curve is drawn on the lactate diagram, and its point can become the IANS.
 #include "evaluation/literaturemethods.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The start and menu window: large command buttons, the program version, the language box and
 // the translation-mode switch. A command button only stores its number and closes the window;

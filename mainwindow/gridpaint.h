@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Cell painting shared by the grids of the main window: colours come from the model as
 // blue-green-red ints; cells are filled plain or with a white-to-colour gradient.

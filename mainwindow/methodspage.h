@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The page "Weitere Methoden": the threshold methods of the literature for the active test,
 // the fitted curve of the selected method and the take-over of its point as the IANS.

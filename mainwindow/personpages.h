@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The four person pages of the left column (PageControl3): address, anamnesis, training
 // anamnesis and test. Leaving a field asks the window to write all of them back.

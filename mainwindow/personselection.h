@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The person selection for a new test: every person of the data folder once (read
 // header-only), or a new person by name. Rebuilt on every showing.

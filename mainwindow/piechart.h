@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The share of training time per zone (Chart5) as a pie with labelled slices.
 #include "model/resulttable.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Editing the working training plan from the main window, and keeping it as a template.
 #include "mainwindow/fmain.h"
 

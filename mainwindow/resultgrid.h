@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The result grid (ResultGrid): values at 2, 4 and 6 mmol/l, IAS, IANS and the maximum.
 #include "mainwindow/tablegrid.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The training calendar (TPGrid): one row per training day of the working plan.
 #include "mainwindow/tablegrid.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the test and the person selection share: the data folder read header-only (with the
 // progress window while a large folder is read), the grid, the filter box, a status line that

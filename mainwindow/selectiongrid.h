@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The grid of the test and person selection: whole rows selected (several at once when
 // allowed), column 0 hidden (it holds the file name), sorting by a column, a narrow-down

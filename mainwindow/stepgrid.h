@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The data-entry grid (MainGrid): one row per step of the active test with load, time, heart
 // rate, lactate and Borg rating. Rows are numbered as the user sees them: row 0 is the header,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speed converter behind the data-entry grid's popup: the load of the current step is
 // preset in the test's speed unit, and on OK the converted speed becomes that step's load.
 #include "mainwindow/stepgrid.h"

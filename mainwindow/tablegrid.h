@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A read-only grid that shows a TGridTable of the core: row 0 and column 0 are its headers,
 // cells carry the table's colours. The result, zone and schedule grids are made of it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Zone quick settings: the lower and upper percentage of one zone of the working training
 // plan, edited while the zone table and the diagrams follow. The window edits the plan it was

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The list of loaded tests (cbTestSelect): one item per test in list order, each drawn with
 // a bar in the test's colour so the comparison colours are recognisable.

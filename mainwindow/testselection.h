@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The test selection: the tests of the data folder, read header-only, to open one or several
 // of them, narrowed by a text filter; marked tests can be deleted (moved into the folder's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The zone grid (TBGrid): one column per training zone of the working plan with its load,
 // lactate, heart-rate, energy and pace ranges. A click on a zone name asks for its settings.

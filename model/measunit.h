@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every measured or derived quantity and its unit. The ordinals are stored in files and index
 // the target values of a test, so the order is fixed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The person and anamnesis fields of the main window as texts, and how they go back into the
 // test header. Weight and height are held in kg and cm and shown in the display units.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The training-plan templates offered in the main window: the .tpr files of the language
 // folder below "Training Profiles".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The values a lab can have measured: what the data-entry grid takes from the keyboard, and
 // whether the steps of a test follow each other in time. Stored files are not checked: a test

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The raw device values of a test and how they are laid onto its steps.
 #include "model/test.h"
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the result grid, the zone grid and the training calendar of the main window show, as
 // tables of texts and cell colours. Row 0 and column 0 are the headers.

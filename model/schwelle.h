@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // All values of a test at one point of time. The same record is a step, a raw device value
 // and a threshold or marker point.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sport categories offered in the person fields: a plain text file per language
 // ("Sportcat_DEU.txt" in the program folder), one category a line, growing as users type new ones.

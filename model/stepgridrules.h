@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The data-entry grid as rows of texts: what a row shows of a step, how typed rows go back
 // into the steps, and the row operations of its popup. The window only moves texts around.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/steps.h"
 
 T_Steps &T_Steps::operator=(const T_Steps &Source)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The owning, ordered list of step records of a test.
 #include "model/schwelle.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One graded exercise test: header, steps (rest step 0, main steps 1 .. HBEndIndex, recovery
 // steps after it), raw device values, threshold records, model, load unit, target values and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TTest::Save and TTest::Load: the test file on disk, its backup and the progress reports.
 #include "model/testfile.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The test file (.itf): one test with its raw values and its training plan in one ini text.
 // TTest::Save and TTest::Load are the front door; the pieces below also serve the test list,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Section and key names of the test file, shared by its writer and reader. Keys of steps and
 // raw values get the index of the record appended ("LoadValue0", "ValueTime12").

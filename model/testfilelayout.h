@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the sections of an ini file lie, found without parsing a single value. The test file
 // reader hands the small sections to TNewIniFile and reads the raw values itself, and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pieces of the test file reader: strict number conversion, the messages that name what was
 // wrong, and the fast reader of the raw values (tens of thousands of keys in one section).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reader of the test file. The small sections are read through TNewIniFile; the raw
 // values, most of a file, by the fast reader of testfileparse.cpp. Everything is read into
 // local values first and given to the test only when the whole file could be read.

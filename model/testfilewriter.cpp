@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The writer of the test file. Sections General to SetValues go through TNewIniFile; the raw
 // values (tens of thousands of keys) are written as text directly, in the same form.
 #include "model/testfile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The athlete and anamnesis data of a test.
 #include <QString>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tests stored in a data folder, read header-only: what the test and person selection
 // windows and "tervalo-cli list" show. A file that cannot be read is listed with its reason

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tests open at the same time. The list owns its tests; each test it creates knows it.
 #include <QStringList>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tests a user has open in the main window, which one is active, and the training plan
 // shown for it. Everything the window does with whole tests (new, open, save, reload, close,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Captions, unit texts, display formats and conversions of the measured quantities.
 // Captions go through the translation lookup; unit texts are fixed except a few words.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The training calendar of the plan editor as rows of texts, and the way typed rows go back
 // into the plan. Day r of the plan is calendar row r + 1; row 0 holds the headings.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The zones of the plan editor: adding and removing a zone, the selection lists of the zone
 // fields, the fields of a zone and back, and what the illustration of a zone shows.

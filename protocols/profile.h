@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A step profile: the template of a graded exercise protocol (first load, increment, step
 // length, number of steps, recovery measurements), stored one per ".pro" file in the profiles

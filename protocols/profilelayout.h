@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a step profile makes of a test: the load steps it lays out, and the preview and
 // summary the profile window shows of it.

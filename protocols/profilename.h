@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Names of profile files. A profile is saved to the profiles folder joined with its name, so a
 // name must stay one plain file name there: no folders, no way out, nothing a file system

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The step profiles of the profiles folder. The list owns its profiles.
 #include "protocols/profile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Running speeds in km/h, m/s and miles per hour, and the times they give over fixed
 // distances from 25 m to the marathon. One conversion, through metres per second.

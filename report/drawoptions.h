@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A grid of the main window printed as a table: which cells are drawn where, in which colours
 // and with which text lines. The painter only draws the cells this computes.

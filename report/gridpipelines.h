@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pipelines over the main window's grids: the step data (or, in a comparison report, the
 // comparison grid) and the training calendar, with their cursor rules, row formats and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A laid-out report: pages of placed elements in millimetres from the page's top left corner.
 // The painter (report/ui) draws it on a PDF page, a printer page or the preview.

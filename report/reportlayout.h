@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fills a loaded template from a report's source and lays it out on pages: the named
 // components get the grid headings, the charts, the logo and the tables; the bands are placed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Data pipelines: a template's detail bands repeat over a pipeline's records and its
 // data-bound texts show a pipeline field of the current record. Pipelines are found by their

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Everything a report is filled from, taken in the report language when the report is
 // started: the general data of the test, the step-data, comparison and training-plan grids

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/reporttemplate.h"
 
 void TReportTemplate::ForEachComponent(const std::function<void(TReportComponent &)> &Visit)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A report template in memory: the page, the page header and footer, and the body bands
 // (title, static bands, detail bands that repeat over a pipeline's records, summary) with their

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads a report template from its text form (report/TEMPLATES.md). Readers of outside input
 // never throw: what cannot be used is reported with the file, the line and the problem, and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Puts the licence line at the top of every source, build and script file that lacks it
 # (idempotent); scripts/check-licence.sh checks it.
 set -euo pipefail
@@ -6,7 +7,7 @@ cd "$(dirname "$0")/.."
 line='SPDX-License-Identifier: GPL-3.0-or-later'
 git ls-files -- '*.cpp' '*.h' '*.cmake' 'CMakeLists.txt' '*/CMakeLists.txt' '*.sh' '.ci/run' \
   | grep -v -E '^(tests/data|fuzz/corpus|resources)/' | while IFS= read -r f; do
-  grep -q "$line" "$f" && continue
+  head -3 "$f" | grep -qF "$line" && continue
   case "$f" in
     *.cpp|*.h) sed -i "1i // $line" "$f" ;;
     *.sh|.ci/run)

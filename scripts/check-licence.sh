@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a source, build or script file of the repository lacks its licence line
 # (scripts/add-licence.sh adds it: "SPDX-License-Identifier: GPL-3.0-or-later" near the top).
 set -euo pipefail

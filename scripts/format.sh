@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Formats the C++ sources of the repository with .clang-format.
 #   bash scripts/format.sh           formats every tracked .cpp and .h in place
 #   bash scripts/format.sh --check   changes nothing; lists what is not formatted and fails

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets in build-fuzz/ and runs them.
 #   scripts/fuzz.sh --smoke            every target for a few seconds (what the test run does)
 #   scripts/fuzz.sh TARGET SECONDS     one target for a long run by hand (builds only it)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package (build-deb/, PACKAGE_BUILD_DIR overrides) and checks that it holds
 # the program, the desktop entry, the file types, the icon, the metainfo, the manual and the
 # licence. Install it with: sudo apt install ./build-deb/tervalo_*.deb

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Pictures of the page "Testvergleiche" with three tests of one athlete over a season (German
 # and English), of the training-plan editor and of the speed converter, made under Xvfb.
 # Usage: scripts/screenshot-comparison.sh [OUTPUT_DIR]   (BUILD_DIR picks the build, default build)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Pictures of the device windows (analyser reader, import, CPET export, V-slope) with real data,
 # in German and English, made under a virtual X server:
 #   bash scripts/screenshot-devices.sh DIR      (BUILD_DIR as for scripts/build.sh)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the three visible diagram pages (Laktatdiagnostik, Lastdarstellung, Bewertung) with a
 # cycling and a running test under Xvfb and saves the main window as PNG files.
 # Usage: scripts/screenshot-diagrams.sh [OUTPUT_DIR]   (BUILD_DIR picks the build, default build)

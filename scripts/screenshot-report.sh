@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Pictures of the reports: every shipped template rendered by tervalo-cli to PDF and each page
 # turned into a PNG with pdftoppm, and the report window with its preview under Xvfb.
 # Usage: scripts/screenshot-report.sh [OUTPUT_DIR]   (BUILD_DIR picks the build, default build)

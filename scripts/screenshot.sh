@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A picture of the main window with a realistic test loaded, made under a virtual X server:
 #   bash scripts/screenshot.sh [OUT.png]      (BUILD_DIR as for scripts/build.sh)
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds everything (program, tests, benchmarks, fuzz targets) and
 # runs the whole test suite; exits non-zero on any failure.
 set -euo pipefail
@@ -6,6 +7,8 @@ cd "$(dirname "$0")/.."
 export QT_QPA_PLATFORM=offscreen
 export BUILD_DIR=${BUILD_DIR:-build}
 bash scripts/setup.sh
+# Every source, build and script file carries its licence line.
+bash scripts/check-licence.sh
 bash scripts/build.sh
 
 # Fuzz targets: built with clang and libFuzzer, each run for a few seconds on its seeds.

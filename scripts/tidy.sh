@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs clang-tidy with the checks of .clang-tidy over the core folders (frame/, model/,
 # evaluation/), or over the files given; exits non-zero when it reports anything.
 #   bash scripts/tidy.sh                 the core folders

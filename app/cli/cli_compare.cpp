@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tervalo-cli evaluate --compare: loads several tests, evaluates each as the main window does
 // and prints the comparison grid and how each person's values moved from test to test.
 #include "evaluation/comparison.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tervalo-cli evaluate: loads tests, evaluates each as the main window's refresh does and
 // prints thresholds, training zones, assessment and VO2max, as tables or as JSON.
 #include "cli_methods.h"

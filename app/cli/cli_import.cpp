@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tervalo-cli import: the batch path of the import window. Heart-rate files, analyser tests
 // from a test store and CPET exports go into an existing test or a new one, which is saved.
 #include "devices/cpetformat.h"

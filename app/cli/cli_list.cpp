@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tervalo-cli list: the tests of a data folder as the test selection shows them, from
 // header-only reads. A file that cannot be read is listed with its reason.
 #include "app/cli/cli_commands.h"

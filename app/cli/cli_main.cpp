@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tervalo-cli: the batch front door over the core (evaluate, import, report, scout).
 #include "app/cli/cli_commands.h"
 

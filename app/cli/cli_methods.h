@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The literature threshold methods in the output of tervalo-cli evaluate --methods.
 #include <QJsonArray>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tervalo-cli report: the report of one test, or the comparison report of several, as a PDF
 // file, made by the same engine as the report window, with the charts drawn offscreen.
 #include "evaluation/evaluate.h"

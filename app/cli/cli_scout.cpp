@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tervalo-cli scout: reads a Lactate Scout analyser (or the simulation) and prints or stores
 // its tests, prints a stored test file, lists the serial ports, or plays the analyser on a
 // pseudo-terminal for trying the link without a device. Same code as the reader window.

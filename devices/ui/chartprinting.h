@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Drucken" on the device windows' charts: the printer dialog, then the chart on one landscape
 // page. The dialog is a hook so tests print to a file without a window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The CPET export window: the athlete and test data, the value table with the phase colours,
 // the values at the step ends, and a chart of up to three columns over time with an AT line.

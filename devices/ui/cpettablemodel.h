@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A CPET table (value or step table) as a view model: row 0 of the table is the header, the
 // cells below it are the rows; each row may carry a background colour.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The import window: raw device data laid onto the active test. It works on a copy of the
 // test (heart-rate file, an analyser test, a CPET export), shows the raw values over time with

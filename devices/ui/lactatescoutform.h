@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Lactate Scout reader window: connects to the analyser (or the simulation), downloads
 // its memory with progress, shows the tests and measurements, lets the user correct and title

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Signal lamps: TLED (the lamp alone), TLEDLabel (a lamp with a caption that may follow its
 // state) and TLEDLabelTimer (a lamp label that goes dark by itself a while after being lit).

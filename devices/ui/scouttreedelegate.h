@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Measurement rows of the reader window's tree: a grey band (black when selected) with the
 // phase colour as a bar in front and a mark for values in a diagnostic or error state. Test

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The V-slope control window: one gas quantity of the test's raw values over another, the
 // points coloured by the ventilatory thresholds, the three threshold points, the local slope

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A panel that lines up its buttons from the left or the right edge, a gap apart, all as
 // high as the first; optionally each as wide as its caption.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the translation engine reads and writes on a component: caption, hint, text hint,
 // notes, width and tag, whatever Qt class holds them. A component is a named object below a

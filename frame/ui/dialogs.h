@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every modal question the program asks goes through one provider: the message dialog, the
 // file and folder dialogs, the colour dialog and the text queries. The program runs with the

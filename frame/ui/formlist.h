@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The forms that take part in translation, in creation order: their names (as the form list
 // has always held them) and the live windows the language switch retranslates.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Translating a form and its components by form class and component name, and writing their
 // texts back in translation mode. The texts live in the resources file of the current language

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A large command button with a caption and a second line of note text below it, lit up while
 // the mouse is over it. The note is the "Notes" text the translation engine reads and writes.

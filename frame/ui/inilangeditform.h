@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The component editor of translation mode: the translator edits a component's caption, hint,
 // text hint, notes and width in place; Cancel puts everything back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "frame/ui/inputwin.h"
 
 #include "frame/ui/autosizepanel.h"

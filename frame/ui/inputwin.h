@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small modal window that asks for one text, number, whole number or time.
 #include "frame/ui/quellixform.h"

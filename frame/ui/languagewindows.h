@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window side of the translation engine: it asks the translator through the dialog
 // provider, retranslates and writes the open forms, and in translation mode takes the mouse

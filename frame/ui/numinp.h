@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A one-line field for numbers of a chosen type and range: it lets through only keys that can
 // make a number, shows the value formatted, and refuses to be left with an invalid text.

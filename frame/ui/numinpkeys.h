@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The typing rules of the numeric field, apart from the widget: what a key does to the text
 // and the caret, and whether it is refused with a beep.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The options window: customer data with the report logo, and program settings. It edits a
 // TOptions record: its own (loaded on creation, saved on destruction) or one the caller holds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The progress window of long file operations: one or two levels, each with a bar, a label and
 // a list of messages, and a cancel button whose flag callers read on their next report.

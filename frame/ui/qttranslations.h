@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Qt's own texts (standard file, print, colour and message dialogs) in the program language.
 #include <QObject>

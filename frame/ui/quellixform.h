@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The base of the program's windows: Arial 8, a place in the form list, translation when
 // created and before modal showing, and the translation-mode hooks. A derived window builds its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A dialog provider with answers given in advance, for tests: it records every question and
 // answers from its queue; a question without a matching answer is recorded as unanswered and

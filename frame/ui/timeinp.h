@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A masked field for hours, minutes and seconds ("01:02:05").
 #include <QLineEdit>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The step-profile window: pick a profile of the profiles folder, change its values in a
 // sentence of fields, see the steps it lays out, store it as a new template, or open the

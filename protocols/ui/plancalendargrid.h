@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two lists of the plan editor that zones travel between: the owner-drawn zone list, whose
 // entries can be dragged, and the calendar grid, whose zone cells take a dropped zone, edit the

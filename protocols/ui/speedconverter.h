@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The speed converter: a running speed in km/h, m/s or miles per hour, or the time for one of
 // the distances from 25 m to the marathon; the value typed last is the source and every other

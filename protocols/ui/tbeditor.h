@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The training-plan editor: the zones of a plan with their fields and illustration, the
 // calendar of training days, the recommendations and the share of training time per zone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Gewählter Trainingsbereich": a small picture of the selected zone, a bar in its colour
 // between marks (horizontal for lactate and heart rate, vertical for load) with the captions

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The report window: the templates of the print kind and report language, the preview with
 // page navigation, the report language, "Design" (the template editor), "Drucken ..." and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The charts of a report, drawn as vectors onto any painter: the single-test diagrams
 // ("Chart1" lactate and heart rate over time, "Chart3" over load, "Chart4" assessment,

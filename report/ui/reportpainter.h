@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Draws the pages of a laid-out report with a QPainter: on a PDF page, a printer page or the
 // preview. Texts, lines and tables are drawn as vectors at the device's resolution; charts are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The report as it will be printed, one sheet at a time, scaled to the widget.
 #include "report/reportdocument.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Design": the template's text beside a live preview that is made again after every edit,
 // the problems of the text with their lines, and saving back to the file.

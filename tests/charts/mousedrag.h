@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Synthesised mouse drags on a widget: press, moves in steps, release, as a user does it.
 #include <QApplication>

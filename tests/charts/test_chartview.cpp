@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chart layer on its own: dragging lines and points, the lower axis rect, automatic and
 // equal scaling, decorations and export.
 #include "charts/chartexport.h"

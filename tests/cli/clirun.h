@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs the built tervalo-cli in the current program folder (--home), as a user runs it.
 #include <QByteArray>

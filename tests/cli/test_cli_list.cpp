@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tervalo-cli list, run as a user runs it, on the example tests shipped in Data/.
 #include "clirun.h"
 #include "testhome.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CPET text exports read into the value table and the step table: languages, time formats,
 // markers, predicted values, step detection with pauses, recovery ends and the 255 limit.
 #include "devices/cpetreader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Metabolic-cart exports as the carts write them: each recognised by its content, its columns
 // matched by title and unit into the value table, imported into a test in the model's units;
 // foreign files refused naming the file and the line that does not fit; damaged rows named by

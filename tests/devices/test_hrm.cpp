@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Heart-rate files: real Polar HRM recordings, their CR LF / Latin-1 variants, the older PA7000
 // line formats, the HRM writer and the step operations.
 #include "devices/pa7000.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Heart rate from watches' TCX and GPX tracks: times from the timestamps (a pause stays a gap),
 // device-30 raw values in a test, and files without heart rate or with damaged points refused
 // without touching the test.

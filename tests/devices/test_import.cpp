@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Raw device data into a test: heart-rate samples, an analyser test with its phases, a CPET
 // export with header, steps and phase ends, and the confirmation that lays them onto the steps.
 #include "devices/cpetreader.h"

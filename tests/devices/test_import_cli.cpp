@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tervalo-cli import run as a lab would run it: files in, a saved test out, and a failed run
 // that leaves the test file as it was.
 #include "devices/lactatescoutstore.h"

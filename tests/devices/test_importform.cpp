@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The import window with a real heart-rate file and the analyser, the CPET export window with
 // the German and English fixtures, the V-slope window, their wiring into the main window, and
 // the road from the analyser to the thresholds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tervalo-cli scout against the simulated analyser on a pseudo-terminal, and its files.
 #include "devices/lactatescout.h"
 #include "devices/scoutimagebuilder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Lactate Scout reader window against the simulated analyser on a pseudo-terminal, and
 // the lamp it lights when the analyser announces a measurement.
 #include "devices/lactatescout.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The analyser link over a real serial port: a pseudo-terminal with the simulated analyser
 // at its other end.
 #include "devices/lactatescout.h"

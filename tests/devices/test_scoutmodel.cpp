@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The analyser's tests in memory, the decoding of its memory image and the simulated download.
 #include "devices/lactatescout.h"
 #include "devices/lactatescoutimage.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The analyser's test store (.tst), its settings file and its log file.
 #include "devices/lactatescout.h"
 #include "devices/lactatescoutstore.h"

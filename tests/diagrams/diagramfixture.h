@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Tests as the diagrams meet them: a cycling test with a recorded heart-rate signal and a
 // treadmill test with lactate pauses, a zone plan relative to the IANS, and the main window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Components.ini: the diagram component settings survive a restart, a missing file gives the
 // defaults, and restoring a check box does not run its click action.
 #include "testhome.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The single-test diagrams in the main window, driven by synthesised mouse events: threshold
 // lines and points are dragged as a tester does it, the test and the grids follow.
 #include "diagramfixture.h"

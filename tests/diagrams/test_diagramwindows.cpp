@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windows around the diagrams: the popup (print, export, single view), the enlarged chart
 // that borrows a chart and gives it back, and the zone quick settings.
 #include "diagramfixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three visible diagram pages rendered with a cycling and a running test: each page draws
 // its curves, thresholds and zones. With TERVALO_SCREENSHOT_DIR set the main window is saved
 // once per page and test (scripts/screenshot-diagrams.sh runs this under Xvfb).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "evaltestdata.h"
 
 void FillSteps(TTest &Test, const std::vector<TStepRow> &Rows, int HBEndIndex, TMeasUnit LoadUnit)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Realistic graded exercise tests for the evaluation tests.
 #include "model/test.h"

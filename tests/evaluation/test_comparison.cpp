@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The comparison of several tests: rows as the evaluation left each test, and the changes
 // between consecutive tests of one person.
 #include "evaltestdata.h"

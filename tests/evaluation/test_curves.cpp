@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "evaltestdata.h"
 #include "evaluation/curve.h"
 #include "evaluation/evaluate.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The threshold methods of the literature: the published reference table, fits on curves
 // of known shape, realistic tests and the tests on which a method has no answer.
 #include "evaltestdata.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "frame/folders.h"
 #include "frame/translate.h"
 #include "testhome.h"

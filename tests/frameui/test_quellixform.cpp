@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "frame/inifile.h"
 #include "frame/language.h"
 #include "frame/ui/formlist.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The English user interface is complete: every identifier the code asks for has an English
 // text in the shipped Resources_ENG.ini, and every caption of the program's windows has one.
 #include "devices/ui/cpetreaderform.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program as installed: into a temporary prefix, started with an empty home folder, with
 // its desktop entry, file types and metainfo as the desktop reads them.
 #include <QDirIterator>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A realistic cycle ergometer test (rest, eight load steps of 3 minutes, two recovery values)
 // with a five-zone plan, and small helpers to find and drive the main window's controls.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page "Testvergleiche": tests added and taken out through the grid's popup (questions
 // answered by script), the grid against the single-test result grids, load axes per unit, the
 // 2-4 mmol/l band, threshold marks, legend and points. With TERVALO_SCREENSHOT_DIR set the

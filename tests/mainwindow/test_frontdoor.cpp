@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The front door of the main window, driven as a user drives it: the menu window and every
 // command number, the language switch with the menu open, the test selection (filter,
 // several tests at once, deleting into the backup folder, links that lead out of the data

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page of the literature methods in the main window: the table follows the active test,
 // the selected method's curve goes onto the lactate diagram, and "Als IANS übernehmen" makes
 // the method's load the IANS as a drag of the IANS line would.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The person fields with their units, the sport categories file and the evaluation choices
 // (threshold model, load unit, plan template).
 #include "mainwindowfixture.h"

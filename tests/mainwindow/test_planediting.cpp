@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The training-plan editor from the main window (a zone dropped onto a day, "Zwischenspeichern",
 // "Wiederherstellen", saving as a template), the template box, and the speed converter behind
 // the data-entry grid. Windows shown modally are driven through the scripted dialogs. With

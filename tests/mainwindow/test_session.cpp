@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening, switching, saving and closing tests in the main window, with the file dialogs and
 // questions answered by script.
 #include "mainwindowfixture.h"

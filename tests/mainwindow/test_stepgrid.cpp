@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data-entry grid driven by keys as a tester uses it: typed steps reach the test and the
 // result grid follows; rows are appended, inserted and deleted; the end of load moves.
 #include "mainwindowfixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the result grid, the zone grid and the calendar show for a test and a plan.
 #include "mainwindowfixture.h"
 #include "testhome.h"

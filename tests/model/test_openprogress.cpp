@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening several tests is one operation for the progress window: each file is its share of
 // the whole, the window closes (100 %) only after the last one, and a cancel stops there.
 #include "test_testfile_fixtures.h"

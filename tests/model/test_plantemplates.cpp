@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The template folder: names shown without ".tpr", the proposed name, and a template name that
 // would leave the template folder refused. A new plan's calendar starts at the test date.
 #include "evaluation/trainingprofile.h"

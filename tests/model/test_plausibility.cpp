@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The values a lab can have measured, and the grid's refusal of the others: the ranges per
 // quantity and load unit, the order of step times, and that stored files stay readable.
 #include "frame/numbers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The test file: round trip, the old forms the reader converts, damaged files, the backup,
 // cancel and progress, header-only reads.
 #include "test_testfile_fixtures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Tests built in memory for the test-file suites: a complete small test whose every stored
 // field differs from its default, and a large one as a long heart-rate recording makes it.

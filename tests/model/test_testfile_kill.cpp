@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A save killed at any moment leaves a complete test: the test file or its backup loads and
 // equals one of the saves. The test binary runs itself as the saving child ("--save-child").
 #include "test_testfile_fixtures.h"

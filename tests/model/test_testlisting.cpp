@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The header-only listing of a data folder and moving deleted tests into its "Backup" folder,
 // on real files: damaged and foreign files, symbolic links, cancel, one row per person.
 #include "test_testfile_fixtures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Step profiles: the ".pro" file (the shipped profiles read and write back byte for byte,
 // old and damaged files), the list of the profiles folder, template names, and the steps a
 // profile lays out in a test.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The step-profile window, driven offscreen: the sentence of fields and the preview follow
 // every change, OK stores the profiles and Cancel nothing, templates are stored under checked
 // names, damaged files are named and the list opens anyway, and an empty folder is harmless.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speed converter's conversions: speeds in km/h, m/s and mph, and the times they give
 // over fixed distances, in every direction.
 #include "protocols/speedconversion.h"

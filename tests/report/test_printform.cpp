@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report window as a user meets it: templates by print kind and report language, a
 // language without templates, the preview with its pages, PDF files with numbered names, the
 // printer, a damaged template, the template editor with its live preview, and the main

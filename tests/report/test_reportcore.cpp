@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report engine without a display: reading templates (good and damaged), the pipelines with
 // their fields, cursors and colours, the filling by name, the layout over pages, the PDF name
 // rule and the template folders.

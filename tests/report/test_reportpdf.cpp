@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reports on paper: the PDF of a shipped example test made through the main window's
 // "Drucken", read back with pdftotext against the texts of the window's grids; the PDF's
 // information; every shipped template; a missing logo; and tervalo-cli report as a user runs it.
