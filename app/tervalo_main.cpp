@@ -22,17 +22,17 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("Tervalo"));
     QCoreApplication::setApplicationVersion(FileVersionText());
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Lactate performance diagnostics: evaluates graded exercise tests, draws the lactate and\n"
-        "heart-rate curves, finds the thresholds, derives training zones and prints reports."));
+    parser.setApplicationDescription(
+        QStringLiteral("Lactate performance diagnostics: evaluates graded exercise tests, draws the lactate and\n"
+                       "heart-rate curves, finds the thresholds, derives training zones and prints reports."));
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
-    const QCommandLineOption homeOption(QStringLiteral("home"),
-                                        QStringLiteral("Use DIR as the program folder (Profiles/, Data/, Setup.ini, ...)."),
-                                        QStringLiteral("DIR"));
-    const QCommandLineOption screenshotOption(
-        QStringLiteral("screenshot"), QStringLiteral("Save a picture of the main window to FILE and quit."),
-        QStringLiteral("FILE"));
+    const QCommandLineOption homeOption(
+        QStringLiteral("home"), QStringLiteral("Use DIR as the program folder (Profiles/, Data/, Setup.ini, ...)."),
+        QStringLiteral("DIR"));
+    const QCommandLineOption screenshotOption(QStringLiteral("screenshot"),
+                                              QStringLiteral("Save a picture of the main window to FILE and quit."),
+                                              QStringLiteral("FILE"));
     parser.addOption(homeOption);
     parser.addOption(screenshotOption);
     parser.addPositionalArgument(QStringLiteral("file"),

@@ -43,22 +43,29 @@ TBreath breath(int I)
 QByteArray clock(double Seconds)
 {
     const int s = static_cast<int>(Seconds);
-    const QByteArray ms = QByteArray::number(s / 60 % 60).rightJustified(2, '0') + ':' + QByteArray::number(s % 60).rightJustified(2, '0');
+    const QByteArray ms = QByteArray::number(s / 60 % 60).rightJustified(2, '0') + ':' +
+                          QByteArray::number(s % 60).rightJustified(2, '0');
     return s >= 3600 ? QByteArray::number(s / 3600) + ':' + ms : ms;
 }
 
-QByteArray num(double Value) { return QByteArray::number(Value, 'f', 3); }
+QByteArray num(double Value)
+{
+    return QByteArray::number(Value, 'f', 3);
+}
 
 QByteArray viaSys()
 {
-    QByteArray text = "Export\r\nBerg\r\nAnna\r\n01.02.1990\r\nweiblich\r\n61 kg\r\n170 cm\r\n\r\n05.05.2024\r\n\r\nErgometer:\tFahrrad\r\n\r\n"
-                      "t\tWR\tHR\tVCO2\tVO2\tBF\tVE\tRER\tLa\tEE\tO2HR\tEQO2\tVT\tv\tGrade\tRPM\tRRs\tRRd\tCHO\tFAT\tPROT\r\n\r\n\r\nTest\r\n";
+    QByteArray text =
+        "Export\r\nBerg\r\nAnna\r\n01.02.1990\r\nweiblich\r\n61 kg\r\n170 cm\r\n\r\n05.05.2024\r\n\r\nErgometer:\tFahrrad\r\n\r\n"
+        "t\tWR\tHR\tVCO2\tVO2\tBF\tVE\tRER\tLa\tEE\tO2HR\tEQO2\tVT\tv\tGrade\tRPM\tRRs\tRRd\tCHO\tFAT\tPROT\r\n\r\n\r\nTest\r\n";
     for (int i = 0; i < Breaths; ++i) {
         const TBreath b = breath(i);
-        text += clock(b.Seconds) + '\t' + num(b.Load) + '\t' + num(b.HF) + '\t' + num(b.VCO2) + '\t' + num(b.VO2) + '\t' + num(b.BF)
-                + '\t' + num(b.VE) + '\t' + num(b.VCO2 / b.VO2) + "\t-\t2800\t16,2\t24,1\t" + num(b.VT) + "\t0\t0\t85\t150\t80\t1500\t400\t0\r\n";
+        text += clock(b.Seconds) + '\t' + num(b.Load) + '\t' + num(b.HF) + '\t' + num(b.VCO2) + '\t' + num(b.VO2) +
+                '\t' + num(b.BF) + '\t' + num(b.VE) + '\t' + num(b.VCO2 / b.VO2) + "\t-\t2800\t16,2\t24,1\t" +
+                num(b.VT) + "\t0\t0\t85\t150\t80\t1500\t400\t0\r\n";
     }
-    return text + "\r\nZusammenfassung\r\n\r\nZeitmittelung\r\nW\t[W]\t300\r\nHF\t[1/min]\t190\r\nVO2\t[ml]\t4000\r\nx\r\nVE\t[l]\t150\r\n";
+    return text +
+           "\r\nZusammenfassung\r\n\r\nZeitmittelung\r\nW\t[W]\t300\r\nHF\t[1/min]\t190\r\nVO2\t[ml]\t4000\r\nx\r\nVE\t[l]\t150\r\n";
 }
 
 QByteArray vyntus()
@@ -67,8 +74,9 @@ QByteArray vyntus()
                       "min\tW\t1/min\tmL/min\tmL/min\t\tL/min\t1/min\tL\n";
     for (int i = 0; i < Breaths; ++i) {
         const TBreath b = breath(i);
-        text += ' ' + clock(b.Seconds) + '\t' + num(b.Load) + '\t' + num(b.HF) + '\t' + num(b.VO2) + '\t' + num(b.VCO2) + '\t'
-                + num(b.VCO2 / b.VO2) + '\t' + num(b.VE) + '\t' + num(b.BF) + '\t' + num(b.VT) + '\n';
+        text += ' ' + clock(b.Seconds) + '\t' + num(b.Load) + '\t' + num(b.HF) + '\t' + num(b.VO2) + '\t' +
+                num(b.VCO2) + '\t' + num(b.VCO2 / b.VO2) + '\t' + num(b.VE) + '\t' + num(b.BF) + '\t' + num(b.VT) +
+                '\n';
     }
     return text;
 }
@@ -84,33 +92,42 @@ QByteArray cortex()
             r += cell("String", t);
         return r + "</Row>\n";
     };
-    QByteArray x = "<?xml version=\"1.0\"?>\n<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\" "
-                   "xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">\n<Worksheet ss:Name=\"MetasoftStudio\"><Table>\n";
+    QByteArray x =
+        "<?xml version=\"1.0\"?>\n<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\" "
+        "xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">\n<Worksheet ss:Name=\"MetasoftStudio\"><Table>\n";
     x += row({"Nachname", "Berg"}) + row({"Vorname", "Anna"}) + row({"Gewicht", "61kg"});
     x += row({"t", "Phase", "V'O2", "V'CO2", "HF", "P", "RER", "V'E", "AF", "VT"});
     x += row({"h:mm:ss", "", "L/min", "L/min", "/min", "W", "", "L/min", "/min", "L"});
     for (int i = 0; i < Breaths; ++i) {
         const TBreath b = breath(i);
         const int s = static_cast<int>(b.Seconds);
-        const QByteArray time = QByteArray::number(s / 3600) + ':' + QByteArray::number(s / 60 % 60).rightJustified(2, '0') + ':'
-                                + QByteArray::number(s % 60).rightJustified(2, '0');
-        x += "<Row>" + cell("String", time) + cell("String", "Belastung") + cell("Number", num(b.VO2 / 1000)) + cell("Number", num(b.VCO2 / 1000))
-             + cell("Number", num(b.HF)) + cell("Number", num(b.Load)) + cell("Number", num(b.VCO2 / b.VO2)) + cell("Number", num(b.VE))
-             + cell("Number", num(b.BF)) + cell("Number", num(b.VT)) + "</Row>\n";
+        const QByteArray time = QByteArray::number(s / 3600) + ':' +
+                                QByteArray::number(s / 60 % 60).rightJustified(2, '0') + ':' +
+                                QByteArray::number(s % 60).rightJustified(2, '0');
+        x += "<Row>" + cell("String", time) + cell("String", "Belastung") + cell("Number", num(b.VO2 / 1000)) +
+             cell("Number", num(b.VCO2 / 1000)) + cell("Number", num(b.HF)) + cell("Number", num(b.Load)) +
+             cell("Number", num(b.VCO2 / b.VO2)) + cell("Number", num(b.VE)) + cell("Number", num(b.BF)) +
+             cell("Number", num(b.VT)) + "</Row>\n";
     }
     return x + "</Table></Worksheet>\n</Workbook>\n";
 }
 
 QByteArray cosmed()
 {
-    const QList<QByteArray> strings{"Nachname", "Berg", "t", "VO2", "VCO2", "HF", "Power", "R", "VE", "Af", "VT", "s", "mL/min", "bpm", "W", "---", "L/min", "1/min", "L(btps)"};
-    QByteArray sst = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+    const QList<QByteArray> strings{"Nachname", "Berg", "t",     "VO2",   "VCO2",   "HF",     "Power",
+                                    "R",        "VE",   "Af",    "VT",    "s",      "mL/min", "bpm",
+                                    "W",        "---",  "L/min", "1/min", "L(btps)"};
+    QByteArray sst =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
     for (const QByteArray &s : strings)
         sst += "<si><t>" + s + "</t></si>";
     sst += "</sst>";
     const QByteArray columns = "JKLMNOPQR";
-    QByteArray sheet = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
-    auto str = [](const QByteArray &Ref, int Index) { return "<c r=\"" + Ref + "\" t=\"s\"><v>" + QByteArray::number(Index) + "</v></c>"; };
+    QByteArray sheet =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+    auto str = [](const QByteArray &Ref, int Index) {
+        return "<c r=\"" + Ref + "\" t=\"s\"><v>" + QByteArray::number(Index) + "</v></c>";
+    };
     sheet += "<row r=\"1\">" + str("A1", 0) + str("B1", 1);
     for (int c = 0; c < 9; ++c)
         sheet += str(columns.mid(c, 1) + "1", 2 + c); // t VO2 VCO2 HF Power R VE Af VT
@@ -125,19 +142,24 @@ QByteArray cosmed()
         const double values[] = {b.Seconds / 86400, b.VO2, b.VCO2, b.HF, b.Load, b.VCO2 / b.VO2, b.VE, b.BF, b.VT};
         sheet += "<row r=\"" + r + "\">";
         for (int c = 0; c < 9; ++c)
-            sheet += "<c r=\"" + columns.mid(c, 1) + r + "\"" + (c == 0 ? " s=\"1\"" : "") + "><v>" + QByteArray::number(values[c], 'g', 10) + "</v></c>";
+            sheet += "<c r=\"" + columns.mid(c, 1) + r + "\"" + (c == 0 ? " s=\"1\"" : "") + "><v>" +
+                     QByteArray::number(values[c], 'g', 10) + "</v></c>";
         sheet += "</row>";
     }
     sheet += "</sheetData></worksheet>";
     const QList<QPair<QString, QByteArray>> parts{
-        {"[Content_Types].xml", "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>"},
-        {"xl/workbook.xml", "<?xml version=\"1.0\"?><workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-                            "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
-                            "<sheet name=\"Daten\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
-        {"xl/_rels/workbook.xml.rels", "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                                       "<Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\" Type=\"worksheet\"/></Relationships>"},
-        {"xl/styles.xml", "<?xml version=\"1.0\"?><styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-                          "<cellXfs count=\"2\"><xf numFmtId=\"0\"/><xf numFmtId=\"46\"/></cellXfs></styleSheet>"},
+        {"[Content_Types].xml",
+         "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>"},
+        {"xl/workbook.xml",
+         "<?xml version=\"1.0\"?><workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
+         "<sheet name=\"Daten\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+        {"xl/_rels/workbook.xml.rels",
+         "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\" Type=\"worksheet\"/></Relationships>"},
+        {"xl/styles.xml",
+         "<?xml version=\"1.0\"?><styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+         "<cellXfs count=\"2\"><xf numFmtId=\"0\"/><xf numFmtId=\"46\"/></cellXfs></styleSheet>"},
         {"xl/sharedStrings.xml", sst},
         {"xl/worksheets/sheet1.xml", sheet},
     };
@@ -157,16 +179,18 @@ QByteArray cosmed()
 
 QByteArray zan()
 {
-    QByteArray text = "[person]\nname=Berg\nvorname=Anna\ngeschlecht=W\ngeburtstag=01.02.1990\ngroesse=170\ngewicht=61\n\n"
-                      "[parameter]\ncount=9\nP=340,1000.000000,Zeit\nP=339,1.000000,Last\nP=300,1000.000000,Vex\nP=301,1000.000000,tex\n"
-                      "P=311,1000.000000,Vin\nP=308,1000.000000,tin\nP=305,1000.000000,VO2\nP=306,1000.000000,VCO2\nP=310,1.000000,HR\n\n[Data]\n";
+    QByteArray text =
+        "[person]\nname=Berg\nvorname=Anna\ngeschlecht=W\ngeburtstag=01.02.1990\ngroesse=170\ngewicht=61\n\n"
+        "[parameter]\ncount=9\nP=340,1000.000000,Zeit\nP=339,1.000000,Last\nP=300,1000.000000,Vex\nP=301,1000.000000,tex\n"
+        "P=311,1000.000000,Vin\nP=308,1000.000000,tin\nP=305,1000.000000,VO2\nP=306,1000.000000,VCO2\nP=310,1.000000,HR\n\n[Data]\n";
     for (int i = 0; i < Breaths; ++i) {
         const TBreath b = breath(i);
         const double breathMs = 60000 / b.BF;
-        text += 'B' + QByteArray::number(i + 1) + "=1," + QByteArray::number(std::llround(b.Seconds * 1000)) + ',' + QByteArray::number(b.Load)
-                + ',' + QByteArray::number(std::llround(b.VT * 1000)) + ',' + QByteArray::number(std::llround(breathMs * 0.6)) + ','
-                + QByteArray::number(std::llround(b.VT * 1000)) + ',' + QByteArray::number(std::llround(breathMs * 0.4)) + ','
-                + QByteArray::number(b.VO2) + ',' + QByteArray::number(b.VCO2) + ',' + QByteArray::number(b.HF) + '\n';
+        text += 'B' + QByteArray::number(i + 1) + "=1," + QByteArray::number(std::llround(b.Seconds * 1000)) + ',' +
+                QByteArray::number(b.Load) + ',' + QByteArray::number(std::llround(b.VT * 1000)) + ',' +
+                QByteArray::number(std::llround(breathMs * 0.6)) + ',' + QByteArray::number(std::llround(b.VT * 1000)) +
+                ',' + QByteArray::number(std::llround(breathMs * 0.4)) + ',' + QByteArray::number(b.VO2) + ',' +
+                QByteArray::number(b.VCO2) + ',' + QByteArray::number(b.HF) + '\n';
     }
     return text + "\n[Start]\nRest=0\nWarmup=0\nLoad=60\nRecovery=7200\n";
 }
@@ -174,12 +198,18 @@ QByteArray zan()
 QByteArray exportOf(TCpetFormat Format)
 {
     switch (Format) {
-    case cf_ViaSys: return viaSys();
-    case cf_Vyntus: return vyntus();
-    case cf_Cortex: return cortex();
-    case cf_Cosmed: return cosmed();
-    case cf_Zan: return zan();
-    case cf_unknown: break;
+    case cf_ViaSys:
+        return viaSys();
+    case cf_Vyntus:
+        return vyntus();
+    case cf_Cortex:
+        return cortex();
+    case cf_Cosmed:
+        return cosmed();
+    case cf_Zan:
+        return zan();
+    case cf_unknown:
+        break;
     }
     return QByteArray();
 }

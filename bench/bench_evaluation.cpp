@@ -30,10 +30,17 @@ void MakeTest(TTest &Test, TModell Model)
 
 void MakePlan(TTrainingprofile &Plan)
 {
-    const struct { TOrientierung O; TBezug B; double Min, Max; bool Rest; } Zones[] = {
-        {to_leist, tb_IAS, 50, 80, false}, {to_HF, tb_IAS, 80, 100, false},
-        {to_lactat, tb_IANS, 0, 70, true}, {to_leist, tb_IANS, 90, 100, false},
-        {to_HF, tb_Max, 95, 100, false}};
+    const struct
+    {
+        TOrientierung O;
+        TBezug B;
+        double Min, Max;
+        bool Rest;
+    } Zones[] = {{to_leist, tb_IAS, 50, 80, false},
+                 {to_HF, tb_IAS, 80, 100, false},
+                 {to_lactat, tb_IANS, 0, 70, true},
+                 {to_leist, tb_IANS, 90, 100, false},
+                 {to_HF, tb_Max, 95, 100, false}};
     for (const auto &Z : Zones) {
         PTB Zone = Plan.AddTB();
         Zone->Orientierung = Z.O;

@@ -14,8 +14,9 @@
 namespace {
 QByteArray dayLongHrm()
 {
-    QByteArray text = "[Params]\r\nVersion=106\r\nSMode=10000000\r\nDate=20240101\r\nStartTime=0:00:00.0\r\nInterval=1\r\n\r\n"
-                      "[IntTimes]\r\n";
+    QByteArray text =
+        "[Params]\r\nVersion=106\r\nSMode=10000000\r\nDate=20240101\r\nStartTime=0:00:00.0\r\nInterval=1\r\n\r\n"
+        "[IntTimes]\r\n";
     for (int lap = 1; lap <= 24; ++lap)
         text += QByteArray::number(lap) + ":00:00.0\t0\t0\r\n0\r\n0\r\n0\r\n0\r\n";
     text += "\r\n[HRData]\r\n";
@@ -27,18 +28,23 @@ QByteArray dayLongHrm()
 
 QByteArray longCpetExport()
 {
-    QByteArray text = "Export\r\nBerg\r\nAnna\r\n01.02.1990\r\nweiblich\r\n61 kg\r\n170 cm\r\n\r\n05.05.2024\r\n\r\n"
-                      "Ergometer:\tFahrrad\r\n\r\n"
-                      "t\tWR\tHR\tVCO2\tVO2\tBF\tVE\tRER\tLa\tEE\tO2HR\tEQO2\tVT\tv\tGrade\tRPM\tRRs\tRRd\tCHO\tFAT\tPROT\r\n\r\n\r\n"
-                      "Test\r\n";
+    QByteArray text =
+        "Export\r\nBerg\r\nAnna\r\n01.02.1990\r\nweiblich\r\n61 kg\r\n170 cm\r\n\r\n05.05.2024\r\n\r\n"
+        "Ergometer:\tFahrrad\r\n\r\n"
+        "t\tWR\tHR\tVCO2\tVO2\tBF\tVE\tRER\tLa\tEE\tO2HR\tEQO2\tVT\tv\tGrade\tRPM\tRRs\tRRd\tCHO\tFAT\tPROT\r\n\r\n\r\n"
+        "Test\r\n";
     for (int s = 0; s < 10000; ++s) {
         const int load = 50 + 25 * (s / 60); // a step every minute
-        const QByteArray time = s < 3600 ? QByteArray::number(s / 60).rightJustified(2, '0') + ':' + QByteArray::number(s % 60).rightJustified(2, '0')
-                                         : QByteArray::number(s / 3600) + ':' + QByteArray::number(s / 60 % 60).rightJustified(2, '0') + ':'
-                                               + QByteArray::number(s % 60).rightJustified(2, '0');
-        text += time + '\t' + QByteArray::number(load) + '\t' + QByteArray::number(80 + s / 100) + "\t2100\t2400\t30\t55,5\t0,88\t-\t2800\t16,2\t24,1\t1,9\t0\t0\t85\t150\t80\t1500\t400\t0\r\n";
+        const QByteArray time = s < 3600 ? QByteArray::number(s / 60).rightJustified(2, '0') + ':' +
+                                               QByteArray::number(s % 60).rightJustified(2, '0')
+                                         : QByteArray::number(s / 3600) + ':' +
+                                               QByteArray::number(s / 60 % 60).rightJustified(2, '0') + ':' +
+                                               QByteArray::number(s % 60).rightJustified(2, '0');
+        text += time + '\t' + QByteArray::number(load) + '\t' + QByteArray::number(80 + s / 100) +
+                "\t2100\t2400\t30\t55,5\t0,88\t-\t2800\t16,2\t24,1\t1,9\t0\t0\t85\t150\t80\t1500\t400\t0\r\n";
     }
-    text += "\r\nZusammenfassung\r\n\r\nZeitmittelung\r\nW\t[W]\t300\r\nHF\t[1/min]\t190\r\nVO2\t[ml]\t4000\r\nx\r\nVE\t[l]\t150\r\n";
+    text +=
+        "\r\nZusammenfassung\r\n\r\nZeitmittelung\r\nW\t[W]\t300\r\nHF\t[1/min]\t190\r\nVO2\t[ml]\t4000\r\nx\r\nVE\t[l]\t150\r\n";
     return text;
 }
 

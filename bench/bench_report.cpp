@@ -69,7 +69,8 @@ void BM_SingleReportPdf(benchmark::State &State)
     EvaluateTest(test);
     TReportTemplate tpl;
     QStringList problems;
-    const QString file = QStringLiteral(TERVALO_SOURCE_DIR "/resources/Reports/Single Reports/DEU/Einzelbericht 2 Seiten.rtm");
+    const QString file =
+        QStringLiteral(TERVALO_SOURCE_DIR "/resources/Reports/Single Reports/DEU/Einzelbericht 2 Seiten.rtm");
     if (!LoadReportTemplate(file, tpl, problems)) {
         State.SkipWithError("template cannot be read");
         return;

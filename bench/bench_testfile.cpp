@@ -86,7 +86,8 @@ void BM_HeaderOnly1000LargeTests(benchmark::State &State)
         // 1,000 names of one file (12 MB each would fill 12 GB): the reads are those of a
         // folder whose files are in the page cache, as when a test list is opened again.
         for (int i = 1; i < 1000; ++i)
-            if (::link(QFile::encodeName(folder.File(0)).constData(), QFile::encodeName(folder.File(i)).constData()) != 0)
+            if (::link(QFile::encodeName(folder.File(0)).constData(), QFile::encodeName(folder.File(i)).constData()) !=
+                0)
                 State.SkipWithError("cannot link the files");
     }
     const QStringList files = QDir(folder.Dir.path()).entryList({QStringLiteral("*.itf")}, QDir::Files);

@@ -6,10 +6,9 @@
 namespace {
 constexpr double LineGrip = 4;  // pixels either side of a line that grab it
 constexpr double PointGrip = 3; // pixels beyond a point's radius that still grab it
-}
+} // namespace
 
-TChartView::TChartView(QWidget *Parent)
-    : QCustomPlot(Parent)
+TChartView::TChartView(QWidget *Parent) : QCustomPlot(Parent)
 {
     setInteractions(QCP::Interactions());
     setNoAntialiasingOnDrag(false);
@@ -191,7 +190,8 @@ void TChartView::adjustAxis(QCPAxis *Axis)
     QCPRange span = dataRange(Axis, found);
     if (!found && (s.AutoMin || s.AutoMax)) {
         // Nothing to scale to: keep the fixed end and show one unit.
-        span = QCPRange(s.AutoMin ? (s.AutoMax ? 0 : s.Max - 1) : s.Min, s.AutoMax ? (s.AutoMin ? 1 : s.Min + 1) : s.Max);
+        span =
+            QCPRange(s.AutoMin ? (s.AutoMax ? 0 : s.Max - 1) : s.Min, s.AutoMax ? (s.AutoMin ? 1 : s.Min + 1) : s.Max);
     }
     double lower = s.AutoMin ? span.lower : s.Min;
     double upper = s.AutoMax ? span.upper : s.Max;
@@ -324,8 +324,8 @@ void TChartView::mouseMoveEvent(QMouseEvent *event)
     if (FDragSeries) {
         const TChartPoint p = FDragSeries->point(FDragIndex);
         const double y = FDragSeries->valueAxis()->pixelToCoord(pos.y());
-        const double x = FDragSeries->dragMode() == TPointSeries::dmFree
-                             ? FDragSeries->keyAxis()->pixelToCoord(pos.x()) : p.X;
+        const double x =
+            FDragSeries->dragMode() == TPointSeries::dmFree ? FDragSeries->keyAxis()->pixelToCoord(pos.x()) : p.X;
         FDragSeries->setPoint(FDragIndex, x, y);
         emit pointMoved(FDragSeries, FDragIndex);
         replot(rpQueuedReplot);

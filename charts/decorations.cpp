@@ -28,10 +28,18 @@ double TChartDecorations::pixelOf(const TDecoCoord &Coord, bool Horizontal, QCPA
     double base = 0;
     const QRect r = Rect ? Rect->rect() : QRect();
     switch (Coord.Edge) {
-    case TDecoCoord::edLeft: base = r.left(); break;
-    case TDecoCoord::edRight: base = r.right(); break;
-    case TDecoCoord::edTop: base = r.top(); break;
-    case TDecoCoord::edBottom: base = r.bottom(); break;
+    case TDecoCoord::edLeft:
+        base = r.left();
+        break;
+    case TDecoCoord::edRight:
+        base = r.right();
+        break;
+    case TDecoCoord::edTop:
+        base = r.top();
+        break;
+    case TDecoCoord::edBottom:
+        base = r.bottom();
+        break;
     case TDecoCoord::edNone:
         if (Coord.Axis)
             base = Coord.Axis->coordToPixel(Coord.Value);

@@ -45,7 +45,7 @@ struct TDecoBox
     QBrush Brush;
     QPen Pen = Qt::NoPen;
     double Radius = 0;
-    QString Text{};  // drawn 2 px inside the top left corner
+    QString Text{}; // drawn 2 px inside the top left corner
     QFont Font{};
     QColor TextColor = Qt::black;
 };

@@ -3,8 +3,7 @@
 #include <cmath>
 #include <limits>
 
-TPointSeries::TPointSeries(QCPAxis *KeyAxis, QCPAxis *ValueAxis)
-    : QCPAbstractPlottable(KeyAxis, ValueAxis)
+TPointSeries::TPointSeries(QCPAxis *KeyAxis, QCPAxis *ValueAxis) : QCPAbstractPlottable(KeyAxis, ValueAxis)
 {
     setBrush(QBrush(Qt::blue));
     setPen(Qt::NoPen);
@@ -78,8 +77,7 @@ QCPRange TPointSeries::getKeyRange(bool &foundRange, QCP::SignDomain inSignDomai
     return range;
 }
 
-QCPRange TPointSeries::getValueRange(bool &foundRange, QCP::SignDomain inSignDomain,
-                                     const QCPRange &inKeyRange) const
+QCPRange TPointSeries::getValueRange(bool &foundRange, QCP::SignDomain inSignDomain, const QCPRange &inKeyRange) const
 {
     const bool restrictKeys = inKeyRange != QCPRange();
     QCPRange range;

@@ -23,9 +23,9 @@ struct TZanUnit
 
 // Units of the columns once divided by their scale.
 const TZanUnit ZanUnits[] = {
-    {"Last", "W"},          {"VO2", "l/min"},    {"VCO2", "l/min"}, {"HR", "1/min"},     {"RRsys", "mmHg"},
-    {"RRdia", "mmHg"},      {"Laktat", "mmol/l"}, {"Geschw.", "km/h"}, {"Steig.", "%"},   {"Rpm", "1/min"},
-    {"Energie", "kcal/d"},  {"KH", "kcal/d"},    {"Fett", "kcal/d"}, {"Prot", "kcal/d"},
+    {"Last", "W"},         {"VO2", "l/min"},     {"VCO2", "l/min"},   {"HR", "1/min"},    {"RRsys", "mmHg"},
+    {"RRdia", "mmHg"},     {"Laktat", "mmol/l"}, {"Geschw.", "km/h"}, {"Steig.", "%"},    {"Rpm", "1/min"},
+    {"Energie", "kcal/d"}, {"KH", "kcal/d"},     {"Fett", "kcal/d"},  {"Prot", "kcal/d"},
 };
 
 struct TZanColumn
@@ -47,8 +47,9 @@ struct TZanLayout
 QString sectionOf(const QString &Line)
 {
     const QString t = Line.trimmed();
-    return t.size() > 2 && t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']')) ? t.mid(1, t.size() - 2).toLower()
-                                                                                             : QString();
+    return t.size() > 2 && t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']'))
+               ? t.mid(1, t.size() - 2).toLower()
+               : QString();
 }
 
 QString unitOf(const QString &Title)
@@ -61,7 +62,8 @@ QString unitOf(const QString &Title)
 
 QString notZan(const QString &FileName, const QStringList &Lines, int Line, const QString &Detail)
 {
-    return CpetLayoutText(FileName, cf_Zan, Line, Line >= 0 && Line < Lines.size() ? Lines.at(Line) : QString(), Detail);
+    return CpetLayoutText(FileName, cf_Zan, Line, Line >= 0 && Line < Lines.size() ? Lines.at(Line) : QString(),
+                          Detail);
 }
 } // namespace
 
@@ -107,8 +109,9 @@ QString ReadZanExport(const QByteArray &Bytes, const QString &FileName, TCpetSou
             const QStringList parts = value.split(QLatin1Char(','));
             double scale = 0;
             if (parts.size() < 3 || !ReadCpetNumber(parts.at(1), scale) || !(scale > 0))
-                return notZan(FileName, lines, i, Translate(QStringLiteral("keine Spalte „P=Nummer,Skalierung,Titel“"),
-                                                            QStringLiteral("Cpet_ZanBadParameter")));
+                return notZan(FileName, lines, i,
+                              Translate(QStringLiteral("keine Spalte „P=Nummer,Skalierung,Titel“"),
+                                        QStringLiteral("Cpet_ZanBadParameter")));
             TZanColumn c;
             c.Field = static_cast<int>(z.Columns.size());
             c.Scale = scale;
@@ -133,12 +136,16 @@ QString ReadZanExport(const QByteArray &Bytes, const QString &FileName, TCpetSou
         }
     }
     if (z.Parameter < 0)
-        return notZan(FileName, lines, -1, Translate(QStringLiteral("Der Abschnitt [parameter] fehlt."), QStringLiteral("Cpet_ZanNoParameter")));
+        return notZan(
+            FileName, lines, -1,
+            Translate(QStringLiteral("Der Abschnitt [parameter] fehlt."), QStringLiteral("Cpet_ZanNoParameter")));
     if (z.Time < 0)
-        return notZan(FileName, lines, z.Parameter,
-                      Translate(QStringLiteral("Der Abschnitt nennt keine Spalte „Zeit“."), QStringLiteral("Cpet_ZanNoTime")));
+        return notZan(
+            FileName, lines, z.Parameter,
+            Translate(QStringLiteral("Der Abschnitt nennt keine Spalte „Zeit“."), QStringLiteral("Cpet_ZanNoTime")));
     if (z.Data < 0)
-        return notZan(FileName, lines, -1, Translate(QStringLiteral("Der Abschnitt [Data] fehlt."), QStringLiteral("Cpet_ZanNoData")));
+        return notZan(FileName, lines, -1,
+                      Translate(QStringLiteral("Der Abschnitt [Data] fehlt."), QStringLiteral("Cpet_ZanNoData")));
 
     std::vector<const TZanColumn *> mapped;
     for (const TZanColumn &c : z.Columns)
@@ -186,8 +193,8 @@ QString ReadZanExport(const QByteArray &Bytes, const QString &FileName, TCpetSou
         }
         if (breaths) {
             double vex = 0, tin = 0, tex = 0;
-            if (!(error = value(z.Columns[z.Vex], vex)).isEmpty() || !(error = value(z.Columns[z.Tin], tin)).isEmpty()
-                || !(error = value(z.Columns[z.Tex], tex)).isEmpty())
+            if (!(error = value(z.Columns[z.Vex], vex)).isEmpty() ||
+                !(error = value(z.Columns[z.Tin], tin)).isEmpty() || !(error = value(z.Columns[z.Tex], tex)).isEmpty())
                 return error;
             row.Values[cc_vtex] = vex;
             const double breathSeconds = tin + tex;

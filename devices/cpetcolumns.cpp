@@ -15,46 +15,104 @@ struct TTitle
 };
 
 const TTitle Titles[] = {
-    {"t", ck_time, cc_time},          {"time", ck_time, cc_time},       {"zeit", ck_time, cc_time},
-    {"tid", ck_time, cc_time},        {"tijd", ck_time, cc_time},
-    {"wr", ck_value, cc_load},        {"p", ck_value, cc_load},         {"last", ck_value, cc_load},
-    {"load", ck_value, cc_load},      {"power", ck_value, cc_load},     {"watt", ck_value, cc_load},
-    {"leistung", ck_value, cc_load},  {"belastung", ck_value, cc_load}, {"workrate", ck_value, cc_load},
-    {"effekt", ck_value, cc_load},    {"belastning", ck_value, cc_load},
-    {"hr", ck_value, cc_hr},          {"hf", ck_value, cc_hr},          {"heartrate", ck_value, cc_hr},
-    {"puls", ck_value, cc_hr},        {"pulse", ck_value, cc_hr},       {"herzfrequenz", ck_value, cc_hr},
-    {"vco2", ck_value, cc_vco2},      {"vo2", ck_value, cc_vo2},
-    {"vo2/kg", ck_vo2PerKg, cc_vo2},  {"vco2/kg", ck_vco2PerKg, cc_vco2},
-    {"bf", ck_value, cc_bf},          {"af", ck_value, cc_bf},          {"rf", ck_value, cc_bf},
+    {"t", ck_time, cc_time},
+    {"time", ck_time, cc_time},
+    {"zeit", ck_time, cc_time},
+    {"tid", ck_time, cc_time},
+    {"tijd", ck_time, cc_time},
+    {"wr", ck_value, cc_load},
+    {"p", ck_value, cc_load},
+    {"last", ck_value, cc_load},
+    {"load", ck_value, cc_load},
+    {"power", ck_value, cc_load},
+    {"watt", ck_value, cc_load},
+    {"leistung", ck_value, cc_load},
+    {"belastung", ck_value, cc_load},
+    {"workrate", ck_value, cc_load},
+    {"effekt", ck_value, cc_load},
+    {"belastning", ck_value, cc_load},
+    {"hr", ck_value, cc_hr},
+    {"hf", ck_value, cc_hr},
+    {"heartrate", ck_value, cc_hr},
+    {"puls", ck_value, cc_hr},
+    {"pulse", ck_value, cc_hr},
+    {"herzfrequenz", ck_value, cc_hr},
+    {"vco2", ck_value, cc_vco2},
+    {"vo2", ck_value, cc_vo2},
+    {"vo2/kg", ck_vo2PerKg, cc_vo2},
+    {"vco2/kg", ck_vco2PerKg, cc_vco2},
+    {"bf", ck_value, cc_bf},
+    {"af", ck_value, cc_bf},
+    {"rf", ck_value, cc_bf},
     {"br", ck_value, cc_bf},
     {"ve", ck_value, cc_ve},
-    {"rer", ck_value, cc_rer},        {"r", ck_value, cc_rer},          {"rq", ck_value, cc_rer},
-    {"la", ck_value, cc_lactate},     {"lac", ck_value, cc_lactate},    {"laktat", ck_value, cc_lactate},
-    {"lactate", ck_value, cc_lactate}, {"lactat", ck_value, cc_lactate},
-    {"ee", ck_value, cc_ee},          {"eu", ck_value, cc_ee},          {"eekc", ck_value, cc_ee},
-    {"eeh", ck_value, cc_ee},         {"eem", ck_value, cc_ee},         {"energie", ck_value, cc_ee},
+    {"rer", ck_value, cc_rer},
+    {"r", ck_value, cc_rer},
+    {"rq", ck_value, cc_rer},
+    {"la", ck_value, cc_lactate},
+    {"lac", ck_value, cc_lactate},
+    {"laktat", ck_value, cc_lactate},
+    {"lactate", ck_value, cc_lactate},
+    {"lactat", ck_value, cc_lactate},
+    {"ee", ck_value, cc_ee},
+    {"eu", ck_value, cc_ee},
+    {"eekc", ck_value, cc_ee},
+    {"eeh", ck_value, cc_ee},
+    {"eem", ck_value, cc_ee},
+    {"energie", ck_value, cc_ee},
     {"energy", ck_value, cc_ee},
-    {"vo2/hr", ck_value, cc_o2hr},    {"vo2/hf", ck_value, cc_o2hr},    {"o2hr", ck_value, cc_o2hr},
-    {"o2puls", ck_value, cc_o2hr},    {"o2pulse", ck_value, cc_o2hr},
-    {"eqo2", ck_value, cc_eqo2},      {"ve/vo2", ck_value, cc_eqo2},
-    {"vtex", ck_value, cc_vtex},      {"vt", ck_value, cc_vtex},        {"vte", ck_value, cc_vtex},
-    {"v", ck_value, cc_speed},        {"speed", ck_value, cc_speed},    {"geschw", ck_value, cc_speed},
-    {"geschwindigkeit", ck_value, cc_speed}, {"velocity", ck_value, cc_speed}, {"hastighet", ck_value, cc_speed},
+    {"vo2/hr", ck_value, cc_o2hr},
+    {"vo2/hf", ck_value, cc_o2hr},
+    {"o2hr", ck_value, cc_o2hr},
+    {"o2puls", ck_value, cc_o2hr},
+    {"o2pulse", ck_value, cc_o2hr},
+    {"eqo2", ck_value, cc_eqo2},
+    {"ve/vo2", ck_value, cc_eqo2},
+    {"vtex", ck_value, cc_vtex},
+    {"vt", ck_value, cc_vtex},
+    {"vte", ck_value, cc_vtex},
+    {"v", ck_value, cc_speed},
+    {"speed", ck_value, cc_speed},
+    {"geschw", ck_value, cc_speed},
+    {"geschwindigkeit", ck_value, cc_speed},
+    {"velocity", ck_value, cc_speed},
+    {"hastighet", ck_value, cc_speed},
     {"hastighed", ck_value, cc_speed},
-    {"grade", ck_value, cc_grade},    {"steig", ck_value, cc_grade},    {"steigung", ck_value, cc_grade},
-    {"incline", ck_value, cc_grade},  {"lutning", ck_value, cc_grade},  {"stigning", ck_value, cc_grade},
-    {"rpm", ck_value, cc_rpm},        {"cad", ck_value, cc_rpm},        {"cadence", ck_value, cc_rpm},
-    {"trittfrequenz", ck_value, cc_rpm}, {"upm", ck_value, cc_rpm},     {"kadens", ck_value, cc_rpm},
-    {"rrsys", ck_value, cc_psys},     {"rrs", ck_value, cc_psys},       {"psys", ck_value, cc_psys},
-    {"bpsys", ck_value, cc_psys},     {"sbp", ck_value, cc_psys},
-    {"rrdia", ck_value, cc_pdia},     {"rrd", ck_value, cc_pdia},       {"pdia", ck_value, cc_pdia},
-    {"bpdia", ck_value, cc_pdia},     {"dbp", ck_value, cc_pdia},
-    {"cho", ck_value, cc_cho},        {"kh", ck_value, cc_cho},         {"kohlenhydrate", ck_value, cc_cho},
+    {"grade", ck_value, cc_grade},
+    {"steig", ck_value, cc_grade},
+    {"steigung", ck_value, cc_grade},
+    {"incline", ck_value, cc_grade},
+    {"lutning", ck_value, cc_grade},
+    {"stigning", ck_value, cc_grade},
+    {"rpm", ck_value, cc_rpm},
+    {"cad", ck_value, cc_rpm},
+    {"cadence", ck_value, cc_rpm},
+    {"trittfrequenz", ck_value, cc_rpm},
+    {"upm", ck_value, cc_rpm},
+    {"kadens", ck_value, cc_rpm},
+    {"rrsys", ck_value, cc_psys},
+    {"rrs", ck_value, cc_psys},
+    {"psys", ck_value, cc_psys},
+    {"bpsys", ck_value, cc_psys},
+    {"sbp", ck_value, cc_psys},
+    {"rrdia", ck_value, cc_pdia},
+    {"rrd", ck_value, cc_pdia},
+    {"pdia", ck_value, cc_pdia},
+    {"bpdia", ck_value, cc_pdia},
+    {"dbp", ck_value, cc_pdia},
+    {"cho", ck_value, cc_cho},
+    {"kh", ck_value, cc_cho},
+    {"kohlenhydrate", ck_value, cc_cho},
     {"carbohydrates", ck_value, cc_cho},
-    {"fat", ck_value, cc_fat},        {"fett", ck_value, cc_fat},
-    {"prot", ck_value, cc_prot},      {"pro", ck_value, cc_prot},       {"protein", ck_value, cc_prot},
-    {"phase", ck_phase, cc_none},     {"fas", ck_phase, cc_none},
-    {"marker", ck_marker, cc_none},   {"markierung", ck_marker, cc_none},
+    {"fat", ck_value, cc_fat},
+    {"fett", ck_value, cc_fat},
+    {"prot", ck_value, cc_prot},
+    {"pro", ck_value, cc_prot},
+    {"protein", ck_value, cc_prot},
+    {"phase", ck_phase, cc_none},
+    {"fas", ck_phase, cc_none},
+    {"marker", ck_marker, cc_none},
+    {"markierung", ck_marker, cc_none},
 };
 
 // Units as carts write them, normalised, with the factor into the value table's unit.
@@ -72,9 +130,15 @@ const TUnit GasFlowPerKg[] = {{"ml/min/kg", 1}, {"ml/kg/min", 1}, {"l/min/kg", 1
 const TUnit Ventilation[] = {{"l/min", 1}, {"ml/min", 0.001}};
 const TUnit Ratio[] = {{"", 1}};
 const TUnit Lactate[] = {{"mmol/l", 1}};
-const TUnit EnergyRate[] = {{"kcal/d", 1},         {"kcal/day", 1},         {"kcal/dag", 1},
-                            {"kcal/24h", 1},       {"kcal/h", 24},          {"kcal/min", 1440},
-                            {"kj/d", KcalPerKj},   {"kj/day", KcalPerKj},   {"kj/h", 24 * KcalPerKj},
+const TUnit EnergyRate[] = {{"kcal/d", 1},
+                            {"kcal/day", 1},
+                            {"kcal/dag", 1},
+                            {"kcal/24h", 1},
+                            {"kcal/h", 24},
+                            {"kcal/min", 1440},
+                            {"kj/d", KcalPerKj},
+                            {"kj/day", KcalPerKj},
+                            {"kj/h", 24 * KcalPerKj},
                             {"kj/min", 1440 * KcalPerKj}};
 const TUnit OxygenPulse[] = {{"ml", 1}, {"ml/beat", 1}, {"ml/schlag", 1}, {"ml/slag", 1}};
 const TUnit Volume[] = {{"l", 1}, {"ml", 0.001}};
@@ -82,8 +146,7 @@ const TUnit Speed[] = {{"km/h", 1}, {"kmh*10", 0.1}, {"m/s", 3.6}, {"mph", 1.609
 const TUnit Percent[] = {{"%", 1}};
 const TUnit Pressure[] = {{"mmhg", 1}, {"kpa", 7.50062}};
 
-template <size_t N>
-bool unitFactor(const TUnit (&Units)[N], const QString &Unit, double &Factor)
+template <size_t N> bool unitFactor(const TUnit (&Units)[N], const QString &Unit, double &Factor)
 {
     for (const TUnit &u : Units)
         if (Unit == QLatin1String(u.Unit)) {
@@ -98,36 +161,49 @@ bool factorFor(TCpetColumnKind Kind, TCpetColumn Column, const QString &Unit, do
     if (Kind == ck_vo2PerKg || Kind == ck_vco2PerKg)
         return unitFactor(GasFlowPerKg, Unit, Factor);
     switch (Column) {
-    case cc_load: return unitFactor(Watt, Unit, Factor);
+    case cc_load:
+        return unitFactor(Watt, Unit, Factor);
     case cc_hr:
     case cc_bf:
-    case cc_rpm: return unitFactor(PerMinute, Unit, Factor);
+    case cc_rpm:
+        return unitFactor(PerMinute, Unit, Factor);
     case cc_vco2:
-    case cc_vo2: return unitFactor(GasFlow, Unit, Factor);
-    case cc_ve: return unitFactor(Ventilation, Unit, Factor);
+    case cc_vo2:
+        return unitFactor(GasFlow, Unit, Factor);
+    case cc_ve:
+        return unitFactor(Ventilation, Unit, Factor);
     case cc_rer:
-    case cc_eqo2: return unitFactor(Ratio, Unit, Factor);
-    case cc_lactate: return unitFactor(Lactate, Unit, Factor);
+    case cc_eqo2:
+        return unitFactor(Ratio, Unit, Factor);
+    case cc_lactate:
+        return unitFactor(Lactate, Unit, Factor);
     case cc_ee:
     case cc_cho:
     case cc_fat:
-    case cc_prot: return unitFactor(EnergyRate, Unit, Factor);
-    case cc_o2hr: return unitFactor(OxygenPulse, Unit, Factor);
-    case cc_vtex: return unitFactor(Volume, Unit, Factor);
-    case cc_speed: return unitFactor(Speed, Unit, Factor);
-    case cc_grade: return unitFactor(Percent, Unit, Factor);
+    case cc_prot:
+        return unitFactor(EnergyRate, Unit, Factor);
+    case cc_o2hr:
+        return unitFactor(OxygenPulse, Unit, Factor);
+    case cc_vtex:
+        return unitFactor(Volume, Unit, Factor);
+    case cc_speed:
+        return unitFactor(Speed, Unit, Factor);
+    case cc_grade:
+        return unitFactor(Percent, Unit, Factor);
     case cc_psys:
-    case cc_pdia: return unitFactor(Pressure, Unit, Factor);
+    case cc_pdia:
+        return unitFactor(Pressure, Unit, Factor);
     case cc_none:
-    case cc_time: break;
+    case cc_time:
+        break;
     }
     return false;
 }
 
 bool droppedChar(QChar c)
 {
-    return c.isSpace() || c == QLatin1Char('\'') || c == QChar(0x2019) || c == QChar(0x00B4) || c == QLatin1Char('`')
-           || c == QLatin1Char('.') || c == QLatin1Char('_') || c == QLatin1Char(':');
+    return c.isSpace() || c == QLatin1Char('\'') || c == QChar(0x2019) || c == QChar(0x00B4) || c == QLatin1Char('`') ||
+           c == QLatin1Char('.') || c == QLatin1Char('_') || c == QLatin1Char(':');
 }
 
 // "(mL/min)/kg" → "ml/min/kg", "L(btps)" → "l", "min-1" → "1/min", "---" → "".
@@ -204,7 +280,10 @@ TCpetColumnMatch MatchCpetColumn(const QString &Title, const QString &Unit)
     return match;
 }
 
-bool IsKnownCpetTitle(const QString &Title) { return titleEntry(Title) != nullptr; }
+bool IsKnownCpetTitle(const QString &Title)
+{
+    return titleEntry(Title) != nullptr;
+}
 
 bool IsCpetTimeTitle(const QString &Title)
 {
@@ -215,7 +294,8 @@ bool IsCpetTimeTitle(const QString &Title)
 bool IsCpetTimeUnit(const QString &Unit)
 {
     const QString u = normalisedUnit(Unit);
-    for (const char *time : {"min", "s", "sec", "ms", "mm:ss", "m:ss", "h:mm:ss", "hh:mm:ss", "h:mm:ss,s", "hh:mm:ss,s"})
+    for (const char *time :
+         {"min", "s", "sec", "ms", "mm:ss", "m:ss", "h:mm:ss", "hh:mm:ss", "h:mm:ss,s", "hh:mm:ss,s"})
         if (u == QLatin1String(time))
             return true;
     return false;

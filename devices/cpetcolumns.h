@@ -11,16 +11,16 @@
 enum TCpetColumn {
     cc_none = 0,
     cc_time = 1,
-    cc_load = 2,   // W
-    cc_hr = 3,     // 1/min
-    cc_vco2 = 4,   // ml/min
-    cc_vo2 = 5,    // ml/min
-    cc_bf = 6,     // 1/min
-    cc_ve = 7,     // l/min
+    cc_load = 2, // W
+    cc_hr = 3,   // 1/min
+    cc_vco2 = 4, // ml/min
+    cc_vo2 = 5,  // ml/min
+    cc_bf = 6,   // 1/min
+    cc_ve = 7,   // l/min
     cc_rer = 8,
     cc_lactate = 9, // mmol/l
-    cc_ee = 10,    // kcal/d
-    cc_o2hr = 11,  // ml
+    cc_ee = 10,     // kcal/d
+    cc_o2hr = 11,   // ml
     cc_eqo2 = 12,
     cc_vtex = 13,  // l
     cc_speed = 14, // km/h

@@ -14,7 +14,10 @@ constexpr int RecognitionBytes = 64 * 1024;
 constexpr int TitleSearchLines = 60;
 constexpr int ViaSysTitleLine = 12;
 
-QStringList fields(const QString &Line) { return Line.split(QLatin1Char('\t')); }
+QStringList fields(const QString &Line)
+{
+    return Line.split(QLatin1Char('\t'));
+}
 
 // A row of column titles: a time title first, then at least two more titles of the table.
 bool isTitleRow(const QString &Line)
@@ -29,7 +32,10 @@ bool isTitleRow(const QString &Line)
     return known >= 2;
 }
 
-bool isUnitRow(const QString &Line) { return IsCpetTimeUnit(fields(Line).first()); }
+bool isUnitRow(const QString &Line)
+{
+    return IsCpetTimeUnit(fields(Line).first());
+}
 
 // A data row starts with a time ("00:56", "1:02:03").
 bool isDataRow(const QString &Line)
@@ -56,8 +62,8 @@ TCpetRecognition recogniseText(const QStringList &Lines)
     // The ViaSys layout has its titles on line 12, units below, and its values from line 15;
     // a table whose values follow its unit row at once is the Vyntus layout.
     if (Lines.size() > ViaSysTitleLine && isTitleRow(Lines.at(ViaSysTitleLine))) {
-        const bool valuesFollow = Lines.size() > ViaSysTitleLine + 2 && isUnitRow(Lines.at(ViaSysTitleLine + 1))
-                                  && isDataRow(Lines.at(ViaSysTitleLine + 2));
+        const bool valuesFollow = Lines.size() > ViaSysTitleLine + 2 && isUnitRow(Lines.at(ViaSysTitleLine + 1)) &&
+                                  isDataRow(Lines.at(ViaSysTitleLine + 2));
         r.Format = valuesFollow ? cf_Vyntus : cf_ViaSys;
         return r;
     }
@@ -85,12 +91,18 @@ TCpetRecognition recogniseText(const QStringList &Lines)
 QString CpetFormatKey(TCpetFormat Format)
 {
     switch (Format) {
-    case cf_ViaSys: return QStringLiteral("viasys");
-    case cf_Vyntus: return QStringLiteral("vyntus");
-    case cf_Cortex: return QStringLiteral("cortex");
-    case cf_Cosmed: return QStringLiteral("cosmed");
-    case cf_Zan: return QStringLiteral("zan");
-    case cf_unknown: break;
+    case cf_ViaSys:
+        return QStringLiteral("viasys");
+    case cf_Vyntus:
+        return QStringLiteral("vyntus");
+    case cf_Cortex:
+        return QStringLiteral("cortex");
+    case cf_Cosmed:
+        return QStringLiteral("cosmed");
+    case cf_Zan:
+        return QStringLiteral("zan");
+    case cf_unknown:
+        break;
     }
     return QStringLiteral("unknown");
 }
@@ -98,12 +110,18 @@ QString CpetFormatKey(TCpetFormat Format)
 QString CpetFormatName(TCpetFormat Format)
 {
     switch (Format) {
-    case cf_ViaSys: return Translate(QStringLiteral("ViaSys-Textexport"), QStringLiteral("Cpet_FormatViaSys"));
-    case cf_Vyntus: return Translate(QStringLiteral("Vyntus/SentrySuite-Textexport"), QStringLiteral("Cpet_FormatVyntus"));
-    case cf_Cortex: return Translate(QStringLiteral("Cortex-MetaSoft-Export (XML)"), QStringLiteral("Cpet_FormatCortex"));
-    case cf_Cosmed: return Translate(QStringLiteral("COSMED-Export (xlsx)"), QStringLiteral("Cpet_FormatCosmed"));
-    case cf_Zan: return Translate(QStringLiteral("ZAN-Export"), QStringLiteral("Cpet_FormatZan"));
-    case cf_unknown: break;
+    case cf_ViaSys:
+        return Translate(QStringLiteral("ViaSys-Textexport"), QStringLiteral("Cpet_FormatViaSys"));
+    case cf_Vyntus:
+        return Translate(QStringLiteral("Vyntus/SentrySuite-Textexport"), QStringLiteral("Cpet_FormatVyntus"));
+    case cf_Cortex:
+        return Translate(QStringLiteral("Cortex-MetaSoft-Export (XML)"), QStringLiteral("Cpet_FormatCortex"));
+    case cf_Cosmed:
+        return Translate(QStringLiteral("COSMED-Export (xlsx)"), QStringLiteral("Cpet_FormatCosmed"));
+    case cf_Zan:
+        return Translate(QStringLiteral("ZAN-Export"), QStringLiteral("Cpet_FormatZan"));
+    case cf_unknown:
+        break;
     }
     return Translate(QStringLiteral("unbekannt"), QStringLiteral("Cpet_FormatUnknown"));
 }
@@ -118,7 +136,8 @@ QString CpetFormatsTried()
 
 QString CpetOpenFilter()
 {
-    return Translate(QStringLiteral("Spiroergometrie-Exporte (*.txt *.xml *.xlsx *.dat *)"), QStringLiteral("Cpet_OpenFilter"));
+    return Translate(QStringLiteral("Spiroergometrie-Exporte (*.txt *.xml *.xlsx *.dat *)"),
+                     QStringLiteral("Cpet_OpenFilter"));
 }
 
 TCpetRecognition RecogniseCpetExport(const QByteArray &Bytes)
@@ -138,7 +157,8 @@ TCpetRecognition RecogniseCpetExport(const QByteArray &Bytes)
         }
         r.Line = 0;
         r.LineText = SplitDeviceLines(text).value(0);
-        r.Detail = Translate(QStringLiteral("eine XML-Datei, aber keine Excel-2003-Arbeitsmappe"), QStringLiteral("Cpet_XmlNoWorkbook"));
+        r.Detail = Translate(QStringLiteral("eine XML-Datei, aber keine Excel-2003-Arbeitsmappe"),
+                             QStringLiteral("Cpet_XmlNoWorkbook"));
         return r;
     }
     QStringList lines = SplitDeviceLines(text);
@@ -151,14 +171,15 @@ TCpetRecognition RecogniseCpetExport(const QByteArray &Bytes)
 QString NotACpetExportText(const QString &FileName, const TCpetRecognition &Recognition)
 {
     const QString file = QFileInfo(FileName).fileName();
-    QString text = Translate(QStringLiteral("%1 ist kein CPET-Export (geprüfte Formate: %2)."), QStringLiteral("Cpet_NotAnExport"))
-                       .arg(file.isEmpty() ? Translate(QStringLiteral("Die Datei"), QStringLiteral("Cpet_TheFile")) : file,
-                            CpetFormatsTried());
+    QString text =
+        Translate(QStringLiteral("%1 ist kein CPET-Export (geprüfte Formate: %2)."), QStringLiteral("Cpet_NotAnExport"))
+            .arg(file.isEmpty() ? Translate(QStringLiteral("Die Datei"), QStringLiteral("Cpet_TheFile")) : file,
+                 CpetFormatsTried());
     if (Recognition.Line >= 0)
-        text += QLatin1Char(' ')
-                + Translate(QStringLiteral("Zeile %1 „%2“ passt nicht: %3"), QStringLiteral("Cpet_LineDoesNotFit"))
-                      .arg(Recognition.Line + 1)
-                      .arg(Recognition.LineText.left(80), Recognition.Detail);
+        text += QLatin1Char(' ') +
+                Translate(QStringLiteral("Zeile %1 „%2“ passt nicht: %3"), QStringLiteral("Cpet_LineDoesNotFit"))
+                    .arg(Recognition.Line + 1)
+                    .arg(Recognition.LineText.left(80), Recognition.Detail);
     else if (!Recognition.Detail.isEmpty())
         text += QLatin1Char(' ') + Recognition.Detail;
     return text;

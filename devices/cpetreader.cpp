@@ -123,8 +123,8 @@ struct TCpetParser
         R.Testdaten.Groesse = numberBeforeBlank(line(6));
         R.Testdaten.Datum = line(8).trimmed();
         R.Testdaten.Ergometer = CpetFieldValue(line(10), 0);
-        R.Testdaten.Laufen = R.Testdaten.Ergometer.contains(QLatin1String("Lauf"))
-                             || R.Testdaten.Ergometer.contains(QLatin1String("Tread"));
+        R.Testdaten.Laufen = R.Testdaten.Ergometer.contains(QLatin1String("Lauf")) ||
+                             R.Testdaten.Ergometer.contains(QLatin1String("Tread"));
         const QString &titles = line(TitleLine);
         R.ValueGrid.SetSize(TCpetReader::ValueColumns, 1);
         R.ValueGrid.SetCell(0, 0, QStringLiteral("0"));
@@ -140,7 +140,8 @@ struct TCpetParser
         if (time < 0) {
             time = StrToTimeByFormat(Text, QStringLiteral("h:nn:ss"));
             if (time < 0)
-                throw TCpetError{CpetTimeCellText(QString(), LineIndex, R.ValueGrid.Cell(TCpetReader::TimeColumn, 0), Text)};
+                throw TCpetError{
+                    CpetTimeCellText(QString(), LineIndex, R.ValueGrid.Cell(TCpetReader::TimeColumn, 0), Text)};
             Text.prepend(QLatin1Char('0'));
         }
         return static_cast<int>(std::lround(time * 86400.0));
@@ -277,12 +278,22 @@ bool TCpetReader::DoImportAs(const QByteArray &Bytes, TCpetFormat Format)
     TCpetSource source;
     QString error;
     switch (Format) {
-    case cf_Vyntus: error = ReadVyntusExport(Bytes, FFilename, source); break;
-    case cf_Cortex: error = ReadCortexExport(Bytes, FFilename, source); break;
-    case cf_Cosmed: error = ReadCosmedExport(Bytes, FFilename, source); break;
-    case cf_Zan: error = ReadZanExport(Bytes, FFilename, source); break;
+    case cf_Vyntus:
+        error = ReadVyntusExport(Bytes, FFilename, source);
+        break;
+    case cf_Cortex:
+        error = ReadCortexExport(Bytes, FFilename, source);
+        break;
+    case cf_Cosmed:
+        error = ReadCosmedExport(Bytes, FFilename, source);
+        break;
+    case cf_Zan:
+        error = ReadZanExport(Bytes, FFilename, source);
+        break;
     case cf_ViaSys:
-    case cf_unknown: error = NotACpetExportText(FFilename, TCpetRecognition()); break;
+    case cf_unknown:
+        error = NotACpetExportText(FFilename, TCpetRecognition());
+        break;
     }
     if (!error.isEmpty()) {
         FLastError = error;

@@ -32,7 +32,7 @@ struct TTestdaten
     double Gewicht = 0; // kg
     double Groesse = 0; // cm
     std::uint8_t Alter = 0;
-    QString Datum;      // as written in the file
+    QString Datum; // as written in the file
     QString Ergometer;
     bool Laufen = false; // treadmill test
     // Row numbers of the value table: each marker's position is the last data row before it.

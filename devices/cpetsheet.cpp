@@ -19,7 +19,10 @@ const TSheetCell &cellAt(const TSheetRow &Row, int Column)
     return Column >= 0 && Column < static_cast<int>(Row.Cells.size()) ? Row.Cells[Column] : EmptyCell;
 }
 
-bool isEmpty(const TSheetCell &Cell) { return !Cell.IsNumber && Cell.Text.trimmed().isEmpty(); }
+bool isEmpty(const TSheetCell &Cell)
+{
+    return !Cell.IsNumber && Cell.Text.trimmed().isEmpty();
+}
 
 struct TTableAt
 {
@@ -81,10 +84,17 @@ bool cellSeconds(const TSheetCell &Cell, TTimeUnit Unit, double &Seconds)
     if (!Cell.IsNumber && (!ReadCpetNumber(Cell.Text, value) || std::isnan(value)))
         return false;
     switch (Unit) {
-    case tu_seconds: Seconds = value; break;
-    case tu_milliseconds: Seconds = value / 1000.0; break;
-    case tu_minutes: Seconds = value * 60.0; break;
-    case tu_clock: return false;
+    case tu_seconds:
+        Seconds = value;
+        break;
+    case tu_milliseconds:
+        Seconds = value / 1000.0;
+        break;
+    case tu_minutes:
+        Seconds = value * 60.0;
+        break;
+    case tu_clock:
+        return false;
     }
     return std::isfinite(Seconds) && Seconds >= 0;
 }
@@ -116,7 +126,10 @@ void readPersonFields(const TSheet &Sheet, const TTableAt &Table, TCpetSource &S
 }
 } // namespace
 
-bool CpetSheetHasTable(const TSheet &Sheet) { return findTable(Sheet).TitleRow >= 0; }
+bool CpetSheetHasTable(const TSheet &Sheet)
+{
+    return findTable(Sheet).TitleRow >= 0;
+}
 
 TSheet TabSeparatedSheet(const QStringList &Lines)
 {
@@ -138,9 +151,10 @@ QString ReadCpetSheet(const TSheet &Sheet, const QString &FileName, TCpetSource 
 {
     const TTableAt table = findTable(Sheet);
     if (table.TitleRow < 0)
-        return CpetLayoutText(FileName, Source.Format, -1, QString(),
-                              Translate(QStringLiteral("Es gibt keine Tabelle mit einer Zeitspalte, Spaltentiteln und Einheiten."),
-                                        QStringLiteral("Cpet_NoTable")));
+        return CpetLayoutText(
+            FileName, Source.Format, -1, QString(),
+            Translate(QStringLiteral("Es gibt keine Tabelle mit einer Zeitspalte, Spaltentiteln und Einheiten."),
+                      QStringLiteral("Cpet_NoTable")));
     const TSheetRow &titles = Sheet[table.TitleRow];
     const TSheetRow &units = Sheet[table.TitleRow + 1];
 

@@ -12,7 +12,7 @@
 
 struct TSheetCell
 {
-    QString Text;         // as written; for a number its shortest text with "."
+    QString Text; // as written; for a number its shortest text with "."
     double Number = 0;
     bool IsNumber = false; // a numeric spreadsheet cell
     bool IsClock = false;  // a number shown as a time of day or duration: a day fraction
@@ -20,7 +20,7 @@ struct TSheetCell
 
 struct TSheetRow
 {
-    int Line = 0; // 0-based line or sheet row
+    int Line = 0;                  // 0-based line or sheet row
     std::vector<TSheetCell> Cells; // by column, from column A / the first field
 };
 

@@ -92,14 +92,16 @@ TCpetMarker CpetMarkerOf(const QString &Text)
     return cm_none;
 }
 
-QString CpetLayoutText(const QString &FileName, TCpetFormat Format, int Line, const QString &LineText, const QString &Detail)
+QString CpetLayoutText(const QString &FileName, TCpetFormat Format, int Line, const QString &LineText,
+                       const QString &Detail)
 {
     const QString file = FileName.isEmpty() ? Translate(QStringLiteral("Die Datei"), QStringLiteral("Cpet_TheFile"))
                                             : QFileInfo(FileName).fileName();
     if (Line < 0)
         return Translate(QStringLiteral("%1 ist kein %2: %3"), QStringLiteral("Cpet_NotThisExport"))
             .arg(file, CpetFormatName(Format), Detail);
-    return Translate(QStringLiteral("%1 ist kein %2: Zeile %3 „%4“ passt nicht: %5"), QStringLiteral("Cpet_NotThisExportLine"))
+    return Translate(QStringLiteral("%1 ist kein %2: Zeile %3 „%4“ passt nicht: %5"),
+                     QStringLiteral("Cpet_NotThisExportLine"))
         .arg(file, CpetFormatName(Format))
         .arg(Line + 1)
         .arg(LineText.left(80), Detail);
@@ -227,7 +229,8 @@ TCpetPersonField CpetPersonFieldOf(const QString &Label)
     if (bracket > 0)
         l.truncate(bracket);
     l = l.trimmed().toLower();
-    if (oneOf(l, {"nachname", "name", "last name", "lastname", "surname", "family name", "efternamn", "etternavn", "efternavn"}))
+    if (oneOf(l, {"nachname", "name", "last name", "lastname", "surname", "family name", "efternamn", "etternavn",
+                  "efternavn"}))
         return pf_name;
     if (oneOf(l, {"vorname", "first name", "firstname", "given name", "förnamn", "fornavn"}))
         return pf_vorname;
@@ -255,20 +258,28 @@ void SetCpetPersonField(TCpetSource &Source, TCpetPersonField Field, const QStri
     double number = 0;
     QString unit;
     switch (Field) {
-    case pf_name: Source.Name = v; break;
-    case pf_vorname: Source.Vorname = v; break;
-    case pf_gebdat: Source.GebDat = dateText(v); break;
-    case pf_date: Source.Datum = dateText(v); break;
+    case pf_name:
+        Source.Name = v;
+        break;
+    case pf_vorname:
+        Source.Vorname = v;
+        break;
+    case pf_gebdat:
+        Source.GebDat = dateText(v);
+        break;
+    case pf_date:
+        Source.Datum = dateText(v);
+        break;
     case pf_ergometer:
         Source.Ergometer = v;
-        Source.Treadmill = Source.Treadmill || v.contains(QLatin1String("Lauf"), Qt::CaseInsensitive)
-                           || v.contains(QLatin1String("Tread"), Qt::CaseInsensitive);
+        Source.Treadmill = Source.Treadmill || v.contains(QLatin1String("Lauf"), Qt::CaseInsensitive) ||
+                           v.contains(QLatin1String("Tread"), Qt::CaseInsensitive);
         break;
     case pf_sex: {
         const QString s = v.toLower();
-        Source.Maennlich = s == QLatin1String("m") || s.startsWith(QStringLiteral("männ")) || s.startsWith(QLatin1String("maenn"))
-                           || s == QLatin1String("male") || s == QLatin1String("man") || s == QLatin1String("mann")
-                           || s == QLatin1String("mand");
+        Source.Maennlich = s == QLatin1String("m") || s.startsWith(QStringLiteral("männ")) ||
+                           s.startsWith(QLatin1String("maenn")) || s == QLatin1String("male") ||
+                           s == QLatin1String("man") || s == QLatin1String("mann") || s == QLatin1String("mand");
         break;
     }
     case pf_height:
@@ -291,6 +302,7 @@ void SetCpetPersonField(TCpetSource &Source, TCpetPersonField Field, const QStri
             Source.Gewicht = number;
         }
         break;
-    case pf_none: break;
+    case pf_none:
+        break;
     }
 }

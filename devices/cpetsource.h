@@ -23,8 +23,8 @@ TCpetMarker CpetMarkerOf(const QString &Text);
 struct TCpetSourceRow
 {
     static constexpr double None = std::numeric_limits<double>::quiet_NaN();
-    int Line = 0;        // 0-based line or sheet row, for messages
-    double Seconds = 0;  // from the start of the recording
+    int Line = 0;                                    // 0-based line or sheet row, for messages
+    double Seconds = 0;                              // from the start of the recording
     std::array<double, CpetValueColumns + 1> Values; // by TCpetColumn; None where the cart has nothing
     TCpetPhase Phase = ph_none;
     TCpetMarker Marker = cm_none;
@@ -36,11 +36,11 @@ struct TCpetSource
     TCpetFormat Format = cf_unknown;
     QString Name;
     QString Vorname;
-    QString GebDat;   // as a date text the import reads ("13.01.1987"); empty when the cart has none
+    QString GebDat; // as a date text the import reads ("13.01.1987"); empty when the cart has none
     bool Maennlich = false;
     double Gewicht = 0; // kg, 0 unknown
     double Groesse = 0; // cm, 0 unknown
-    QString Datum;    // test date text
+    QString Datum;      // test date text
     QString Ergometer;
     bool Treadmill = false; // the cart says so; a speed column with values also makes a treadmill test
     std::bitset<CpetValueColumns + 1> Present; // value-table columns the cart has
@@ -48,7 +48,8 @@ struct TCpetSource
 };
 
 // Reasons a cart's export cannot be read, in the program language. Line is 0-based.
-QString CpetLayoutText(const QString &FileName, TCpetFormat Format, int Line, const QString &LineText, const QString &Detail);
+QString CpetLayoutText(const QString &FileName, TCpetFormat Format, int Line, const QString &LineText,
+                       const QString &Detail);
 // "<file>, Zeile 17, Spalte „VO2“: „x“ ist keine Zahl." (or keine Zeitangabe).
 QString CpetCellText(const QString &FileName, int Line, const QString &Column, const QString &Text);
 QString CpetTimeCellText(const QString &FileName, int Line, const QString &Column, const QString &Text);

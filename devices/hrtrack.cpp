@@ -53,8 +53,9 @@ struct TTrackParser
         const QString text = Xml.readElementText().trimmed();
         Point.Time = QDateTime::fromString(text, Qt::ISODateWithMs);
         if (!Point.Time.isValid()) {
-            Error = lineText(Xml.lineNumber(), Translate(QStringLiteral("„%1“ ist keine Zeitangabe."), QStringLiteral("HrTrack_NotATime"))
-                                                   .arg(text.left(80)));
+            Error = lineText(Xml.lineNumber(),
+                             Translate(QStringLiteral("„%1“ ist keine Zeitangabe."), QStringLiteral("HrTrack_NotATime"))
+                                 .arg(text.left(80)));
             return false;
         }
         Point.HasTime = true;
@@ -68,7 +69,8 @@ struct TTrackParser
         const int value = text.toInt(&ok);
         // The schemas allow whole beats per minute from 1 to 255.
         if (!ok || value < 1 || value > 255) {
-            Error = lineText(Xml.lineNumber(), Translate(QStringLiteral("„%1“ ist keine Herzfrequenz."), QStringLiteral("HrTrack_NotAHeartRate"))
+            Error = lineText(Xml.lineNumber(), Translate(QStringLiteral("„%1“ ist keine Herzfrequenz."),
+                                                         QStringLiteral("HrTrack_NotAHeartRate"))
                                                    .arg(text.left(80)));
             return false;
         }
@@ -104,8 +106,8 @@ struct TTrackParser
             } else if (Format == hf_tcx && inHeartRate && name == QLatin1String("Value")) {
                 if (!readHeartRate(point))
                     return false;
-            } else if (Format == hf_gpx && name == QLatin1String("hr")
-                       && (Xml.namespaceUri() == TrackPointExtensionV1 || Xml.namespaceUri() == TrackPointExtensionV2)) {
+            } else if (Format == hf_gpx && name == QLatin1String("hr") &&
+                       (Xml.namespaceUri() == TrackPointExtensionV1 || Xml.namespaceUri() == TrackPointExtensionV2)) {
                 if (!readHeartRate(point))
                     return false;
             } else {
@@ -123,7 +125,8 @@ struct TTrackParser
                 return false;
         }
         if (Xml.hasError()) {
-            Error = lineText(Xml.lineNumber(), Translate(QStringLiteral("Die XML-Datei ist beschädigt (%1)."), QStringLiteral("HrTrack_XmlDamaged"))
+            Error = lineText(Xml.lineNumber(), Translate(QStringLiteral("Die XML-Datei ist beschädigt (%1)."),
+                                                         QStringLiteral("HrTrack_XmlDamaged"))
                                                    .arg(Xml.errorString()));
             return false;
         }
@@ -158,8 +161,9 @@ bool THeartRateTrack::Load(const QString &FileName)
         return false;
     }
     if (info.size() > MaxTrackBytes) {
-        FLastError = withFile(FileName, Translate(QStringLiteral("Die Datei ist größer als %1 MB."), QStringLiteral("HrTrack_TooLarge"))
-                                            .arg(MaxTrackBytes / (1024 * 1024)));
+        FLastError = withFile(
+            FileName, Translate(QStringLiteral("Die Datei ist größer als %1 MB."), QStringLiteral("HrTrack_TooLarge"))
+                          .arg(MaxTrackBytes / (1024 * 1024)));
         return false;
     }
     QFile file(FileName);
@@ -197,8 +201,9 @@ bool THeartRateTrack::LoadFromBytes(const QByteArray &Bytes, const QString &File
             start = &p;
         const double seconds = start->Time.msecsTo(p.Time) / 1000.0;
         if (seconds < previous) {
-            FLastError = withFile(FileName, lineText(p.Line, Translate(QStringLiteral("Die Zeit liegt vor der des vorigen Punktes."),
-                                                                       QStringLiteral("HrTrack_TimeBackwards"))));
+            FLastError = withFile(
+                FileName, lineText(p.Line, Translate(QStringLiteral("Die Zeit liegt vor der des vorigen Punktes."),
+                                                     QStringLiteral("HrTrack_TimeBackwards"))));
             return false;
         }
         previous = seconds;
@@ -209,9 +214,10 @@ bool THeartRateTrack::LoadFromBytes(const QByteArray &Bytes, const QString &File
         samples.push_back(THeartRateSample{seconds, p.HF});
     }
     if (samples.empty()) {
-        FLastError = withFile(FileName, Translate(QStringLiteral("Der Track enthält keine Herzfrequenzwerte (%1 Punkte mit Zeit)."),
-                                                  QStringLiteral("HrTrack_NoHeartRate"))
-                                            .arg(FWithoutHR));
+        FLastError = withFile(
+            FileName, Translate(QStringLiteral("Der Track enthält keine Herzfrequenzwerte (%1 Punkte mit Zeit)."),
+                                QStringLiteral("HrTrack_NoHeartRate"))
+                          .arg(FWithoutHR));
         FWithoutHR = 0;
         return false;
     }
@@ -222,9 +228,12 @@ bool THeartRateTrack::LoadFromBytes(const QByteArray &Bytes, const QString &File
 QString HrTrackFormatKey(THrTrackFormat Format)
 {
     switch (Format) {
-    case hf_tcx: return QStringLiteral("tcx");
-    case hf_gpx: return QStringLiteral("gpx");
-    case hf_unknown: break;
+    case hf_tcx:
+        return QStringLiteral("tcx");
+    case hf_gpx:
+        return QStringLiteral("gpx");
+    case hf_unknown:
+        break;
     }
     return QStringLiteral("unknown");
 }

@@ -13,7 +13,6 @@
 
 enum THrTrackFormat { hf_unknown, hf_tcx, hf_gpx };
 
-
 class THeartRateTrack
 {
 public:

@@ -48,8 +48,7 @@ QString hexDump(const QByteArray &Bytes)
 }
 } // namespace
 
-TLactateScout::TLactateScout(QObject *Owner)
-    : QObject(Owner), FComm(new QSerialPort(this))
+TLactateScout::TLactateScout(QObject *Owner) : QObject(Owner), FComm(new QSerialPort(this))
 {
     FComm->setBaudRate(QSerialPort::Baud19200);
     FComm->setDataBits(QSerialPort::Data8);
@@ -156,10 +155,12 @@ bool TLactateScout::Open()
             emit OnPortStateChanged();
         } else {
             FErrorText = device.isEmpty()
-                ? Translate(QStringLiteral("Die serielle Schnittstelle COM %1 gibt es nicht."),
-                            QStringLiteral("LactateScout_Err_NoSuchPort")).arg(FCOMPort)
-                : Translate(QStringLiteral("Die serielle Schnittstelle %1 lässt sich nicht öffnen: %2"),
-                            QStringLiteral("LactateScout_Err_OpenPort")).arg(device, FComm->errorString());
+                             ? Translate(QStringLiteral("Die serielle Schnittstelle COM %1 gibt es nicht."),
+                                         QStringLiteral("LactateScout_Err_NoSuchPort"))
+                                   .arg(FCOMPort)
+                             : Translate(QStringLiteral("Die serielle Schnittstelle %1 lässt sich nicht öffnen: %2"),
+                                         QStringLiteral("LactateScout_Err_OpenPort"))
+                                   .arg(device, FComm->errorString());
             FComm->clearError();
             FOpening = false;
             AddLog(QStringLiteral("Error opening port"));
@@ -257,9 +258,9 @@ bool TLactateScout::SendCommand(const QByteArray &Command)
     FPendingCommand = Command;
     if (FComm->write(Command) == Command.size())
         return true;
-    ComError(Translate(QStringLiteral("Der Befehl %1 ließ sich nicht senden: %2"),
-                       QStringLiteral("LactateScout_Err_Write"))
-                 .arg(QString::fromLatin1(Command), FComm->errorString()));
+    ComError(
+        Translate(QStringLiteral("Der Befehl %1 ließ sich nicht senden: %2"), QStringLiteral("LactateScout_Err_Write"))
+            .arg(QString::fromLatin1(Command), FComm->errorString()));
     return false;
 }
 
@@ -299,8 +300,8 @@ void TLactateScout::ReceiveChunk(const QByteArray &Chunk)
     Line += Chunk;
     const QString time = logTime();
     const QByteArray shown = Chunk.left(MaxLoggedChunk);
-    const QString cut = Chunk.size() > MaxLoggedChunk
-        ? QStringLiteral(" ... (+%1)").arg(Chunk.size() - MaxLoggedChunk) : QString();
+    const QString cut =
+        Chunk.size() > MaxLoggedChunk ? QStringLiteral(" ... (+%1)").arg(Chunk.size() - MaxLoggedChunk) : QString();
     AddLog(time + QStringLiteral(": (Raw)") + QString::fromLatin1(shown) + cut);
     AddLog(time + QLatin1Char(':') + hexDump(shown) + cut);
     AddLog(time + QStringLiteral("(Bytes =") + QString::number(Chunk.size()) + QLatin1Char(')'));
@@ -402,8 +403,8 @@ void TLactateScout::PortError(int Error)
     // A device that was unplugged (or a pseudo-terminal whose other end hung up) stays gone. The
     // line then fails to read or write; the system's text for it is whatever call failed last
     // ("Inappropriate ioctl for device" after a hang-up), so it goes to the log, not to the user.
-    const bool lost = Error == QSerialPort::ResourceError || Error == QSerialPort::ReadError ||
-                      Error == QSerialPort::WriteError;
+    const bool lost =
+        Error == QSerialPort::ResourceError || Error == QSerialPort::ReadError || Error == QSerialPort::WriteError;
     FComm->clearError();
     FErrorText = lost ? Translate(QStringLiteral("Die Verbindung über %1 ist abgerissen (Gerät entfernt?)."),
                                   QStringLiteral("LactateScout_Err_Lost"))
@@ -428,16 +429,15 @@ void TLactateScout::PortError(int Error)
 
 void TLactateScout::ReplyTimedOut()
 {
-    const QString detail = FReceiveState == rs_data
-        ? QStringLiteral("%1 / %2").arg(BitCounter).arg(ScoutImageSize)
-        : QString::fromLatin1(FPendingCommand);
+    const QString detail = FReceiveState == rs_data ? QStringLiteral("%1 / %2").arg(BitCounter).arg(ScoutImageSize)
+                                                    : QString::fromLatin1(FPendingCommand);
     AddLog(QStringLiteral("No reply from the analyser within %1 ms (%2)").arg(FReplyTimer.interval()).arg(detail));
     ExpectReply(false);
     Line.clear();
     SetReceiveState(rs_none);
-    FErrorText = Translate(QStringLiteral("Das Gerät an %1 antwortet nicht (%2)."),
-                           QStringLiteral("LactateScout_Err_Timeout"))
-                     .arg(PortDevice(), detail);
+    FErrorText =
+        Translate(QStringLiteral("Das Gerät an %1 antwortet nicht (%2)."), QStringLiteral("LactateScout_Err_Timeout"))
+            .arg(PortDevice(), detail);
     emit OnComError();
 }
 

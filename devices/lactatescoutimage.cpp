@@ -2,7 +2,10 @@
 #include "devices/lactatescoutimage.h"
 
 namespace {
-quint8 byteAt(const QByteArray &Image, int Offset) { return quint8(Image.at(Offset)); }
+quint8 byteAt(const QByteArray &Image, int Offset)
+{
+    return quint8(Image.at(Offset));
+}
 
 quint16 wordAt(const QByteArray &Image, int Offset)
 {
@@ -35,7 +38,10 @@ int ScoutFromBcd(quint8 Byte)
     return high > 9 || low > 9 ? -1 : high * 10 + low;
 }
 
-quint8 ScoutToBcd(int Value) { return quint8(((Value / 10) % 10) << 4 | (Value % 10)); }
+quint8 ScoutToBcd(int Value)
+{
+    return quint8(((Value / 10) % 10) << 4 | (Value % 10));
+}
 
 TLactateScoutMeasurement DecodeScoutRecord(const QByteArray &Image, int Offset, double Now, bool *DateValid)
 {

@@ -17,12 +17,10 @@ quint8 ScoutToBcd(int Value);
 // Decodes the record at Offset of Image (Offset + 14 <= size). Unused records (Status 0) and
 // records whose date bytes are not a valid BCD date and time get the date Now; DateValid
 // tells which records had such bad date bytes.
-TLactateScoutMeasurement DecodeScoutRecord(const QByteArray &Image, int Offset, double Now,
-                                           bool *DateValid = nullptr);
+TLactateScoutMeasurement DecodeScoutRecord(const QByteArray &Image, int Offset, double Now, bool *DateValid = nullptr);
 
 // Splits the memory image into tests: a test runs from its first occupied record to the
 // record marked as last; every single measurement is a test of its own; unused records are
 // skipped. Appends to Tests and returns the number of occupied records. Log (may be null)
 // receives "Adding test" per test and a line per record with bad date bytes.
-int DecodeScoutImage(const QByteArray &Image, TLactateScoutTestList &Tests, double Now,
-                     QStringList *Log = nullptr);
+int DecodeScoutImage(const QByteArray &Image, TLactateScoutTestList &Tests, double Now, QStringList *Log = nullptr);

@@ -8,7 +8,10 @@
 #include <cmath>
 
 namespace {
-double round2(double Value) { return std::round(Value * 100.0) / 100.0; }
+double round2(double Value)
+{
+    return std::round(Value * 100.0) / 100.0;
+}
 } // namespace
 
 void TLactateScout::SimulateData()

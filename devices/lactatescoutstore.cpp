@@ -16,7 +16,10 @@ const QString MainSection = QStringLiteral("LactatScout");
 constexpr int MaxTests = 1000;
 constexpr int MaxSteps = 1000;
 
-QString testSection(int Index) { return QStringLiteral("Test") + QString::number(Index); }
+QString testSection(int Index)
+{
+    return QStringLiteral("Test") + QString::number(Index);
+}
 QString measureKey(int Index, const char *Field)
 {
     return QStringLiteral("Measure") + QString::number(Index) + QLatin1String(Field);
@@ -28,10 +31,7 @@ class TStoreReader
 public:
     TStoreReader(const TNewIniFile &Ini, const QString &Name) : FFileName(Name), FIni(Ini) {}
 
-    QString Text(const QString &Section, const QString &Key) const
-    {
-        return FIni.ReadString(Section, Key, QString());
-    }
+    QString Text(const QString &Section, const QString &Key) const { return FIni.ReadString(Section, Key, QString()); }
 
     bool Integer(const QString &Section, const QString &Key, int Min, int Max, int &Value)
     {
@@ -40,7 +40,8 @@ public:
         if (text.isEmpty())
             return true;
         if (!TryStrToInt(text, Value))
-            return Fail(Section, Key, text, Translate(QStringLiteral("keine ganze Zahl"), QStringLiteral("LactateScout_Err_NoInteger")));
+            return Fail(Section, Key, text,
+                        Translate(QStringLiteral("keine ganze Zahl"), QStringLiteral("LactateScout_Err_NoInteger")));
         if (Value < Min || Value > Max)
             return Fail(Section, Key, text,
                         Translate(QStringLiteral("nicht zwischen %1 und %2"), QStringLiteral("LactateScout_Err_Range"))
@@ -56,7 +57,8 @@ public:
         if (text.isEmpty())
             return true;
         if (!TryStrToFloat(NormalizeDecimal(text), Value) || !std::isfinite(Value))
-            return Fail(Section, Key, text, Translate(QStringLiteral("keine Zahl"), QStringLiteral("LactateScout_Err_NoNumber")));
+            return Fail(Section, Key, text,
+                        Translate(QStringLiteral("keine Zahl"), QStringLiteral("LactateScout_Err_NoNumber")));
         return true;
     }
 
@@ -174,7 +176,8 @@ bool LoadScoutStore(const TNewIniFile &Ini, const QString &Name, TLactateScoutTe
 QString NextScoutStoreName()
 {
     for (int n = 1;; ++n) {
-        const QString name = ProgramFolder() + QStringLiteral("LactatScout") + QString::number(n) + QStringLiteral(".tst");
+        const QString name =
+            ProgramFolder() + QStringLiteral("LactatScout") + QString::number(n) + QStringLiteral(".tst");
         if (!QFileInfo::exists(name))
             return name;
     }

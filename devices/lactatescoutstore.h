@@ -12,6 +12,7 @@ bool SaveScoutStore(const QString &FileName, const TLactateScoutTestList &Tests,
 bool LoadScoutStore(const QString &FileName, TLactateScoutTestList &Tests, QString *Error = nullptr);
 // The same from an ini file already in memory; Name is what messages call it.
 class TNewIniFile;
-bool LoadScoutStore(const TNewIniFile &Ini, const QString &Name, TLactateScoutTestList &Tests, QString *Error = nullptr);
+bool LoadScoutStore(const TNewIniFile &Ini, const QString &Name, TLactateScoutTestList &Tests,
+                    QString *Error = nullptr);
 // Program folder + "LactatScout" + n + ".tst" with the smallest n that names no file yet.
 QString NextScoutStoreName();

@@ -14,8 +14,10 @@ const QDate DayZero(1899, 12, 30);
 QString ScoutStatusText(int Status)
 {
     switch (Status) {
-    case 0: return Translate(QStringLiteral("unbenutzt"), QStringLiteral("LactateScout_Value_unused"));
-    case 1: return Translate(QStringLiteral("Normal"), QStringLiteral("LactateScout_Value_normal"));
+    case 0:
+        return Translate(QStringLiteral("unbenutzt"), QStringLiteral("LactateScout_Value_unused"));
+    case 1:
+        return Translate(QStringLiteral("Normal"), QStringLiteral("LactateScout_Value_normal"));
     case 2:
         return Translate(QStringLiteral("Normal, Abbruch oder gestoppte Dauer"),
                          QStringLiteral("LactateScout_Value_normal_or_break"));
@@ -34,18 +36,24 @@ QString ScoutStatusText(int Status)
     case 7:
         return Translate(QStringLiteral("Messwert zu niedrig"),
                          QStringLiteral("LactateScout_Value_Measurment_Value_too_low"));
-    default: return QString();
+    default:
+        return QString();
     }
 }
 
 QString ScoutPhaseText(int Typ)
 {
     switch (Typ) {
-    case 0: return Translate(QStringLiteral("Einzelmessung"), QStringLiteral("LactateScout_Phasis_SingleMeas"));
-    case 1: return Translate(QStringLiteral("Vorbelastung"), QStringLiteral("LactateScout_Phasis_Preload"));
-    case 2: return Translate(QStringLiteral("Hauptbelastung"), QStringLiteral("LactateScout_Phasis_MainLoad"));
-    case 3: return Translate(QStringLiteral("Erholung"), QStringLiteral("LactateScout_Phasis_Recovery"));
-    default: return QString();
+    case 0:
+        return Translate(QStringLiteral("Einzelmessung"), QStringLiteral("LactateScout_Phasis_SingleMeas"));
+    case 1:
+        return Translate(QStringLiteral("Vorbelastung"), QStringLiteral("LactateScout_Phasis_Preload"));
+    case 2:
+        return Translate(QStringLiteral("Hauptbelastung"), QStringLiteral("LactateScout_Phasis_MainLoad"));
+    case 3:
+        return Translate(QStringLiteral("Erholung"), QStringLiteral("LactateScout_Phasis_Recovery"));
+    default:
+        return QString();
     }
 }
 
@@ -56,7 +64,10 @@ int ScoutPhaseColor(int Typ)
     return Typ >= 0 && Typ < 4 ? Colors[Typ] : 0;
 }
 
-bool ScoutStatusIsValue(int Status) { return Status == 1 || Status == 2; }
+bool ScoutStatusIsValue(int Status)
+{
+    return Status == 1 || Status == 2;
+}
 
 double ScoutDayNumber(const QDateTime &DateTime)
 {
@@ -97,14 +108,20 @@ int TLactateScoutTest::DeleteMeasurement(int Index)
     return CountMeasurements();
 }
 
-void TLactateScoutTest::Clear() { FSteps.clear(); }
+void TLactateScoutTest::Clear()
+{
+    FSteps.clear();
+}
 
 PLactateScoutMeasurement TLactateScoutTest::Measurement(int Index) const
 {
     return Index >= 0 && Index < CountMeasurements() ? FSteps[size_t(Index)].get() : nullptr;
 }
 
-double TLactateScoutTest::DateTime() const { return FSteps.empty() ? 0 : FSteps.front()->Date; }
+double TLactateScoutTest::DateTime() const
+{
+    return FSteps.empty() ? 0 : FSteps.front()->Date;
+}
 
 QString TLactateScoutTest::Description() const
 {
@@ -138,10 +155,14 @@ int TLactateScoutTest::IndexOfLastPhase(int Phase) const
 int TLactateScoutTest::CountMeasurementsPhase(int Phase) const
 {
     switch (Phase) {
-    case 1: return IndexOfLastPhase(1) + 1;
-    case 2: return IndexOfLastPhase(2) - IndexOfLastPhase(1);
-    case 3: return CountMeasurements() - IndexOfLastPhase(2) - 1;
-    default: return 0;
+    case 1:
+        return IndexOfLastPhase(1) + 1;
+    case 2:
+        return IndexOfLastPhase(2) - IndexOfLastPhase(1);
+    case 3:
+        return CountMeasurements() - IndexOfLastPhase(2) - 1;
+    default:
+        return 0;
     }
 }
 

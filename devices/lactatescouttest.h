@@ -10,14 +10,14 @@
 struct TLactateScoutMeasurement
 {
     quint16 ID = 0;
-    quint16 steplength = 0;  // seconds of the load step that ended with this sample
-    quint8 Status = 0;       // 0-15; only 1 and 2 are valid lactate values
+    quint16 steplength = 0; // seconds of the load step that ended with this sample
+    quint8 Status = 0;      // 0-15; only 1 and 2 are valid lactate values
     quint8 StartFlag = 0;
-    quint8 Typ = 0;          // phase 0-3
+    quint8 Typ = 0; // phase 0-3
     quint8 EndFlag = 0;
-    double value = 0;        // lactate, mmol/l
-    quint16 Temperatur = 0;  // degrees Celsius
-    double Date = 0;         // day number, day 0 = 1899-12-30
+    double value = 0;       // lactate, mmol/l
+    quint16 Temperatur = 0; // degrees Celsius
+    double Date = 0;        // day number, day 0 = 1899-12-30
 };
 using PLactateScoutMeasurement = TLactateScoutMeasurement *;
 

@@ -13,8 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
-TPA7000::TPA7000()
-    : FPHeader(std::make_unique<T_PA7000Header>())
+TPA7000::TPA7000() : FPHeader(std::make_unique<T_PA7000Header>())
 {
     Clear();
 }
@@ -77,7 +76,10 @@ P_PA7000Step TPA7000::AddNewStep()
     return StepList.back().get();
 }
 
-void TPA7000::AddStep(const T_PA7000Step &Step) { *AddNewStep() = Step; }
+void TPA7000::AddStep(const T_PA7000Step &Step)
+{
+    *AddNewStep() = Step;
+}
 
 int TPA7000::DeleteStep(int Index)
 {
@@ -110,7 +112,10 @@ double TPA7000::TimePointAtStep(int Step) const
     return seconds;
 }
 
-double TPA7000::HFTimeLength() const { return static_cast<double>(FPHeader->HFCount) * FPHeader->Abtastrate; }
+double TPA7000::HFTimeLength() const
+{
+    return static_cast<double>(FPHeader->HFCount) * FPHeader->Abtastrate;
+}
 
 void TPA7000::CalcAverageHR()
 {
@@ -231,10 +236,11 @@ bool TPA7000::LoadFromBytes(const QByteArray &Bytes, const QString &Name)
             // Only the tag is known of such a file; it holds nothing to import.
             if (std::all_of(ST.cbegin(), ST.cend(), [](const QString &Line) { return Line.trimmed().isEmpty(); }))
                 reader.error(-1, Translate(QStringLiteral("Die Datei ist leer."), QStringLiteral("Import_FileEmpty")));
-            reader.error(0, Translate(QStringLiteral("Das ist keine Herzfrequenzdatei (Polar HRM oder PA7000): die erste "
-                                                     "Zeile \"%1\" passt zu keinem dieser Formate."),
-                                      QStringLiteral("Import_NotAHeartRateFile"))
-                                .arg(ST.first().left(80)));
+            reader.error(0,
+                         Translate(QStringLiteral("Das ist keine Herzfrequenzdatei (Polar HRM oder PA7000): die erste "
+                                                  "Zeile \"%1\" passt zu keinem dieser Formate."),
+                                   QStringLiteral("Import_NotAHeartRateFile"))
+                             .arg(ST.first().left(80)));
         }
     } catch (const TPA7000ReadError &e) {
         fail(e.Message);
@@ -280,7 +286,10 @@ double TPA7000Reader::toFloat(int Index, const QString &Text) const
     return value;
 }
 
-void TPA7000Reader::error(int Index, const QString &Message) const { throw TPA7000ReadError{Index, Message}; }
+void TPA7000Reader::error(int Index, const QString &Message) const
+{
+    throw TPA7000ReadError{Index, Message};
+}
 
 void TPA7000Reader::progress(int LineIndex) const
 {

@@ -147,9 +147,9 @@ public:
     int DeleteStep(int Index);
     void SortbyTime(); // stable, ascending Zeitpunkt
 
-    double TotalLength() const;           // days: sum of the step durations
+    double TotalLength() const;             // days: sum of the step durations
     double TimePointAtStep(int Step) const; // seconds: durations of steps 1 … Step (0-based)
-    double HFTimeLength() const;          // seconds: HFCount × Abtastrate
+    double HFTimeLength() const;            // seconds: HFCount × Abtastrate
     // Each step's HF := mean of the non-zero samples over the HFMeantime seconds before it.
     void CalcAverageHR();
     // The free-text block at the end of an old-format file: in file order as lines, and as one

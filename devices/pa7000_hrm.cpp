@@ -71,7 +71,8 @@ void TPA7000Reader::readHrm()
     T_PA7000Header &h = header();
     const QHash<QString, QString> values = headerValues(Lines);
     h.Testdatum = dateFromYyyymmdd(values.value(QStringLiteral("params/date"), QStringLiteral("20000101")));
-    h.Startzeit = PolarTimeToSeconds(values.value(QStringLiteral("params/starttime"), QStringLiteral("12:00:00.0"))) / 86400.0;
+    h.Startzeit =
+        PolarTimeToSeconds(values.value(QStringLiteral("params/starttime"), QStringLiteral("12:00:00.0"))) / 86400.0;
     h.Abtastrate = readInteger(values, "params/interval", 5);
     {
         double weight = 0;

@@ -10,8 +10,7 @@
 
 #include <algorithm>
 
-TRawImport::TRawImport()
-    : FWorking(std::make_unique<TTest>())
+TRawImport::TRawImport() : FWorking(std::make_unique<TTest>())
 {
 }
 

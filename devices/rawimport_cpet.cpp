@@ -39,8 +39,7 @@ struct TBadCell
 
 // A record from the cells of one value-table row or step-table column, by the column numbers of
 // the value table. Gas volumes come in ml, energies per day.
-template <typename TCellOf>
-TSchwelle recordFrom(bool Treadmill, int Line, TCellOf CellOf)
+template <typename TCellOf> TSchwelle recordFrom(bool Treadmill, int Line, TCellOf CellOf)
 {
     auto value = [&](int Column, double Divisor = 1.0) {
         const QString text = CellOf(Column);
@@ -80,15 +79,17 @@ double dateOrNow(const QString &Text, TDateKind Kind, QStringList &Warnings)
     if (DateTextToDayNumber(Text, day))
         return day;
     if (Text.trimmed().isEmpty())
-        Warnings << (Kind == dk_birth ? Translate(QStringLiteral("Die Datei nennt kein Geburtsdatum; es gilt das heutige Datum."),
-                                                  QStringLiteral("Import_BirthDateMissing"))
-                                      : Translate(QStringLiteral("Die Datei nennt kein Testdatum; es gilt das heutige Datum."),
-                                                  QStringLiteral("Import_TestDateMissing")));
+        Warnings << (Kind == dk_birth
+                         ? Translate(QStringLiteral("Die Datei nennt kein Geburtsdatum; es gilt das heutige Datum."),
+                                     QStringLiteral("Import_BirthDateMissing"))
+                         : Translate(QStringLiteral("Die Datei nennt kein Testdatum; es gilt das heutige Datum."),
+                                     QStringLiteral("Import_TestDateMissing")));
     else
-        Warnings << (Kind == dk_birth ? Translate(QStringLiteral("Importfehler: Das Geburtsdatum hat ein ungültiges Format!"),
-                                                  QStringLiteral("Import_BirthDateInvalid"))
-                                      : Translate(QStringLiteral("Importfehler: Das Testdatum hat ein ungültiges Format!"),
-                                                  QStringLiteral("Import_TestDateInvalid")));
+        Warnings << (Kind == dk_birth
+                         ? Translate(QStringLiteral("Importfehler: Das Geburtsdatum hat ein ungültiges Format!"),
+                                     QStringLiteral("Import_BirthDateInvalid"))
+                         : Translate(QStringLiteral("Importfehler: Das Testdatum hat ein ungültiges Format!"),
+                                     QStringLiteral("Import_TestDateInvalid")));
     return NowAsDayNumber();
 }
 } // namespace

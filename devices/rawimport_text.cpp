@@ -58,17 +58,23 @@ QStringList SplitDeviceLines(const QString &Text)
     return lines;
 }
 
-double DayNumberOfDate(const QDate &Date) { return static_cast<double>(DayZero.daysTo(Date)); }
+double DayNumberOfDate(const QDate &Date)
+{
+    return static_cast<double>(DayZero.daysTo(Date));
+}
 
-QDate DateOfDayNumber(double Day) { return DayZero.addDays(static_cast<qint64>(std::floor(Day))); }
+QDate DateOfDayNumber(double Day)
+{
+    return DayZero.addDays(static_cast<qint64>(std::floor(Day)));
+}
 
 bool DateTextToDayNumber(const QString &Text, double &Day)
 {
     const QString text = Text.trimmed();
     if (text.isEmpty())
         return false;
-    static const char *const formats[] = {"dd.MM.yyyy", "d.M.yyyy", "dd.MM.yy", "d.M.yy", "yyyy-MM-dd", "dd/MM/yyyy",
-                                          "d/M/yyyy"};
+    static const char *const formats[] = {"dd.MM.yyyy", "d.M.yyyy",   "dd.MM.yy", "d.M.yy",
+                                          "yyyy-MM-dd", "dd/MM/yyyy", "d/M/yyyy"};
     QDate date;
     for (const char *format : formats) {
         date = QDate::fromString(text, QLatin1String(format));
@@ -198,7 +204,8 @@ QString NotATimeText(int Line, const QString &Text)
 
 QString FileNotReadableText(const QString &FileName, const QString &Reason)
 {
-    return Translate(QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2"), QStringLiteral("Import_FileNotReadable"))
+    return Translate(QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2"),
+                     QStringLiteral("Import_FileNotReadable"))
         .arg(FileName, Reason);
 }
 
@@ -209,6 +216,7 @@ QString FileMissingText(const QString &FileName)
 
 QString FileNotWritableText(const QString &FileName, const QString &Reason)
 {
-    return Translate(QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2"), QStringLiteral("Import_FileNotWritable"))
+    return Translate(QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2"),
+                     QStringLiteral("Import_FileNotWritable"))
         .arg(FileName, Reason);
 }

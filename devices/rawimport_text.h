@@ -12,7 +12,10 @@
 QString DecodeDeviceText(const QByteArray &Bytes);
 // Splits at CR LF, LF or a lone CR; a final line break does not add an empty line.
 QStringList SplitDeviceLines(const QString &Text);
-inline QStringList DeviceTextLines(const QByteArray &Bytes) { return SplitDeviceLines(DecodeDeviceText(Bytes)); }
+inline QStringList DeviceTextLines(const QByteArray &Bytes)
+{
+    return SplitDeviceLines(DecodeDeviceText(Bytes));
+}
 
 // Day numbers with day 0 = 1899-12-30.
 double DayNumberOfDate(const QDate &Date);

@@ -11,7 +11,6 @@
 constexpr int MinRRInterval = 250;
 constexpr int MaxRRInterval = 2500;
 
-
 struct TRRHeartRates
 {
     std::vector<THeartRateSample> Samples;

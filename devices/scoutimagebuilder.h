@@ -18,10 +18,10 @@ struct TScoutRecord
     bool EndFlag = false;
     quint16 LactateTenths = 0;
     quint8 Temperatur = 0;
-    quint8 DateBytes[6] = {};  // BCD second, minute, hour, day, month, two-digit year
+    quint8 DateBytes[6] = {}; // BCD second, minute, hour, day, month, two-digit year
 
     void SetDate(const QDateTime &DateTime);
-    QByteArray Bytes() const;  // the 14 bytes as stored
+    QByteArray Bytes() const; // the 14 bytes as stored
 };
 
 class TScoutImageBuilder

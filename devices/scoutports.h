@@ -9,9 +9,9 @@
 
 struct TScoutPort
 {
-    int Number = 0;       // 1-based
-    QString Caption;      // "COM 1 (ttyUSB0)"
-    QString Device;       // "/dev/ttyUSB0"
+    int Number = 0;  // 1-based
+    QString Caption; // "COM 1 (ttyUSB0)"
+    QString Device;  // "/dev/ttyUSB0"
 };
 
 // The device of port Number; empty when there is no such port.

@@ -11,8 +11,14 @@ namespace {
 const QString Section = QStringLiteral("Communication");
 }
 
-QString ScoutSettingsFile() { return ProgramFolder() + QStringLiteral("Settings_LScout.ini"); }
-QString ScoutLogFile() { return ProgramFolder() + QStringLiteral("Scout_Log.txt"); }
+QString ScoutSettingsFile()
+{
+    return ProgramFolder() + QStringLiteral("Settings_LScout.ini");
+}
+QString ScoutLogFile()
+{
+    return ProgramFolder() + QStringLiteral("Scout_Log.txt");
+}
 
 TScoutSettings LoadScoutSettings()
 {

@@ -7,8 +7,8 @@
 
 struct TScoutSettings
 {
-    int Portindex = 1;  // numbered port; 0 = simulation
-    QString Device;     // explicit device path, used instead of the number when set
+    int Portindex = 1; // numbered port; 0 = simulation
+    QString Device;    // explicit device path, used instead of the number when set
 };
 
 QString ScoutSettingsFile();

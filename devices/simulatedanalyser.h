@@ -65,7 +65,7 @@ private:
     void Chatter();
 
     int FMaster = -1;
-    int FSlave = -1;  // held open so the line stays up until the link opens it
+    int FSlave = -1; // held open so the line stays up until the link opens it
     QString FDevicePath;
     QSocketNotifier *FReadNotifier = nullptr;
     QTimer FTick;

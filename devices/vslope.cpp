@@ -7,8 +7,8 @@
 
 const QList<TMeasUnit> &VSlopeUnits()
 {
-    static const QList<TMeasUnit> units = {mgu_none, mgu_VO2, mgu_VCO2, mgu_BR,   mgu_VE,   mgu_EE,
-                                           mgu_O2Puls, mgu_EQO2, mgu_VT, mgu_RRSys, mgu_RRDia};
+    static const QList<TMeasUnit> units = {mgu_none,   mgu_VO2,  mgu_VCO2, mgu_BR,    mgu_VE,   mgu_EE,
+                                           mgu_O2Puls, mgu_EQO2, mgu_VT,   mgu_RRSys, mgu_RRDia};
     return units;
 }
 
@@ -16,11 +16,15 @@ TVSlopeData VSlopeData(const TTest &Test, TMeasUnit X, TMeasUnit Y, bool IgnoreF
 {
     TVSlopeData d;
     d.MirrorActive = X == mgu_VO2 && Y == mgu_VCO2;
-    const struct { const TSchwelle *Record; const char *Label; int Color; } marks[] = {
-        {&Test.AE, "AE", VSlopeGreen}, {&Test.AT, "AT", VSlopeNavy}, {&Test.RCP, "RCP", VSlopeRed}};
+    const struct
+    {
+        const TSchwelle *Record;
+        const char *Label;
+        int Color;
+    } marks[] = {{&Test.AE, "AE", VSlopeGreen}, {&Test.AT, "AT", VSlopeNavy}, {&Test.RCP, "RCP", VSlopeRed}};
     for (const auto &m : marks)
-        d.Thresholds.push_back({TTest::StepValue(m.Record, X), TTest::StepValue(m.Record, Y), m.Color,
-                                QString::fromLatin1(m.Label)});
+        d.Thresholds.push_back(
+            {TTest::StepValue(m.Record, X), TTest::StepValue(m.Record, Y), m.Color, QString::fromLatin1(m.Label)});
 
     double maxX = -9999, maxY = -9999;
     double previousX = 0, previousY = 0;
@@ -52,8 +56,8 @@ TVSlopeData VSlopeData(const TTest &Test, TMeasUnit X, TMeasUnit Y, bool IgnoreF
     }
     double lo = 0, hi = 0;
     if (!d.Points.empty()) {
-        const auto [minIt, maxIt] = std::minmax_element(d.Points.begin(), d.Points.end(),
-                                                        [](const TVSlopePoint &a, const TVSlopePoint &b) { return a.X < b.X; });
+        const auto [minIt, maxIt] = std::minmax_element(
+            d.Points.begin(), d.Points.end(), [](const TVSlopePoint &a, const TVSlopePoint &b) { return a.X < b.X; });
         lo = minIt->X;
         hi = maxIt->X;
     }

@@ -26,7 +26,7 @@ struct TVSlopeData
     std::vector<TVSlopePoint> Slope;      // (x, dy/dx) of consecutive raw values
     TVSlopePoint MirrorFrom;              // the identity line over the x range of Points
     TVSlopePoint MirrorTo;
-    bool MirrorActive = false;            // only for VCO2 over VO2
+    bool MirrorActive = false; // only for VCO2 over VO2
 };
 
 // The quantities the two boxes offer, in their order (mgu_none first).

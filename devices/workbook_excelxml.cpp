@@ -72,8 +72,8 @@ bool ReadExcelXmlWorkbook(const QByteArray &Bytes, std::vector<TSheet> &Sheets, 
     QXmlStreamReader xml(Bytes);
     TSheet *sheet = nullptr;
     TSheetRow *row = nullptr;
-    int rowNumber = 0;   // 1-based, as ss:Index counts
-    int column = 0;      // 1-based column of the next cell
+    int rowNumber = 0; // 1-based, as ss:Index counts
+    int column = 0;    // 1-based column of the next cell
     TSheetCell *cell = nullptr;
     bool workbook = false;
     while (!xml.atEnd()) {
@@ -90,7 +90,8 @@ bool ReadExcelXmlWorkbook(const QByteArray &Bytes, std::vector<TSheet> &Sheets, 
         const QStringView name = xml.name();
         if (!workbook) {
             if (name != QLatin1String("Workbook") || xml.namespaceUri() != SpreadsheetNs) {
-                Error = Translate(QStringLiteral("Zeile %1: keine Excel-2003-Arbeitsmappe"), QStringLiteral("Cpet_NoExcelXml"))
+                Error = Translate(QStringLiteral("Zeile %1: keine Excel-2003-Arbeitsmappe"),
+                                  QStringLiteral("Cpet_NoExcelXml"))
                             .arg(xml.lineNumber());
                 return false;
             }
@@ -153,7 +154,8 @@ bool ReadExcelXmlWorkbook(const QByteArray &Bytes, std::vector<TSheet> &Sheets, 
         return false;
     }
     if (!workbook) {
-        Error = Translate(QStringLiteral("Zeile %1: keine Excel-2003-Arbeitsmappe"), QStringLiteral("Cpet_NoExcelXml")).arg(1);
+        Error = Translate(QStringLiteral("Zeile %1: keine Excel-2003-Arbeitsmappe"), QStringLiteral("Cpet_NoExcelXml"))
+                    .arg(1);
         return false;
     }
     return true;

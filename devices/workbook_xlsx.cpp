@@ -51,21 +51,27 @@ QString partError(TPartResult Result, const QString &Name)
 {
     switch (Result) {
     case pr_missing:
-        return Translate(QStringLiteral("Der Teil %1 der Arbeitsmappe fehlt."), QStringLiteral("Cpet_XlsxPartMissing")).arg(Name);
+        return Translate(QStringLiteral("Der Teil %1 der Arbeitsmappe fehlt."), QStringLiteral("Cpet_XlsxPartMissing"))
+            .arg(Name);
     case pr_tooLarge:
-        return Translate(QStringLiteral("Der Teil %1 der Arbeitsmappe ist größer als %2 MB."), QStringLiteral("Cpet_XlsxPartTooLarge"))
+        return Translate(QStringLiteral("Der Teil %1 der Arbeitsmappe ist größer als %2 MB."),
+                         QStringLiteral("Cpet_XlsxPartTooLarge"))
             .arg(Name)
             .arg(MaxPartBytes / (1024 * 1024));
     case pr_damaged:
-        return Translate(QStringLiteral("Der Teil %1 der Arbeitsmappe ist beschädigt."), QStringLiteral("Cpet_XlsxPartDamaged")).arg(Name);
-    case pr_ok: break;
+        return Translate(QStringLiteral("Der Teil %1 der Arbeitsmappe ist beschädigt."),
+                         QStringLiteral("Cpet_XlsxPartDamaged"))
+            .arg(Name);
+    case pr_ok:
+        break;
     }
     return QString();
 }
 
 QString xmlError(const QString &Part, const QXmlStreamReader &Xml)
 {
-    return Translate(QStringLiteral("%1, Zeile %2: Die XML-Datei ist beschädigt (%3)."), QStringLiteral("Cpet_XlsxXmlDamaged"))
+    return Translate(QStringLiteral("%1, Zeile %2: Die XML-Datei ist beschädigt (%3)."),
+                     QStringLiteral("Cpet_XlsxXmlDamaged"))
         .arg(Part)
         .arg(Xml.lineNumber())
         .arg(Xml.errorString());
@@ -223,7 +229,8 @@ void setNumber(TSheetCell &Cell, double Value, TNumberKind Kind)
     } else if (Kind == nk_date && Value > 0 && Value < 2958466) {
         // Day numbers count from 1899-12-30 as the test model's do.
         Cell.IsNumber = false;
-        Cell.Text = QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(Value))).toString(QStringLiteral("dd.MM.yyyy"));
+        Cell.Text =
+            QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(Value))).toString(QStringLiteral("dd.MM.yyyy"));
     }
 }
 
@@ -292,7 +299,8 @@ bool readSheet(const QByteArray &Bytes, const QString &Part, const QStringList &
                 const double number = value.trimmed().toDouble(&ok);
                 cell.Text = value.trimmed();
                 if (ok && std::isfinite(number))
-                    setNumber(cell, number, style >= 0 && style < static_cast<int>(Kinds.size()) ? Kinds[style] : nk_plain);
+                    setNumber(cell, number,
+                              style >= 0 && style < static_cast<int>(Kinds.size()) ? Kinds[style] : nk_plain);
             } else {
                 cell.Text = value;
             }

@@ -17,19 +17,22 @@ double ReferenceMax(TMeasUnit Unit, bool Male, double AgeFactor)
 {
     const double Kmh = Male ? 14 : 12;
     switch (Unit) {
-    case mgu_ActWatt: return (Male ? 3.0 : 2.5) * AgeFactor; // W/kg
-    case mgu_Actkmh: return Kmh * AgeFactor;
+    case mgu_ActWatt:
+        return (Male ? 3.0 : 2.5) * AgeFactor; // W/kg
+    case mgu_Actkmh:
+        return Kmh * AgeFactor;
     case mgu_mph:
-    case mgu_ms: return ConvertUnit(mgu_Actkmh, Unit, Kmh) * AgeFactor;
-    default: return 0;
+    case mgu_ms:
+        return ConvertUnit(mgu_Actkmh, Unit, Kmh) * AgeFactor;
+    default:
+        return 0;
     }
 }
 
 QString ThresholdLabel(const QString &Name, double Fraction, double Score)
 {
-    return Name + QStringLiteral("/max=") + FloatToStrFixed(Fraction / 100, 2) + QLatin1Char('\n') +
-           QLatin1Char('(') + QString::number(static_cast<long long>(std::nearbyint(Score))) +
-           QStringLiteral("%)");
+    return Name + QStringLiteral("/max=") + FloatToStrFixed(Fraction / 100, 2) + QLatin1Char('\n') + QLatin1Char('(') +
+           QString::number(static_cast<long long>(std::nearbyint(Score))) + QStringLiteral("%)");
 }
 
 } // namespace
@@ -64,11 +67,11 @@ std::vector<TAssessmentBar> AssessmentBars(const TTest &Test)
     ScoreIANS = std::min(ScoreIANS, MaxScore);
     ScoreIAS = std::min(ScoreIAS, MaxScore);
     if (ScoreIANS >= MinScore)
-        Bars.push_back({ThresholdLabel(Translate(QStringLiteral("IANS"), QStringLiteral("General_IANS")),
-                                       F, ScoreIANS), ScoreIANS});
+        Bars.push_back({ThresholdLabel(Translate(QStringLiteral("IANS"), QStringLiteral("General_IANS")), F, ScoreIANS),
+                        ScoreIANS});
     if (ScoreIAS >= MinScore)
-        Bars.push_back({ThresholdLabel(Translate(QStringLiteral("IAS"), QStringLiteral("General_IAS")),
-                                       G, ScoreIAS), ScoreIAS});
+        Bars.push_back(
+            {ThresholdLabel(Translate(QStringLiteral("IAS"), QStringLiteral("General_IAS")), G, ScoreIAS), ScoreIAS});
     return Bars;
 }
 

@@ -97,12 +97,18 @@ QString ComparisonName(const TTest &Test)
 const TSchwelle &ComparisonRecord(const TTest &Test, TComparisonColumn Column)
 {
     switch (Column) {
-    case cc_2mmol: return Test.AerobeSchwelle;
-    case cc_4mmol: return Test.AnaerobeSchwelle;
-    case cc_6mmol: return Test.SechsLactat;
-    case cc_IAS: return Test.IAS;
-    case cc_IANS: return Test.IANS;
-    case cc_MAX: break;
+    case cc_2mmol:
+        return Test.AerobeSchwelle;
+    case cc_4mmol:
+        return Test.AnaerobeSchwelle;
+    case cc_6mmol:
+        return Test.SechsLactat;
+    case cc_IAS:
+        return Test.IAS;
+    case cc_IANS:
+        return Test.IANS;
+    case cc_MAX:
+        break;
     }
     return Test.MaxWert;
 }
@@ -110,12 +116,18 @@ const TSchwelle &ComparisonRecord(const TTest &Test, TComparisonColumn Column)
 QString ComparisonColumnCaption(TComparisonColumn Column)
 {
     switch (Column) {
-    case cc_2mmol: return QStringLiteral("2 mmol/l");
-    case cc_4mmol: return QStringLiteral("4 mmol/l");
-    case cc_6mmol: return QStringLiteral("6 mmol/l");
-    case cc_IAS: return Translate(QStringLiteral("IAS"), QStringLiteral("General_IAS"));
-    case cc_IANS: return Translate(QStringLiteral("IANS"), QStringLiteral("General_IANS"));
-    case cc_MAX: break;
+    case cc_2mmol:
+        return QStringLiteral("2 mmol/l");
+    case cc_4mmol:
+        return QStringLiteral("4 mmol/l");
+    case cc_6mmol:
+        return QStringLiteral("6 mmol/l");
+    case cc_IAS:
+        return Translate(QStringLiteral("IAS"), QStringLiteral("General_IAS"));
+    case cc_IANS:
+        return Translate(QStringLiteral("IANS"), QStringLiteral("General_IANS"));
+    case cc_MAX:
+        break;
     }
     return Translate(QStringLiteral("MAX"), QStringLiteral("General_Max"));
 }
@@ -148,9 +160,8 @@ TComparison CompareTests(const std::vector<const TTest *> &Tests)
             }
         }
         // Consecutive means by test date; tests of one day keep their list order.
-        std::stable_sort(group.begin(), group.end(), [&c](int A, int B) {
-            return c.Rows[size_t(A)].TestDate < c.Rows[size_t(B)].TestDate;
-        });
+        std::stable_sort(group.begin(), group.end(),
+                         [&c](int A, int B) { return c.Rows[size_t(A)].TestDate < c.Rows[size_t(B)].TestDate; });
         for (size_t k = 1; k < group.size(); ++k)
             c.Deltas.push_back(deltaOf(c, group[k - 1], group[k]));
     }

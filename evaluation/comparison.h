@@ -28,17 +28,17 @@ struct TComparisonValue
 
 struct TComparisonRow
 {
-    int TestIndex = -1;       // position in the test list
-    QString Person;           // athlete name
-    double TestDate = 0;      // day number
-    QString Name;             // person + " " + short test date
+    int TestIndex = -1;  // position in the test list
+    QString Person;      // athlete name
+    double TestDate = 0; // day number
+    QString Name;        // person + " " + short test date
     TMeasUnit LoadUnit = mgu_none;
-    int Color = 0;            // comparison colour of the list position, blue-green-red
-    bool Evaluable = false;   // more than two main steps
+    int Color = 0;          // comparison colour of the list position, blue-green-red
+    bool Evaluable = false; // more than two main steps
     std::array<TComparisonValue, ComparisonColumnCount> Values{};
     // The main steps over load, and the curves the evaluation fitted through them.
-    TCurve LactatePoints;     // (Last, Lactat) of the main steps with lactate
-    TCurve HeartRatePoints;   // (Last, HF) of the main steps with a heart rate
+    TCurve LactatePoints;   // (Last, Lactat) of the main steps with lactate
+    TCurve HeartRatePoints; // (Last, HF) of the main steps with a heart rate
     TCurve LactateFit;
     TCurve HeartRateFit;
 };
@@ -55,7 +55,7 @@ struct TComparisonChange
 // How the values moved between two consecutive tests (by test date) of one person.
 struct TComparisonDelta
 {
-    int FromRow = -1;         // rows of TComparison::Rows
+    int FromRow = -1; // rows of TComparison::Rows
     int ToRow = -1;
     QString Person;
     bool SameLoadUnit = false; // loads are compared only in the same unit

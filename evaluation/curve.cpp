@@ -20,8 +20,8 @@ void SolveControlVertices(const std::vector<TPointD> &P, std::vector<TPointD> &V
     V[1] = P[0];
     for (size_t j = 1; j < n; ++j) {
         const bool Last = j == n - 1;
-        const double Lower = Last ? 0 : Off;              // M[j][j-1]
-        const double UpperPrev = j == 1 ? 0 : Off;        // M[j-1][j]
+        const double Lower = Last ? 0 : Off;       // M[j][j-1]
+        const double UpperPrev = j == 1 ? 0 : Off; // M[j-1][j]
         const double m = Lower / Diag[j - 1];
         Diag[j] = (Last ? 1 : 2.0 / 3.0) - m * UpperPrev;
         V[j + 1] = {P[j].X - m * V[j].X, P[j].Y - m * V[j].Y};
@@ -61,8 +61,7 @@ TCurve SmoothCurve(const std::vector<TPointD> &Points, int Factor)
         // Written so that u = 0 gives exactly 1/6, 4/6, 1/6, 0: the end samples then fall
         // exactly on the end points.
         const double u2 = u * u, u3 = u2 * u;
-        const double B[4] = {w * w * w / 6, (3 * u3 - 6 * u2 + 4) / 6, (-3 * u3 + 3 * u2 + 3 * u + 1) / 6,
-                             u3 / 6};
+        const double B[4] = {w * w * w / 6, (3 * u3 - 6 * u2 + 4) / 6, (-3 * u3 + 3 * u2 + 3 * u + 1) / 6, u3 / 6};
         TPointD Sample;
         for (int i = 0; i < 4 && c + i <= n + 1; ++i) {
             Sample.X += V[c + i].X * B[i];

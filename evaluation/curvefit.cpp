@@ -8,8 +8,7 @@
 namespace {
 
 // Least squares by Householder QR: Rows holds the design matrix row by row.
-bool SolveLeastSquares(std::vector<std::vector<double>> Rows, std::vector<double> Y,
-                       std::vector<double> &Beta)
+bool SolveLeastSquares(std::vector<std::vector<double>> Rows, std::vector<double> Y, std::vector<double> &Beta)
 {
     const std::size_t m = Rows.size();
     const std::size_t n = m ? Rows[0].size() : 0;
@@ -94,8 +93,7 @@ bool SolveNormal(double G[4][4], const double *r, int n, double *b)
 }
 
 // Golden-section search for the minimum of F on [Lo, Hi].
-template <typename Function>
-double GoldenMinimum(Function F, double Lo, double Hi, int Iterations)
+template <typename Function> double GoldenMinimum(Function F, double Lo, double Hi, int Iterations)
 {
     const double g = (std::sqrt(5.0) - 1) / 2;
     double a = Lo, b = Hi;
@@ -185,8 +183,7 @@ std::vector<double> TPolynomialFit::PointsWithSlope(double Slope) const
     return roots;
 }
 
-bool FitPolynomial(const std::vector<double> &X, const std::vector<double> &Y, int Degree,
-                   TPolynomialFit &Fit)
+bool FitPolynomial(const std::vector<double> &X, const std::vector<double> &Y, int Degree, TPolynomialFit &Fit)
 {
     const std::size_t n = X.size();
     if (Degree < 0 || n != Y.size() || n < static_cast<std::size_t>(Degree) + 1)
@@ -350,8 +347,7 @@ double TNaturalSplineFit::operator()(double X) const
     return y;
 }
 
-bool FitNaturalSpline(const std::vector<double> &X, const std::vector<double> &Y, int Df,
-                      TNaturalSplineFit &Fit)
+bool FitNaturalSpline(const std::vector<double> &X, const std::vector<double> &Y, int Df, TNaturalSplineFit &Fit)
 {
     const std::size_t n = X.size();
     if (Df < 1 || Df > 15 || n != Y.size() || n < static_cast<std::size_t>(Df) + 1)
@@ -484,8 +480,8 @@ private:
 
 bool FitBrokenLine(const TSample &Sample, int Breaks, TBrokenLineFit &Fit)
 {
-    if (Breaks < 1 || Breaks > 2 || Sample.Y.size() < 4 * (static_cast<std::size_t>(Breaks) + 1)
-        || Sample.X.size() != Sample.Y.size() || Sample.X.back() <= Sample.X.front())
+    if (Breaks < 1 || Breaks > 2 || Sample.Y.size() < 4 * (static_cast<std::size_t>(Breaks) + 1) ||
+        Sample.X.size() != Sample.Y.size() || Sample.X.back() <= Sample.X.front())
         return false;
     const TTailSums sums(Sample);
     const double inf = std::numeric_limits<double>::infinity();

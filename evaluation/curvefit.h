@@ -16,8 +16,7 @@ struct TPolynomialFit
 };
 
 // False when there are fewer points than coefficients or the points are degenerate.
-bool FitPolynomial(const std::vector<double> &X, const std::vector<double> &Y, int Degree,
-                   TPolynomialFit &Fit);
+bool FitPolynomial(const std::vector<double> &X, const std::vector<double> &Y, int Degree, TPolynomialFit &Fit);
 
 // Lactate = A + B * exp(C * load).
 struct TExponentialFit
@@ -47,8 +46,7 @@ struct TNaturalSplineFit
     double operator()(double X) const;
 };
 
-bool FitNaturalSpline(const std::vector<double> &X, const std::vector<double> &Y, int Df,
-                      TNaturalSplineFit &Fit);
+bool FitNaturalSpline(const std::vector<double> &X, const std::vector<double> &Y, int Df, TNaturalSplineFit &Fit);
 
 // Points sampled at every Step from X.front() to X.back() on the straight-line interpolation
 // of (X, Y), X ascending: the dense form on which the broken lines are fitted.

@@ -9,8 +9,7 @@ TLineEquation LineEquation(const TLine &Line)
     if (dx == 0 || dy == 0)
         return Result;
     Result.Slope = dy / dx;
-    Result.Intercept = (Line.StartPoint.Y + Line.EndPoint.Y -
-                        (Line.StartPoint.X + Line.EndPoint.X) * Result.Slope) / 2;
+    Result.Intercept = (Line.StartPoint.Y + Line.EndPoint.Y - (Line.StartPoint.X + Line.EndPoint.X) * Result.Slope) / 2;
     Result.Valid = true;
     return Result;
 }

@@ -20,13 +20,13 @@ QString Tr(const char *German, const char *Ident)
 struct TPrepared
 {
     const TLactateSteps &Steps;
-    std::vector<double> X;   // loads with the rest value one increment below the first step
+    std::vector<double> X; // loads with the rest value one increment below the first step
     std::vector<double> Y;
-    TPolynomialFit Poly;     // over X/Y: the default fit
+    TPolynomialFit Poly; // over X/Y: the default fit
     bool PolyOk = false;
     TPolynomialFit MainPoly; // over the main steps alone (Dmax family)
     bool MainPolyOk = false;
-    TExponentialFit Exp;     // over the main steps alone
+    TExponentialFit Exp; // over the main steps alone
     bool ExpOk = false;
     double HrSlope = 0, HrIntercept = 0;
     bool HasHr = false;
@@ -49,8 +49,8 @@ TMethodResult Failed(const QString &Method, const QString &Fit, const QString &E
     return r;
 }
 
-TMethodResult Answer(const TPrepared &P, const QString &Method, const QString &Fit, double Load,
-                     double Lactate, double R2)
+TMethodResult Answer(const TPrepared &P, const QString &Method, const QString &Fit, double Load, double Lactate,
+                     double R2)
 {
     if (!std::isfinite(Load) || Load < P.MinLoad - 1e-9 || Load > P.MaxLoad + 1e-9)
         return Failed(Method, Fit, Tr("Ergebnis außerhalb der getesteten Belastungen", "Methods_OutsideRange"));
@@ -89,8 +89,7 @@ TMethodResult FixedLevel(const TPrepared &P, const QString &Method, double Level
     const double load = LoadAtLevel(P, Level);
     if (std::isnan(load))
         return Failed(Method, fit,
-                      Tr("Die Lactatkurve erreicht %1 mmol/l nicht", "Methods_LevelNotReached")
-                          .arg(Level, 0, 'f', 2));
+                      Tr("Die Lactatkurve erreicht %1 mmol/l nicht", "Methods_LevelNotReached").arg(Level, 0, 'f', 2));
     return Answer(P, Method, fit, load, Level, P.Poly.R2);
 }
 
@@ -147,12 +146,12 @@ TMethodResult LogLog(const TPrepared &P)
 const std::vector<QString> &LiteratureMethodNames()
 {
     static const std::vector<QString> names = {
-        QStringLiteral("LogLog"),  QStringLiteral("OBLA2.0"),        QStringLiteral("OBLA2.5"),
-        QStringLiteral("OBLA3.0"), QStringLiteral("OBLA3.5"),        QStringLiteral("OBLA4.0"),
-        QStringLiteral("Bsln+0.5"), QStringLiteral("Bsln+1.0"),      QStringLiteral("Bsln+1.5"),
-        QStringLiteral("Dmax"),    QStringLiteral("ModDmax"),        QStringLiteral("ExpDmax"),
-        QStringLiteral("LogPolyModDmax"), QStringLiteral("LogExpModDmax"),
-        QStringLiteral("LTP1"),    QStringLiteral("LTP2"),           QStringLiteral("LTratio")};
+        QStringLiteral("LogLog"),         QStringLiteral("OBLA2.0"),       QStringLiteral("OBLA2.5"),
+        QStringLiteral("OBLA3.0"),        QStringLiteral("OBLA3.5"),       QStringLiteral("OBLA4.0"),
+        QStringLiteral("Bsln+0.5"),       QStringLiteral("Bsln+1.0"),      QStringLiteral("Bsln+1.5"),
+        QStringLiteral("Dmax"),           QStringLiteral("ModDmax"),       QStringLiteral("ExpDmax"),
+        QStringLiteral("LogPolyModDmax"), QStringLiteral("LogExpModDmax"), QStringLiteral("LTP1"),
+        QStringLiteral("LTP2"),           QStringLiteral("LTratio")};
     return names;
 }
 
@@ -244,8 +243,7 @@ std::vector<TMethodResult> CalcLiteratureMethods(const TLactateSteps &Steps)
     for (double plus : {0.5, 1.0, 1.5}) {
         const QString method = QStringLiteral("Bsln+%1").arg(plus, 0, 'f', 1);
         if (!Steps.HasBaseline)
-            results.push_back(Failed(method, QStringLiteral("poly3"),
-                                     Tr("Kein Ruhelactat", "Methods_NoBaseline")));
+            results.push_back(Failed(method, QStringLiteral("poly3"), Tr("Kein Ruhelactat", "Methods_NoBaseline")));
         else
             results.push_back(FixedLevel(p, method, Steps.BaselineLactate + plus));
     }
@@ -277,8 +275,8 @@ std::vector<TMethodResult> CalcLiteratureMethods(const TLactateSteps &Steps)
         const double startLoad = std::round(logLog.Load * scale) / scale;
         const double startLactate = std::round(logLog.Lactate * 10) / 10;
         const double lastLoad = Steps.Load.back(), lastLactate = Steps.Lactate.back();
-        results.push_back(PolyDmax(p, QStringLiteral("LogPolyModDmax"),
-                                   (lastLactate - startLactate) / (lastLoad - startLoad)));
+        results.push_back(
+            PolyDmax(p, QStringLiteral("LogPolyModDmax"), (lastLactate - startLactate) / (lastLoad - startLoad)));
         results.push_back(ExpDmax(p, QStringLiteral("LogExpModDmax"), startLoad, lastLoad));
     }
 
@@ -289,8 +287,8 @@ std::vector<TMethodResult> CalcLiteratureMethods(const TLactateSteps &Steps)
         for (int k = 0; k < 2; ++k) {
             const QString method = QStringLiteral("LTP%1").arg(k + 1);
             if (!ok)
-                results.push_back(Failed(method, QStringLiteral("segmented"),
-                                         Tr("Kein Knickpunkt gefunden", "Methods_NoBreak")));
+                results.push_back(
+                    Failed(method, QStringLiteral("segmented"), Tr("Kein Knickpunkt gefunden", "Methods_NoBreak")));
             else
                 results.push_back(Answer(p, method, QStringLiteral("segmented"), line.BreakPoints[k],
                                          p.Poly(line.BreakPoints[k]), line.R2));
@@ -302,7 +300,8 @@ std::vector<TMethodResult> CalcLiteratureMethods(const TLactateSteps &Steps)
         const QString method = QStringLiteral("LTratio"), fit = QStringLiteral("spline");
         TNaturalSplineFit spline;
         if (!FitNaturalSpline(p.X, p.Y, 4, spline)) {
-            results.push_back(Failed(method, fit, Tr("Zu wenige Stufen für die Kurvenanpassung", "Methods_TooFewSteps")));
+            results.push_back(
+                Failed(method, fit, Tr("Zu wenige Stufen für die Kurvenanpassung", "Methods_TooFewSteps")));
         } else {
             // The ratio is smooth: find the best of every tenth sample point, then the best
             // sample point around it.

@@ -15,7 +15,7 @@ struct TLactateSteps
     bool HasBaseline = false;
     double BaselineLactate = 0;
     double BaselineHeartRate = 0;
-    std::vector<double> Load;      // main steps, ascending as tested
+    std::vector<double> Load; // main steps, ascending as tested
     std::vector<double> Lactate;
     std::vector<double> HeartRate; // 0 where not measured
     // Spacing of the dense sample on which the break-point methods fit their lines.

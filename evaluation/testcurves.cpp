@@ -8,7 +8,7 @@ namespace {
 constexpr int LactateFactor = 5;
 constexpr int HeartRateFactor = 4;
 constexpr int LoadCurveFactor = 5;
-}
+} // namespace
 
 void TTest::BuildCurves()
 {

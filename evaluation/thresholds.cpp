@@ -79,9 +79,8 @@ TSchwelle TTest::CalcIAS() const
         if (It->X > 0) {
             // Within the steps this is the load DataFromTimePoint gives, without the curve and
             // raw-value lookups it would do besides (thousands of raw values after an import).
-            const double L = FSteps.Count() >= 3 && T <= FSteps.Last()->Zeit
-                                 ? loadAtTime(T)
-                                 : DataFromTimePoint(T).Last;
+            const double L =
+                FSteps.Count() >= 3 && T <= FSteps.Last()->Zeit ? loadAtTime(T) : DataFromTimePoint(T).Last;
             if (L > 0) {
                 Ratio = It->Y / L;
                 if (Best == -1)

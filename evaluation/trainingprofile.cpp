@@ -9,8 +9,7 @@ bool TTB::operator==(const TTB &o) const
            BezugRuhe == o.BezugRuhe && Name == o.Name && Langtext == o.Langtext && Farbe == o.Farbe;
 }
 
-TTrainingprofile::TTrainingprofile()
-    : FDate(NowAsDayNumber() + 1)
+TTrainingprofile::TTrainingprofile() : FDate(NowAsDayNumber() + 1)
 {
 }
 

@@ -3,8 +3,8 @@
 // A training plan: zones defined relative to a threshold of a test, and a schedule of
 // training days. Stored as a .tpr template or inside a test file.
 #include <QString>
-#include <cstdint>
 #include <QStringList>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -25,7 +25,7 @@ struct TTB
     bool BezugRuhe = false; // the percentage runs from the rest value to the reference
     QString Name = QStringLiteral("?");
     QString Langtext;
-    int Farbe = 255;        // blue-green-red: red
+    int Farbe = 255; // blue-green-red: red
 
     bool operator==(const TTB &o) const;
 };
@@ -34,7 +34,7 @@ using PTB = TTB *;
 // One training day.
 struct TE
 {
-    int TB = -1;      // zone index, -1 none
+    int TB = -1; // zone index, -1 none
     int DauerSec = 0;
     QString Inhalt;
 

@@ -18,8 +18,14 @@ const QString Schedule = QStringLiteral("Training Schedule");
 constexpr int MaxZones = 1000;
 constexpr int MaxDays = 100000;
 
-QString ZoneSection(int i) { return QStringLiteral("TZ") + QString::number(i); }
-QString DaySection(int i) { return QStringLiteral("Day") + QString::number(i); }
+QString ZoneSection(int i)
+{
+    return QStringLiteral("TZ") + QString::number(i);
+}
+QString DaySection(int i)
+{
+    return QStringLiteral("Day") + QString::number(i);
+}
 
 // Reads a plan and remembers the first value that was present but unreadable.
 class TPlanReader
@@ -101,12 +107,11 @@ void TTrainingprofile::SaveToIni(TNewIniFile &Ini, TProgressSink *Progress) cons
     Ini.WriteFloat(Schedule, QStringLiteral("Datum"), FDate);
     Ini.WriteString(Schedule, QStringLiteral("Comment"), FComment);
     const QString File = FFilename.isEmpty() ? Ini.FileName() : FFilename;
-    Ini.WriteString(Schedule, QStringLiteral("Name"),
-                    FName.isEmpty() ? QFileInfo(File).completeBaseName() : FName);
+    Ini.WriteString(Schedule, QStringLiteral("Name"), FName.isEmpty() ? QFileInfo(File).completeBaseName() : FName);
     Ini.WriteInteger(Schedule, QStringLiteral("CountDays"), CountTE());
 
-    const QString Text = Translate(QStringLiteral("Trainingsplan speichern"),
-                                   QStringLiteral("General_Save Trainingplan"));
+    const QString Text =
+        Translate(QStringLiteral("Trainingsplan speichern"), QStringLiteral("General_Save Trainingplan"));
     if (Progress)
         Progress->SetCancelEnabled(false);
     bool Cancelled = false; // the save of a plan cannot be cancelled
@@ -164,8 +169,7 @@ bool TTrainingprofile::LoadFromIni(const TNewIniFile &Ini, QString *Error)
         // Values outside the enumerations are kept; such a zone has no bounds.
         Zone.Orientierung = static_cast<TOrientierung>(
             std::clamp(Reader.Integer(Section, QStringLiteral("Orientation"), to_leist), 0, 255));
-        Zone.Bezug = static_cast<TBezug>(
-            std::clamp(Reader.Integer(Section, QStringLiteral("Bezug"), tb_IAS), 0, 255));
+        Zone.Bezug = static_cast<TBezug>(std::clamp(Reader.Integer(Section, QStringLiteral("Bezug"), tb_IAS), 0, 255));
         Zone.Min = Reader.Float(Section, QStringLiteral("Min"), 90);
         Zone.Max = Reader.Float(Section, QStringLiteral("Max"), 100);
         Zone.Farbe = Reader.Integer(Section, QStringLiteral("Color"), 255);

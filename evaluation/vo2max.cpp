@@ -30,6 +30,5 @@ QString TTest::VO2max(bool rel) const
     if (!rel)
         return QStringLiteral("VO2max(abs) = ") + FloatToStrFixed(Absolute, 2) + QStringLiteral(" l/min");
     const double W = Header.Gewicht > 0 ? Header.Gewicht : DefaultWeight;
-    return QStringLiteral("VO2max(rel) = ") + FloatToStrFixed(Absolute / W * 1000, 2) +
-           QStringLiteral(" ml/min/kg");
+    return QStringLiteral("VO2max(rel) = ") + FloatToStrFixed(Absolute / W * 1000, 2) + QStringLiteral(" ml/min/kg");
 }

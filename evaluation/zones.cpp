@@ -10,12 +10,24 @@ TSchwelle TTest::CalcTB(const TTB *TB, bool Lower) const
         return TSchwelle();
     const TSchwelle *Reference = nullptr;
     switch (TB->Bezug) {
-    case tb_IAS: Reference = &IAS; break;
-    case tb_IANS: Reference = &IANS; break;
-    case tb_AE: Reference = &AE; break;
-    case tb_AT: Reference = &AT; break;
-    case tb_RCP: Reference = &RCP; break;
-    case tb_Max: Reference = &MaxWert; break;
+    case tb_IAS:
+        Reference = &IAS;
+        break;
+    case tb_IANS:
+        Reference = &IANS;
+        break;
+    case tb_AE:
+        Reference = &AE;
+        break;
+    case tb_AT:
+        Reference = &AT;
+        break;
+    case tb_RCP:
+        Reference = &RCP;
+        break;
+    case tb_Max:
+        Reference = &MaxWert;
+        break;
     }
     if (!Reference)
         return TSchwelle();
@@ -23,8 +35,7 @@ TSchwelle TTest::CalcTB(const TTB *TB, bool Lower) const
     const TSchwelle *Rest = FSteps.Items(0);
 
     auto OnCurve = [&](const TCurve &Curve, double RestValue, double RefValue) {
-        const double Target = TB->BezugRuhe ? RestValue + P * (RefValue - RestValue) / 100
-                                            : RefValue * P / 100;
+        const double Target = TB->BezugRuhe ? RestValue + P * (RefValue - RestValue) / 100 : RefValue * P / 100;
         return DataFromTimePoint(SeriesTimeOfValue(Curve, Target));
     };
     switch (TB->Orientierung) {

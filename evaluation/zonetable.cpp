@@ -20,12 +20,18 @@ const QString BoundUnknownText = QStringLiteral("–");
 bool ZoneReferenceKnown(const TTest &Test, const TTB &Zone)
 {
     switch (Zone.Bezug) {
-    case tb_IAS: return Test.IAS.Zeit > 0;
-    case tb_IANS: return Test.IANS.Zeit > 0;
-    case tb_AE: return Test.AE.Zeit > 0;
-    case tb_AT: return Test.AT.Zeit > 0;
-    case tb_RCP: return Test.RCP.Zeit > 0;
-    case tb_Max: return Test.MaxWert.Last > 0;
+    case tb_IAS:
+        return Test.IAS.Zeit > 0;
+    case tb_IANS:
+        return Test.IANS.Zeit > 0;
+    case tb_AE:
+        return Test.AE.Zeit > 0;
+    case tb_AT:
+        return Test.AT.Zeit > 0;
+    case tb_RCP:
+        return Test.RCP.Zeit > 0;
+    case tb_Max:
+        return Test.MaxWert.Last > 0;
     }
     return false;
 }
@@ -77,8 +83,7 @@ TZoneTableColumn ZoneTableColumn(const TTest &Test, const TTB &Zone, int HRRound
     return C;
 }
 
-std::vector<TZoneTableColumn> ZoneTableValues(const TTest &Test, const TTrainingprofile &Plan,
-                                              int HRRoundValue)
+std::vector<TZoneTableColumn> ZoneTableValues(const TTest &Test, const TTrainingprofile &Plan, int HRRoundValue)
 {
     std::vector<TZoneTableColumn> Columns;
     Columns.reserve(Plan.CountTB());

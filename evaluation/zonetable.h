@@ -13,14 +13,14 @@ struct TTB;
 struct TZoneTableColumn
 {
     QString Name;
-    int Color = 0;      // blue-green-red
-    TSchwelle Lower;    // point at the lower bound
-    TSchwelle Upper;    // point at the upper bound
-    QString Load;       // "lower - upper"; no decimals for watts, else one
-    QString Lactate;    // one decimal
-    QString HeartRate;  // rounded to the nearest multiple of the rounding value
-    QString Energy;     // kcal/h, no decimals
-    QString Pace;       // "nn:ss - nn:ss" for speed loads when both speeds are positive
+    int Color = 0;     // blue-green-red
+    TSchwelle Lower;   // point at the lower bound
+    TSchwelle Upper;   // point at the upper bound
+    QString Load;      // "lower - upper"; no decimals for watts, else one
+    QString Lactate;   // one decimal
+    QString HeartRate; // rounded to the nearest multiple of the rounding value
+    QString Energy;    // kcal/h, no decimals
+    QString Pace;      // "nn:ss - nn:ss" for speed loads when both speeds are positive
 };
 
 // Heart rate brought to the nearest multiple of Multiple (at least 1), halves to even.
@@ -37,5 +37,4 @@ bool IsSpeedUnit(TMeasUnit LoadUnit);
 
 TZoneTableColumn ZoneTableColumn(const TTest &Test, const TTB &Zone, int HRRoundValue);
 // One column per zone of Plan, in zone order.
-std::vector<TZoneTableColumn> ZoneTableValues(const TTest &Test, const TTrainingprofile &Plan,
-                                              int HRRoundValue);
+std::vector<TZoneTableColumn> ZoneTableValues(const TTest &Test, const TTrainingprofile &Plan, int HRRoundValue);

@@ -6,14 +6,26 @@
 
 namespace {
 
-int red(int Color) { return Color & 0xFF; }
-int green(int Color) { return (Color >> 8) & 0xFF; }
-int blue(int Color) { return (Color >> 16) & 0xFF; }
-int bgr(int Red, int Green, int Blue) { return Red | (Green << 8) | (Blue << 16); }
+int red(int Color)
+{
+    return Color & 0xFF;
+}
+int green(int Color)
+{
+    return (Color >> 8) & 0xFF;
+}
+int blue(int Color)
+{
+    return (Color >> 16) & 0xFF;
+}
+int bgr(int Red, int Green, int Blue)
+{
+    return Red | (Green << 8) | (Blue << 16);
+}
 
 struct THls
 {
-    double H = 0, L = 0, S = 0;   // hue in turns (0..1), lightness and saturation 0..1
+    double H = 0, L = 0, S = 0; // hue in turns (0..1), lightness and saturation 0..1
 };
 
 THls toHls(int Color)

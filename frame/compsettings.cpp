@@ -12,14 +12,14 @@ TMeasUnit readUnit(const TNewIniFile &Ini, const QString &Key, TMeasUnit Default
     const int value = Ini.ReadInteger(Section, Key, Default);
     return value >= 0 && value < MeasUnitCount ? static_cast<TMeasUnit>(value) : Default;
 }
-}
+} // namespace
 
 bool TCompSettings::operator==(const TCompSettings &o) const
 {
-    return Spiroleft == o.Spiroleft && Spiroright == o.Spiroright && LoadSpiroleft == o.LoadSpiroleft
-           && LoadSpiroright == o.LoadSpiroright && SpiroScale == o.SpiroScale && SpiroRQ == o.SpiroRQ
-           && LoadSpiroScale == o.LoadSpiroScale && SlopeControlTop == o.SlopeControlTop
-           && SlopeControlRight == o.SlopeControlRight;
+    return Spiroleft == o.Spiroleft && Spiroright == o.Spiroright && LoadSpiroleft == o.LoadSpiroleft &&
+           LoadSpiroright == o.LoadSpiroright && SpiroScale == o.SpiroScale && SpiroRQ == o.SpiroRQ &&
+           LoadSpiroScale == o.LoadSpiroScale && SlopeControlTop == o.SlopeControlTop &&
+           SlopeControlRight == o.SlopeControlRight;
 }
 
 TCompSettings ReadCompSettings(const TNewIniFile &Ini)

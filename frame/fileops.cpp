@@ -56,7 +56,7 @@ bool CopyOrMoveFile(const QString &Source, const QString &Target, bool Move)
     if (!source.isFile())
         return false;
     if (source.canonicalFilePath() == QFileInfo(Target).canonicalFilePath())
-        return true;   // the file already is where it should be; never delete it
+        return true; // the file already is where it should be; never delete it
     QFile in(Source);
     QSaveFile out(Target);
     if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
@@ -65,7 +65,7 @@ bool CopyOrMoveFile(const QString &Source, const QString &Target, bool Move)
     for (;;) {
         const qint64 n = in.read(buffer, sizeof buffer);
         if (n < 0)
-            return false;   // QSaveFile discards the partial copy
+            return false; // QSaveFile discards the partial copy
         if (n == 0)
             break;
         if (out.write(buffer, n) != n)
@@ -105,7 +105,7 @@ QString FolderOperation(const QString &Source, const QString &Target, int Operat
     case fo_Move:
     case fo_Rename:
         ok = QDir().rename(source, target);
-        if (!ok && copyFolder(source, target))   // another file system
+        if (!ok && copyFolder(source, target)) // another file system
             ok = QDir(source).removeRecursively();
         break;
     case fo_Copy:
@@ -166,9 +166,8 @@ int ListFiles(const QString &Folder, const QString &Mask, bool WithPath, int Sor
         found.push_back({text, entry.lastModified()});
     }
     if (SortMode == 0)
-        std::sort(found.begin(), found.end(), [](const TFound &a, const TFound &b) {
-            return a.Text.compare(b.Text, Qt::CaseInsensitive) < 0;
-        });
+        std::sort(found.begin(), found.end(),
+                  [](const TFound &a, const TFound &b) { return a.Text.compare(b.Text, Qt::CaseInsensitive) < 0; });
     else if (SortMode == 1)
         std::stable_sort(found.begin(), found.end(), [](const TFound &a, const TFound &b) { return a.Date > b.Date; });
     Target.clear();

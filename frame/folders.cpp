@@ -54,8 +54,8 @@ QString InstalledResourcesFolder()
     // Beside the executable first, so an installation moved to another prefix (or installed
     // with --prefix) finds its own resources; then where the build was told to install them.
     if (QCoreApplication::instance()) {
-        const QString relative
-            = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/tervalo"));
+        const QString relative =
+            QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/tervalo"));
         if (QDir(relative + QStringLiteral("/Profiles")).exists())
             return relative;
     }
@@ -85,9 +85,18 @@ QString ProgramFolder()
     return withSlash(user);
 }
 
-QString TrainingProfilesFolder() { return ProgramFolder() + QStringLiteral("Training Profiles/"); }
-QString TrainingProfilesLangFolder() { return TrainingProfilesFolder() + languageExt() + QLatin1Char('/'); }
-QString ReportsFolder() { return ProgramFolder() + QStringLiteral("Reports/"); }
+QString TrainingProfilesFolder()
+{
+    return ProgramFolder() + QStringLiteral("Training Profiles/");
+}
+QString TrainingProfilesLangFolder()
+{
+    return TrainingProfilesFolder() + languageExt() + QLatin1Char('/');
+}
+QString ReportsFolder()
+{
+    return ProgramFolder() + QStringLiteral("Reports/");
+}
 QString ReportSubFolder(bool Single)
 {
     return ReportsFolder() + (Single ? QStringLiteral("Single Reports/") : QStringLiteral("Multi analyse/"));
@@ -98,8 +107,20 @@ QString TempFolder()
     QDir().mkpath(folder);
     return folder;
 }
-QString ProfilesFolder() { return ProgramFolder() + QStringLiteral("Profiles/"); }
-QString DataFolder() { return ProgramFolder() + QStringLiteral("Data/"); }
+QString ProfilesFolder()
+{
+    return ProgramFolder() + QStringLiteral("Profiles/");
+}
+QString DataFolder()
+{
+    return ProgramFolder() + QStringLiteral("Data/");
+}
 
-QString CurrentLanguageExt() { return languageExt(); }
-void SetCurrentLanguageExt(const QString &Ext) { languageExt() = Ext.toUpper(); }
+QString CurrentLanguageExt()
+{
+    return languageExt();
+}
+void SetCurrentLanguageExt(const QString &Ext)
+{
+    languageExt() = Ext.toUpper();
+}

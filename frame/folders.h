@@ -8,15 +8,15 @@
 // else $TERVALO_HOME, else the executable's folder when it holds Profiles/, else a per-user
 // data folder seeded from the installed resources on first use.
 QString ProgramFolder();
-void SetProgramFolder(const QString &Folder);   // --home and tests
+void SetProgramFolder(const QString &Folder); // --home and tests
 // Where an installed program's shipped files are (share/tervalo): beside the executable's
 // prefix, else the prefix the build was configured for. No trailing "/".
 QString InstalledResourcesFolder();
 QString TrainingProfilesFolder();
-QString TrainingProfilesLangFolder();           // + current language code ("DEU") + "/"
+QString TrainingProfilesLangFolder(); // + current language code ("DEU") + "/"
 QString ReportsFolder();
 QString ReportSubFolder(bool Single);
-QString TempFolder();                           // created on every call
+QString TempFolder(); // created on every call
 QString ProfilesFolder();
 QString DataFolder();
 

@@ -6,18 +6,17 @@
 struct TFontSpec
 {
     QString Name = QStringLiteral("Arial");
-    int Size = 8;          // points
-    int Height = 0;        // pixels, negative for character height as stored; 0 = unset
-    int Color = 0;         // blue-green-red
-    int Pitch = 0;         // 0 default, 1 variable, 2 fixed
+    int Size = 8;   // points
+    int Height = 0; // pixels, negative for character height as stored; 0 = unset
+    int Color = 0;  // blue-green-red
+    int Pitch = 0;  // 0 default, 1 variable, 2 fixed
     bool Bold = false;
     bool Italic = false;
     bool Underline = false;
     bool StrikeOut = false;
     bool operator==(const TFontSpec &o) const
     {
-        return Name == o.Name && Size == o.Size && Height == o.Height && Color == o.Color &&
-               Pitch == o.Pitch && Bold == o.Bold && Italic == o.Italic &&
-               Underline == o.Underline && StrikeOut == o.StrikeOut;
+        return Name == o.Name && Size == o.Size && Height == o.Height && Color == o.Color && Pitch == o.Pitch &&
+               Bold == o.Bold && Italic == o.Italic && Underline == o.Underline && StrikeOut == o.StrikeOut;
     }
 };

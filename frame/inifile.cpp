@@ -17,10 +17,9 @@ namespace {
 const QString crlfMark = QStringLiteral("<CRLF>");
 
 // Windows-1252 characters at 0x80..0x9F (0 = unassigned, kept as the Latin-1 control).
-const char16_t cp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+const char16_t cp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+                                 0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                                 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 // Files written on Windows without a byte-order mark are in the ANSI code page.
 QString decodeWindowsAnsi(const QByteArray &Bytes)
@@ -81,7 +80,7 @@ QString numberText(double Value, int Format, int Precision, int Digits)
     case 2:
         return QString::number(Value, 'f', Digits);
     case 3: {
-        QLocale c = QLocale::c();   // "," thousands, "." decimal
+        QLocale c = QLocale::c(); // "," thousands, "." decimal
         c.setNumberOptions(QLocale::NumberOptions());
         return c.toString(Value, 'f', Digits);
     }
@@ -92,8 +91,7 @@ QString numberText(double Value, int Format, int Precision, int Digits)
 
 } // namespace
 
-TNewIniFile::TNameKey::TNameKey(const QString &Text)
-    : Name(Text)
+TNewIniFile::TNameKey::TNameKey(const QString &Text) : Name(Text)
 {
     // FNV-1a over case-folded UTF-16 units, started from the process's hash seed.
     quint64 hash = 0xcbf29ce484222325ULL ^ quint64(QHashSeed::globalSeed());
@@ -110,8 +108,7 @@ TNewIniFile::TNameKey::TNameKey(const QString &Text)
     Hash = size_t(hash ^ (hash >> 29));
 }
 
-TNewIniFile::TNewIniFile(const QString &FileName, bool AutoEncoding)
-    : FFileName(FileName)
+TNewIniFile::TNewIniFile(const QString &FileName, bool AutoEncoding) : FFileName(FileName)
 {
     if (FileName.isEmpty())
         return;
@@ -435,8 +432,8 @@ TFontSpec TNewIniFile::ReadFont(const QString &Section, const QString &Ident, co
     return font;
 }
 
-void TNewIniFile::WriteNumber(const QString &Section, const QString &Ident, double Value, int Format,
-                              int Precision, int Digits)
+void TNewIniFile::WriteNumber(const QString &Section, const QString &Ident, double Value, int Format, int Precision,
+                              int Digits)
 {
     setRawValue(Section, Ident, numberText(Value, Format, Precision, Digits));
 }

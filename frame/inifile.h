@@ -72,8 +72,8 @@ public:
 
     // Locale-independent numbers: "." decimal, "," thousands while formatting.
     // Format: 0 general (shortest when Precision is 0 too), 1 exponent, 2 fixed, 3 number.
-    void WriteNumber(const QString &Section, const QString &Ident, double Value, int Format = 0,
-                     int Precision = 0, int Digits = 0);
+    void WriteNumber(const QString &Section, const QString &Ident, double Value, int Format = 0, int Precision = 0,
+                     int Digits = 0);
     double ReadNumber(const QString &Section, const QString &Ident, double Default) const;
     void WriteDateTime(const QString &Section, const QString &Ident, double Value);
     double ReadDateTime(const QString &Section, const QString &Ident, double Default) const;

@@ -21,8 +21,7 @@ QString languageFile(const QString &Prefix, const QString &Ext)
 }
 } // namespace
 
-TAppLanguage::TAppLanguage(QObject *Parent)
-    : QObject(Parent)
+TAppLanguage::TAppLanguage(QObject *Parent) : QObject(Parent)
 {
     instance = this;
     SetTranslateFunction([this](const QString &Default, const QString &Ident) { return Translate(Default, Ident); });
@@ -38,7 +37,10 @@ TAppLanguage::~TAppLanguage()
     }
 }
 
-TAppLanguage *TAppLanguage::Instance() { return instance; }
+TAppLanguage *TAppLanguage::Instance()
+{
+    return instance;
+}
 
 QLocale ProgramLocale()
 {
@@ -46,9 +48,18 @@ QLocale ProgramLocale()
     return language && language->Language() ? language->FormatSettings() : QLocale::system();
 }
 
-QString TAppLanguage::LanguageIniPath() { return ProgramFolder() + QStringLiteral("Language.ini"); }
-QString TAppLanguage::ResourcesPath(const QString &Ext) { return languageFile(QStringLiteral("Resources_"), Ext); }
-QString TAppLanguage::DictionaryPath(const QString &Ext) { return languageFile(QStringLiteral("Dictionary_"), Ext); }
+QString TAppLanguage::LanguageIniPath()
+{
+    return ProgramFolder() + QStringLiteral("Language.ini");
+}
+QString TAppLanguage::ResourcesPath(const QString &Ext)
+{
+    return languageFile(QStringLiteral("Resources_"), Ext);
+}
+QString TAppLanguage::DictionaryPath(const QString &Ext)
+{
+    return languageFile(QStringLiteral("Dictionary_"), Ext);
+}
 
 void TAppLanguage::Start()
 {
@@ -56,9 +67,12 @@ void TAppLanguage::Start()
     QString ext = QStringLiteral("DEU");
     if (QFileInfo::exists(LanguageIniPath())) {
         TNewIniFile ini(LanguageIniPath());
-        FTranslationModeEnabled = ini.ReadBool(QStringLiteral("Settings"), QStringLiteral("Translation mode enabled"), false);
+        FTranslationModeEnabled =
+            ini.ReadBool(QStringLiteral("Settings"), QStringLiteral("Translation mode enabled"), false);
         FUsedLCIDS = ini.SectionValues(QStringLiteral("Used languages"));
-        ext = ini.ReadString(QStringLiteral("Settings"), QStringLiteral("Language"), QStringLiteral("ERROR")).trimmed().toUpper();
+        ext = ini.ReadString(QStringLiteral("Settings"), QStringLiteral("Language"), QStringLiteral("ERROR"))
+                  .trimmed()
+                  .toUpper();
         if (ext == QLatin1String("ERROR") || !QFileInfo::exists(ResourcesPath(ext)))
             ext = QStringLiteral("DEU");
     }

@@ -4,9 +4,9 @@
 // the resources file of the current language ("Resources_ENG.ini"), then in its dictionary
 // ("Dictionary_ENG.ini"). It knows nothing of windows: questions to the translator and the
 // open forms are reached through a TLanguageHost that the window layer installs.
+#include <QHash>
 #include <QLocale>
 #include <QObject>
-#include <QHash>
 #include <QStringList>
 #include <memory>
 

@@ -10,12 +10,12 @@
 struct TLanguageEntry
 {
     quint32 LCID = 0;
-    QString Abbreviation;   // "DEU"
+    QString Abbreviation; // "DEU"
     QLocale Locale;
-    QString Name() const;           // "German (Germany)"
+    QString Name() const;               // "German (Germany)"
     QString NativeLanguageName() const; // "Deutsch"
     QString NativeCountryName() const;  // "Deutschland"
-    QString Iso639_1() const;       // "DE"
+    QString Iso639_1() const;           // "DE"
 };
 
 constexpr quint32 NativeLanguage = 1031; // German: the texts in the code

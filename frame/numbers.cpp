@@ -236,7 +236,8 @@ QString FloatToStrFixed(double Value, int Digits)
 {
     if (!std::isfinite(Value))
         return FloatToStr(Value);
-    return FormatFloat(Digits > 0 ? QStringLiteral("0.") + QString(Digits, QLatin1Char('0')) : QStringLiteral("0"), Value);
+    return FormatFloat(Digits > 0 ? QStringLiteral("0.") + QString(Digits, QLatin1Char('0')) : QStringLiteral("0"),
+                       Value);
 }
 
 QString FormatFloat(const QString &Format, double Value)
@@ -262,8 +263,8 @@ bool TryPointStrToFloat(const QString &Text, double &Value)
     for (QChar c : text) {
         if (c.isDigit())
             digit = true;
-        else if (c != QLatin1Char('.') && c != QLatin1Char('-') && c != QLatin1Char('+') &&
-                 c != QLatin1Char('e') && c != QLatin1Char('E'))
+        else if (c != QLatin1Char('.') && c != QLatin1Char('-') && c != QLatin1Char('+') && c != QLatin1Char('e') &&
+                 c != QLatin1Char('E'))
             return false;
     }
     if (!digit)

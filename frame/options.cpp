@@ -37,7 +37,10 @@ QString withSeparator(const QString &Folder)
 }
 } // namespace
 
-QString TOptions::FileName() { return ProgramFolder() + QStringLiteral("Setup.ini"); }
+QString TOptions::FileName()
+{
+    return ProgramFolder() + QStringLiteral("Setup.ini");
+}
 
 void TOptions::Load(const QString &File)
 {

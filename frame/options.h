@@ -7,13 +7,13 @@
 
 struct TOptions
 {
-    QString LogoPath;      // logo picture for reports; empty = none
+    QString LogoPath; // logo picture for reports; empty = none
     QString Institut;
     QString Abteilung;
     QString Strasse;
     QString PLZOrt;
     QString FonFax;
-    QString Databasepath;  // folder of the test files, always with a trailing separator
+    QString Databasepath; // folder of the test files, always with a trailing separator
     QString LastTrainPlan;
     bool Assess3D = true;
     TMeasUnit WeightUnit = mgu_kg;

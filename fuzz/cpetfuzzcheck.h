@@ -22,7 +22,8 @@ inline void CheckCpetReader(const uint8_t *Data, size_t Size, TCpetFormat Format
     // A reader gives a reason exactly when it fails.
     if (ok != reader.LastError().isEmpty())
         abort();
-    if (reader.StepEndPos.size() > size_t(TCpetReader::MaxSteps) || int(reader.StepEndPos.size()) != reader.CountSteps())
+    if (reader.StepEndPos.size() > size_t(TCpetReader::MaxSteps) ||
+        int(reader.StepEndPos.size()) != reader.CountSteps())
         abort();
     for (int end : reader.StepEndPos)
         if (end < 1 || end > reader.CountRawValues())

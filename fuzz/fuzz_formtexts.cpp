@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
     (void)offscreen;
     static QApplication app(argc, argv);
     static QTemporaryDir home(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/tervalo-fuzz-XXXXXX")
-                                                                         : QString());
+                                                                        : QString());
     SetProgramFolder(home.path());
     {
         QFile language(ProgramFolder() + QStringLiteral("Language.ini"));

@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
 
     if (ok && pa.PA7000ImportType() == it_PolarHRM) {
         TPA7000 back;
-        if (!back.LoadFromBytes(pa.ToHrmBytes()) || back.HFValues() != pa.HFValues() || back.StepCount() != pa.StepCount())
+        if (!back.LoadFromBytes(pa.ToHrmBytes()) || back.HFValues() != pa.HFValues() ||
+            back.StepCount() != pa.StepCount())
             abort();
     }
 
@@ -45,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
         before->HF = 77;
         TRawImport import;
         import.SetTest(&test);
-        const size_t expected = pa.IsRRRecording() ? HeartRatesFromRR(pa.RRIntervals()).Samples.size()
-                                                   : size_t(pa.CountHFValues());
+        const size_t expected =
+            pa.IsRRRecording() ? HeartRatesFromRR(pa.RRIntervals()).Samples.size() : size_t(pa.CountHFValues());
         const bool taken = import.TakeHeartRates(pa);
         if (taken != (expected > 0) || (!taken && import.LastError().isEmpty()))
             abort();

@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
 {
     // Every run writes files: in memory when the system offers it.
     static QTemporaryDir home(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/tervalo-fuzz-XXXXXX")
-                                                                         : QString());
+                                                                        : QString());
     SetProgramFolder(home.path());
     const QList<QByteArray> parts = QByteArray(reinterpret_cast<const char *>(Data), int(Size)).split('\0');
     QByteArray files[3];

@@ -102,9 +102,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
     const quint8 mode = Data[0];
     const QByteArray bytes(reinterpret_cast<const char *>(Data + 1), int(Size - 1));
     switch (mode & 3) {
-    case 0: decode(bytes); break;
-    case 1: receive(mode, bytes); break;
-    default: store(bytes); break;
+    case 0:
+        decode(bytes);
+        break;
+    case 1:
+        receive(mode, bytes);
+        break;
+    default:
+        store(bytes);
+        break;
     }
     return 0;
 }

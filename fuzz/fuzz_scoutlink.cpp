@@ -24,7 +24,7 @@
 namespace {
 enum TBehaviour { bh_answer, bh_chatter, bh_silent, bh_half, bh_vanish, bh_notify, bh_count };
 constexpr int ReplyTimeout = 20;
-}
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
 {

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
 {
     // Every run writes files: in memory when the system offers it.
     static QTemporaryDir home(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/tervalo-fuzz-XXXXXX")
-                                                                         : QString());
+                                                                        : QString());
     SetProgramFolder(home.path());
     {
         QFile file(ScoutSettingsFile());

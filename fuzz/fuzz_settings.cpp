@@ -16,9 +16,9 @@ namespace {
 bool same(const TOptions &a, const TOptions &b)
 {
     return a.LogoPath == b.LogoPath && a.Institut == b.Institut && a.Abteilung == b.Abteilung &&
-           a.Strasse == b.Strasse && a.PLZOrt == b.PLZOrt && a.FonFax == b.FonFax &&
-           a.Databasepath == b.Databasepath && a.LastTrainPlan == b.LastTrainPlan && a.Assess3D == b.Assess3D &&
-           a.WeightUnit == b.WeightUnit && a.HeightUnit == b.HeightUnit && a.ImportPerfUnit == b.ImportPerfUnit &&
+           a.Strasse == b.Strasse && a.PLZOrt == b.PLZOrt && a.FonFax == b.FonFax && a.Databasepath == b.Databasepath &&
+           a.LastTrainPlan == b.LastTrainPlan && a.Assess3D == b.Assess3D && a.WeightUnit == b.WeightUnit &&
+           a.HeightUnit == b.HeightUnit && a.ImportPerfUnit == b.ImportPerfUnit &&
            a.ImportSpeedUnit == b.ImportSpeedUnit && a.UseFileDialogForLoad == b.UseFileDialogForLoad &&
            a.RoundTBHRValue == b.RoundTBHRValue;
 }
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
 {
     // Every run writes files: in memory when the system offers it.
     static QTemporaryDir home(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/tervalo-fuzz-XXXXXX")
-                                                                         : QString());
+                                                                        : QString());
     SetProgramFolder(home.path());
     {
         QFile file(TOptions::FileName());

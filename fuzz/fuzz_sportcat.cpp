@@ -15,7 +15,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
 {
     static QTemporaryDir home(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/tervalo-fuzz-XXXXXX")
-                                                                         : QString());
+                                                                        : QString());
     const QByteArray bytes(reinterpret_cast<const char *>(Data), int(Size));
     QStringList categories = SportCategoriesFromBytes(bytes);
     for (const QString &c : categories)

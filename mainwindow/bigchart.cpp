@@ -5,12 +5,11 @@
 #include <QCloseEvent>
 #include <QStatusBar>
 
-TFBigChart::TFBigChart(QWidget *Parent)
-    : TQuellixForm(Parent)
+TFBigChart::TFBigChart(QWidget *Parent) : TQuellixForm(Parent)
 {
     setObjectName(QStringLiteral("FBigChart"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
     resize(800, 600);
     FLayout = new QVBoxLayout(this);

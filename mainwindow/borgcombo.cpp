@@ -41,11 +41,16 @@ TBorgCombo::TBorgCombo(QWidget *Parent) : QComboBox(Parent)
 
 void TBorgCombo::InitItems()
 {
-    struct TAnchor { int Rating; const char *Ident; const char *Default; };
+    struct TAnchor
+    {
+        int Rating;
+        const char *Ident;
+        const char *Default;
+    };
     static const TAnchor anchors[] = {
-        {6, "Borg_6", "sehr leicht"},       {9, "Borg_9", "leicht"},
-        {13, "Borg_13", "mittelschwer"},    {15, "Borg_15", "schwer"},
-        {17, "Borg_17", "anstrengend"},     {18, "Borg_18", "sehr anstrengend"},
+        {6, "Borg_6", "sehr leicht"},          {9, "Borg_9", "leicht"},
+        {13, "Borg_13", "mittelschwer"},       {15, "Borg_15", "schwer"},
+        {17, "Borg_17", "anstrengend"},        {18, "Borg_18", "sehr anstrengend"},
         {19, "Borg_19", "extrem anstrengend"}, {20, "Borg_20", "erschöpfend"},
     };
     const int current = currentIndex();

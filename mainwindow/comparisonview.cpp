@@ -34,8 +34,7 @@ constexpr int PanelHeight = 42;
 constexpr int GridColumnWidth = 150;
 const char *const UnitProperty = "loadUnit";
 
-template <typename T>
-T *named(T *Widget, const char *Name)
+template <typename T> T *named(T *Widget, const char *Name)
 {
     Widget->setObjectName(QString::fromLatin1(Name));
     return Widget;
@@ -48,8 +47,7 @@ QString seriesId(const char *Kind, int Row)
 
 } // namespace
 
-TComparisonView::TComparisonView(TFMain &Main)
-    : QObject(&Main), FMain(Main)
+TComparisonView::TComparisonView(TFMain &Main) : QObject(&Main), FMain(Main)
 {
     // The chart takes the place the window keeps for it, framed in orange.
     QWidget *sheet = Main.QuerChart1;
@@ -198,7 +196,8 @@ void TComparisonView::buildPopup()
 {
     PopupMenu4 = new QMenu(FGrid);
     PopupMenu4->setObjectName(QStringLiteral("PopupMenu4"));
-    QAction *add = PopupMenu4->addAction(Translate(QStringLiteral("einen Test hinzufügen"), QStringLiteral("FMain_Hinzufgen1")));
+    QAction *add =
+        PopupMenu4->addAction(Translate(QStringLiteral("einen Test hinzufügen"), QStringLiteral("FMain_Hinzufgen1")));
     add->setObjectName(QStringLiteral("Hinzufgen1"));
     QAction *remove = PopupMenu4->addAction(
         Translate(QStringLiteral("diesen Test herausnehmen"), QStringLiteral("FMain_estlschen1")));
@@ -334,15 +333,18 @@ void TComparisonView::DrawQuerschnitt()
             lactate->setVisible(true);
 
         // The fits come first so the points are drawn over them.
-        QCPGraph *laFit = FChart->addGraphSeries(seriesId("QuerLacFit", r), QStringLiteral("Lac fit ") + row.Name, key, lactate);
+        QCPGraph *laFit =
+            FChart->addGraphSeries(seriesId("QuerLacFit", r), QStringLiteral("Lac fit ") + row.Name, key, lactate);
         laFit->setPen(QPen(Qt::blue, 1));
         SetCurveData(laFit, row.LactateFit);
         TPointSeries *la = FChart->addPointSeries(seriesId("QuerLac", r),
                                                   verbose ? QStringLiteral("Lac ") + row.Name : row.Name, key, lactate);
-        QCPGraph *hrFit = FChart->addGraphSeries(seriesId("QuerHRFit", r), QStringLiteral("HR fit ") + row.Name, key, heartRate);
+        QCPGraph *hrFit =
+            FChart->addGraphSeries(seriesId("QuerHRFit", r), QStringLiteral("HR fit ") + row.Name, key, heartRate);
         hrFit->setPen(QPen(Qt::red, 1));
         SetCurveData(hrFit, row.HeartRateFit);
-        TPointSeries *hr = FChart->addPointSeries(seriesId("QuerHR", r), QStringLiteral("HR ") + row.Name, key, heartRate);
+        TPointSeries *hr =
+            FChart->addPointSeries(seriesId("QuerHR", r), QStringLiteral("HR ") + row.Name, key, heartRate);
         for (TPointSeries *s : {la, hr}) {
             s->setShape(QCPScatterStyle::ssCircle);
             s->setSize(7);
@@ -392,9 +394,12 @@ void TComparisonView::drawThresholdMarks()
         FChart->overlay()->addLine({{TDecoCoord::At(axis, value.Last), TDecoCoord::AtEdge(TDecoCoord::edBottom)},
                                     {TDecoCoord::At(axis, value.Last), TDecoCoord::AtEdge(TDecoCoord::edTop)},
                                     QPen(color, 1)});
-        FChart->overlay()->addText({{TDecoCoord::At(axis, value.Last, 1),
-                                     TDecoCoord::AtEdge(TDecoCoord::edBottom, -(18 + 10 * double(i)))},
-                                    label, PixelFont(13), color, Qt::AlignLeft | Qt::AlignBottom});
+        FChart->overlay()->addText(
+            {{TDecoCoord::At(axis, value.Last, 1), TDecoCoord::AtEdge(TDecoCoord::edBottom, -(18 + 10 * double(i)))},
+             label,
+             PixelFont(13),
+             color,
+             Qt::AlignLeft | Qt::AlignBottom});
     }
 }
 

@@ -59,11 +59,11 @@ public:
     // Widgets, by their component names.
     QFrame *sPanel5 = nullptr;
     QComboBox *sQuerSchwellenBox = nullptr;
-    QCheckBox *sCheckBox7 = nullptr;  // "Optionen anzeigen"
-    QCheckBox *sCheckBox4 = nullptr;  // "Übergangsbereich anzeigen"
+    QCheckBox *sCheckBox7 = nullptr;    // "Optionen anzeigen"
+    QCheckBox *sCheckBox4 = nullptr;    // "Übergangsbereich anzeigen"
     QCheckBox *cbShortLegend = nullptr; // "ausführliche Legende"
-    QCheckBox *cbShowPoint = nullptr; // "Messpunkte zeigen"
-    QPushButton *sBitBtn6 = nullptr;  // "Drucken"
+    QCheckBox *cbShowPoint = nullptr;   // "Messpunkte zeigen"
+    QPushButton *sBitBtn6 = nullptr;    // "Drucken"
     QMenu *PopupMenu4 = nullptr;
 
 private:

@@ -44,7 +44,8 @@ TDeviceWindows::TDeviceWindows(TFMain &Main) : QObject(&Main), FMain(Main)
         diagrams.SetSlopeControlCombos(FSpiro->SpiroTopMiniBox, FSpiro->SpiroRightMiniBox);
         // The CPET page stays hidden: the diagrams' popup offers the window for tests with
         // respiratory raw values.
-        QAction *slope = diagrams.PopupMenu3()->addAction(Translate(QStringLiteral("Slope control"), QStringLiteral("FMain_SlopeControl")));
+        QAction *slope = diagrams.PopupMenu3()->addAction(
+            Translate(QStringLiteral("Slope control"), QStringLiteral("FMain_SlopeControl")));
         slope->setObjectName(QStringLiteral("SlopeControl1"));
         slope->setVisible(false);
         connect(slope, &QAction::triggered, this, &TDeviceWindows::ShowSlopeControl);

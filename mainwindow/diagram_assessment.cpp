@@ -8,8 +8,7 @@
 
 using namespace Diagram;
 
-TAssessmentDiagram::TAssessmentDiagram(TChartView *Chart)
-    : FChart(Chart)
+TAssessmentDiagram::TAssessmentDiagram(TChartView *Chart) : FChart(Chart)
 {
     PrepareChart(FChart, QStringLiteral("Chart4"));
     FValue = FChart->mainRect()->axis(QCPAxis::atBottom);
@@ -50,7 +49,9 @@ TAssessmentDiagram::TAssessmentDiagram(TChartView *Chart)
     QColor lime(0, 255, 0, 128);
     FChart->underlay()->addBox({{TDecoCoord::At(FValue, 99.5), TDecoCoord::AtEdge(TDecoCoord::edTop)},
                                 {TDecoCoord::At(FValue, 100.5), TDecoCoord::AtEdge(TDecoCoord::edBottom)},
-                                lime, Qt::NoPen, 0});
+                                lime,
+                                Qt::NoPen,
+                                0});
     SetTitles();
     FChart->adjustAxes();
 }
@@ -85,7 +86,8 @@ void TAssessmentDiagram::DrawSetValues(const TTest *Test)
             TDecoText mark;
             // Beside the end of the bar, inside it when the bar reaches the right edge.
             const bool inside = bars[i].Value > 200;
-            mark.At = {TDecoCoord::At(FValue, std::min(bars[i].Value, 240.0), inside ? -6 : 6), TDecoCoord::At(FBars, key)};
+            mark.At = {TDecoCoord::At(FValue, std::min(bars[i].Value, 240.0), inside ? -6 : 6),
+                       TDecoCoord::At(FBars, key)};
             mark.Text = bars[i].Label;
             mark.Font = PixelFont(11);
             mark.Align = (inside ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;

@@ -21,8 +21,8 @@ using namespace Diagram;
 
 const QList<TMeasUnit> &SpiroComboUnits()
 {
-    static const QList<TMeasUnit> units = {mgu_none, mgu_VO2,  mgu_VCO2, mgu_BR,    mgu_VE,  mgu_EE,  mgu_O2Puls,
-                                           mgu_EQO2, mgu_VT,   mgu_RRSys, mgu_RRDia, mgu_FAT, mgu_CHO, mgu_Prot};
+    static const QList<TMeasUnit> units = {mgu_none, mgu_VO2, mgu_VCO2,  mgu_BR,    mgu_VE,  mgu_EE,  mgu_O2Puls,
+                                           mgu_EQO2, mgu_VT,  mgu_RRSys, mgu_RRDia, mgu_FAT, mgu_CHO, mgu_Prot};
     return units;
 }
 
@@ -51,16 +51,14 @@ TMeasUnit SelectedUnit(const QComboBox *Combo)
 }
 
 namespace {
-template <typename T>
-T *named(T *Widget, const char *Name)
+template <typename T> T *named(T *Widget, const char *Name)
 {
     Widget->setObjectName(QString::fromLatin1(Name));
     return Widget;
 }
 } // namespace
 
-TCpetControls::TCpetControls(QWidget *Page, QWidget *LoadPage, TLoadDiagram &Load)
-    : QObject(Page), FLoad(Load)
+TCpetControls::TCpetControls(QWidget *Page, QWidget *LoadPage, TLoadDiagram &Load) : QObject(Page), FLoad(Load)
 {
     // The CPET page: controls above the chart.
     auto *layout = qobject_cast<QVBoxLayout *>(Page->layout());
@@ -123,7 +121,8 @@ TCpetControls::TCpetControls(QWidget *Page, QWidget *LoadPage, TLoadDiagram &Loa
     RightLoadSpiroBox = named(new QComboBox(sPanel13), "RightLoadSpiroBox");
     ColorButton4 = named(new QPushButton(sPanel13), "ColorButton4");
     sCheckBox5 = named(new QCheckBox(QStringLiteral("vent. Achsen gleich skalieren"), sPanel13), "sCheckBox5");
-    for (QWidget *w : std::initializer_list<QWidget *>{LeftLoadSpiroBox, ColorButton3, RightLoadSpiroBox, ColorButton4, sCheckBox5})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{LeftLoadSpiroBox, ColorButton3, RightLoadSpiroBox, ColorButton4, sCheckBox5})
         loadRow->addWidget(w);
     loadRow->addStretch(1);
     loadLayout->insertWidget(0, sPanel13);
@@ -209,9 +208,19 @@ void TCpetControls::HeaderSpiroGrid(const TTest *Test)
         caption(mgu_Lactate, true),
         caption(mgu_HR),
         caption(mgu_RRSys) + QStringLiteral(" / ") + caption(mgu_RRDia),
-        caption(mgu_RQ), caption(mgu_VCO2), caption(mgu_VO2), caption(mgu_VO2kg), caption(mgu_O2Puls),
-        caption(mgu_EQO2), caption(mgu_VE), caption(mgu_VT), caption(mgu_BR), caption(mgu_EE),
-        caption(mgu_CHO), caption(mgu_FAT), caption(mgu_Prot),
+        caption(mgu_RQ),
+        caption(mgu_VCO2),
+        caption(mgu_VO2),
+        caption(mgu_VO2kg),
+        caption(mgu_O2Puls),
+        caption(mgu_EQO2),
+        caption(mgu_VE),
+        caption(mgu_VT),
+        caption(mgu_BR),
+        caption(mgu_EE),
+        caption(mgu_CHO),
+        caption(mgu_FAT),
+        caption(mgu_Prot),
     };
     const auto set = [this](int Row, int Col, const QString &Text) {
         QTableWidgetItem *item = SpiroGrid->item(Row, Col);

@@ -25,7 +25,14 @@ constexpr int CodeRCP = 8;
 
 void TDiagrams::wireDrags()
 {
-    struct TTimeLine { TChartView *Chart; const char *Id; int Code; TSchwelle TTest::*Record; bool UserModel; };
+    struct TTimeLine
+    {
+        TChartView *Chart;
+        const char *Id;
+        int Code;
+        TSchwelle TTest::*Record;
+        bool UserModel;
+    };
     const TTimeLine timeLines[] = {
         {Chart1(), "IANS", CodeIANS, &TTest::IANS, true}, {Chart1(), "IAS", CodeIAS, &TTest::IAS, false},
         {Chart2(), "AE", CodeAE, &TTest::AE, false},      {Chart2(), "AT", CodeAT, &TTest::AT, false},
@@ -50,7 +57,12 @@ void TDiagrams::wireDrags()
     Chart2()->line(QStringLiteral("IANSSpiro"))->setDraggable(false);
 
     // On the load diagram only the end of a drag counts.
-    struct TLoadLine { const char *Id; TSchwelle TTest::*Record; bool UserModel; };
+    struct TLoadLine
+    {
+        const char *Id;
+        TSchwelle TTest::*Record;
+        bool UserModel;
+    };
     const TLoadLine loadLines[] = {
         {"IANSLoad", &TTest::IANS, true}, {"IASLoad", &TTest::IAS, false}, {"AELoad", &TTest::AE, false},
         {"ATLoad", &TTest::AT, false},    {"RCPLoad", &TTest::RCP, false},

@@ -18,8 +18,7 @@ QPen dotted(const QColor &Color)
 }
 } // namespace
 
-TLactateDiagram::TLactateDiagram(TChartView *Chart)
-    : FChart(Chart)
+TLactateDiagram::TLactateDiagram(TChartView *Chart) : FChart(Chart)
 {
     PrepareChart(FChart, QStringLiteral("Chart1"));
     QCPAxisRect *rect = FChart->mainRect();
@@ -74,10 +73,12 @@ void TLactateDiagram::createSeries()
     load->setBrush(area);
     load->setPen(QPen(Silver().darker(130), 1));
 
-    QCPGraph *interp = FChart->addGraphSeries(QStringLiteral("SeriesLastInterp"), QStringLiteral("Last interp"), FTime, FLoad);
+    QCPGraph *interp =
+        FChart->addGraphSeries(QStringLiteral("SeriesLastInterp"), QStringLiteral("Last interp"), FTime, FLoad);
     interp->setPen(QPen(Qt::black, 1, Qt::DotLine));
 
-    QCPGraph *signal = FChart->addGraphSeries(QStringLiteral("SeriesPulsSignal"), QStringLiteral("Pulssignal"), FTime, FHeartRate);
+    QCPGraph *signal =
+        FChart->addGraphSeries(QStringLiteral("SeriesPulsSignal"), QStringLiteral("Pulssignal"), FTime, FHeartRate);
     QColor raw(Qt::red);
     raw.setAlpha(110);
     signal->setPen(QPen(raw, 1));
@@ -89,12 +90,18 @@ void TLactateDiagram::createSeries()
     QCPGraph *method = FChart->addGraphSeries(QStringLiteral("SeriesMethodCurve"), QString(), FTime, FLactate);
     method->setPen(QPen(QColor(0, 128, 128), 2, Qt::DashLine));
 
-    const struct { const char *Id; const char *Title; QCPScatterStyle::ScatterShape Shape; } helpers[] = {
+    const struct
+    {
+        const char *Id;
+        const char *Title;
+        QCPScatterStyle::ScatterShape Shape;
+    } helpers[] = {
         {"srHelperLTLow", "HelperLTLow", QCPScatterStyle::ssCross},
         {"srHelperLTHigh", "HelperLTHigh", QCPScatterStyle::ssCircle},
     };
     for (const auto &h : helpers) {
-        TPointSeries *s = FChart->addPointSeries(QString::fromLatin1(h.Id), QString::fromLatin1(h.Title), FTime, FLactate);
+        TPointSeries *s =
+            FChart->addPointSeries(QString::fromLatin1(h.Id), QString::fromLatin1(h.Title), FTime, FLactate);
         s->setShape(h.Shape);
         s->setSize(12);
         s->setOutline(QPen(Qt::darkGray, 2));
@@ -104,10 +111,12 @@ void TLactateDiagram::createSeries()
         s->setVisible(false);
     }
 
-    TPointSeries *pulse = FChart->addPointSeries(QStringLiteral("SeriesPuls"), QStringLiteral("Puls"), FTime, FHeartRate);
+    TPointSeries *pulse =
+        FChart->addPointSeries(QStringLiteral("SeriesPuls"), QStringLiteral("Puls"), FTime, FHeartRate);
     pulse->setBrush(Qt::red);
     pulse->setDragMode(TPointSeries::dmVertical);
-    TPointSeries *lactate = FChart->addPointSeries(QStringLiteral("SeriesLactat"), QStringLiteral("Lactat"), FTime, FLactate);
+    TPointSeries *lactate =
+        FChart->addPointSeries(QStringLiteral("SeriesLactat"), QStringLiteral("Lactat"), FTime, FLactate);
     lactate->setBrush(Qt::blue);
     lactate->setDragMode(TPointSeries::dmVertical);
     for (TPointSeries *s : {pulse, lactate}) {
@@ -279,7 +288,9 @@ void TLactateDiagram::addLoadMarks(const TTest &Test)
             continue;
         const double middle = (previous->Zeit + previous->Pause + step->Zeit) / 2;
         FChart->overlay()->addText({{TDecoCoord::At(time, Days(middle)), TDecoCoord::At(FLoad, step->Last, -1)},
-                                    FormatUnitValue(Test.LoadUnit(), step->Last), font, Qt::darkGray,
+                                    FormatUnitValue(Test.LoadUnit(), step->Last),
+                                    font,
+                                    Qt::darkGray,
                                     Qt::AlignHCenter | Qt::AlignBottom});
     }
 }
@@ -294,18 +305,24 @@ void TLactateDiagram::decorateIANS(const TTest &Test)
     const TDecoCoord lactateY = TDecoCoord::At(FLactate, Test.IANS.Lactat);
     d->addLine({{TDecoCoord::AtEdge(TDecoCoord::edLeft), lactateY}, {atLine, lactateY}, dotted(Qt::blue)});
     d->addText({{TDecoCoord::At(FTime, t, -60), TDecoCoord::At(FLactate, Test.IANS.Lactat, -12)},
-                FloatToStrFixed(Test.IANS.Lactat, 1) + QStringLiteral(" mmol/l"), font, Qt::blue});
+                FloatToStrFixed(Test.IANS.Lactat, 1) + QStringLiteral(" mmol/l"),
+                font,
+                Qt::blue});
 
     const TDecoCoord hrY = TDecoCoord::At(FHeartRate, Test.IANS.HF);
     d->addLine({{TDecoCoord::AtEdge(TDecoCoord::edRight, -3), hrY}, {atLine, hrY}, dotted(Qt::red)});
     d->addText({{TDecoCoord::At(FTime, t, 8), TDecoCoord::At(FHeartRate, Test.IANS.HF, 3)},
-                FloatToStrFixed(Test.IANS.HF, 0) + QStringLiteral(" BPM"), font, Qt::red});
+                FloatToStrFixed(Test.IANS.HF, 0) + QStringLiteral(" BPM"),
+                font,
+                Qt::red});
 
     QCPAxis *time = FChart->visibleKeyAxis(FTime);
     const TDecoCoord loadY = TDecoCoord::At(FLoad, Test.IANS.Last);
     d->addLine({{TDecoCoord::At(time, t), loadY}, {TDecoCoord::AtEdge(TDecoCoord::edLeft), loadY}, dotted(Qt::black)});
     d->addText({{TDecoCoord::At(time, t, -60), TDecoCoord::At(FLoad, Test.IANS.Last, -12)},
-                FloatToStrFixed(Test.IANS.Last, 1) + QLatin1Char(' ') + UnitText(Test.LoadUnit()), font, Qt::black});
+                FloatToStrFixed(Test.IANS.Last, 1) + QLatin1Char(' ') + UnitText(Test.LoadUnit()),
+                font,
+                Qt::black});
 }
 
 void TLactateDiagram::decorateZones(const TTest &Test, const TTrainingprofile &Plan)
@@ -325,23 +342,39 @@ void TLactateDiagram::decorateZones(const TTest &Test, const TTrainingprofile &P
         const TDecoCoord x0 = TDecoCoord::At(time, Days(lower.Zeit));
         const TDecoCoord x1 = TDecoCoord::At(time, Days(upper.Zeit));
         // The zone over its lactate range and over its heart-rate range.
-        d->addBox({{x0, TDecoCoord::At(FLactate, upper.Lactat)}, {x1, TDecoCoord::At(FLactate, lower.Lactat)},
-                   fill, QPen(Silver(), 1), 10, zone->Name, font});
-        d->addBox({{x0, TDecoCoord::At(FHeartRate, upper.HF)}, {x1, TDecoCoord::At(FHeartRate, lower.HF)},
-                   fill, QPen(Silver(), 1), 10, zone->Name, font});
+        d->addBox({{x0, TDecoCoord::At(FLactate, upper.Lactat)},
+                   {x1, TDecoCoord::At(FLactate, lower.Lactat)},
+                   fill,
+                   QPen(Silver(), 1),
+                   10,
+                   zone->Name,
+                   font});
+        d->addBox({{x0, TDecoCoord::At(FHeartRate, upper.HF)},
+                   {x1, TDecoCoord::At(FHeartRate, lower.HF)},
+                   fill,
+                   QPen(Silver(), 1),
+                   10,
+                   zone->Name,
+                   font});
         // Narrow bars beside the axes, one column per zone.
         const double from = std::round(i * s * 1.01);
         const double to = std::round((i + 1) * s * 0.99);
         const QPen barPen(fill, 1);
         d->addBox({{TDecoCoord::AtEdge(TDecoCoord::edRight, -25 + from), TDecoCoord::At(FHeartRate, upper.HF)},
                    {TDecoCoord::AtEdge(TDecoCoord::edRight, -25 + to), TDecoCoord::At(FHeartRate, lower.HF)},
-                   fill, barPen, 0});
+                   fill,
+                   barPen,
+                   0});
         d->addBox({{TDecoCoord::AtEdge(TDecoCoord::edLeft, from), TDecoCoord::At(FLactate, upper.Lactat)},
                    {TDecoCoord::AtEdge(TDecoCoord::edLeft, to), TDecoCoord::At(FLactate, lower.Lactat)},
-                   fill, barPen, 0});
+                   fill,
+                   barPen,
+                   0});
         d->addBox({{TDecoCoord::AtEdge(TDecoCoord::edLeft, from), TDecoCoord::At(FLoad, upper.Last)},
                    {TDecoCoord::AtEdge(TDecoCoord::edLeft, to), TDecoCoord::At(FLoad, lower.Last)},
-                   fill, barPen, 0});
+                   fill,
+                   barPen,
+                   0});
     }
 }
 
@@ -353,8 +386,12 @@ void TLactateDiagram::addLabels(const TTest &Test)
         if (Seconds <= 0)
             return;
         // 20 px above the bottom of the plot (the load rect, which the visible time axis is on)
-        FChart->overlay()->addText({{TDecoCoord::At(time, Days(Seconds), 5), TDecoCoord::AtEdge(TDecoCoord::edBottom, -20)},
-                                    Text, font, Color, Qt::AlignLeft | Qt::AlignTop});
+        FChart->overlay()->addText(
+            {{TDecoCoord::At(time, Days(Seconds), 5), TDecoCoord::AtEdge(TDecoCoord::edBottom, -20)},
+             Text,
+             font,
+             Color,
+             Qt::AlignLeft | Qt::AlignTop});
     };
     label(Test.IAS.Zeit, Translate(QStringLiteral("IAS"), QStringLiteral("General_IAS")), IASColor());
     label(Test.IANS.Zeit, Translate(QStringLiteral("IANS"), QStringLiteral("General_IANS")), IANSColor());

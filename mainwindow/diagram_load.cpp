@@ -13,8 +13,7 @@ const char *const SpiroSeries[] = {"SeriesSpiroLeftLoad", "SeriesSpiroRightLoad"
                                    "SeriesLoadSpiroRightInterp"};
 } // namespace
 
-TLoadDiagram::TLoadDiagram(TChartView *Chart)
-    : FChart(Chart)
+TLoadDiagram::TLoadDiagram(TChartView *Chart) : FChart(Chart)
 {
     PrepareChart(FChart, QStringLiteral("Chart3"));
     QCPAxisRect *rect = FChart->mainRect();
@@ -44,20 +43,25 @@ TLoadDiagram::TLoadDiagram(TChartView *Chart)
     ColorAxis(FLactate, Qt::blue);
     ColorAxis(FHeartRate, Qt::red);
 
-    QCPGraph *laCurve = FChart->addGraphSeries(QStringLiteral("SeriesLoadLactatInterp"), QStringLiteral("Lactatkurve"), FLoad, FLactate);
+    QCPGraph *laCurve = FChart->addGraphSeries(QStringLiteral("SeriesLoadLactatInterp"), QStringLiteral("Lactatkurve"),
+                                               FLoad, FLactate);
     laCurve->setPen(QPen(Qt::blue, 2));
-    QCPGraph *hrCurve = FChart->addGraphSeries(QStringLiteral("SeriesLoadHFInterp"), QStringLiteral("Pulskurve"), FLoad, FHeartRate);
+    QCPGraph *hrCurve =
+        FChart->addGraphSeries(QStringLiteral("SeriesLoadHFInterp"), QStringLiteral("Pulskurve"), FLoad, FHeartRate);
     hrCurve->setPen(QPen(Qt::red, 2));
     for (int i = 0; i < 4; ++i) {
         QCPAxis *axis = i % 2 == 0 ? FSpiroLeft : FSpiroRight;
-        QCPAbstractPlottable *s = i < 2
-            ? static_cast<QCPAbstractPlottable *>(FChart->addPointSeries(QString::fromLatin1(SpiroSeries[i]), QString(), FLoad, axis))
-            : FChart->addGraphSeries(QString::fromLatin1(SpiroSeries[i]), QString(), FLoad, axis);
+        QCPAbstractPlottable *s =
+            i < 2 ? static_cast<QCPAbstractPlottable *>(
+                        FChart->addPointSeries(QString::fromLatin1(SpiroSeries[i]), QString(), FLoad, axis))
+                  : FChart->addGraphSeries(QString::fromLatin1(SpiroSeries[i]), QString(), FLoad, axis);
         s->setVisible(false);
     }
-    TPointSeries *hr = FChart->addPointSeries(QStringLiteral("SeriesHFLoad"), QStringLiteral("Pulswerte"), FLoad, FHeartRate);
+    TPointSeries *hr =
+        FChart->addPointSeries(QStringLiteral("SeriesHFLoad"), QStringLiteral("Pulswerte"), FLoad, FHeartRate);
     hr->setBrush(Qt::red);
-    TPointSeries *la = FChart->addPointSeries(QStringLiteral("SeriesLactatLoad"), QStringLiteral("Lactatwerte"), FLoad, FLactate);
+    TPointSeries *la =
+        FChart->addPointSeries(QStringLiteral("SeriesLactatLoad"), QStringLiteral("Lactatwerte"), FLoad, FLactate);
     la->setBrush(Qt::blue);
     for (TPointSeries *s : {hr, la}) {
         s->setShape(QCPScatterStyle::ssDiamond);
@@ -65,7 +69,12 @@ TLoadDiagram::TLoadDiagram(TChartView *Chart)
         s->setOutline(QPen(Qt::white, 2));
     }
 
-    const struct { const char *Id; QColor Color; bool Active; } lines[] = {
+    const struct
+    {
+        const char *Id;
+        QColor Color;
+        bool Active;
+    } lines[] = {
         {"IASLoad", IASColor(), true}, {"IANSLoad", IANSColor(), true}, {"AELoad", AEColor(), false},
         {"ATLoad", ATColor(), false},  {"RCPLoad", RCPColor(), false},
     };
@@ -153,18 +162,27 @@ void TLoadDiagram::Decorate(const TTest *Test, const TTrainingprofile *Plan, boo
                 continue;
             const QColor fill = Blended(zone->Farbe);
             const TDecoPoint topLeft{TDecoCoord::At(FLoad, lower.Last), TDecoCoord::AtEdge(TDecoCoord::edTop, 1)};
-            const TDecoPoint bottomRight{TDecoCoord::At(FLoad, upper.Last), TDecoCoord::AtEdge(TDecoCoord::edBottom, -30)};
+            const TDecoPoint bottomRight{TDecoCoord::At(FLoad, upper.Last),
+                                         TDecoCoord::AtEdge(TDecoCoord::edBottom, -30)};
             FChart->underlay()->addBox({topLeft, bottomRight, fill, QPen(fill, 1), 10});
-            FChart->underlay()->addText({{TDecoCoord::At(FLoad, upper.Last), TDecoCoord::AtEdge(TDecoCoord::edBottom, -30 - 17)},
-                                         zone->Name, PixelFont(13, true), Qt::black, Qt::AlignRight | Qt::AlignTop});
+            FChart->underlay()->addText(
+                {{TDecoCoord::At(FLoad, upper.Last), TDecoCoord::AtEdge(TDecoCoord::edBottom, -30 - 17)},
+                 zone->Name,
+                 PixelFont(13, true),
+                 Qt::black,
+                 Qt::AlignRight | Qt::AlignTop});
         }
     }
     const QFont font = PixelFont(13, true);
     const auto label = [&](const TSchwelle &Record, const QString &Text, const QColor &Color, int Above) {
         if (Record.Zeit <= 0)
             return;
-        FChart->overlay()->addText({{TDecoCoord::At(FLoad, Record.Last, 5), TDecoCoord::AtEdge(TDecoCoord::edBottom, -Above)},
-                                    Text, font, Color, Qt::AlignLeft | Qt::AlignTop});
+        FChart->overlay()->addText(
+            {{TDecoCoord::At(FLoad, Record.Last, 5), TDecoCoord::AtEdge(TDecoCoord::edBottom, -Above)},
+             Text,
+             font,
+             Color,
+             Qt::AlignLeft | Qt::AlignTop});
     };
     if (Test->HasMeasType(mgu_Lactate)) {
         label(Test->IAS, Translate(QStringLiteral("IAS"), QStringLiteral("General_IAS")), IASColor(), 20);

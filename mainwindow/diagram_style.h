@@ -14,18 +14,48 @@ class TChartView;
 namespace Diagram {
 
 constexpr double SecondsPerDay = 86400;
-inline double Days(double Seconds) { return Seconds / SecondsPerDay; }
-inline double Seconds(double Days) { return Days * SecondsPerDay; }
+inline double Days(double Seconds)
+{
+    return Seconds / SecondsPerDay;
+}
+inline double Seconds(double Days)
+{
+    return Days * SecondsPerDay;
+}
 
 // Threshold colours (blue-green-red in the model).
-inline QColor IASColor() { return ColorFromBGR(0x85E0A7); }
-inline QColor IANSColor() { return ColorFromBGR(0xBE93C5); }
-inline QColor AEColor() { return QColor(0, 128, 0); }
-inline QColor ATColor() { return ColorFromBGR(0x804000); }
-inline QColor RCPColor() { return ColorFromBGR(0x5266EA); }
-inline QColor LoadPhase() { return QColor(Qt::blue); }
-inline QColor AfterLoad() { return QColor(0, 255, 0); } // lime
-inline QColor Silver() { return QColor(192, 192, 192); }
+inline QColor IASColor()
+{
+    return ColorFromBGR(0x85E0A7);
+}
+inline QColor IANSColor()
+{
+    return ColorFromBGR(0xBE93C5);
+}
+inline QColor AEColor()
+{
+    return QColor(0, 128, 0);
+}
+inline QColor ATColor()
+{
+    return ColorFromBGR(0x804000);
+}
+inline QColor RCPColor()
+{
+    return ColorFromBGR(0x5266EA);
+}
+inline QColor LoadPhase()
+{
+    return QColor(Qt::blue);
+}
+inline QColor AfterLoad()
+{
+    return QColor(0, 255, 0);
+} // lime
+inline QColor Silver()
+{
+    return QColor(192, 192, 192);
+}
 // A zone colour drawn with 50 % blending.
 inline QColor Blended(int BGR)
 {

@@ -9,8 +9,8 @@
 #include "mainwindow/diagram_cpet.h"
 #include "mainwindow/diagram_style.h"
 #include "mainwindow/fmain.h"
-#include "mainwindow/tbcontroller.h"
 #include "mainwindow/schedulegrid.h"
+#include "mainwindow/tbcontroller.h"
 #include "mainwindow/zonegrid.h"
 #include "model/test.h"
 #include <QCheckBox>
@@ -48,8 +48,7 @@ TChartView *chartOnPage(QWidget *Page, const char *PageName)
 }
 } // namespace
 
-TDiagrams::TDiagrams(TFMain &Main)
-    : QObject(&Main), FMain(Main)
+TDiagrams::TDiagrams(TFMain &Main) : QObject(&Main), FMain(Main)
 {
     FLactate = std::make_unique<TLactateDiagram>(chartOnPage(Main.Chart1, "ChartSheet1"));
     Main.Chart2->setObjectName(QStringLiteral("ChartSheet2"));
@@ -59,11 +58,14 @@ TDiagrams::TDiagrams(TFMain &Main)
 
     FPopupMenu3 = new QMenu(&Main);
     FPopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
-    QAction *print = FPopupMenu3->addAction(Translate(QStringLiteral("Grafik drucken"), QStringLiteral("FMain_Drucken1")));
+    QAction *print =
+        FPopupMenu3->addAction(Translate(QStringLiteral("Grafik drucken"), QStringLiteral("FMain_Drucken1")));
     print->setObjectName(QStringLiteral("Drucken1"));
-    QAction *exportChart = FPopupMenu3->addAction(Translate(QStringLiteral("Exportieren"), QStringLiteral("FMain_Exportieren1")));
+    QAction *exportChart =
+        FPopupMenu3->addAction(Translate(QStringLiteral("Exportieren"), QStringLiteral("FMain_Exportieren1")));
     exportChart->setObjectName(QStringLiteral("Exportieren1"));
-    QAction *single = FPopupMenu3->addAction(Translate(QStringLiteral("Einzeln anzeigen"), QStringLiteral("FMain_Einzelnanzeigen1")));
+    QAction *single =
+        FPopupMenu3->addAction(Translate(QStringLiteral("Einzeln anzeigen"), QStringLiteral("FMain_Einzelnanzeigen1")));
     single->setObjectName(QStringLiteral("Einzelnanzeigen1"));
     connect(print, &QAction::triggered, this, [this] { PrintChart(FPopupChart); });
     connect(exportChart, &QAction::triggered, this, [this] { ExportChart(FPopupChart); });
@@ -221,8 +223,9 @@ void TDiagrams::PrintChart(TChartView *Chart)
     printer.setPageOrientation(QPageLayout::Landscape);
     if (!PrintDialog(printer, &FMain))
         return;
-    const QString title = Chart == Chart4() ? Translate(QStringLiteral("Leistungsbewertung"), QStringLiteral("Assesschart_Title"))
-                                            : pageCaption(Chart);
+    const QString title = Chart == Chart4()
+                              ? Translate(QStringLiteral("Leistungsbewertung"), QStringLiteral("Assesschart_Title"))
+                              : pageCaption(Chart);
     FBigChart->Setchart(Chart, title);
     if (FBigChart->width() < ChartExportWidth)
         FBigChart->resize(ChartExportWidth, ChartExportHeight);

@@ -166,7 +166,13 @@ void TFMain::connectSignals()
 
     // The program's keyboard shortcuts run the menu window's commands by their numbers; the
     // actions belong to the window, so the keys work without any menu open.
-    const struct { int Index; const char *Ident; const char *Default; QKeySequence Keys; } entries[] = {
+    const struct
+    {
+        int Index;
+        const char *Ident;
+        const char *Default;
+        QKeySequence Keys;
+    } entries[] = {
         {7, "FMain_MenuNewTest", "Test neu anlegen", QKeySequence(Qt::CTRL | Qt::Key_N)},
         {0, "FMain_MenuOpenTests", "Test laden", QKeySequence(Qt::CTRL | Qt::Key_O)},
         {1, "FMain_MenuSave", "Test speichern", QKeySequence(Qt::CTRL | Qt::Key_S)},
@@ -252,8 +258,10 @@ void TFMain::formShow()
             ShowTest();
         } else {
             // The importer says why; the window shows it.
-            const QString failed = Translate(QStringLiteral("Testimport gescheitert!"), QStringLiteral("ViaSysImport_ImportInvalid"));
-            Dialogs().MessageDlg(reason.isEmpty() ? failed : failed + QLatin1Char('\n') + reason, mtError, mbOK, QString());
+            const QString failed =
+                Translate(QStringLiteral("Testimport gescheitert!"), QStringLiteral("ViaSysImport_ImportInvalid"));
+            Dialogs().MessageDlg(reason.isEmpty() ? failed : failed + QLatin1Char('\n') + reason, mtError, mbOK,
+                                 QString());
         }
         return;
     }
@@ -268,18 +276,18 @@ void TFMain::ShowVersion()
 
 void TFMain::setHints()
 {
-    ComboBox3->setToolTip(Translate(QStringLiteral("Einstellen der Berechnungsgrundlage"),
-                                    QStringLiteral("SetYourThresholdModel")));
-    cbTestSelect->setToolTip(Translate(QStringLiteral("Umschalten zwischen geladenen Tests"),
-                                       QStringLiteral("SwitchBetweenLoadedTests")));
-    CBTBBox->setToolTip(Translate(QStringLiteral("Einstellen des Trainingsplans"),
-                                  QStringLiteral("SelectYourTrainingplan")));
-    cbLoadUnit->setToolTip(Translate(QStringLiteral("Schnellwahl der Lasteinheit"),
-                                     QStringLiteral("SelectYourLoadUnit")));
+    ComboBox3->setToolTip(
+        Translate(QStringLiteral("Einstellen der Berechnungsgrundlage"), QStringLiteral("SetYourThresholdModel")));
+    cbTestSelect->setToolTip(
+        Translate(QStringLiteral("Umschalten zwischen geladenen Tests"), QStringLiteral("SwitchBetweenLoadedTests")));
+    CBTBBox->setToolTip(
+        Translate(QStringLiteral("Einstellen des Trainingsplans"), QStringLiteral("SelectYourTrainingplan")));
+    cbLoadUnit->setToolTip(
+        Translate(QStringLiteral("Schnellwahl der Lasteinheit"), QStringLiteral("SelectYourLoadUnit")));
     sBitBtn1->setToolTip(Translate(QStringLiteral("Programmfunktionen öffnen"), QStringLiteral("FMain_MenuHint")));
     BitBtn7->setToolTip(Translate(QStringLiteral("Wählen der Laststufen"), QStringLiteral("FMain_ProfileHint")));
-    bnGetExtData->setToolTip(Translate(QStringLiteral("Daten aus externen Geräten holen"),
-                                       QStringLiteral("FMain_ImportHint")));
+    bnGetExtData->setToolTip(
+        Translate(QStringLiteral("Daten aus externen Geräten holen"), QStringLiteral("FMain_ImportHint")));
     sBitBtn3->setToolTip(Translate(QStringLiteral("Rohdaten (HF) auf das Lastprotokoll anwenden"),
                                    QStringLiteral("FMain_ApplyRawHint")));
     sBitBtn7->setToolTip(Translate(QStringLiteral("Trainingsplan bearbeiten"), QStringLiteral("FMain_EditPlanHint")));
@@ -386,13 +394,13 @@ void TFMain::ShowTest()
     const bool active = test != nullptr;
 
     // 1. What can be used without a test.
-    for (QWidget *w : {static_cast<QWidget *>(MainGrid), static_cast<QWidget *>(cbTestSelect),
-                       static_cast<QWidget *>(ComboBox3), static_cast<QWidget *>(CBTBBox),
-                       static_cast<QWidget *>(cbLoadUnit), static_cast<QWidget *>(BitBtn7)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(MainGrid), static_cast<QWidget *>(cbTestSelect), static_cast<QWidget *>(ComboBox3),
+          static_cast<QWidget *>(CBTBBox), static_cast<QWidget *>(cbLoadUnit), static_cast<QWidget *>(BitBtn7)})
         w->setEnabled(active);
-    for (QWidget *w : {static_cast<QWidget *>(PageControl3), static_cast<QWidget *>(ResultGrid),
-                       static_cast<QWidget *>(QuerGrid), static_cast<QWidget *>(TBGrid),
-                       static_cast<QWidget *>(MainGrid), static_cast<QWidget *>(TPGrid)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(PageControl3), static_cast<QWidget *>(ResultGrid), static_cast<QWidget *>(QuerGrid),
+          static_cast<QWidget *>(TBGrid), static_cast<QWidget *>(MainGrid), static_cast<QWidget *>(TPGrid)})
         w->setVisible(active);
 
     // 2. Person fields, headers, load unit.
@@ -587,11 +595,11 @@ bool TFMain::SaveChangedTests()
 bool TFMain::askToSaveActive()
 {
     const QString name = FSession.ItemTexts().value(FSession.ActiveIndex());
-    const int result = Dialogs().MessageDlg(
-        Translate(QStringLiteral("Aktuellen Test vor dem Verlassen noch speichern?"),
-                  QStringLiteral("FMain_SaveTestQuestion")) +
-            QStringLiteral("\n\n") + name,
-        mtWarning, mbYesNoCancel, TTestSession::ProductCaption());
+    const int result =
+        Dialogs().MessageDlg(Translate(QStringLiteral("Aktuellen Test vor dem Verlassen noch speichern?"),
+                                       QStringLiteral("FMain_SaveTestQuestion")) +
+                                 QStringLiteral("\n\n") + name,
+                             mtWarning, mbYesNoCancel, TTestSession::ProductCaption());
     const TSaveAnswer answer = result == mrYes ? sa_Yes : result == mrNo ? sa_No : sa_Cancel;
     switch (TTestSession::LeaveAfterAnswer(answer)) {
     case la_Proceed:
@@ -654,27 +662,48 @@ void TFMain::Help()
         QDesktopServices::openUrl(QUrl::fromLocalFile(manual));
         return;
     }
-    Dialogs().MessageDlg(Translate(QStringLiteral("Das Handbuch wurde nicht gefunden:"),
-                                   QStringLiteral("FMain_ManualMissing")) +
-                             QLatin1Char('\n') + QDir::toNativeSeparators(manual),
-                         mtInformation, mbOK, QString());
+    Dialogs().MessageDlg(
+        Translate(QStringLiteral("Das Handbuch wurde nicht gefunden:"), QStringLiteral("FMain_ManualMissing")) +
+            QLatin1Char('\n') + QDir::toNativeSeparators(manual),
+        mtInformation, mbOK, QString());
 }
 
 void TFMain::RunMenuAction(int Index)
 {
     CommitGrid();
     switch (Index) {
-    case 0: OpenTests(); break;
-    case 1: SaveTest(); break;
-    case 2: ReloadTest(); break;
-    case 3: printReport(*this); break;
-    case 4: ShowOptions(); break;
-    case 5: Help(); break;
-    case 7: NewTestForPerson(); break;
-    case 8: CloseTest(); break;
-    case 9: printChartPreview(*this); break;
-    case 10: ShowUpdateInfo(); break;
-    default: break;
+    case 0:
+        OpenTests();
+        break;
+    case 1:
+        SaveTest();
+        break;
+    case 2:
+        ReloadTest();
+        break;
+    case 3:
+        printReport(*this);
+        break;
+    case 4:
+        ShowOptions();
+        break;
+    case 5:
+        Help();
+        break;
+    case 7:
+        NewTestForPerson();
+        break;
+    case 8:
+        CloseTest();
+        break;
+    case 9:
+        printChartPreview(*this);
+        break;
+    case 10:
+        ShowUpdateInfo();
+        break;
+    default:
+        break;
     }
     if (DiagramsRefresh)
         DiagramsRefresh();

@@ -118,10 +118,10 @@ public:
     void SetCommandLine(const QStringList &Arguments) { FArguments = Arguments; }
 
     // Windows of later parts plug in here; while a hook is empty its button stays hidden.
-    std::function<int()> MenuWindow;                               // modal, returns the action index
+    std::function<int()> MenuWindow;                                          // modal, returns the action index
     std::function<bool(TTest &, const QString &, QString *Error)> CpetImport; // command-line CPET import
-    std::function<void()> DiagramsRefresh;                         // redraw the diagrams
-    std::function<void()> ComparisonRefresh;                       // refresh the comparison page
+    std::function<void()> DiagramsRefresh;                                    // redraw the diagrams
+    std::function<void()> ComparisonRefresh;                                  // refresh the comparison page
 
     // State the diagrams and grids share.
     bool MainGridEditing = false;

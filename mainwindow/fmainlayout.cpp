@@ -29,8 +29,7 @@
 
 namespace {
 
-template <typename T>
-T *named(T *Widget, const char *Name)
+template <typename T> T *named(T *Widget, const char *Name)
 {
     Widget->setObjectName(QString::fromLatin1(Name));
     return Widget;
@@ -47,8 +46,7 @@ QPushButton *button(QWidget *Parent, const char *Name, const QString &Caption,
 }
 
 // A title bar above a grid: a bold caption and the controls that belong to it.
-QFrame *sectionHeader(QWidget *Parent, const char *Name, const char *LabelName, const QString &Title,
-                      QHBoxLayout *&Row)
+QFrame *sectionHeader(QWidget *Parent, const char *Name, const char *LabelName, const QString &Title, QHBoxLayout *&Row)
 {
     auto *frame = named(new QFrame(Parent), Name);
     frame->setProperty("section", true);

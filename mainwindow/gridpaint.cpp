@@ -35,8 +35,8 @@ void FillGradient(QPainter &Painter, const QRect &Rect, const QColor &Color, boo
     Painter.restore();
 }
 
-void DrawCellText(QPainter &Painter, const QRect &Rect, const QString &Text, int Left, int Top,
-                  const QColor &Color, bool Bold)
+void DrawCellText(QPainter &Painter, const QRect &Rect, const QString &Text, int Left, int Top, const QColor &Color,
+                  bool Bold)
 {
     Painter.save();
     QFont font = Painter.font();
@@ -44,8 +44,7 @@ void DrawCellText(QPainter &Painter, const QRect &Rect, const QString &Text, int
     Painter.setFont(font);
     Painter.setPen(Color);
     const QRect r = Rect.adjusted(Left, Top < 0 ? 0 : Top, -2, 0);
-    Painter.drawText(r, (Top < 0 ? Qt::AlignVCenter : Qt::AlignTop) | Qt::AlignLeft | Qt::TextSingleLine,
-                     Text);
+    Painter.drawText(r, (Top < 0 ? Qt::AlignVCenter : Qt::AlignTop) | Qt::AlignLeft | Qt::TextSingleLine, Text);
     Painter.restore();
 }
 
@@ -55,11 +54,11 @@ void StyleGrid(QTableWidget *Grid)
     Grid->setWordWrap(false);
     Grid->setShowGrid(true);
     Grid->setGridStyle(Qt::SolidLine);
-    Grid->setStyleSheet(QStringLiteral(
-        "QTableWidget { gridline-color: #d4d8de; background: white; "
-        "selection-background-color: #c6dcef; selection-color: black; }"
-        "QHeaderView::section { background: #eceff3; color: #20262e; border: none; "
-        "border-right: 1px solid #d4d8de; border-bottom: 1px solid #c2c8d0; padding: 2px 4px; }"));
+    Grid->setStyleSheet(
+        QStringLiteral("QTableWidget { gridline-color: #d4d8de; background: white; "
+                       "selection-background-color: #c6dcef; selection-color: black; }"
+                       "QHeaderView::section { background: #eceff3; color: #20262e; border: none; "
+                       "border-right: 1px solid #d4d8de; border-bottom: 1px solid #c2c8d0; padding: 2px 4px; }"));
     Grid->verticalHeader()->setVisible(false);
     Grid->verticalHeader()->setMinimumSectionSize(18);
     Grid->horizontalHeader()->setHighlightSections(false);

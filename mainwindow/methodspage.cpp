@@ -12,8 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TMethodsPage::TMethodsPage(QWidget *Parent)
-    : QWidget(Parent)
+TMethodsPage::TMethodsPage(QWidget *Parent) : QWidget(Parent)
 {
     setObjectName(QStringLiteral("TabSheet9"));
     FGrid = new TTableGrid(TTableGrid::cs_Lightened, this);
@@ -47,8 +46,8 @@ TMethodsPage::TMethodsPage(QWidget *Parent)
 
 void TMethodsPage::Retranslate()
 {
-    FShowCurve->setText(Translate(QStringLiteral("Angepasste Kurve im Laktatdiagramm zeigen"),
-                                  QStringLiteral("Methods_ShowCurve")));
+    FShowCurve->setText(
+        Translate(QStringLiteral("Angepasste Kurve im Laktatdiagramm zeigen"), QStringLiteral("Methods_ShowCurve")));
     FTakeOver->setText(Translate(QStringLiteral("Als IANS übernehmen"), QStringLiteral("Methods_TakeOver")));
     FTakeOver->setToolTip(Translate(QStringLiteral("Der Punkt der gewählten Methode wird die IANS; "
                                                    "das Modell wird \"Benutzerdefiniert\"."),

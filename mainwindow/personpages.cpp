@@ -256,8 +256,8 @@ bool TPersonPages::eventFilter(QObject *Object, QEvent *Event)
         FDateSectionBeforeDigit = date->currentSection();
     }
     const auto *widget = qobject_cast<const QWidget *>(Object);
-    const bool dateText = widget && (qobject_cast<const QDateEdit *>(widget) ||
-                                     qobject_cast<const QDateEdit *>(widget->parentWidget()));
+    const bool dateText =
+        widget && (qobject_cast<const QDateEdit *>(widget) || qobject_cast<const QDateEdit *>(widget->parentWidget()));
     if (Event->type() == QEvent::FocusOut && !FShowing && !dateText) { // dates report editingFinished
         // Leaving the remarks memo starts nothing: its text goes with the next write-back.
         if (Object == cbSportart)

@@ -33,9 +33,9 @@ public:
     void SetSportCategories(const QStringList &Categories);
 
 signals:
-    void fieldLeft();       // a person field was left: write all of them back
-    void sportLeft();       // the sport field was left (before the write-back)
-    void unitsChanged();    // a unit combo was changed
+    void fieldLeft();    // a person field was left: write all of them back
+    void sportLeft();    // the sport field was left (before the write-back)
+    void unitsChanged(); // a unit combo was changed
 
 protected:
     bool eventFilter(QObject *Object, QEvent *Event) override;

@@ -54,9 +54,15 @@ public:
         if (Index.column() == sc_Load && test) {
             QColor marker;
             switch (PhaseOfRow(*test, Index.row() + 1)) {
-            case sp_Rest: marker = QColor(0, 255, 0); break;
-            case sp_Load: marker = ColorFromBGR(DarkerOrLighter(0x0000FF, 40)); break;
-            case sp_Recovery: marker = QColor(0, 0, 255); break;
+            case sp_Rest:
+                marker = QColor(0, 255, 0);
+                break;
+            case sp_Load:
+                marker = ColorFromBGR(DarkerOrLighter(0x0000FF, 40));
+                break;
+            case sp_Recovery:
+                marker = QColor(0, 0, 255);
+                break;
             }
             const QRect r = Option.rect;
             Painter->fillRect(QRect(r.right() - 4, r.top() + 2, 3, r.height() - 4), marker);
@@ -188,8 +194,8 @@ TStepGrid::TStepGrid(QWidget *Parent) : QTableWidget(Parent)
             [this] { popupRowAction(1); });
     connect(addAction("Zeileeinfgen1", QStringLiteral("Zeile einfügen"), 2), &QAction::triggered, this,
             [this] { popupRowAction(2); });
-    connect(addAction("HBEnde1", QStringLiteral("hier Ende der Belastung setzen"), 0), &QAction::triggered,
-            this, [this] { popupLoadEnd(); });
+    connect(addAction("HBEnde1", QStringLiteral("hier Ende der Belastung setzen"), 0), &QAction::triggered, this,
+            [this] { popupLoadEnd(); });
     FSpeedAction = addAction("SpeedConverter2", QStringLiteral("Speed Converter"), 0);
     FSpeedAction->setVisible(false); // decided when the popup opens
     connect(FSpeedAction, &QAction::triggered, this, &TStepGrid::popupSpeedConverter);
@@ -385,8 +391,7 @@ void TStepGrid::setFixed(bool Fixed)
     FFixed = Fixed;
     for (int r = 0; r < rowCount(); ++r)
         if (QTableWidgetItem *it = item(r, sc_Load))
-            it->setFlags(Fixed ? Qt::ItemIsEnabled
-                               : Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+            it->setFlags(Fixed ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
     viewport()->update();
 }
 

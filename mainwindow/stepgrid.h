@@ -57,8 +57,8 @@ public:
     void HandleKey(int Key);
 
 signals:
-    void keyTyped();     // the grid holds edits not yet written back
-    void testChanged();  // the steps were changed: refresh the window
+    void keyTyped();    // the grid holds edits not yet written back
+    void testChanged(); // the steps were changed: refresh the window
 
 protected:
     void keyPressEvent(QKeyEvent *Event) override;

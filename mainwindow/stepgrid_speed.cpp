@@ -32,10 +32,17 @@ void TStepGrid::popupSpeedConverter()
     }
     const TSpeedUnit unit = SpeedUnitOfLoad(FTest->LoadUnit());
     switch (unit) {
-    case ts_kmh: FSpeedConverter->Presetkmh(step->Last); break;
-    case ts_mh: FSpeedConverter->Presetmph(step->Last); break;
-    case ts_ms: FSpeedConverter->Presetms(step->Last); break;
-    default: break;
+    case ts_kmh:
+        FSpeedConverter->Presetkmh(step->Last);
+        break;
+    case ts_mh:
+        FSpeedConverter->Presetmph(step->Last);
+        break;
+    case ts_ms:
+        FSpeedConverter->Presetms(step->Last);
+        break;
+    default:
+        break;
     }
     if (FSpeedConverter->ShowModal() == QDialog::Accepted && unit != ts_user) {
         // Six decimals keep the file free of the conversion's last-digit noise.

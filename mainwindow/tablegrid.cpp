@@ -45,9 +45,9 @@ public:
             }
             break;
         case TTableGrid::cs_ColorBar:
-            Painter->fillRect(r, Index.row() == 0 ? QColor(0xe6, 0xeb, 0xf1)
-                                                  : (Option.state & QStyle::State_Selected) ? QColor(0xc6, 0xdc, 0xef)
-                                                                                            : QColor(Qt::white));
+            Painter->fillRect(r, Index.row() == 0                          ? QColor(0xe6, 0xeb, 0xf1)
+                                 : (Option.state & QStyle::State_Selected) ? QColor(0xc6, 0xdc, 0xef)
+                                                                           : QColor(Qt::white));
             if (Index.row() > 0 && Index.column() == 0 && color >= 0)
                 Painter->fillRect(QRect(r.left(), r.top() + 2, 2, r.height() - 4), ColorFromBGR(color));
             DrawCellText(*Painter, r, text, 6, -1, Qt::black, Index.row() == 0);

@@ -10,8 +10,8 @@ class TTableGrid : public QTableWidget
     Q_OBJECT
 public:
     enum TCellStyle {
-        cs_Lightened, // coloured cells filled with the colour lightened (result grid)
-        cs_Gradient,  // coloured cells filled white-to-colour (schedule)
+        cs_Lightened,  // coloured cells filled with the colour lightened (result grid)
+        cs_Gradient,   // coloured cells filled white-to-colour (schedule)
         cs_ZoneHeader, // only row 0 of the zone columns gets the gradient, name bold
         cs_ColorBar    // column 0 of the rows below the header: a 2-pixel bar in the row's colour
     };

@@ -10,8 +10,7 @@
 #include <climits>
 #include <cmath>
 
-TFTBController::TFTBController(QWidget *Parent)
-    : TQuellixForm(Parent)
+TFTBController::TFTBController(QWidget *Parent) : TQuellixForm(Parent)
 {
     setObjectName(QStringLiteral("FTBController"));
     setWindowTitle(QStringLiteral("Schnelleinstellung Trainingsbereiche"));

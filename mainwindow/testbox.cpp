@@ -7,8 +7,8 @@
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QStyleOptionComboBox>
-#include <QStyledItemDelegate>
 #include <QStylePainter>
+#include <QStyledItemDelegate>
 
 namespace {
 
@@ -32,8 +32,7 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter *Painter, const QStyleOptionViewItem &Option, const QModelIndex &Index) const override
     {
-        paintItem(*Painter, Option.rect, Index.row(), Index.data().toString(),
-                  Option.state & QStyle::State_Selected);
+        paintItem(*Painter, Option.rect, Index.row(), Index.data().toString(), Option.state & QStyle::State_Selected);
     }
     QSize sizeHint(const QStyleOptionViewItem &Option, const QModelIndex &Index) const override
     {
@@ -66,8 +65,7 @@ void TTestBox::paintEvent(QPaintEvent *)
     initStyleOption(&option);
     option.currentText.clear();
     painter.drawComplexControl(QStyle::CC_ComboBox, option);
-    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                                QStyle::SC_ComboBoxEditField, this);
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
     if (currentIndex() >= 0)
         paintItem(painter, field.adjusted(1, 1, -1, -1), currentIndex(), currentText(), false);
 }

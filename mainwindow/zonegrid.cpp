@@ -30,7 +30,7 @@ void TZoneGrid::mouseMoveEvent(QMouseEvent *Event)
     const QModelIndex index = indexAt(Event->position().toPoint());
     TBMousePos = index.isValid() ? QPoint(index.column(), index.row()) : QPoint(-1, -1);
     viewport()->setCursor(index.isValid() && index.row() == 0 && index.column() > 0 ? Qt::PointingHandCursor
-                                                                                 : Qt::ArrowCursor);
+                                                                                    : Qt::ArrowCursor);
     TTableGrid::mouseMoveEvent(Event);
 }
 

@@ -92,8 +92,7 @@ QStringList SplitDelimited(const QString &Text)
     return lines;
 }
 
-TPersonTexts PersonTextsFromHeader(const T_TestHeader &Header, TMeasUnit WeightUnit,
-                                   TMeasUnit HeightUnit)
+TPersonTexts PersonTextsFromHeader(const T_TestHeader &Header, TMeasUnit WeightUnit, TMeasUnit HeightUnit)
 {
     TPersonTexts t;
     t.Sportler = Header.Sportler;
@@ -116,8 +115,7 @@ TPersonTexts PersonTextsFromHeader(const T_TestHeader &Header, TMeasUnit WeightU
     return t;
 }
 
-bool ApplyPersonTexts(const TPersonTexts &Texts, T_TestHeader &Header, TMeasUnit WeightUnit,
-                      TMeasUnit HeightUnit)
+bool ApplyPersonTexts(const TPersonTexts &Texts, T_TestHeader &Header, TMeasUnit WeightUnit, TMeasUnit HeightUnit)
 {
     // A field still showing what the header holds keeps the stored value: numbers are shown
     // rounded and in display units, remarks in one of several stored forms.

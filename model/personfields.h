@@ -12,11 +12,11 @@ class TTest;
 struct TPersonTexts
 {
     QString Sportler, Anschrift2, Anschrift3, Tel, email;
-    QStringList Bemerkung;        // lines of the test remarks
-    double GebDat = 0;            // day numbers
+    QStringList Bemerkung; // lines of the test remarks
+    double GebDat = 0;     // day numbers
     double Testdatum = 0;
-    QString Gewicht;              // in the weight display unit
-    QString Groesse;              // in the height display unit
+    QString Gewicht; // in the weight display unit
+    QString Groesse; // in the height display unit
     QString FAT;
     bool Maennlich = false;
     QStringList BemAnamnese;
@@ -24,13 +24,11 @@ struct TPersonTexts
     QStringList BemTrainAnamnese;
 };
 
-TPersonTexts PersonTextsFromHeader(const T_TestHeader &Header, TMeasUnit WeightUnit,
-                                   TMeasUnit HeightUnit);
+TPersonTexts PersonTextsFromHeader(const T_TestHeader &Header, TMeasUnit WeightUnit, TMeasUnit HeightUnit);
 // Writes every field back; true when the header changed. A field that still shows what the
 // header holds keeps the stored value, and a number text that does not read as a number keeps
 // it too. The TTest overload marks the test as changed.
-bool ApplyPersonTexts(const TPersonTexts &Texts, T_TestHeader &Header, TMeasUnit WeightUnit,
-                      TMeasUnit HeightUnit);
+bool ApplyPersonTexts(const TPersonTexts &Texts, T_TestHeader &Header, TMeasUnit WeightUnit, TMeasUnit HeightUnit);
 bool ApplyPersonTexts(const TPersonTexts &Texts, TTest &Test, TMeasUnit WeightUnit, TMeasUnit HeightUnit);
 
 // Body-mass index with one decimal; empty when the height is not positive.

@@ -76,8 +76,9 @@ QString TemplateSaveFile(const QString &Folder, const QString &Chosen, QString *
     };
     const QString folder = QFileInfo(Folder).canonicalFilePath();
     if (folder.isEmpty())
-        return refuse(Translate(QStringLiteral("Der Vorlagenordner \"%1\" fehlt."), QStringLiteral("FMain_TemplateFolderMissing"))
-                          .arg(QDir::toNativeSeparators(Folder)));
+        return refuse(
+            Translate(QStringLiteral("Der Vorlagenordner \"%1\" fehlt."), QStringLiteral("FMain_TemplateFolderMissing"))
+                .arg(QDir::toNativeSeparators(Folder)));
     const QFileInfo chosen(QDir(folder), Chosen.trimmed());
     QString name = chosen.fileName();
     // The folder the name leads to, with links and ".." resolved, must be the template folder.

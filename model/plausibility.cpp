@@ -16,16 +16,33 @@ constexpr double kMaxKmh = 60;
 bool PlausibleRange(TMeasUnit Unit, TValueRange &Range)
 {
     switch (Unit) {
-    case mgu_Lactate: Range = {0, 30}; return true;
-    case mgu_HR: Range = {0, 250}; return true;
-    case mgu_ActWatt: Range = {0, kMaxWatt}; return true;
-    case mgu_kpm_min: Range = {0, std::round(kMaxWatt * kKpmPerWatt / 1000) * 1000}; return true;
-    case mgu_Actkmh: Range = {0, kMaxKmh}; return true;
+    case mgu_Lactate:
+        Range = {0, 30};
+        return true;
+    case mgu_HR:
+        Range = {0, 250};
+        return true;
+    case mgu_ActWatt:
+        Range = {0, kMaxWatt};
+        return true;
+    case mgu_kpm_min:
+        Range = {0, std::round(kMaxWatt * kKpmPerWatt / 1000) * 1000};
+        return true;
+    case mgu_Actkmh:
+        Range = {0, kMaxKmh};
+        return true;
     // The same top speed, rounded to one decimal as the grid shows these units.
-    case mgu_ms: Range = {0, std::round(kMaxKmh / 3.6 * 10) / 10}; return true;
-    case mgu_mph: Range = {0, std::round(kMaxKmh / 1.609344 * 10) / 10}; return true;
-    case mgu_Neigung: Range = {0, 45}; return true;
-    default: return false;
+    case mgu_ms:
+        Range = {0, std::round(kMaxKmh / 3.6 * 10) / 10};
+        return true;
+    case mgu_mph:
+        Range = {0, std::round(kMaxKmh / 1.609344 * 10) / 10};
+        return true;
+    case mgu_Neigung:
+        Range = {0, 45};
+        return true;
+    default:
+        return false;
     }
 }
 

@@ -20,9 +20,7 @@ PSchwelle TTest::RawValue(int Index) const
 void TTest::RemoveRawValues(std::uint8_t Index)
 {
     RawValues.erase(std::remove_if(RawValues.begin(), RawValues.end(),
-                                   [Index](const std::unique_ptr<TSchwelle> &Raw) {
-                                       return Raw->Device == Index;
-                                   }),
+                                   [Index](const std::unique_ptr<TSchwelle> &Raw) { return Raw->Device == Index; }),
                     RawValues.end());
 }
 
@@ -36,12 +34,18 @@ static bool MatchesSelector(const TSchwelle &Raw, int Index)
     if (Raw.Device == Index)
         return true;
     switch (Index) {
-    case 1: return Raw.HF > 0;
-    case 2: return Raw.Lactat > 0;
-    case 3: return Raw.Last > 0;
-    case 4: return Raw.Zeit > 0;
-    case 5: return Raw.VO2 > 0;
-    default: return false;
+    case 1:
+        return Raw.HF > 0;
+    case 2:
+        return Raw.Lactat > 0;
+    case 3:
+        return Raw.Last > 0;
+    case 4:
+        return Raw.Zeit > 0;
+    case 5:
+        return Raw.VO2 > 0;
+    default:
+        return false;
     }
 }
 
@@ -69,9 +73,9 @@ void TTest::AssignRawDatatoSteps()
     // imported records hold are laid onto the steps: a heart-rate import, or an export without
     // blood pressure, leaves what was typed by hand (cadence, pressures) as it was.
     static constexpr double TSchwelle::*GasFields[] = {
-        &TSchwelle::VO2, &TSchwelle::VCO2, &TSchwelle::BF,   &TSchwelle::VE,   &TSchwelle::RER,
-        &TSchwelle::EE,  &TSchwelle::O2HR, &TSchwelle::EQO2, &TSchwelle::VTex, &TSchwelle::Last2,
-        &TSchwelle::PSys, &TSchwelle::PDia, &TSchwelle::CHO, &TSchwelle::FAT,  &TSchwelle::Prot};
+        &TSchwelle::VO2,  &TSchwelle::VCO2, &TSchwelle::BF,   &TSchwelle::VE,   &TSchwelle::RER,
+        &TSchwelle::EE,   &TSchwelle::O2HR, &TSchwelle::EQO2, &TSchwelle::VTex, &TSchwelle::Last2,
+        &TSchwelle::PSys, &TSchwelle::PDia, &TSchwelle::CHO,  &TSchwelle::FAT,  &TSchwelle::Prot};
     constexpr int GasCount = int(std::size(GasFields));
     bool held[GasCount] = {};
     for (const auto &Raw : RawValues)

@@ -120,8 +120,8 @@ TGridTable ResultTable(const TTest *Test, int DragColumn)
     t.SetColor(rc_IANS, 0, ResultColIANSColor);
     t.SetColor(rc_MAX, 0, kRed);
 
-    const TSchwelle *points[7] = {nullptr, &Test->AerobeSchwelle, &Test->AnaerobeSchwelle,
-                                  &Test->SechsLactat, &Test->IAS, &Test->IANS, &Test->MaxWert};
+    const TSchwelle *points[7] = {nullptr,    &Test->AerobeSchwelle, &Test->AnaerobeSchwelle, &Test->SechsLactat,
+                                  &Test->IAS, &Test->IANS,           &Test->MaxWert};
     const TSchwelle &max = Test->MaxWert;
     const double weight = Test->Header.Gewicht;
 

@@ -44,9 +44,9 @@ TGridTable ScheduleTable(const TTest *Test, const TTrainingprofile &Plan);
 // The share of the training time per zone, for the pie of the calendar page.
 struct TPieSlice
 {
-    QString Label;   // zone name + ": "
+    QString Label; // zone name + ": "
     int Percent = 0;
-    int Color = 0;   // blue-green-red
+    int Color = 0; // blue-green-red
 };
 std::vector<TPieSlice> PlanPieSlices(const TTrainingprofile &Plan);
 

@@ -21,13 +21,13 @@ struct TSchwelle
     double O2HR = 0;
     double EQO2 = 0;
     double VTex = 0;
-    double Last2 = 0;        // cadence, incline, or speed when the main load is incline
+    double Last2 = 0; // cadence, incline, or speed when the main load is incline
     double PSys = 0;
     double PDia = 0;
     double CHO = 0;
     double FAT = 0;
     double Prot = 0;
-    std::int32_t Borg = 6;   // lowest value of the Borg scale
+    std::int32_t Borg = 6; // lowest value of the Borg scale
 
     bool operator==(const TSchwelle &o) const;
     bool operator!=(const TSchwelle &o) const { return !(*this == o); }
@@ -38,4 +38,7 @@ using P_Step = TSchwelle *;
 
 // Every field 0 except Borg = 6.
 void InitSchwelle(TSchwelle &Value);
-inline TSchwelle InitialSchwelle() { return TSchwelle(); }
+inline TSchwelle InitialSchwelle()
+{
+    return TSchwelle();
+}

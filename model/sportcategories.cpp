@@ -39,8 +39,7 @@ QStringList SportCategoriesFromBytes(const QByteArray &bytes)
     return categories;
 }
 
-bool AddSportCategory(const QString &File, QStringList &Categories, const QString &Category,
-                      QString *Error)
+bool AddSportCategory(const QString &File, QStringList &Categories, const QString &Category, QString *Error)
 {
     const QString category = Category.trimmed();
     if (category.isEmpty() || Categories.contains(category))
@@ -48,8 +47,7 @@ bool AddSportCategory(const QString &File, QStringList &Categories, const QStrin
     Categories << category;
     QSaveFile file(File);
     if (!file.open(QIODevice::WriteOnly) ||
-        file.write((Categories.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8()) < 0 ||
-        !file.commit()) {
+        file.write((Categories.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8()) < 0 || !file.commit()) {
         if (Error)
             *Error = file.errorString();
     }

@@ -14,5 +14,4 @@ QStringList LoadSportCategories(const QString &File);
 QStringList SportCategoriesFromBytes(const QByteArray &Bytes);
 // Adds the trimmed Category when it is not empty and not yet listed, and writes the whole list
 // to File (UTF-8). Returns whether it was added; Error tells why writing failed.
-bool AddSportCategory(const QString &File, QStringList &Categories, const QString &Category,
-                      QString *Error = nullptr);
+bool AddSportCategory(const QString &File, QStringList &Categories, const QString &Category, QString *Error = nullptr);

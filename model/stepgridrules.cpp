@@ -8,7 +8,6 @@
 #include "model/steps.h"
 #include "model/test.h"
 #include "model/unitcaptions.h"
-#include "frame/translate.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -66,8 +65,7 @@ QString MinSecOfSeconds(double Seconds)
     // As a clock shows it: milliseconds rounded, then minutes within the hour.
     long long ms = std::llround(std::max(0.0, Seconds) * 1000.0);
     const long long total = ms / 1000;
-    return twoDigits(static_cast<int>((total / 60) % 60)) + QLatin1Char(':') +
-           twoDigits(static_cast<int>(total % 60));
+    return twoDigits(static_cast<int>((total / 60) % 60)) + QLatin1Char(':') + twoDigits(static_cast<int>(total % 60));
 }
 
 namespace {
@@ -218,7 +216,10 @@ QString StepCellRefusal(const std::vector<TStepRow> &Rows, const TTest &Test, in
                                .arg(typed, MinSecOfSeconds(rowSeconds(Rows, Test, index + 1))));
         return QString();
     }
-    const TMeasUnit unit = Col == sc_Load ? loadUnit : Col == sc_HR ? mgu_HR : Col == sc_Lactate ? mgu_Lactate : mgu_none;
+    const TMeasUnit unit = Col == sc_Load      ? loadUnit
+                           : Col == sc_HR      ? mgu_HR
+                           : Col == sc_Lactate ? mgu_Lactate
+                                               : mgu_none;
     TValueRange range;
     const double value = ParseNumber(Text);
     if (unit == mgu_none || value == kInvalid || !PlausibleRange(unit, range) || range.Contains(value))

@@ -27,12 +27,11 @@ TStepRow StepRowTexts(TSchwelle &Step, TMeasUnit LoadUnit);
 std::vector<TStepRow> StepRows(TTest &Test);
 
 // Writes typed rows into the steps: row i goes into step i, rows beyond the steps become new
-// steps in the initial state; steps beyond the rows (added since the grid was filled) stay. A cell that still shows what
-// its step holds keeps the step's value; an edited cell is normalised in place to the form the
-// grid shows (load in the load unit's format, time "mm:ss", heart rate whole, lactate two
-// decimals; unreadable texts become zero) and stored. Values the grid does not show (pauses,
-// respiratory and metabolic values, blood pressure) are kept. True when a step changed; the
-// TTest overload then marks the test as changed.
+// steps in the initial state; steps beyond the rows (added since the grid was filled) stay. A cell that still shows
+// what its step holds keeps the step's value; an edited cell is normalised in place to the form the grid shows (load in
+// the load unit's format, time "mm:ss", heart rate whole, lactate two decimals; unreadable texts become zero) and
+// stored. Values the grid does not show (pauses, respiratory and metabolic values, blood pressure) are kept. True when
+// a step changed; the TTest overload then marks the test as changed.
 bool WriteBackStepRows(std::vector<TStepRow> &Rows, T_Steps &Steps, TMeasUnit LoadUnit);
 bool WriteBackStepRows(std::vector<TStepRow> &Rows, TTest &Test);
 // Whether the cell Col of Row differs from what step Index shows (a row without a step is
@@ -44,8 +43,7 @@ bool IsEditedCell(const TStepRow &Row, const T_Steps &Steps, int Index, int Col,
 // count with their texts). Refused are a load, heart rate or lactate outside its plausible
 // range, and a time not later than the row above or not earlier than the row below. The
 // message names the row, the column and the value.
-QString StepCellRefusal(const std::vector<TStepRow> &Rows, const TTest &Test, int Row, int Col,
-                        const QString &Text);
+QString StepCellRefusal(const std::vector<TStepRow> &Rows, const TTest &Test, int Row, int Col, const QString &Text);
 
 // The row that Arrow Down in the last row appends below Rows, for the grid's current row
 // (1-based, header row 0): zeros, or when CurrentRow > 1 the first step's load x CurrentRow.

@@ -24,10 +24,7 @@ public:
     void Clear();
     int Count() const { return static_cast<int>(StepList.size()); }
     // The record at Index, or nullptr when out of range.
-    P_Step Items(int Index) const
-    {
-        return Index >= 0 && Index < Count() ? StepList[size_t(Index)].get() : nullptr;
-    }
+    P_Step Items(int Index) const { return Index >= 0 && Index < Count() ? StepList[size_t(Index)].get() : nullptr; }
     P_Step operator[](int Index) const { return Items(Index); }
     P_Step Last() const { return Items(Count() - 1); }
     // Clears and appends a copy of every record of Source.

@@ -4,8 +4,7 @@
 #include "model/tests.h"
 #include <cmath>
 
-TTest::TTest(TTests *Tests)
-    : FTests(Tests), FTrainingprofile(std::make_unique<TTrainingprofile>())
+TTest::TTest(TTests *Tests) : FTests(Tests), FTrainingprofile(std::make_unique<TTrainingprofile>())
 {
     for (double Zeit : {0.0, 180.0}) {
         P_Step Step = FSteps.Add();
@@ -101,10 +100,14 @@ T_Steps &TTest::RecoverySteps()
 T_Steps *TTest::StepsFromIndex(std::uint8_t Index)
 {
     switch (Index) {
-    case 0: return &RestSteps();
-    case 1: return &MainSteps();
-    case 2: return &RecoverySteps();
-    default: return nullptr;
+    case 0:
+        return &RestSteps();
+    case 1:
+        return &MainSteps();
+    case 2:
+        return &RecoverySteps();
+    default:
+        return nullptr;
     }
 }
 
@@ -139,21 +142,36 @@ double TTest::StepValue(const TSchwelle *Step, TMeasUnit MeasUnit)
     if (!Step)
         return 0;
     switch (MeasUnit) {
-    case mgu_HR: return Step->HF;
-    case mgu_Lactate: return Step->Lactat;
-    case mgu_BR: return Step->BF;
-    case mgu_VE: return Step->VE;
-    case mgu_VCO2: return Step->VCO2;
-    case mgu_VO2: return Step->VO2;
-    case mgu_O2Puls: return Step->O2HR;
-    case mgu_VT: return Step->VTex;
-    case mgu_EE: return Step->EE;
-    case mgu_RRSys: return Step->PSys;
-    case mgu_RRDia: return Step->PDia;
-    case mgu_EQO2: return Step->EQO2;
-    case mgu_CHO: return Step->CHO;
-    case mgu_FAT: return Step->FAT;
-    default: return 0;
+    case mgu_HR:
+        return Step->HF;
+    case mgu_Lactate:
+        return Step->Lactat;
+    case mgu_BR:
+        return Step->BF;
+    case mgu_VE:
+        return Step->VE;
+    case mgu_VCO2:
+        return Step->VCO2;
+    case mgu_VO2:
+        return Step->VO2;
+    case mgu_O2Puls:
+        return Step->O2HR;
+    case mgu_VT:
+        return Step->VTex;
+    case mgu_EE:
+        return Step->EE;
+    case mgu_RRSys:
+        return Step->PSys;
+    case mgu_RRDia:
+        return Step->PDia;
+    case mgu_EQO2:
+        return Step->EQO2;
+    case mgu_CHO:
+        return Step->CHO;
+    case mgu_FAT:
+        return Step->FAT;
+    default:
+        return 0;
     }
 }
 
@@ -184,11 +202,15 @@ TMeasUnit TTest::LoadUnit2() const
 {
     switch (FLoadUnit) {
     case mgu_ActWatt:
-    case mgu_kpm_min: return mgu_cadence;
+    case mgu_kpm_min:
+        return mgu_cadence;
     case mgu_Actkmh:
     case mgu_mph:
-    case mgu_ms: return mgu_Neigung;
-    case mgu_Neigung: return mgu_Actkmh;
-    default: return mgu_none;
+    case mgu_ms:
+        return mgu_Neigung;
+    case mgu_Neigung:
+        return mgu_Actkmh;
+    default:
+        return mgu_none;
     }
 }

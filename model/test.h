@@ -140,8 +140,7 @@ public:
 
 private:
     friend class TTests;
-    template <typename T>
-    void changeTo(T &Field, T Value)
+    template <typename T> void changeTo(T &Field, T Value)
     {
         if (Field != Value) {
             Field = Value;

@@ -43,7 +43,8 @@ void removeLeftovers(const QString &FileName)
     const QRegularExpression leftover(QLatin1Char('^') + QRegularExpression::escape(info.fileName()) +
                                       QStringLiteral("\\.[A-Za-z0-9]{6}$"));
     const QDir folder = info.absoluteDir();
-    const QStringList names = folder.entryList({info.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden);
+    const QStringList names =
+        folder.entryList({info.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden);
     for (const QString &name : names)
         if (leftover.match(name).hasMatch())
             QFile::remove(folder.filePath(name));
@@ -75,8 +76,8 @@ bool TTest::Save(const QString &FN, TProgressSink *Progress, QString *Error)
     if (!FN.isEmpty())
         FFilename = FN;
     if (FFilename.isEmpty())
-        return failWith(Error, Translate(QStringLiteral("Der Test hat keinen Dateinamen."),
-                                         QStringLiteral("TestFile_NoFileName")));
+        return failWith(
+            Error, Translate(QStringLiteral("Der Test hat keinen Dateinamen."), QStringLiteral("TestFile_NoFileName")));
     const QString progressText = Translate(QStringLiteral("Testdaten speichern"), QStringLiteral("FMain_SaveData"));
     bool cancelled = false;
     if (Progress)
@@ -113,9 +114,10 @@ bool TTest::Save(const QString &FN, TProgressSink *Progress, QString *Error)
     // The backup follows every completed save byte for byte.
     QString backupError;
     if (!WriteFileSafely(backup, bytes, &backupError))
-        return failWith(Error, Translate(QStringLiteral("Der Test wurde gespeichert, aber die Sicherungskopie nicht: %1"),
-                                         QStringLiteral("TestFile_BackupFailed"))
-                                   .arg(backupError));
+        return failWith(Error,
+                        Translate(QStringLiteral("Der Test wurde gespeichert, aber die Sicherungskopie nicht: %1"),
+                                  QStringLiteral("TestFile_BackupFailed"))
+                            .arg(backupError));
     if (Progress)
         Progress->Progress(progressText, cancelled, 1, 100);
     return true;
@@ -126,7 +128,8 @@ bool TTest::Load(bool HeaderOnly, TProgressSink *Progress, QString *Error)
     if (!HeaderOnly && Progress) {
         bool cancelled = false;
         Progress->SetLevels(2);
-        Progress->Progress(Translate(QStringLiteral("Daten laden ..."), QStringLiteral("FMain_Loaddata")), cancelled, 1, 0);
+        Progress->Progress(Translate(QStringLiteral("Daten laden ..."), QStringLiteral("FMain_Loaddata")), cancelled, 1,
+                           0);
     }
     QFile file(FFilename);
     if (FFilename.isEmpty() || !file.exists())

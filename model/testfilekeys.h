@@ -54,22 +54,14 @@ inline constexpr int StepTimeKey = 1;
 // The device code, then the floats of a raw value, in the order they are written.
 inline const QLatin1String RawDeviceKey("ValueDev");
 inline const TRecordKey RawKeys[] = {
-    {QLatin1String("ValueTime"), &TSchwelle::Zeit, nullptr},
-    {QLatin1String("ValueLac"), &TSchwelle::Lactat, nullptr},
-    {QLatin1String("ValueHF"), &TSchwelle::HF, nullptr},
-    {QLatin1String("ValueVO2"), &TSchwelle::VO2, nullptr},
-    {QLatin1String("ValueVCO2"), &TSchwelle::VCO2, nullptr},
-    {QLatin1String("ValueRER"), &TSchwelle::RER, nullptr},
-    {QLatin1String("ValueBF"), &TSchwelle::BF, nullptr},
-    {QLatin1String("ValueVE"), &TSchwelle::VE, nullptr},
-    {QLatin1String("ValueEE"), &TSchwelle::EE, nullptr},
-    {QLatin1String("ValueO2HR"), &TSchwelle::O2HR, nullptr},
-    {QLatin1String("ValueEQO2"), &TSchwelle::EQO2, nullptr},
-    {QLatin1String("ValueVTex"), &TSchwelle::VTex, nullptr},
-    {QLatin1String("ValueLoad2"), &TSchwelle::Last2, nullptr},
-    {QLatin1String("ValuePSys"), &TSchwelle::PSys, nullptr},
-    {QLatin1String("ValuePDia"), &TSchwelle::PDia, nullptr},
-    {QLatin1String("ValueFAT"), &TSchwelle::FAT, nullptr},
+    {QLatin1String("ValueTime"), &TSchwelle::Zeit, nullptr},   {QLatin1String("ValueLac"), &TSchwelle::Lactat, nullptr},
+    {QLatin1String("ValueHF"), &TSchwelle::HF, nullptr},       {QLatin1String("ValueVO2"), &TSchwelle::VO2, nullptr},
+    {QLatin1String("ValueVCO2"), &TSchwelle::VCO2, nullptr},   {QLatin1String("ValueRER"), &TSchwelle::RER, nullptr},
+    {QLatin1String("ValueBF"), &TSchwelle::BF, nullptr},       {QLatin1String("ValueVE"), &TSchwelle::VE, nullptr},
+    {QLatin1String("ValueEE"), &TSchwelle::EE, nullptr},       {QLatin1String("ValueO2HR"), &TSchwelle::O2HR, nullptr},
+    {QLatin1String("ValueEQO2"), &TSchwelle::EQO2, nullptr},   {QLatin1String("ValueVTex"), &TSchwelle::VTex, nullptr},
+    {QLatin1String("ValueLoad2"), &TSchwelle::Last2, nullptr}, {QLatin1String("ValuePSys"), &TSchwelle::PSys, nullptr},
+    {QLatin1String("ValuePDia"), &TSchwelle::PDia, nullptr},   {QLatin1String("ValueFAT"), &TSchwelle::FAT, nullptr},
 };
 inline constexpr int RawKeyCount = int(sizeof(RawKeys) / sizeof(RawKeys[0]));
 
@@ -112,7 +104,7 @@ inline const QLatin1String CrossLineKeys[] = {
 // The stored threshold times, in the order written after the steps.
 inline const QLatin1String ThresholdTimeKeys[] = {
     QLatin1String("IANSTime"), QLatin1String("IASTime"), QLatin1String("AETime"),
-    QLatin1String("ATTime"), QLatin1String("RCPTime"),
+    QLatin1String("ATTime"),   QLatin1String("RCPTime"),
 };
 // After the threshold times: 1 when the IAS was placed by hand, so that the next evaluation
 // keeps it. Files without it read as before (the flag keeps its value); readers that do not

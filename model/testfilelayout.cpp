@@ -42,8 +42,7 @@ qsizetype completeLinesLength(const QByteArray &Bytes)
 
 } // namespace
 
-TIniLayout::TIniLayout(const QByteArray &Bytes)
-    : FBytes(Bytes)
+TIniLayout::TIniLayout(const QByteArray &Bytes) : FBytes(Bytes)
 {
     switch (bomOf(Bytes)) {
     case TBom::Utf16LE:

@@ -16,10 +16,10 @@ class QIODevice;
 
 struct TIniSectionSpan
 {
-    QString Name;             // trimmed and lower-cased
-    qsizetype LineBegin = 0;  // the "[...]" line, as an offset into Text()
-    qsizetype BodyBegin = 0;  // the line after it
-    qsizetype End = 0;        // the next section's line, or the end of the text
+    QString Name;            // trimmed and lower-cased
+    qsizetype LineBegin = 0; // the "[...]" line, as an offset into Text()
+    qsizetype BodyBegin = 0; // the line after it
+    qsizetype End = 0;       // the next section's line, or the end of the text
 };
 
 class TIniLayout
@@ -69,8 +69,7 @@ inline QStringView TrimmedView(QStringView Text)
 // Calls Line for every line of Text that an ini reader looks at (trimmed, not empty, not a
 // ";" comment), with the offsets of its start and of the line after it; stops when Line
 // returns false.
-template <typename F>
-void ForEachIniLine(QStringView Text, F &&Line)
+template <typename F> void ForEachIniLine(QStringView Text, F &&Line)
 {
     const QChar *data = Text.data();
     const qsizetype size = Text.size();
@@ -102,8 +101,7 @@ inline bool IsIniSectionLine(QStringView Line)
 // Calls KeyValue for every "key=value" line of Text (a section body), key and value trimmed,
 // skipping lines without "=" or with an empty key, as TNewIniFile does; stops when KeyValue
 // returns false.
-template <typename F>
-void ForEachIniKey(QStringView Text, F &&KeyValue)
+template <typename F> void ForEachIniKey(QStringView Text, F &&KeyValue)
 {
     // One pass a line for its end and its "=": the raw values of a file are most of its lines.
     const QChar *p = Text.data();

@@ -9,8 +9,8 @@
 #include <QDir>
 #include <algorithm>
 #include <array>
-#include <limits>
 #include <charconv>
+#include <limits>
 #include <string>
 
 bool FileTextToFloat(QStringView Text, double &Value)
@@ -287,8 +287,9 @@ bool ReadRawValues(const std::vector<QStringView> &Bodies, const QString &FileNa
                     lastTime = value.Zeit;
                 return true;
             }
-            Error = BadNumberMessage(FileName, section, (field == 0 ? RawDeviceKey : RawKeys[field - 1].Key) +
-                                                            QString::number(index), Value);
+            Error =
+                BadNumberMessage(FileName, section,
+                                 (field == 0 ? RawDeviceKey : RawKeys[field - 1].Key) + QString::number(index), Value);
             failed = true;
             return false;
         });

@@ -17,8 +17,7 @@ bool FileTextToFloat(QStringView Text, double &Value);
 bool FileTextToInt(QStringView Text, int &Value);
 
 // Messages for the user, naming the file (and the section, key and text).
-QString BadNumberMessage(const QString &FileName, const QString &Section, const QString &Key,
-                         QStringView Text);
+QString BadNumberMessage(const QString &FileName, const QString &Section, const QString &Key, QStringView Text);
 QString MissingRecordMessage(const QString &FileName, const QString &Section, int Count, int Index);
 QString MissingSectionMessage(const QString &FileName, const QString &Section);
 QString CutLineMessage(const QString &FileName);
@@ -35,6 +34,5 @@ struct TRawValuesRead
 // are day fractions of an old file and become seconds. Reports progress on level 2 before every 50th
 // value with ProgressText; a cancel leaves no values. False with Error on a value that does
 // not convert or a value the count promises but the file does not hold.
-bool ReadRawValues(const std::vector<QStringView> &Bodies, const QString &FileName,
-                   TProgressSink *Progress, const QString &ProgressText, TRawValuesRead &Result,
-                   QString &Error);
+bool ReadRawValues(const std::vector<QStringView> &Bodies, const QString &FileName, TProgressSink *Progress,
+                   const QString &ProgressText, TRawValuesRead &Result, QString &Error);

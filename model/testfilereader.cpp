@@ -26,10 +26,7 @@ using namespace TestFileKeys;
 class TValueReader
 {
 public:
-    TValueReader(const TNewIniFile &Ini, const QString &FileName)
-        : FIni(Ini), FFileName(FileName)
-    {
-    }
+    TValueReader(const TNewIniFile &Ini, const QString &FileName) : FIni(Ini), FFileName(FileName) {}
 
     double Float(const QString &Section, const QString &Key, double Default)
     {
@@ -116,8 +113,7 @@ struct TBodyRead
     TValueArray SollWerte{};
 };
 
-bool readSteps(const TNewIniFile &Ini, TValueReader &Values, const QString &FileName, TBodyRead &Read,
-               QString &Error)
+bool readSteps(const TNewIniFile &Ini, TValueReader &Values, const QString &FileName, TBodyRead &Read, QString &Error)
 {
     int count = std::max(Values.Whole(MainValues, Count, 0), 0);
     // Every step has at least one key: a larger count means the file was cut.
@@ -203,9 +199,8 @@ bool ReadTestFileBytes(TTest &Test, const QByteArray &Bytes, bool HeaderOnly, co
     }
 
     TNewIniFile ini;
-    ini.LoadFromBytes(layout.SectionBytes([&](const QString &Name) {
-        return HeaderOnly ? (Name == headerName || Name == unitName) : Name != rawName;
-    }));
+    ini.LoadFromBytes(layout.SectionBytes(
+        [&](const QString &Name) { return HeaderOnly ? (Name == headerName || Name == unitName) : Name != rawName; }));
     TValueReader values(ini, FileName);
     THeaderRead header;
     readHeader(ini, values, header);
@@ -263,9 +258,10 @@ bool ReadTestFileBytes(TTest &Test, const QByteArray &Bytes, bool HeaderOnly, co
         Progress->Progress(progressText, cancelled, 1, 100);
     }
     if (raw.Cancelled)
-        return failWith(Error, Translate(QStringLiteral("Laden von \"%1\" abgebrochen: die Rohdaten wurden nicht geladen."),
-                                         QStringLiteral("TestFile_LoadCancelled"))
-                                   .arg(QDir::toNativeSeparators(FileName)));
+        return failWith(Error,
+                        Translate(QStringLiteral("Laden von \"%1\" abgebrochen: die Rohdaten wurden nicht geladen."),
+                                  QStringLiteral("TestFile_LoadCancelled"))
+                            .arg(QDir::toNativeSeparators(FileName)));
     return true;
 }
 

@@ -5,12 +5,11 @@
 
 bool T_TestHeader::operator==(const T_TestHeader &o) const
 {
-    return Sportler == o.Sportler && GebDat == o.GebDat && Testdatum == o.Testdatum &&
-           Gewicht == o.Gewicht && Groesse == o.Groesse && FAT == o.FAT &&
-           Anschrift2 == o.Anschrift2 && Anschrift3 == o.Anschrift3 && Bemerkung == o.Bemerkung &&
-           Maennlich == o.Maennlich && email == o.email && Tel == o.Tel &&
-           BemAnamnese == o.BemAnamnese && Sportart == o.Sportart && TrainStart == o.TrainStart &&
-           Intens == o.Intens && BemTrainAnamnese == o.BemTrainAnamnese;
+    return Sportler == o.Sportler && GebDat == o.GebDat && Testdatum == o.Testdatum && Gewicht == o.Gewicht &&
+           Groesse == o.Groesse && FAT == o.FAT && Anschrift2 == o.Anschrift2 && Anschrift3 == o.Anschrift3 &&
+           Bemerkung == o.Bemerkung && Maennlich == o.Maennlich && email == o.email && Tel == o.Tel &&
+           BemAnamnese == o.BemAnamnese && Sportart == o.Sportart && TrainStart == o.TrainStart && Intens == o.Intens &&
+           BemTrainAnamnese == o.BemTrainAnamnese;
 }
 
 double NowAsDayNumber()
@@ -53,6 +52,6 @@ static QString AsciiUpper(const QString &Text)
 
 bool SamePerson(const T_TestHeader &A, const T_TestHeader &B)
 {
-    return AsciiUpper(A.Sportler) == AsciiUpper(B.Sportler) && A.GebDat == B.GebDat &&
-           A.Anschrift2 == B.Anschrift2 && A.Anschrift3 == B.Anschrift3;
+    return AsciiUpper(A.Sportler) == AsciiUpper(B.Sportler) && A.GebDat == B.GebDat && A.Anschrift2 == B.Anschrift2 &&
+           A.Anschrift3 == B.Anschrift3;
 }

@@ -5,22 +5,22 @@
 
 struct T_TestHeader
 {
-    QString Sportler;       // athlete name
-    double GebDat = 0;      // birth date, day number (day 0 = 1899-12-30)
-    double Testdatum = 0;   // date of the test, day number
-    double Gewicht = 0;     // kg
-    double Groesse = 0;     // cm
-    double FAT = 0;         // body fat
-    QString Anschrift2;     // street
-    QString Anschrift3;     // ZIP code and city
-    QString Bemerkung;      // remarks on the test
+    QString Sportler;     // athlete name
+    double GebDat = 0;    // birth date, day number (day 0 = 1899-12-30)
+    double Testdatum = 0; // date of the test, day number
+    double Gewicht = 0;   // kg
+    double Groesse = 0;   // cm
+    double FAT = 0;       // body fat
+    QString Anschrift2;   // street
+    QString Anschrift3;   // ZIP code and city
+    QString Bemerkung;    // remarks on the test
     bool Maennlich = false;
     QString email;
     QString Tel;
     QString BemAnamnese;
-    QString Sportart;       // sport
-    QString TrainStart;     // training since
-    QString Intens;         // training intensity
+    QString Sportart;   // sport
+    QString TrainStart; // training since
+    QString Intens;     // training intensity
     QString BemTrainAnamnese;
 
     bool operator==(const T_TestHeader &o) const;

@@ -71,8 +71,7 @@ void TTests::FillStrings(QStringList &S) const
 {
     S.clear();
     for (const auto &Test : Testlist)
-        S.append(Test->Filename().isEmpty() ? Test->Header.Sportler
-                                            : QFileInfo(Test->Filename()).fileName());
+        S.append(Test->Filename().isEmpty() ? Test->Header.Sportler : QFileInfo(Test->Filename()).fileName());
 }
 
 int TTests::FindEqualPerson(const TTest *Test) const

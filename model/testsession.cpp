@@ -6,9 +6,9 @@
 #include "model/test.h"
 
 #include <QDate>
-#include <QList>
 #include <QDir>
 #include <QFileInfo>
+#include <QList>
 #include <cmath>
 
 namespace {
@@ -94,9 +94,8 @@ TTest *TTestSession::NewEmptyTest(const QString &Name)
 {
     TTest *test = FTests.Add();
     test->ResetHeader();
-    test->Header.Sportler = Name.isEmpty()
-        ? Translate(QStringLiteral("Sportlername"), QStringLiteral("FMain_Sportlername"))
-        : Name;
+    test->Header.Sportler =
+        Name.isEmpty() ? Translate(QStringLiteral("Sportlername"), QStringLiteral("FMain_Sportlername")) : Name;
     StartPlanAt(test->Trainingsprofile(), test->Header.Testdatum);
     // Watts, as a file without a load unit reads; a new test holds nothing to save yet.
     test->SetLoadUnit(mgu_ActWatt);

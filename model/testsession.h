@@ -14,9 +14,9 @@ class TProgressSink;
 // What the save question before leaving a test (or the program) leads to.
 enum TSaveAnswer { sa_Yes, sa_No, sa_Cancel };
 enum TLeaveAction {
-    la_Proceed,     // go on with the close
-    la_Stop,        // stay
-    la_SaveAndStop  // save the test, then stay: the user repeats the close
+    la_Proceed,    // go on with the close
+    la_Stop,       // stay
+    la_SaveAndStop // save the test, then stay: the user repeats the close
 };
 
 class TTestSession
@@ -59,8 +59,7 @@ public:
     // with fewer than two main steps (an untouched start test) is replaced. A file that cannot
     // be read is left out and its reason added to Errors. Progress sees all files as one
     // operation; a cancel stops before the next file. Returns the number opened.
-    int OpenTests(const QStringList &Files, QStringList *Errors = nullptr,
-                  TProgressSink *Progress = nullptr);
+    int OpenTests(const QStringList &Files, QStringList *Errors = nullptr, TProgressSink *Progress = nullptr);
 
     // The file name proposed in the save dialog: the test's own, else name + "_" + test date
     // (yyyy_mm_dd) + ".itf" in DatabaseFolder. Characters a file name cannot hold are replaced,

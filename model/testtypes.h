@@ -7,9 +7,7 @@
 #include <functional>
 #include <vector>
 
-enum TModell : std::uint8_t {
-    tm_dickhuthBike = 0, tm_DickhuthRun = 1, tm_mader = 2, tm_user = 3, tm_Crossline = 4
-};
+enum TModell : std::uint8_t { tm_dickhuthBike = 0, tm_DickhuthRun = 1, tm_mader = 2, tm_user = 3, tm_Crossline = 4 };
 constexpr int ModellCount = tm_Crossline + 1;
 // An ordinal read from a file; out of range gives tm_dickhuthBike, the file's default.
 inline TModell ModellFromInt(int Value)

@@ -21,12 +21,15 @@ struct TCaption
 struct TUnitInfo
 {
     TCaption Short;
-    TCaption Long;   // Long.Default == nullptr: the short caption serves for both
+    TCaption Long; // Long.Default == nullptr: the short caption serves for both
     const char *Unit;
     const char *Format;
 };
 
-constexpr TCaption fixed(const char *Text) { return {"", Text}; }
+constexpr TCaption fixed(const char *Text)
+{
+    return {"", Text};
+}
 constexpr TCaption same{nullptr, nullptr};
 
 const TCaption speedShort{"Unit_Speed", "Geschw."};
@@ -96,7 +99,11 @@ const TUnitInfo unitTable[MeasUnitCount] = {
     /* 50 CHORel */ {{"Unit_RelCHO", "rel. Kohlenhyd."}, {"UnitR_RelCHO", "rel. Kohlenhydratstoffwechsel"}, "%", "0"},
     /* 51 FATRel */ {{"Unit_RelFat", "rel. Fett"}, {"UnitR_RelFat", "rel. Fettstoffwechsel"}, "%", "0"},
     /* 52 Interpolkmh */ {interpolSpeedShort, interpolSpeedLong, "km/h", "0.0"},
-    /* 53 InterpolWatt */ {{"Unit_Performance_Interpolated", "Leist. (Interp.)"}, {"UnitR_Performance_Interpolated", "Leistung (Interp.)"}, "Watt", "0"},
+    /* 53 InterpolWatt */
+    {{"Unit_Performance_Interpolated", "Leist. (Interp.)"},
+     {"UnitR_Performance_Interpolated", "Leistung (Interp.)"},
+     "Watt",
+     "0"},
     /* 54 mph */ {speedShort, speedLong, "mph", "0.0"},
     /* 55 kpm_min */ {{"Unit_Performance", "Leistung"}, same, "kpm/min", "0.0"},
     /* 56 time */ {timeCaption, same, "min", "nn:ss"},
@@ -234,42 +241,62 @@ double ConvertUnit(TMeasUnit FromUnit, TMeasUnit ToUnit, double Value)
     // deliberately not exact.
     switch (FromUnit) {
     case mgu_Actkmh:
-        if (ToUnit == mgu_mph) return Value / 1.609;
-        if (ToUnit == mgu_ms) return Value / 3.6;
+        if (ToUnit == mgu_mph)
+            return Value / 1.609;
+        if (ToUnit == mgu_ms)
+            return Value / 3.6;
         break;
     case mgu_mph:
-        if (ToUnit == mgu_Actkmh) return Value * 1.609;
-        if (ToUnit == mgu_ms) return Value / 2.2369;
+        if (ToUnit == mgu_Actkmh)
+            return Value * 1.609;
+        if (ToUnit == mgu_ms)
+            return Value / 2.2369;
         break;
     case mgu_ms:
-        if (ToUnit == mgu_Actkmh) return Value * 3.6;
-        if (ToUnit == mgu_mph) return Value * 2.2369;
+        if (ToUnit == mgu_Actkmh)
+            return Value * 3.6;
+        if (ToUnit == mgu_mph)
+            return Value * 2.2369;
         break;
     case mgu_kg:
-        if (ToUnit == mgu_lb) return Value * 2.2046;
+        if (ToUnit == mgu_lb)
+            return Value * 2.2046;
         break;
     case mgu_lb:
-        if (ToUnit == mgu_kg) return Value / 2.2046;
+        if (ToUnit == mgu_kg)
+            return Value / 2.2046;
         break;
     case mgu_cm:
-        if (ToUnit == mgu_inch) return Value * 0.39370079;
-        if (ToUnit == mgu_feet) return Value * 0.03281;
-        if (ToUnit == mgu_mile) return Value / 160934.4;
+        if (ToUnit == mgu_inch)
+            return Value * 0.39370079;
+        if (ToUnit == mgu_feet)
+            return Value * 0.03281;
+        if (ToUnit == mgu_mile)
+            return Value / 160934.4;
         break;
     case mgu_inch:
-        if (ToUnit == mgu_cm) return Value / 0.39370079;
-        if (ToUnit == mgu_feet) return Value / 12;
-        if (ToUnit == mgu_mile) return Value / 63360;
+        if (ToUnit == mgu_cm)
+            return Value / 0.39370079;
+        if (ToUnit == mgu_feet)
+            return Value / 12;
+        if (ToUnit == mgu_mile)
+            return Value / 63360;
         break;
     case mgu_feet:
-        if (ToUnit == mgu_cm) return Value / 0.03281;
-        if (ToUnit == mgu_inch) return Value * 12;
-        if (ToUnit == mgu_mile) return Value / 5280;
+        if (ToUnit == mgu_cm)
+            return Value / 0.03281;
+        if (ToUnit == mgu_inch)
+            return Value * 12;
+        if (ToUnit == mgu_mile)
+            return Value / 5280;
         break;
     case mgu_mile:
-        if (ToUnit == mgu_cm) return Value * 160934.4;
-        if (ToUnit == mgu_inch) return Value * 63360;
-        if (ToUnit == mgu_feet) return Value * 5280;
+        if (ToUnit == mgu_cm)
+            return Value * 160934.4;
+        if (ToUnit == mgu_inch)
+            return Value * 63360;
+        if (ToUnit == mgu_feet)
+            return Value * 5280;
         break;
     default:
         break;

@@ -10,7 +10,7 @@ class TTrainingprofile;
 
 struct TCalendarRow
 {
-    QString Date;       // short date
+    QString Date; // short date
     bool Sunday = false;
     int Zone = -1;      // zone index, -1 none (the cell's number is Zone + 1)
     QString ZoneName;   // empty for none
@@ -49,10 +49,10 @@ struct TCalendarInputRow
 
 struct TCalendarInput
 {
-    QString DayCount;       // as typed
-    int Border = 0;         // index of the border list (0 from, 1 to)
-    double Date = 0;        // day number of the date picker
-    QStringList Comment;    // lines of the recommendations memo
+    QString DayCount;                    // as typed
+    int Border = 0;                      // index of the border list (0 from, 1 to)
+    double Date = 0;                     // day number of the date picker
+    QStringList Comment;                 // lines of the recommendations memo
     std::vector<TCalendarInputRow> Rows; // rows 1 … of the grid
 };
 

@@ -30,12 +30,12 @@ struct TZoneFields
 {
     QString Name;
     QString Langtext;
-    int Quantity = to_leist;  // index of QuantityItems
-    int Reference = -1;       // index of ReferenceItems, -1 none
+    int Quantity = to_leist; // index of QuantityItems
+    int Reference = -1;      // index of ReferenceItems, -1 none
     int Min = 0;
     int Max = 0;
-    int Color = 255;          // blue-green-red
-    int Base = 0;             // index of BaseItems
+    int Color = 255; // blue-green-red
+    int Base = 0;    // index of BaseItems
 };
 TZoneFields ZoneFields(const TTB &Zone);
 // Writes the fields into the zone; without a reference entry the zone keeps its reference.
@@ -44,8 +44,8 @@ void ApplyZoneFields(TTB &Zone, const TZoneFields &Fields);
 // The illustration "Gewählter Trainingsbereich" for the fields.
 struct TZoneIllustration
 {
-    bool BandMarks = false;  // two horizontal marks: lactate and heart rate
-    bool LoadMarks = false;  // two vertical marks: load
+    bool BandMarks = false;   // two horizontal marks: lactate and heart rate
+    bool LoadMarks = false;   // two vertical marks: load
     bool BaseVisible = false; // the "zur Basis" field and the percent sign after the upper bound
     QString TopLeft;
     QString TopRight;

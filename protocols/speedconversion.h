@@ -7,9 +7,23 @@
 #include <cstdint>
 
 enum TSpeedUnit : std::uint8_t {
-    ts_kmh = 0, ts_ms, ts_mh,
-    ts_25, ts_50, ts_100, ts_200, ts_400, ts_800, ts_1000, ts_1200, ts_2000, ts_3000, ts_5000,
-    ts_10000, ts_hmar, ts_mar,
+    ts_kmh = 0,
+    ts_ms,
+    ts_mh,
+    ts_25,
+    ts_50,
+    ts_100,
+    ts_200,
+    ts_400,
+    ts_800,
+    ts_1000,
+    ts_1200,
+    ts_2000,
+    ts_3000,
+    ts_5000,
+    ts_10000,
+    ts_hmar,
+    ts_mar,
     ts_user // no conversion
 };
 constexpr int SpeedUnitCount = ts_user + 1;

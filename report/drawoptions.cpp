@@ -16,8 +16,7 @@ bool contains(const std::vector<int> &List, int Value)
 
 int TReportTable::ColWidth(int Col) const
 {
-    return Col >= 0 && Col < static_cast<int>(ColWidths.size()) ? ColWidths[static_cast<size_t>(Col)]
-                                                                 : DefaultColWidth;
+    return Col >= 0 && Col < static_cast<int>(ColWidths.size()) ? ColWidths[static_cast<size_t>(Col)] : DefaultColWidth;
 }
 
 int TReportTable::RowHeight(int Row) const

@@ -12,14 +12,14 @@ enum TTextAlignment : std::uint8_t { ta_Left, ta_Right, ta_Center };
 
 struct TDrawOptions
 {
-    std::vector<int> LeaveOutLines;   // rows, or columns when VertikalTabelle, that are not drawn
+    std::vector<int> LeaveOutLines; // rows, or columns when VertikalTabelle, that are not drawn
     bool VertikalTabelle = false;
-    bool TabellenFarbig = false;      // data cells take the grid's cell colour
+    bool TabellenFarbig = false; // data cells take the grid's cell colour
     TTextAlignment Textalignment = ta_Left;
-    int FixedColor = 0;               // heading cells; 0: the grid's own cell colour
-    std::uint8_t VertAlign = 0;       // 0 top, 1 centre, 2 bottom
-    bool AutoFixedFontColor = false;  // heading cells get a contrasting font colour
-    bool AutoSplitLines = false;      // long single lines are cut to fit the cell
+    int FixedColor = 0;              // heading cells; 0: the grid's own cell colour
+    std::uint8_t VertAlign = 0;      // 0 top, 1 centre, 2 bottom
+    bool AutoFixedFontColor = false; // heading cells get a contrasting font colour
+    bool AutoSplitLines = false;     // long single lines are cut to fit the cell
 };
 
 // A grid as the window shows it: its texts and colours, column widths and row heights in the
@@ -27,8 +27,8 @@ struct TDrawOptions
 struct TReportTable
 {
     TGridTable Grid;
-    std::vector<int> ColWidths;      // per column; missing entries take DefaultColWidth
-    std::vector<int> RowHeights;     // per row; missing entries take DefaultRowHeight
+    std::vector<int> ColWidths;  // per column; missing entries take DefaultColWidth
+    std::vector<int> RowHeights; // per row; missing entries take DefaultRowHeight
     int DefaultColWidth = 64;
     int DefaultRowHeight = 20;
     int FixedCols = 1;
@@ -42,9 +42,9 @@ struct TTableCell
 {
     int Col = 0;
     int Row = 0;
-    QRectF Rect;          // fractions of the table's box: 0..1 from its left and top
+    QRectF Rect;               // fractions of the table's box: 0..1 from its left and top
     int Background = 0xFFFFFF; // blue-green-red
-    int FontColor = -1;   // blue-green-red, -1: the given font's colour
+    int FontColor = -1;        // blue-green-red, -1: the given font's colour
     QStringList Lines;
     TTextAlignment Align = ta_Left;
     std::uint8_t VertAlign = 0;

@@ -30,7 +30,9 @@ class TStepDataPipeline : public TReportPipeline
 {
 public:
     TStepDataPipeline(const QString &Name, const TReportGrid &Grid, int FieldCount)
-        : FName(Name), FGrid(Grid), FFieldCount(FieldCount) {}
+        : FName(Name), FGrid(Grid), FFieldCount(FieldCount)
+    {
+    }
 
     void Open() override { FCursor = 1; }
     void First() override { FCursor = 1; }

@@ -13,13 +13,13 @@ enum TElementKind : std::uint8_t { ek_Text, ek_Image, ek_Chart, ek_Table, ek_Lin
 struct TReportElement
 {
     TElementKind Kind = ek_Text;
-    QString Name;            // of the template component it came from
-    QRectF Rect;             // mm; a line runs from Rect.topLeft() to Rect.bottomRight()
+    QString Name; // of the template component it came from
+    QRectF Rect;  // mm; a line runs from Rect.topLeft() to Rect.bottomRight()
     TReportStyle Style;
     QString Text;
-    QString File;            // picture
+    QString File; // picture
     bool KeepAspect = true;
-    QString ChartId;         // "Chart1" ... "Chart5", "QuerChart1"
+    QString ChartId; // "Chart1" ... "Chart5", "QuerChart1"
     TReportTable Table;
     double Radius = 0;
 };
@@ -34,6 +34,6 @@ struct TReportDocument
     TPageSetup Page;
     QString Title;
     std::vector<TReportPage> Pages;
-    QStringList Problems;    // what the template asked for and did not get
+    QStringList Problems; // what the template asked for and did not get
     int PageCount() const { return static_cast<int>(Pages.size()); }
 };

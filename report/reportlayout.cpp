@@ -271,7 +271,8 @@ void FillReportTemplate(TReportTemplate &Template, const TReportSource &Source, 
             c.File.clear();
     });
     if (logoWanted && logoGiven && !logoFound && Problems)
-        *Problems << Translate(QStringLiteral("Das Logo wurde nicht gefunden: %1"), QStringLiteral("Report_LogoMissing"))
+        *Problems << Translate(QStringLiteral("Das Logo wurde nicht gefunden: %1"),
+                               QStringLiteral("Report_LogoMissing"))
                          .arg(QDir::toNativeSeparators(Source.LogoPath));
 
     giveTable(Template, QStringLiteral("Schwellenchart"), Source.ResultTable);

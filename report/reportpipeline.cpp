@@ -24,8 +24,7 @@ std::vector<TPipelineRegistration> &registry()
 {
     static std::vector<TPipelineRegistration> list = [] {
         std::vector<TPipelineRegistration> r;
-        r.push_back({QStringLiteral("JIT_Generaldata"),
-                     QStringLiteral("athlete, institute and test data; one record"),
+        r.push_back({QStringLiteral("JIT_Generaldata"), QStringLiteral("athlete, institute and test data; one record"),
                      [](const QString &Field) { return GeneralDataFieldNames().contains(Field, Qt::CaseInsensitive); },
                      [](const TReportSource &Source) { return std::make_unique<TGeneralDataPipeline>(Source); }});
         r.push_back({QStringLiteral("JitEinzel_Stufentestdaten"),
@@ -35,14 +34,12 @@ std::vector<TPipelineRegistration> &registry()
                          return CreateStepDataPipeline(QStringLiteral("JitEinzel_Stufentestdaten"), Source,
                                                        StepDataFieldCount);
                      }});
-        r.push_back({QStringLiteral("JitQuertests"),
-                     QStringLiteral("one record per compared test"),
+        r.push_back({QStringLiteral("JitQuertests"), QStringLiteral("one record per compared test"),
                      [](const QString &Field) { return StepDataFieldColumn(Field, ComparisonFieldCount) >= 0; },
                      [](const TReportSource &Source) {
                          return CreateStepDataPipeline(QStringLiteral("JitQuertests"), Source, ComparisonFieldCount);
                      }});
-        r.push_back({QStringLiteral("JitEinzel_TP"),
-                     QStringLiteral("one record per day of the training calendar"),
+        r.push_back({QStringLiteral("JitEinzel_TP"), QStringLiteral("one record per day of the training calendar"),
                      [](const QString &Field) { return PlanFieldColumn(Field) >= 0; },
                      [](const TReportSource &Source) { return CreatePlanPipeline(Source); }});
         return r;

@@ -40,8 +40,8 @@ public:
 
 struct TPipelineRegistration
 {
-    QString Name;                                   // user name, as templates write it
-    QString Description;                            // one line for the template documentation
+    QString Name;        // user name, as templates write it
+    QString Description; // one line for the template documentation
     // Whether the pipeline serves a field of this name (templates are checked against it).
     std::function<bool(const QString &Field)> HasField;
     std::function<std::unique_ptr<TReportPipeline>(const TReportSource &Source)> Create;

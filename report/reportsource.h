@@ -19,13 +19,13 @@ struct TOptions;
 struct TRowFormat
 {
     bool Set = false;
-    double FontSize = 8;     // points
-    int FontColor = 0;       // blue-green-red
+    double FontSize = 8; // points
+    int FontColor = 0;   // blue-green-red
     bool Bold = false;
     bool Italic = false;
     bool Underline = false;
     int Background = 0xFFFFFF;
-    int Borders = 0;         // TBorderSide bits
+    int Borders = 0; // TBorderSide bits
 };
 
 // A grid as a pipeline reads it: row 0 holds the headings.
@@ -40,16 +40,16 @@ struct TReportSource
 {
     bool SinglePrint = true;
     QList<QPair<QString, QVariant>> GeneralData; // JIT_Generaldata, field name and value in order
-    TReportGrid StepGrid;      // data-entry grid (single) or comparison grid (multi)
-    TReportGrid PlanGrid;      // training calendar
-    TReportTable ResultTable;  // "Schwellenwerte"
-    TReportTable ZoneTable;    // "Trainingsbereiche"
-    TTrainingprofile Plan;     // the working training plan
+    TReportGrid StepGrid;                        // data-entry grid (single) or comparison grid (multi)
+    TReportGrid PlanGrid;                        // training calendar
+    TReportTable ResultTable;                    // "Schwellenwerte"
+    TReportTable ZoneTable;                      // "Trainingsbereiche"
+    TTrainingprofile Plan;                       // the working training plan
     QString LogoPath;
 
     // What the charts are drawn from; owned by the caller and alive while the report is.
-    const TTest *Test = nullptr;        // single print
-    QList<const TTest *> Tests;         // multi print, in list order
+    const TTest *Test = nullptr; // single print
+    QList<const TTest *> Tests;  // multi print, in list order
     int HRRoundValue = 1;
 };
 
@@ -57,8 +57,7 @@ struct TReportSource
 TReportSource SingleReportSource(TTest &Test, const TTrainingprofile &Plan, const TOptions &Options);
 // The comparison report of Tests (evaluated, in list order). The general data and the
 // training plan are those of Active (the first test when null).
-TReportSource MultiReportSource(const QList<TTest *> &Tests, const TOptions &Options,
-                                const TTest *Active = nullptr);
+TReportSource MultiReportSource(const QList<TTest *> &Tests, const TOptions &Options, const TTest *Active = nullptr);
 
 // The data-entry grid of a test as its pipeline reads it: headings, one row per step, and the
 // row formats that mark the rest and recovery rows.

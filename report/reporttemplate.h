@@ -20,20 +20,20 @@ enum TBorderSide : std::uint8_t { bs_Left = 1, bs_Top = 2, bs_Right = 4, bs_Bott
 struct TReportStyle
 {
     QString Font = QStringLiteral("DejaVu Sans");
-    double Size = 9;         // points
+    double Size = 9; // points
     bool Bold = false;
     bool Italic = false;
     bool Underline = false;
     int Color = 0x000000;
-    int Background = -1;     // -1 transparent
+    int Background = -1; // -1 transparent
     THAlign HAlign = ha_Left;
     TVAlign VAlign = va_Middle;
-    bool Wrap = false;       // break long texts into lines within the width
-    bool Shrink = true;      // a text that does not fit gets a smaller font (down to 60 %)
-    int Border = 0;          // TBorderSide bits
+    bool Wrap = false;  // break long texts into lines within the width
+    bool Shrink = true; // a text that does not fit gets a smaller font (down to 60 %)
+    int Border = 0;     // TBorderSide bits
     int BorderColor = 0x000000;
     double BorderWidth = 0.2;
-    double Padding = 0.8;    // between the border and the text
+    double Padding = 0.8; // between the border and the text
 };
 
 enum TComponentKind : std::uint8_t {
@@ -49,19 +49,19 @@ struct TReportComponent
 {
     TComponentKind Kind = ck_Label;
     QString Name;
-    int Line = 0;            // line in the template file, for messages
+    int Line = 0; // line in the template file, for messages
     double X = 0, Y = 0, W = 0, H = 0;
     TReportStyle Style;
-    double Radius = 0;       // rounded corners of a box
-    QString Text;            // label text
-    QString Pipeline;        // data-bound text: pipeline user name ...
-    QString Field;           // ... and field name
-    QString File;            // picture file, absolute; empty for none
-    bool KeepAspect = true;  // pictures keep their proportions inside the box
+    double Radius = 0;      // rounded corners of a box
+    QString Text;           // label text
+    QString Pipeline;       // data-bound text: pipeline user name ...
+    QString Field;          // ... and field name
+    QString File;           // picture file, absolute; empty for none
+    bool KeepAspect = true; // pictures keep their proportions inside the box
 
     // What the program put in after loading (by name).
-    QString ChartId;         // an image that shows a chart of the report's source
-    bool HasTable = false;   // a table that was given its source
+    QString ChartId;       // an image that shows a chart of the report's source
+    bool HasTable = false; // a table that was given its source
     TReportTable Table;
 };
 
@@ -72,7 +72,7 @@ struct TReportBand
     TBandKind Kind = bk_Band;
     int Line = 0;
     double Height = 0;
-    QString Pipeline;                        // detail bands: the pipeline they repeat over
+    QString Pipeline; // detail bands: the pipeline they repeat over
     std::vector<TReportComponent> Components;
     // A detail band's column header: printed before its first record and again at the top of
     // every page the records continue on.
@@ -82,7 +82,7 @@ struct TReportBand
 
 struct TPageSetup
 {
-    double Width = 210;      // A4 portrait
+    double Width = 210; // A4 portrait
     double Height = 297;
     bool Landscape = false;
     double Left = 15, Top = 12, Right = 15, Bottom = 12;
@@ -96,7 +96,7 @@ struct TReportTemplate
     TPageSetup Page;
     TReportBand PageHeader = band(bk_PageHeader);
     TReportBand PageFooter = band(bk_PageFooter);
-    std::vector<TReportBand> Body;            // in print order, page breaks included
+    std::vector<TReportBand> Body; // in print order, page breaks included
 
     static TReportBand band(TBandKind Kind)
     {

@@ -40,10 +40,7 @@ private:
                          .arg(Line < 0 ? FXml.lineNumber() : Line)
                          .arg(Text);
     }
-    QString attr(const char *Name) const
-    {
-        return FXml.attributes().value(QLatin1String(Name)).toString().trimmed();
-    }
+    QString attr(const char *Name) const { return FXml.attributes().value(QLatin1String(Name)).toString().trimmed(); }
     bool hasAttr(const char *Name) const { return FXml.attributes().hasAttribute(QLatin1String(Name)); }
 
     double number(const char *Name, double Default, double Min = -kMaxLength, double Max = kMaxLength);
@@ -77,11 +74,11 @@ private:
 const QStringList &styleAttributes()
 {
     static const QStringList names = {
-        QStringLiteral("style"),  QStringLiteral("font"),       QStringLiteral("size"),
-        QStringLiteral("bold"),   QStringLiteral("italic"),     QStringLiteral("underline"),
-        QStringLiteral("color"),  QStringLiteral("background"), QStringLiteral("align"),
-        QStringLiteral("valign"), QStringLiteral("wrap"),       QStringLiteral("shrink"),
-        QStringLiteral("border"), QStringLiteral("bordercolor"), QStringLiteral("borderwidth"),
+        QStringLiteral("style"),   QStringLiteral("font"),        QStringLiteral("size"),
+        QStringLiteral("bold"),    QStringLiteral("italic"),      QStringLiteral("underline"),
+        QStringLiteral("color"),   QStringLiteral("background"),  QStringLiteral("align"),
+        QStringLiteral("valign"),  QStringLiteral("wrap"),        QStringLiteral("shrink"),
+        QStringLiteral("border"),  QStringLiteral("bordercolor"), QStringLiteral("borderwidth"),
         QStringLiteral("padding"),
     };
     return names;
@@ -140,7 +137,8 @@ void TReader::checkAttributes(const QStringList &Known)
     for (const QXmlStreamAttribute &a : FXml.attributes()) {
         const QString name = a.name().toString();
         if (!Known.contains(name) && !styleAttributes().contains(name))
-            problem(Translate(QStringLiteral("unbekanntes Attribut \"%1\" an <%2>"), QStringLiteral("Report_UnknownAttribute"))
+            problem(Translate(QStringLiteral("unbekanntes Attribut \"%1\" an <%2>"),
+                              QStringLiteral("Report_UnknownAttribute"))
                         .arg(name, FXml.name().toString()));
     }
 }
@@ -151,7 +149,8 @@ void TReader::applyStyleAttributes(TReportStyle &Style)
         const QString name = attr("style");
         const auto it = FStyles.constFind(name.toLower());
         if (it == FStyles.constEnd())
-            problem(Translate(QStringLiteral("unbekannter Stil \"%1\""), QStringLiteral("Report_UnknownStyle")).arg(name));
+            problem(
+                Translate(QStringLiteral("unbekannter Stil \"%1\""), QStringLiteral("Report_UnknownStyle")).arg(name));
         else
             Style = *it;
     }
@@ -174,7 +173,8 @@ void TReader::applyStyleAttributes(TReportStyle &Style)
         else if (a == QLatin1String("right"))
             Style.HAlign = ha_Right;
         else
-            problem(Translate(QStringLiteral("unbekannte Ausrichtung \"%1\""), QStringLiteral("Report_BadAlign")).arg(a));
+            problem(
+                Translate(QStringLiteral("unbekannte Ausrichtung \"%1\""), QStringLiteral("Report_BadAlign")).arg(a));
     }
     if (hasAttr("valign")) {
         const QString a = attr("valign").toLower();
@@ -185,14 +185,15 @@ void TReader::applyStyleAttributes(TReportStyle &Style)
         else if (a == QLatin1String("bottom"))
             Style.VAlign = va_Bottom;
         else
-            problem(Translate(QStringLiteral("unbekannte Ausrichtung \"%1\""), QStringLiteral("Report_BadAlign")).arg(a));
+            problem(
+                Translate(QStringLiteral("unbekannte Ausrichtung \"%1\""), QStringLiteral("Report_BadAlign")).arg(a));
     }
     Style.Wrap = boolean("wrap", Style.Wrap);
     Style.Shrink = boolean("shrink", Style.Shrink);
     if (hasAttr("border")) {
         int sides = 0;
-        for (const QString &part : attr("border").toLower().split(QRegularExpression(QStringLiteral("[\\s,]+")),
-                                                                  Qt::SkipEmptyParts)) {
+        for (const QString &part :
+             attr("border").toLower().split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts)) {
             if (part == QLatin1String("all"))
                 sides |= bs_All;
             else if (part == QLatin1String("left"))
@@ -204,7 +205,8 @@ void TReader::applyStyleAttributes(TReportStyle &Style)
             else if (part == QLatin1String("bottom"))
                 sides |= bs_Bottom;
             else if (part != QLatin1String("none"))
-                problem(Translate(QStringLiteral("unbekannte Randseite \"%1\""), QStringLiteral("Report_BadBorder")).arg(part));
+                problem(Translate(QStringLiteral("unbekannte Randseite \"%1\""), QStringLiteral("Report_BadBorder"))
+                            .arg(part));
         }
         Style.Border = sides;
     }
@@ -230,7 +232,8 @@ void TReader::readPage()
             p.Width = 215.9;
             p.Height = 279.4;
         } else {
-            problem(Translate(QStringLiteral("unbekanntes Papierformat \"%1\""), QStringLiteral("Report_BadPageSize")).arg(size));
+            problem(Translate(QStringLiteral("unbekanntes Papierformat \"%1\""), QStringLiteral("Report_BadPageSize"))
+                        .arg(size));
         }
     }
     if (hasAttr("orientation")) {
@@ -240,13 +243,15 @@ void TReader::readPage()
         else if (o == QLatin1String("portrait"))
             p.Landscape = false;
         else
-            problem(Translate(QStringLiteral("unbekannte Ausrichtung \"%1\""), QStringLiteral("Report_BadAlign")).arg(o));
+            problem(
+                Translate(QStringLiteral("unbekannte Ausrichtung \"%1\""), QStringLiteral("Report_BadAlign")).arg(o));
     }
     if (p.Landscape && p.Width < p.Height)
         std::swap(p.Width, p.Height);
     if (hasAttr("margins")) {
         QString text = attr("margins");
-        const QStringList parts = text.replace(QLatin1Char(','), QLatin1Char('.')).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const QStringList parts =
+            text.replace(QLatin1Char(','), QLatin1Char('.')).split(QLatin1Char(' '), Qt::SkipEmptyParts);
         bool allOk = parts.size() == 4;
         double v[4] = {0, 0, 0, 0};
         for (int i = 0; allOk && i < 4; ++i) {
@@ -259,9 +264,10 @@ void TReader::readPage()
             p.Right = v[2];
             p.Bottom = v[3];
         } else {
-            problem(Translate(QStringLiteral("Ränder: vier Zahlen in mm erwartet (links oben rechts unten), nicht \"%1\""),
-                              QStringLiteral("Report_BadMargins"))
-                        .arg(attr("margins")));
+            problem(
+                Translate(QStringLiteral("Ränder: vier Zahlen in mm erwartet (links oben rechts unten), nicht \"%1\""),
+                          QStringLiteral("Report_BadMargins"))
+                    .arg(attr("margins")));
         }
     }
     p.Left = number("left", p.Left, 0, 99);
@@ -288,22 +294,23 @@ void TReader::checkField(const QString &Pipeline, const QString &Field, qint64 L
 {
     const TPipelineRegistration *p = FindReportPipeline(Pipeline);
     if (!p) {
-        problem(Translate(QStringLiteral("unbekannte Pipeline \"%1\""), QStringLiteral("Report_UnknownPipeline")).arg(Pipeline),
+        problem(Translate(QStringLiteral("unbekannte Pipeline \"%1\""), QStringLiteral("Report_UnknownPipeline"))
+                    .arg(Pipeline),
                 Line);
         return;
     }
     if (!Field.isNull() && p->HasField && !p->HasField(Field))
-        problem(Translate(QStringLiteral("die Pipeline \"%1\" hat kein Feld \"%2\""), QStringLiteral("Report_UnknownField"))
-                    .arg(p->Name, Field),
-                Line);
+        problem(
+            Translate(QStringLiteral("die Pipeline \"%1\" hat kein Feld \"%2\""), QStringLiteral("Report_UnknownField"))
+                .arg(p->Name, Field),
+            Line);
 }
 
 bool TReader::readComponent(std::vector<TReportComponent> &Into)
 {
     static const QHash<QString, TComponentKind> kinds = {
-        {QStringLiteral("label"), ck_Label}, {QStringLiteral("text"), ck_Text},
-        {QStringLiteral("image"), ck_Image}, {QStringLiteral("table"), ck_Table},
-        {QStringLiteral("line"), ck_Line},   {QStringLiteral("rect"), ck_Rect},
+        {QStringLiteral("label"), ck_Label}, {QStringLiteral("text"), ck_Text}, {QStringLiteral("image"), ck_Image},
+        {QStringLiteral("table"), ck_Table}, {QStringLiteral("line"), ck_Line}, {QStringLiteral("rect"), ck_Rect},
     };
     const auto kind = kinds.constFind(FXml.name().toString());
     if (kind == kinds.constEnd())
@@ -332,7 +339,8 @@ bool TReader::readComponent(std::vector<TReportComponent> &Into)
         c.Pipeline = attr("pipeline");
         c.Field = attr("field");
         if (c.Pipeline.isEmpty() || c.Field.isEmpty())
-            problem(Translate(QStringLiteral("<text> braucht pipeline und field"), QStringLiteral("Report_TextWithoutField")));
+            problem(Translate(QStringLiteral("<text> braucht pipeline und field"),
+                              QStringLiteral("Report_TextWithoutField")));
         else
             checkField(c.Pipeline, c.Field, c.Line);
     }
@@ -341,7 +349,8 @@ bool TReader::readComponent(std::vector<TReportComponent> &Into)
         if (QFileInfo(file).isFile())
             c.File = file;
         else
-            problem(Translate(QStringLiteral("Bild nicht gefunden: %1"), QStringLiteral("Report_MissingImage")).arg(attr("file")));
+            problem(Translate(QStringLiteral("Bild nicht gefunden: %1"), QStringLiteral("Report_MissingImage"))
+                        .arg(attr("file")));
     }
     if (c.Kind == ck_Label) {
         c.Text = FXml.readElementText(QXmlStreamReader::SkipChildElements);
@@ -360,7 +369,8 @@ void TReader::readBand(TReportBand &Band, bool AllowHeader)
     if (Band.Kind == bk_Detail) {
         Band.Pipeline = attr("pipeline");
         if (Band.Pipeline.isEmpty())
-            problem(Translate(QStringLiteral("<detail> ohne pipeline"), QStringLiteral("Report_DetailWithoutPipeline")));
+            problem(
+                Translate(QStringLiteral("<detail> ohne pipeline"), QStringLiteral("Report_DetailWithoutPipeline")));
         else
             checkField(Band.Pipeline, QString(), Band.Line);
     }
@@ -370,14 +380,16 @@ void TReader::readBand(TReportBand &Band, bool AllowHeader)
             Band.HeaderHeight = number("height", 6, 0, kMaxLength);
             while (FXml.readNextStartElement())
                 if (!readComponent(Band.HeaderComponents)) {
-                    problem(Translate(QStringLiteral("unbekanntes Element <%1> wird übergangen"), QStringLiteral("Report_UnknownElement"))
+                    problem(Translate(QStringLiteral("unbekanntes Element <%1> wird übergangen"),
+                                      QStringLiteral("Report_UnknownElement"))
                                 .arg(FXml.name().toString()));
                     skipElement();
                 }
             continue;
         }
         if (!readComponent(Band.Components)) {
-            problem(Translate(QStringLiteral("unbekanntes Element <%1> wird übergangen"), QStringLiteral("Report_UnknownElement"))
+            problem(Translate(QStringLiteral("unbekanntes Element <%1> wird übergangen"),
+                              QStringLiteral("Report_UnknownElement"))
                         .arg(FXml.name().toString()));
             skipElement();
         }
@@ -398,11 +410,13 @@ bool TReader::Read()
             problem(Translate(QStringLiteral("die Vorlage ist fehlerhaft: %1"), QStringLiteral("Report_NotWellFormed"))
                         .arg(FXml.errorString()));
         else
-            problem(Translate(QStringLiteral("keine Berichtsvorlage (erwartet wird <report>)"), QStringLiteral("Report_NotATemplate")));
+            problem(Translate(QStringLiteral("keine Berichtsvorlage (erwartet wird <report>)"),
+                              QStringLiteral("Report_NotATemplate")));
         return false;
     }
     if (FXml.name() != QLatin1String("report")) {
-        problem(Translate(QStringLiteral("keine Berichtsvorlage (erwartet wird <report>)"), QStringLiteral("Report_NotATemplate")));
+        problem(Translate(QStringLiteral("keine Berichtsvorlage (erwartet wird <report>)"),
+                          QStringLiteral("Report_NotATemplate")));
         return false;
     }
     checkAttributes({QStringLiteral("title"), QStringLiteral("version")});
@@ -426,7 +440,8 @@ bool TReader::Read()
         }
         const auto kind = bands.constFind(name);
         if (kind == bands.constEnd()) {
-            problem(Translate(QStringLiteral("unbekanntes Element <%1> wird übergangen"), QStringLiteral("Report_UnknownElement"))
+            problem(Translate(QStringLiteral("unbekanntes Element <%1> wird übergangen"),
+                              QStringLiteral("Report_UnknownElement"))
                         .arg(name));
             skipElement();
             continue;
@@ -456,11 +471,12 @@ bool TReader::Read()
     }
     // Every band must fit a page (the page may have been given after the bands).
     const TPageSetup &page = FTemplate.Page;
-    const double body = std::max(1.0, page.Height - page.Top - page.Bottom - FTemplate.PageHeader.Height -
-                                          FTemplate.PageFooter.Height);
+    const double body =
+        std::max(1.0, page.Height - page.Top - page.Bottom - FTemplate.PageHeader.Height - FTemplate.PageFooter.Height);
     for (TReportBand *band : allBands()) {
         if (band->Height + band->HeaderHeight > body) {
-            problem(Translate(QStringLiteral("Bandhöhe %1 mm ist größer als die Seite"), QStringLiteral("Report_BandTooHigh"))
+            problem(Translate(QStringLiteral("Bandhöhe %1 mm ist größer als die Seite"),
+                              QStringLiteral("Report_BandTooHigh"))
                         .arg(band->Height + band->HeaderHeight),
                     band->Line);
             band->HeaderHeight = std::min(band->HeaderHeight, body / 2);
@@ -490,7 +506,8 @@ bool LoadReportTemplate(const QString &FileName, TReportTemplate &Template, QStr
     if (!file.open(QIODevice::ReadOnly)) {
         Template = TReportTemplate();
         Template.FileName = FileName;
-        Problems << Translate(QStringLiteral("%1: die Vorlage kann nicht gelesen werden (%2)"), QStringLiteral("Report_TemplateUnreadable"))
+        Problems << Translate(QStringLiteral("%1: die Vorlage kann nicht gelesen werden (%2)"),
+                              QStringLiteral("Report_TemplateUnreadable"))
                         .arg(QDir::toNativeSeparators(FileName), file.errorString());
         return false;
     }

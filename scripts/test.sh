@@ -9,6 +9,8 @@ export BUILD_DIR=${BUILD_DIR:-build}
 bash scripts/setup.sh
 # Every source, build and script file carries its licence line.
 bash scripts/check-licence.sh
+# The C++ sources keep the house style of .clang-format.
+bash scripts/format.sh --check
 bash scripts/build.sh
 
 # Fuzz targets: built with clang and libFuzzer, each run for a few seconds on its seeds.

@@ -6,8 +6,8 @@
 
 #include <QTextStream>
 
-int RunImportCommand(const QStringList &Args); // cli_import.cpp
-int RunScoutCommand(const QStringList &Args);  // cli_scout.cpp
+int RunImportCommand(const QStringList &Args);   // cli_import.cpp
+int RunScoutCommand(const QStringList &Args);    // cli_scout.cpp
 int RunEvaluateCommand(const QStringList &Args); // cli_evaluate.cpp
 int RunReportCommand(const QStringList &Args);   // cli_report.cpp
 int RunListCommand(const QStringList &Args);     // cli_list.cpp
@@ -22,8 +22,10 @@ struct TCliCommand
 
 // One line per command; each command lives in its own cli_<name>.cpp.
 const TCliCommand Commands[] = {
-    {"evaluate", "evaluate tests as the main window does; thresholds, zones, assessment (tables or JSON)", RunEvaluateCommand},
-    {"list", "the tests of a data folder from their headers: athlete, date, sport, load unit, model, steps", RunListCommand},
+    {"evaluate", "evaluate tests as the main window does; thresholds, zones, assessment (tables or JSON)",
+     RunEvaluateCommand},
+    {"list", "the tests of a data folder from their headers: athlete, date, sport, load unit, model, steps",
+     RunListCommand},
     {"import", "attach heart-rate, analyser or CPET data to a test and save it", RunImportCommand},
     {"report", "write the report of a test, or the comparison report of several, as a PDF", RunReportCommand},
     {"scout", "read a Lactate Scout analyser or a stored .tst file, print or store its tests", RunScoutCommand},

@@ -21,18 +21,17 @@ namespace {
 
 QString usage()
 {
-    return QStringLiteral(
-        "Usage: tervalo-cli evaluate --compare [--json] FILE.itf FILE.itf…\n\n"
-        "Loads the tests, evaluates each as the main window does and prints the comparison grid\n"
-        "(load and heart rate at 2, 4 and 6 mmol/l, IAS, IANS and the maximum; lactate too at IAS,\n"
-        "IANS and the maximum) and, for tests of the same person in the order of their test dates,\n"
-        "the change from each test to the next, absolute and in per cent of the earlier value.\n"
-        "Loads are compared only between tests in the same load unit. A test with two main steps or\n"
-        "fewer is listed with empty values.\n\n"
-        "  --json   an object with \"rows\" (one per test read), \"differences\" and \"errors\"\n"
-        "           (files that could not be read); values are numbers at full precision, null\n"
-        "           where there is none\n\n"
-        "Exit codes: 0 every file read, 1 a file could not be read, 2 bad arguments.\n");
+    return QStringLiteral("Usage: tervalo-cli evaluate --compare [--json] FILE.itf FILE.itf…\n\n"
+                          "Loads the tests, evaluates each as the main window does and prints the comparison grid\n"
+                          "(load and heart rate at 2, 4 and 6 mmol/l, IAS, IANS and the maximum; lactate too at IAS,\n"
+                          "IANS and the maximum) and, for tests of the same person in the order of their test dates,\n"
+                          "the change from each test to the next, absolute and in per cent of the earlier value.\n"
+                          "Loads are compared only between tests in the same load unit. A test with two main steps or\n"
+                          "fewer is listed with empty values.\n\n"
+                          "  --json   an object with \"rows\" (one per test read), \"differences\" and \"errors\"\n"
+                          "           (files that could not be read); values are numbers at full precision, null\n"
+                          "           where there is none\n\n"
+                          "Exit codes: 0 every file read, 1 a file could not be read, 2 bad arguments.\n");
 }
 
 QString isoDate(double Day)
@@ -76,8 +75,9 @@ QJsonObject comparisonJson(const TComparison &C, const QStringList &Files)
     for (const TComparisonDelta &d : C.Deltas) {
         QJsonObject values;
         for (int c = 0; c < ComparisonColumnCount; ++c)
-            values.insert(ComparisonColumnKey(TComparisonColumn(c)),
-                          QJsonObject{{"load", changeJson(d.Load[size_t(c)])}, {"hr", changeJson(d.HeartRate[size_t(c)])}});
+            values.insert(
+                ComparisonColumnKey(TComparisonColumn(c)),
+                QJsonObject{{"load", changeJson(d.Load[size_t(c)])}, {"hr", changeJson(d.HeartRate[size_t(c)])}});
         differences.append(QJsonObject{{"fromRow", d.FromRow},
                                        {"toRow", d.ToRow},
                                        {"fromFile", Files.value(C.Rows[size_t(d.FromRow)].TestIndex)},
@@ -165,9 +165,12 @@ int RunEvaluateCompare(const QStringList &Args)
     }
     out << Translate(QStringLiteral("Testvergleich"), QStringLiteral("CliEvaluate_Comparison")) << "\n";
     printTable(out, ComparisonTable(comparison));
-    out << "\n" << Translate(QStringLiteral("Veränderungen von Test zu Test"), QStringLiteral("CliEvaluate_Changes")) << "\n";
+    out << "\n"
+        << Translate(QStringLiteral("Veränderungen von Test zu Test"), QStringLiteral("CliEvaluate_Changes")) << "\n";
     if (comparison.Deltas.empty())
-        out << "  " << Translate(QStringLiteral("keine zwei Tests einer Person"), QStringLiteral("CliEvaluate_NoChanges")) << "\n";
+        out << "  "
+            << Translate(QStringLiteral("keine zwei Tests einer Person"), QStringLiteral("CliEvaluate_NoChanges"))
+            << "\n";
     else
         printTable(out, ComparisonDeltaTable(comparison));
     return exitCode;

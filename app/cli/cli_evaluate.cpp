@@ -97,11 +97,10 @@ QString parseArgs(const QStringList &Args, TEvaluateArgs &A)
 
 QJsonObject pointJson(const TSchwelle &S)
 {
-    return QJsonObject{{"Device", S.Device}, {"Zeit", S.Zeit},   {"Pause", S.Pause}, {"Last", S.Last},
-                       {"HF", S.HF},         {"Lactat", S.Lactat}, {"VCO2", S.VCO2}, {"VO2", S.VO2},
-                       {"BF", S.BF},         {"VE", S.VE},       {"RER", S.RER},     {"EE", S.EE},
-                       {"O2HR", S.O2HR},     {"EQO2", S.EQO2},   {"VTex", S.VTex},   {"Last2", S.Last2},
-                       {"PSys", S.PSys},     {"PDia", S.PDia},   {"CHO", S.CHO},     {"FAT", S.FAT},
+    return QJsonObject{{"Device", S.Device}, {"Zeit", S.Zeit}, {"Pause", S.Pause}, {"Last", S.Last}, {"HF", S.HF},
+                       {"Lactat", S.Lactat}, {"VCO2", S.VCO2}, {"VO2", S.VO2},     {"BF", S.BF},     {"VE", S.VE},
+                       {"RER", S.RER},       {"EE", S.EE},     {"O2HR", S.O2HR},   {"EQO2", S.EQO2}, {"VTex", S.VTex},
+                       {"Last2", S.Last2},   {"PSys", S.PSys}, {"PDia", S.PDia},   {"CHO", S.CHO},   {"FAT", S.FAT},
                        {"Prot", S.Prot},     {"Borg", S.Borg}};
 }
 
@@ -138,9 +137,14 @@ QJsonObject evaluationJson(const QString &File, const TTest &Test, const TEvalua
                                  {"MaxWert", pointJson(Test.MaxWert)}};
     QJsonArray zones;
     for (const TZoneTableColumn &z : E.Zones)
-        zones.append(QJsonObject{{"Name", z.Name},       {"lower", pointJson(z.Lower)}, {"upper", pointJson(z.Upper)},
-                                 {"load", z.Load},       {"lactate", z.Lactate},      {"hr", z.HeartRate},
-                                 {"energy", z.Energy},   {"pace", z.Pace}});
+        zones.append(QJsonObject{{"Name", z.Name},
+                                 {"lower", pointJson(z.Lower)},
+                                 {"upper", pointJson(z.Upper)},
+                                 {"load", z.Load},
+                                 {"lactate", z.Lactate},
+                                 {"hr", z.HeartRate},
+                                 {"energy", z.Energy},
+                                 {"pace", z.Pace}});
     QJsonArray assessment;
     for (const TAssessmentBar &bar : E.Bars)
         assessment.append(QJsonObject{{"label", bar.Label}, {"value", bar.Value}});
@@ -156,8 +160,8 @@ QJsonObject evaluationJson(const QString &File, const TTest &Test, const TEvalua
                        {"vo2maxAbs", Test.VO2max(false)},
                        {"vo2maxRel", Test.VO2max(true)}};
     if (Curves)
-        result.insert("curves", QJsonObject{{"lactate", curveJson(E.Curves->Lactate)},
-                                            {"hr", curveJson(E.Curves->HeartRate)}});
+        result.insert("curves",
+                      QJsonObject{{"lactate", curveJson(E.Curves->Lactate)}, {"hr", curveJson(E.Curves->HeartRate)}});
     return result;
 }
 
@@ -171,7 +175,8 @@ void printTable(QTextStream &Out, const TGridTable &Table)
     for (int r = 0; r < Table.Rows; ++r) {
         QString line;
         for (int c = 0; c < Table.Cols; ++c)
-            line += (c == 0 ? Table.Text(c, r).leftJustified(widths[0]) : Table.Text(c, r).rightJustified(widths[size_t(c)])) +
+            line += (c == 0 ? Table.Text(c, r).leftJustified(widths[0])
+                            : Table.Text(c, r).rightJustified(widths[size_t(c)])) +
                     QLatin1String("  ");
         while (line.endsWith(QLatin1Char(' ')))
             line.chop(1);
@@ -184,16 +189,18 @@ QString dateText(double Day)
     return QDate(1899, 12, 30).addDays(qint64(std::floor(Day))).toString(QStringLiteral("dd.MM.yyyy"));
 }
 
-void printEvaluation(QTextStream &Out, const QString &File, TTest &Test, const TTrainingprofile &Plan,
-                     int HRRound, const TEvaluation &E, bool Curves)
+void printEvaluation(QTextStream &Out, const QString &File, TTest &Test, const TTrainingprofile &Plan, int HRRound,
+                     const TEvaluation &E, bool Curves)
 {
     Out << "== " << File << " ==\n";
     Out << Test.Header.Sportler << ", " << dateText(Test.Header.Testdatum) << "\n";
-    Out << Translate(QStringLiteral("Modell"), QStringLiteral("CliEvaluate_Model")) << ": " << ModellCaption(Test.Model())
-        << "   " << Translate(QStringLiteral("Belastung"), QStringLiteral("CliEvaluate_LoadUnit")) << ": "
-        << UnitText(Test.LoadUnit()) << "   " << Translate(QStringLiteral("Stufen"), QStringLiteral("CliEvaluate_Steps"))
-        << ": " << Test.Steps().Count() << " (" << Translate(QStringLiteral("Ende der Belastung"), QStringLiteral("CliEvaluate_HBEnd"))
-        << ": " << Test.HBEndIndex() << ")\n";
+    Out << Translate(QStringLiteral("Modell"), QStringLiteral("CliEvaluate_Model")) << ": "
+        << ModellCaption(Test.Model()) << "   "
+        << Translate(QStringLiteral("Belastung"), QStringLiteral("CliEvaluate_LoadUnit")) << ": "
+        << UnitText(Test.LoadUnit()) << "   "
+        << Translate(QStringLiteral("Stufen"), QStringLiteral("CliEvaluate_Steps")) << ": " << Test.Steps().Count()
+        << " (" << Translate(QStringLiteral("Ende der Belastung"), QStringLiteral("CliEvaluate_HBEnd")) << ": "
+        << Test.HBEndIndex() << ")\n";
     if (!TestIsEvaluable(Test))
         Out << Translate(QStringLiteral("Weniger als drei Belastungsstufen: keine Schwellen."),
                          QStringLiteral("CliEvaluate_NotEvaluable"))
@@ -265,8 +272,8 @@ int RunEvaluateCommand(const QStringList &Args)
         }
         // A damaged plan is a file that could not be read, not an empty plan.
         if (!templatePlan.Load(a.Plan, &error)) {
-            err << "tervalo-cli evaluate: " << (error.isEmpty() ? QStringLiteral("%1 cannot be read").arg(a.Plan) : error)
-                << "\n";
+            err << "tervalo-cli evaluate: "
+                << (error.isEmpty() ? QStringLiteral("%1 cannot be read").arg(a.Plan) : error) << "\n";
             return 1;
         }
     }

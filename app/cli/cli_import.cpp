@@ -16,21 +16,20 @@
 #include <QTextStream>
 
 namespace {
-const char Usage[] =
-    "Usage: tervalo-cli import SOURCE… (--into TEST.itf | --new OUT.itf) [--json]\n\n"
-    "Sources (any combination; a CPET export replaces the whole test, so it is taken first):\n"
-    "  --hr FILE                           heart-rate file: Polar HRM or PA7000 family, or a watch's\n"
-    "                                      TCX or GPX track (--hrm FILE is the same)\n"
-    "  --scout-store FILE.tst --scout-test N  test N (from 1) of a Lactate Scout test store\n"
-    "  --cpet FILE                         CPET export, recognised by its content: ViaSys text\n"
-    "                                      (German or English), Vyntus/SentrySuite text, Cortex\n"
-    "                                      MetaSoft XML, COSMED xlsx, ZAN\n\n"
-    "Target:\n"
-    "  --into TEST.itf   add to this test and save it\n"
-    "  --new OUT.itf     start from a new test and save it there (an existing file is kept)\n\n"
-    "A test whose main-load end was never marked on its raw data keeps its last main step.\n"
-    "--json names the format each source was recognised as.\n"
-    "Exit codes: 0 imported and saved, 1 a file could not be read or written, 2 bad arguments.\n";
+const char Usage[] = "Usage: tervalo-cli import SOURCE… (--into TEST.itf | --new OUT.itf) [--json]\n\n"
+                     "Sources (any combination; a CPET export replaces the whole test, so it is taken first):\n"
+                     "  --hr FILE                           heart-rate file: Polar HRM or PA7000 family, or a watch's\n"
+                     "                                      TCX or GPX track (--hrm FILE is the same)\n"
+                     "  --scout-store FILE.tst --scout-test N  test N (from 1) of a Lactate Scout test store\n"
+                     "  --cpet FILE                         CPET export, recognised by its content: ViaSys text\n"
+                     "                                      (German or English), Vyntus/SentrySuite text, Cortex\n"
+                     "                                      MetaSoft XML, COSMED xlsx, ZAN\n\n"
+                     "Target:\n"
+                     "  --into TEST.itf   add to this test and save it\n"
+                     "  --new OUT.itf     start from a new test and save it there (an existing file is kept)\n\n"
+                     "A test whose main-load end was never marked on its raw data keeps its last main step.\n"
+                     "--json names the format each source was recognised as.\n"
+                     "Exit codes: 0 imported and saved, 1 a file could not be read or written, 2 bad arguments.\n";
 
 struct TImportArgs
 {
@@ -49,11 +48,11 @@ QString parseArgs(const QStringList &Args, TImportArgs &A)
             continue;
         }
         QString *target = arg == QLatin1String("--hr") || arg == QLatin1String("--hrm") ? &A.Hrm
-                          : arg == QLatin1String("--scout-store") ? &A.ScoutStore
-                          : arg == QLatin1String("--cpet")        ? &A.Cpet
-                          : arg == QLatin1String("--into")        ? &A.Into
-                          : arg == QLatin1String("--new")         ? &A.New
-                                                                  : nullptr;
+                          : arg == QLatin1String("--scout-store")                       ? &A.ScoutStore
+                          : arg == QLatin1String("--cpet")                              ? &A.Cpet
+                          : arg == QLatin1String("--into")                              ? &A.Into
+                          : arg == QLatin1String("--new")                               ? &A.New
+                                                                                        : nullptr;
         if (arg == QLatin1String("--scout-test")) {
             bool ok = false;
             A.ScoutTest = Args.value(++i).toInt(&ok);
@@ -113,8 +112,9 @@ int RunImportCommand(const QStringList &Args)
                              .arg(a.New));
     } else if (!QFileInfo(QFileInfo(a.New).absolutePath()).isDir()) {
         // A folder that is not there is a mistyped path, not a place to create.
-        return fail(err, Translate(QStringLiteral("Den Ordner %1 gibt es nicht."), QStringLiteral("CliImport_FolderMissing"))
-                             .arg(QDir::toNativeSeparators(QFileInfo(a.New).absolutePath())));
+        return fail(err,
+                    Translate(QStringLiteral("Den Ordner %1 gibt es nicht."), QStringLiteral("CliImport_FolderMissing"))
+                        .arg(QDir::toNativeSeparators(QFileInfo(a.New).absolutePath())));
     }
 
     TRawImport import;
@@ -167,13 +167,17 @@ int RunImportCommand(const QStringList &Args)
         if (!LoadScoutStore(a.ScoutStore, store, &error))
             return fail(err, error.isEmpty() ? FileNotReadableText(a.ScoutStore, QString()) : error);
         if (a.ScoutTest > static_cast<int>(store.size()))
-            return fail(err, Translate(QStringLiteral("%1 enthält %2 Tests, nicht %3."), QStringLiteral("CliImport_NoSuchScoutTest"))
+            return fail(err, Translate(QStringLiteral("%1 enthält %2 Tests, nicht %3."),
+                                       QStringLiteral("CliImport_NoSuchScoutTest"))
                                  .arg(a.ScoutStore)
                                  .arg(store.size())
                                  .arg(a.ScoutTest));
         const TLactateScoutTest *scout = store[a.ScoutTest - 1].get();
         import.TakeScoutTest(scout);
-        sources.append(QJsonObject{{"kind", "scout"}, {"file", a.ScoutStore}, {"format", "tst"}, {"test", a.ScoutTest},
+        sources.append(QJsonObject{{"kind", "scout"},
+                                   {"file", a.ScoutStore},
+                                   {"format", "tst"},
+                                   {"test", a.ScoutTest},
                                    {"measurements", scout->CountMeasurements()}});
     }
     if (rawOnly) {
@@ -199,8 +203,8 @@ int RunImportCommand(const QStringList &Args)
             out << "imported " << o.value("kind").toString() << " (" << o.value("format").toString() << ") "
                 << o.value("file").toString() << "\n";
         }
-        out << target << ": " << test.CountRawData() << " raw values, " << test.Steps().Count() << " steps, main phase ends at step "
-            << test.HBEndIndex() << "\n";
+        out << target << ": " << test.CountRawData() << " raw values, " << test.Steps().Count()
+            << " steps, main phase ends at step " << test.HBEndIndex() << "\n";
     }
     return 0;
 }

@@ -43,8 +43,8 @@ void PrintLiteratureMethods(QTextStream &Out, const TTest &Test)
         for (int c = 0; c < t.Cols; ++c) {
             const QString text = t.Text(c, r);
             const bool left = c == mc_Method || c == mc_Fit || c == mc_Note;
-            line += (left ? text.leftJustified(widths[size_t(c)]) : text.rightJustified(widths[size_t(c)]))
-                    + QLatin1String("  ");
+            line += (left ? text.leftJustified(widths[size_t(c)]) : text.rightJustified(widths[size_t(c)])) +
+                    QLatin1String("  ");
         }
         while (line.endsWith(QLatin1Char(' ')))
             line.chop(1);

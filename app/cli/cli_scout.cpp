@@ -58,7 +58,8 @@ QString parseArgs(const QStringList &Args, TScoutArgs &A)
             if (i + 1 >= Args.size() || Args.at(i + 1).isEmpty())
                 return QStringLiteral("%1 needs a value").arg(arg);
             (arg == QLatin1String("--port") ? A.Port : arg == QLatin1String("--load") ? A.Load : A.Save) = Args.at(++i);
-        } else if (arg == QLatin1String("--timeout") || arg == QLatin1String("--seconds") || arg == QLatin1String("--seed")) {
+        } else if (arg == QLatin1String("--timeout") || arg == QLatin1String("--seconds") ||
+                   arg == QLatin1String("--seed")) {
             bool ok = false;
             const qint64 value = Args.value(++i).toLongLong(&ok);
             if (!ok || value < 0 || value > 0xFFFFFFFFLL)
@@ -78,7 +79,10 @@ QString parseArgs(const QStringList &Args, TScoutArgs &A)
     return QString();
 }
 
-QString isoDate(double DayNumber) { return ScoutDateTimeOf(DayNumber).toString(Qt::ISODate); }
+QString isoDate(double DayNumber)
+{
+    return ScoutDateTimeOf(DayNumber).toString(Qt::ISODate);
+}
 
 QJsonObject testsAsJson(const TLactateScout &Scout, bool FromDevice)
 {
@@ -199,7 +203,9 @@ bool download(TLactateScout &Scout, QString &Error)
     Error = Scout.ErrorText();
     if (overdue) {
         Scout.CancelRead();
-        Error = QStringLiteral("the analyser at %1 gave no complete answer within %2 ms").arg(Scout.PortDevice()).arg(overall);
+        Error = QStringLiteral("the analyser at %1 gave no complete answer within %2 ms")
+                    .arg(Scout.PortDevice())
+                    .arg(overall);
         Scout.Close();
     }
     return ok;

@@ -26,8 +26,7 @@
 #include <QVBoxLayout>
 
 namespace {
-template <typename T>
-T *named(T *Widget, const char *Name)
+template <typename T> T *named(T *Widget, const char *Name)
 {
     Widget->setObjectName(QString::fromLatin1(Name));
     return Widget;
@@ -197,10 +196,11 @@ bool TFViaSysReaderMain::LoadFile(const QString &FileName)
 
 void TFViaSysReaderMain::loadClicked()
 {
-    const QString name = Dialogs().OpenFileName(
-        this, Translate(QStringLiteral("Datei laden"), QStringLiteral("ViaSysImport_LoadFile")),
-        QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
-        Translate(QStringLiteral("ViaSys Textdokument"), QStringLiteral("ViaSysImport_Filter")) + QStringLiteral(" (*.txt)|*.txt"));
+    const QString name =
+        Dialogs().OpenFileName(this, Translate(QStringLiteral("Datei laden"), QStringLiteral("ViaSysImport_LoadFile")),
+                               QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
+                               Translate(QStringLiteral("ViaSys Textdokument"), QStringLiteral("ViaSysImport_Filter")) +
+                                   QStringLiteral(" (*.txt)|*.txt"));
     if (!name.isEmpty())
         LoadFile(name);
 }
@@ -236,7 +236,8 @@ void TFViaSysReaderMain::fillPages()
         title = new QCPTextElement(Chart1, QString(), QFont(QStringLiteral("Arial"), 9, QFont::Bold));
         Chart1->plotLayout()->addElement(0, 0, title);
     }
-    title->setText(ok ? FReader.Stammdaten.Name + QStringLiteral(", ") + FReader.Stammdaten.Vorname + QLatin1Char('\n') + t.Datum
+    title->setText(ok ? FReader.Stammdaten.Name + QStringLiteral(", ") + FReader.Stammdaten.Vorname +
+                            QLatin1Char('\n') + t.Datum
                       : QString());
     DrawChart();
 }

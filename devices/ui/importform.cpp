@@ -18,8 +18,7 @@
 #include <QVBoxLayout>
 
 namespace {
-template <typename T>
-T *named(T *Widget, const char *Name)
+template <typename T> T *named(T *Widget, const char *Name)
 {
     Widget->setObjectName(QString::fromLatin1(Name));
     return Widget;
@@ -74,14 +73,15 @@ void TFImport::createChart()
     SeriesHF->setOutline(Qt::NoPen);
     SeriesHF->setConnectPen(QPen(Qt::red, 1));
     SeriesHF->setSegmentColors(true);
-    SeriesLactat = Chart1->addPointSeries(QStringLiteral("SeriesLactat"), QStringLiteral("Lactat"), FTime, FLactateAxis);
+    SeriesLactat =
+        Chart1->addPointSeries(QStringLiteral("SeriesLactat"), QStringLiteral("Lactat"), FTime, FLactateAxis);
     SeriesLactat->setShape(QCPScatterStyle::ssCircle);
     SeriesLactat->setSize(10);
     SeriesLactat->setBrush(Qt::black);
     SeriesLactat->setOutline(QPen(Qt::black, 1));
     SeriesLactat->setDragMode(TPointSeries::dmFree); // on screen only
-    SeriesLactatInterpol = Chart1->addGraphSeries(QStringLiteral("SeriesLactatInterpol"), QStringLiteral("LactatInterpol"),
-                                                  FTime, FLactateAxis);
+    SeriesLactatInterpol = Chart1->addGraphSeries(QStringLiteral("SeriesLactatInterpol"),
+                                                  QStringLiteral("LactatInterpol"), FTime, FLactateAxis);
     SeriesLactatInterpol->setPen(QPen(Qt::black, 1, Qt::DotLine));
     SeriesO2 = Chart1->addPointSeries(QStringLiteral("SeriesO2"), QStringLiteral("O2"), FTime, FO2Axis);
     SeriesO2->setBrush(QColor(0, 255, 0));
@@ -209,8 +209,9 @@ void TFImport::PlaceMainLoadLine(double DayFraction)
 
 void TFImport::heartRateButton()
 {
-    const QString name = Dialogs().OpenFileName(this, Translate(QStringLiteral("POLAR hrm Datei laden"), QStringLiteral("Import_LoadHrm")),
-                                                QString(), QStringLiteral("POLAR Dateien (*.hrm)|*.hrm"));
+    const QString name = Dialogs().OpenFileName(
+        this, Translate(QStringLiteral("POLAR hrm Datei laden"), QStringLiteral("Import_LoadHrm")), QString(),
+        QStringLiteral("POLAR Dateien (*.hrm)|*.hrm"));
     if (!name.isEmpty())
         LoadHeartRateFile(name);
 }
@@ -255,7 +256,8 @@ bool TFImport::ImportViaSysFile(const QString &FileName)
 {
     FLastError.clear();
     if (!FileName.isEmpty() && !QFileInfo::exists(FileName)) {
-        FLastError = Translate(QStringLiteral("Datei nicht gefunden: %1"), QStringLiteral("General_FileNotFound")).arg(FileName);
+        FLastError =
+            Translate(QStringLiteral("Datei nicht gefunden: %1"), QStringLiteral("General_FileNotFound")).arg(FileName);
         return false;
     }
     TFViaSysReaderMain reader(this);

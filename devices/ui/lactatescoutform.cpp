@@ -37,8 +37,7 @@ constexpr int MeasurementIndexRole = Qt::UserRole + 1;
 constexpr int PortNumberRole = Qt::UserRole;
 constexpr int PortDeviceRole = Qt::UserRole + 1;
 
-template <typename T>
-T *named(T *Widget, const char *Name)
+template <typename T> T *named(T *Widget, const char *Name)
 {
     Widget->setObjectName(QString::fromLatin1(Name));
     return Widget;
@@ -86,7 +85,10 @@ QPixmap analyserPicture()
     return picture;
 }
 
-QString lactateText(double Value) { return FloatToStrFixed(Value, 2) + QStringLiteral(" mmol/l"); }
+QString lactateText(double Value)
+{
+    return FloatToStrFixed(Value, 2) + QStringLiteral(" mmol/l");
+}
 } // namespace
 
 TFLactateScoutForm::TFLactateScoutForm(QWidget *Parent) : TQuellixForm(Parent)
@@ -225,7 +227,12 @@ void TFLactateScoutForm::createWidgets()
     StaticText6 = valueField(GroupBox2, "StaticText6");
     StaticText7 = valueField(GroupBox2, "StaticText7");
     StaticText8 = valueField(GroupBox2, "StaticText8");
-    const struct { const char *Name; const char *Text; QLabel *Field; } rows[] = {
+    const struct
+    {
+        const char *Name;
+        const char *Text;
+        QLabel *Field;
+    } rows[] = {
         {"Label6", "Datum/Uhrzeit", StaticText3}, {"Label7", "Phase", StaticText4},
         {"Label8", "Laktat", StaticText5},        {"Label9", "Temperatur", StaticText6},
         {"Label10", "Stufenlänge", StaticText7},  {"Label11", "Status", StaticText8},
@@ -257,7 +264,8 @@ void TFLactateScoutForm::createWidgets()
     Series1->setOutline(QPen(Qt::black, 1));
     Series1->setConnectPen(QPen(QColor(60, 60, 60), 1.5));
     Chart1->plotLayout()->insertRow(0);
-    Chart1->plotLayout()->addElement(0, 0, new QCPTextElement(Chart1, QString(), QFont(QStringLiteral("Arial"), 9, QFont::Bold)));
+    Chart1->plotLayout()->addElement(
+        0, 0, new QCPTextElement(Chart1, QString(), QFont(QStringLiteral("Arial"), 9, QFont::Bold)));
     right->addWidget(Chart1, 1);
     BitBtn1 = named(new QPushButton(QStringLiteral("Drucken"), this), "BitBtn1");
     right->addWidget(BitBtn1, 0, Qt::AlignRight);
@@ -301,9 +309,10 @@ void TFLactateScoutForm::fillPortBox(bool Search)
     } else {
         ScoutPortSearch(ports);
     }
-    const QString explicitDevice = ComboBox1->count() > 0
-        ? ComboBox1->itemData(ComboBox1->count() - 1, PortDeviceRole).toString() : QString();
-    const bool hadExplicit = ComboBox1->count() > 0 && ComboBox1->itemData(ComboBox1->count() - 1, PortNumberRole).toInt() < 0;
+    const QString explicitDevice =
+        ComboBox1->count() > 0 ? ComboBox1->itemData(ComboBox1->count() - 1, PortDeviceRole).toString() : QString();
+    const bool hadExplicit =
+        ComboBox1->count() > 0 && ComboBox1->itemData(ComboBox1->count() - 1, PortNumberRole).toInt() < 0;
     ComboBox1->clear();
     ComboBox1->addItem(Translate(QStringLiteral("Simulation"), QStringLiteral("LactateScoutForm_Simulation")));
     ComboBox1->setItemData(0, 0, PortNumberRole);
@@ -339,9 +348,12 @@ void TFLactateScoutForm::SetValueMode(TValueMode Mode)
 void TFLactateScoutForm::FormShow()
 {
     portStateChanged();
-    Chart1->mainRect()->axis(QCPAxis::atLeft)->setLabel(Translate(QStringLiteral("Laktat"), QStringLiteral("LactateScoutForm_Lactate")));
+    Chart1->mainRect()
+        ->axis(QCPAxis::atLeft)
+        ->setLabel(Translate(QStringLiteral("Laktat"), QStringLiteral("LactateScoutForm_Lactate")));
     setWindowTitle(QStringLiteral("Lactate Scout Reader 2.1"));
-    LEDLabelTimer2->SetUnLitCaption(Translate(QStringLiteral("neuer Wert"), QStringLiteral("LactateScoutForm_NewValue")));
+    LEDLabelTimer2->SetUnLitCaption(
+        Translate(QStringLiteral("neuer Wert"), QStringLiteral("LactateScoutForm_NewValue")));
     LEDLabelTimer2->SetLitCaption(Translate(QStringLiteral("neuer Wert"), QStringLiteral("LactateScoutForm_NewValue")));
     refreshOk();
 }
@@ -381,8 +393,8 @@ void TFLactateScoutForm::portStateChanged()
 
 void TFLactateScoutForm::productInfoComplete()
 {
-    Label1->setText(Translate(QStringLiteral("Version"), QStringLiteral("LactateScoutForm_Version")) + QStringLiteral(": ") +
-                    FLactateScout->ProductVersion());
+    Label1->setText(Translate(QStringLiteral("Version"), QStringLiteral("LactateScoutForm_Version")) +
+                    QStringLiteral(": ") + FLactateScout->ProductVersion());
     Label2->setText(Translate(QStringLiteral("Num"), QStringLiteral("LactateScoutForm_num")) + QStringLiteral(": ") +
                     FLactateScout->ProductID());
     Button1->setEnabled(true);
@@ -428,8 +440,8 @@ void TFLactateScoutForm::progress(double Percent)
 {
     bool cancelled = false;
     // 100 would close the window before the data are shown; the end closes it.
-    FProgress->Progress(Translate(QStringLiteral("Transfer"), QStringLiteral("LactateScoutForm_Transfer")), cancelled, 1,
-                        qMin(std::trunc(Percent), 99.0));
+    FProgress->Progress(Translate(QStringLiteral("Transfer"), QStringLiteral("LactateScoutForm_Transfer")), cancelled,
+                        1, qMin(std::trunc(Percent), 99.0));
     if (cancelled) {
         FLactateScout->CancelRead();
         closeProgress();
@@ -446,8 +458,8 @@ void TFLactateScoutForm::closeProgress()
 void TFLactateScoutForm::dataComplete()
 {
     closeProgress();
-    Label3->setText(Translate(QStringLiteral("Free Mem"), QStringLiteral("LactateScoutForm_FreeMem")) + QStringLiteral(": ") +
-                    FloatToStrFixed(FLactateScout->PercentFree(), 1) + QStringLiteral(" %"));
+    Label3->setText(Translate(QStringLiteral("Free Mem"), QStringLiteral("LactateScoutForm_FreeMem")) +
+                    QStringLiteral(": ") + FloatToStrFixed(FLactateScout->PercentFree(), 1) + QStringLiteral(" %"));
     DrawData();
 }
 
@@ -463,9 +475,10 @@ void TFLactateScoutForm::newValue(bool Detected)
 void TFLactateScoutForm::askForNewData()
 {
     FAskPending = false;
-    if (Dialogs().MessageDlg(Translate(QStringLiteral("Es sind neue Daten im Lactate Scout aufgenommen worden. Erneut übertragen ?"),
-                                       QStringLiteral("LactateScoutForm_NewData")),
-                             mtConfirmation, mbYesNo, QString()) == mrYes)
+    if (Dialogs().MessageDlg(
+            Translate(QStringLiteral("Es sind neue Daten im Lactate Scout aufgenommen worden. Erneut übertragen ?"),
+                      QStringLiteral("LactateScoutForm_NewData")),
+            mtConfirmation, mbYesNo, QString()) == mrYes)
         downloadClicked();
 }
 
@@ -627,8 +640,9 @@ bool TFLactateScoutForm::eventFilter(QObject *Object, QEvent *Event)
 
 void TFLactateScoutForm::LoadStore()
 {
-    const QString name = Dialogs().OpenFileName(this, Translate(QStringLiteral("Laden"), QStringLiteral("LactateScoutForm_Load")),
-                                                QString(), QStringLiteral("Lactate Datei (*.lst)|*.lst|Lactate Scout Tests (*.tst)|*.tst"));
+    const QString name = Dialogs().OpenFileName(
+        this, Translate(QStringLiteral("Laden"), QStringLiteral("LactateScoutForm_Load")), QString(),
+        QStringLiteral("Lactate Datei (*.lst)|*.lst|Lactate Scout Tests (*.tst)|*.tst"));
     if (name.isEmpty())
         return;
     TreeView1->clear();
@@ -641,8 +655,9 @@ void TFLactateScoutForm::LoadStore()
 
 void TFLactateScoutForm::SaveStore()
 {
-    QString name = Dialogs().SaveFileName(this, Translate(QStringLiteral("Speichern"), QStringLiteral("LactateScoutForm_Save")),
-                                          QString(), QStringLiteral("Lactate Datei (*.tst)|*.tst"));
+    QString name =
+        Dialogs().SaveFileName(this, Translate(QStringLiteral("Speichern"), QStringLiteral("LactateScoutForm_Save")),
+                               QString(), QStringLiteral("Lactate Datei (*.tst)|*.tst"));
     if (name.isEmpty())
         return;
     if (QFileInfo(name).suffix().isEmpty())

@@ -49,7 +49,10 @@ void TLEDBitmap::Release()
         GPictures.reset();
 }
 
-int TLEDBitmap::Users() { return GUsers; }
+int TLEDBitmap::Users()
+{
+    return GUsers;
+}
 
 QPixmap TLEDBitmap::Lamp(bool Lit, int Row)
 {
@@ -66,7 +69,10 @@ TLED::TLED(QWidget *Parent) : QWidget(Parent)
     setFixedSize(TLEDBitmap::LampWidth, TLEDBitmap::LampHeight);
 }
 
-TLED::~TLED() { TLEDBitmap::Release(); }
+TLED::~TLED()
+{
+    TLEDBitmap::Release();
+}
 
 void TLED::SetLit(bool Lit)
 {
@@ -98,7 +104,10 @@ TLEDColor TLED::ChangeColor()
     return FColor;
 }
 
-int TLED::PictureColumn() const { return isEnabled() && FLit ? 1 : 0; }
+int TLED::PictureColumn() const
+{
+    return isEnabled() && FLit ? 1 : 0;
+}
 
 int TLED::PictureRow() const
 {

@@ -6,7 +6,9 @@
 
 #include <QPainter>
 
-TScoutTreeDelegate::TScoutTreeDelegate(QObject *Parent) : QStyledItemDelegate(Parent) {}
+TScoutTreeDelegate::TScoutTreeDelegate(QObject *Parent) : QStyledItemDelegate(Parent)
+{
+}
 
 QSize TScoutTreeDelegate::sizeHint(const QStyleOptionViewItem &Option, const QModelIndex &Index) const
 {

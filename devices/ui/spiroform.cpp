@@ -14,8 +14,7 @@
 #include <QVBoxLayout>
 
 namespace {
-template <typename T>
-T *named(T *Widget, const char *Name)
+template <typename T> T *named(T *Widget, const char *Name)
 {
     Widget->setObjectName(QString::fromLatin1(Name));
     return Widget;

@@ -7,8 +7,7 @@
 #include <QTimer>
 #include <algorithm>
 
-TAutoSizePanel::TAutoSizePanel(QWidget *Parent)
-    : QFrame(Parent)
+TAutoSizePanel::TAutoSizePanel(QWidget *Parent) : QFrame(Parent)
 {
     setMinimumHeight(33);
 }

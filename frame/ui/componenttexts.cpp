@@ -63,9 +63,15 @@ QVariant designedField(QObject *Component, const char *Field, const QVariant &Cu
 }
 } // namespace
 
-int Tag(const QObject *Component) { return Component->property("tag").toInt(); }
+int Tag(const QObject *Component)
+{
+    return Component->property("tag").toInt();
+}
 
-void SetTag(QObject *Component, int Tag) { Component->setProperty("tag", Tag); }
+void SetTag(QObject *Component, int Tag)
+{
+    Component->setProperty("tag", Tag);
+}
 
 QWidget *OwnerForm(const QObject *Component)
 {
@@ -96,7 +102,10 @@ QList<QObject *> FormComponents(QWidget *Form)
     return result;
 }
 
-QString ClassName(const QObject *Component) { return QString::fromLatin1(Component->metaObject()->className()); }
+QString ClassName(const QObject *Component)
+{
+    return QString::fromLatin1(Component->metaObject()->className());
+}
 
 QString Section(const QObject *Component)
 {
@@ -219,7 +228,10 @@ void SetHint(QObject *Component, const QString &Hint)
         setToolTip(Component, Hint);
 }
 
-bool HintShown(const QObject *Component) { return !Component->property(HiddenHint).isValid(); }
+bool HintShown(const QObject *Component)
+{
+    return !Component->property(HiddenHint).isValid();
+}
 
 void SetHintShown(QObject *Component, bool Shown)
 {
@@ -235,13 +247,25 @@ void SetHintShown(QObject *Component, bool Shown)
     }
 }
 
-bool HasNotes(const QObject *Component) { return Component->property("Notes").isValid(); }
+bool HasNotes(const QObject *Component)
+{
+    return Component->property("Notes").isValid();
+}
 
-QString Notes(const QObject *Component) { return Component->property("Notes").toString(); }
+QString Notes(const QObject *Component)
+{
+    return Component->property("Notes").toString();
+}
 
-void SetNotes(QObject *Component, const QString &Notes) { Component->setProperty("Notes", Notes); }
+void SetNotes(QObject *Component, const QString &Notes)
+{
+    Component->setProperty("Notes", Notes);
+}
 
-bool IsTabSheet(const QObject *Component) { return tabWidgetOf(Component) != nullptr; }
+bool IsTabSheet(const QObject *Component)
+{
+    return tabWidgetOf(Component) != nullptr;
+}
 
 bool HasFreeWidth(const QObject *Component)
 {

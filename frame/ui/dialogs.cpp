@@ -21,8 +21,7 @@ public:
         return dialog.Run();
     }
 
-    bool MemoInputQuery(const QString &Caption, const QString &Prompt, QString &Text,
-                        const QString &Separator) override
+    bool MemoInputQuery(const QString &Caption, const QString &Prompt, QString &Text, const QString &Separator) override
     {
         TFMemoQuery query(Caption, Prompt, Text, QApplication::activeWindow());
         if (query.exec() != QDialog::Accepted)
@@ -34,8 +33,8 @@ public:
     bool InputQuery(const QString &Caption, const QString &Prompt, QString &Text) override
     {
         bool ok = false;
-        const QString answer = QInputDialog::getText(QApplication::activeWindow(), Caption, Prompt,
-                                                     QLineEdit::Normal, Text, &ok);
+        const QString answer =
+            QInputDialog::getText(QApplication::activeWindow(), Caption, Prompt, QLineEdit::Normal, Text, &ok);
         if (ok)
             Text = answer;
         return ok;
@@ -130,8 +129,7 @@ QString QtFileFilter(const QString &Filter)
     return filters.join(QStringLiteral(";;"));
 }
 
-int QlxMessageDlg(const QString &Msg, TMsgDlgType Type, TMsgDlgButtons Buttons, const QString &Caption,
-                  int /*HelpCtx*/)
+int QlxMessageDlg(const QString &Msg, TMsgDlgType Type, TMsgDlgButtons Buttons, const QString &Caption, int /*HelpCtx*/)
 {
     return Dialogs().MessageDlg(Msg, Type, Buttons, Caption);
 }

@@ -34,8 +34,18 @@ constexpr TMsgDlgButtons mbOKCancel = mbOK | mbCancel;
 
 // Modal results as the windows return them.
 enum TModalResult : int {
-    mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6,
-    mrNo = 7, mrAll = 8, mrNoToAll = 9, mrYesToAll = 10, mrClose = 11
+    mrNone = 0,
+    mrOk = 1,
+    mrCancel = 2,
+    mrAbort = 3,
+    mrRetry = 4,
+    mrIgnore = 5,
+    mrYes = 6,
+    mrNo = 7,
+    mrAll = 8,
+    mrNoToAll = 9,
+    mrYesToAll = 10,
+    mrClose = 11
 };
 
 class TDialogProvider
@@ -44,8 +54,7 @@ public:
     virtual ~TDialogProvider() = default;
 
     // The result of the button pressed, mrCancel when the window was closed otherwise.
-    virtual int MessageDlg(const QString &Msg, TMsgDlgType Type, TMsgDlgButtons Buttons,
-                           const QString &Caption) = 0;
+    virtual int MessageDlg(const QString &Msg, TMsgDlgType Type, TMsgDlgButtons Buttons, const QString &Caption) = 0;
     // Multi-line text; on OK line breaks become Separator (a trailing one is dropped).
     virtual bool MemoInputQuery(const QString &Caption, const QString &Prompt, QString &Text,
                                 const QString &Separator) = 0;
@@ -60,8 +69,8 @@ public:
                                       const QString &Filter) = 0;
     // The dialog asks before an existing file is chosen unless ConfirmOverwrite is false:
     // callers that ask the question themselves switch it off, so the user is asked once.
-    virtual QString SaveFileName(QWidget *Parent, const QString &Caption, const QString &Dir,
-                                 const QString &Filter, bool ConfirmOverwrite = true) = 0;
+    virtual QString SaveFileName(QWidget *Parent, const QString &Caption, const QString &Dir, const QString &Filter,
+                                 bool ConfirmOverwrite = true) = 0;
     virtual QString ExistingDirectory(QWidget *Parent, const QString &Caption, const QString &Dir) = 0;
     // Returns false when cancelled; Color is changed only on OK.
     virtual bool ChooseColor(QWidget *Parent, const QString &Caption, QColor &Color) = 0;
@@ -79,7 +88,6 @@ TDialogProvider *SetDialogProvider(TDialogProvider *Provider);
 QString QtFileFilter(const QString &Filter);
 
 // The program's message dialog with translated buttons.
-int QlxMessageDlg(const QString &Msg, TMsgDlgType Type, TMsgDlgButtons Buttons,
-                  const QString &Caption = QString(), int HelpCtx = 0);
-bool QlxMemoInputQuery(const QString &Caption, const QString &Prompt, QString &Text,
-                       const QString &Separator);
+int QlxMessageDlg(const QString &Msg, TMsgDlgType Type, TMsgDlgButtons Buttons, const QString &Caption = QString(),
+                  int HelpCtx = 0);
+bool QlxMemoInputQuery(const QString &Caption, const QString &Prompt, QString &Text, const QString &Separator);

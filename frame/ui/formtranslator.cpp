@@ -21,7 +21,10 @@ const QString KeyTooltipActive = QStringLiteral("Tooltip active");
 const QString KeyWidth = QStringLiteral("Width");
 const QString KeyNotes = QStringLiteral("Notes");
 
-bool skipped(const QObject *Component) { return Tag(Component) == TAppLanguage::CommonExceptTranslationTag; }
+bool skipped(const QObject *Component)
+{
+    return Tag(Component) == TAppLanguage::CommonExceptTranslationTag;
+}
 
 void loadComponent(TAppLanguage &Language, TNewIniFile &Ini, QObject *Component)
 {
@@ -93,7 +96,10 @@ void LoadFormResources(TAppLanguage &Language, QWidget *Form)
     }
 }
 
-quint32 ResourcesLoadedForLang(const QWidget *Form) { return Form->property("ResourcesLoadedForLang").toUInt(); }
+quint32 ResourcesLoadedForLang(const QWidget *Form)
+{
+    return Form->property("ResourcesLoadedForLang").toUInt();
+}
 
 void TranslateIfNeeded(TAppLanguage &Language, QWidget *Form)
 {

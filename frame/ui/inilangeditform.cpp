@@ -18,9 +18,7 @@
 using namespace ComponentTexts;
 
 TFIniLangEditForm::TFIniLangEditForm(QObject *Component, TAppLanguage &Language, QWidget *Parent)
-    : QDialog(Parent)
-    , FComponent(Component)
-    , FLanguage(Language)
+    : QDialog(Parent), FComponent(Component), FLanguage(Language)
 {
     setObjectName(QStringLiteral("FIniLangEditForm"));
     setWindowTitle(QStringLiteral("Translate this component to ") + Language.CurrentLanguageExtension());
@@ -32,9 +30,10 @@ TFIniLangEditForm::TFIniLangEditForm(QObject *Component, TAppLanguage &Language,
 
     auto *layout = new QVBoxLayout(this);
     const QWidget *owner = OwnerForm(Component);
-    FTitle = new QLabel(QLatin1Char('"') + FOldCaption.trimmed() + QStringLiteral("\" (Name: ") + Component->objectName() +
-                            QStringLiteral(") on form \"") + (owner ? ClassName(owner) : QString()) + QLatin1Char('"'),
-                        this);
+    FTitle =
+        new QLabel(QLatin1Char('"') + FOldCaption.trimmed() + QStringLiteral("\" (Name: ") + Component->objectName() +
+                       QStringLiteral(") on form \"") + (owner ? ClassName(owner) : QString()) + QLatin1Char('"'),
+                   this);
     FTitle->setObjectName(QStringLiteral("lblTitle"));
     layout->addWidget(FTitle);
 
@@ -96,9 +95,15 @@ TFIniLangEditForm::TFIniLangEditForm(QObject *Component, TAppLanguage &Language,
     layout->addWidget(buttons);
 }
 
-bool TFIniLangEditForm::Omit() const { return FOmit->isChecked(); }
+bool TFIniLangEditForm::Omit() const
+{
+    return FOmit->isChecked();
+}
 
-bool TFIniLangEditForm::WriteToDictionary() const { return FDictionary->isEnabled() && FDictionary->isChecked(); }
+bool TFIniLangEditForm::WriteToDictionary() const
+{
+    return FDictionary->isEnabled() && FDictionary->isChecked();
+}
 
 void TFIniLangEditForm::accept()
 {

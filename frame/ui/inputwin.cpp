@@ -13,8 +13,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-TFInputWin::TFInputWin(QWidget *Parent)
-    : TQuellixForm(Parent)
+TFInputWin::TFInputWin(QWidget *Parent) : TQuellixForm(Parent)
 {
     setObjectName(QStringLiteral("FInputWin"));
     setWindowTitle(QStringLiteral("Dateneingabe"));
@@ -47,8 +46,8 @@ TFInputWin::TFInputWin(QWidget *Parent)
     FOK->setObjectName(QStringLiteral("btnOK"));
     FOK->setDefault(true);
     FOK->setGeometry(0, 4, 90, 25);
-    FCancel = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Abbrechen"),
-                              FButtons);
+    FCancel =
+        new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Abbrechen"), FButtons);
     FCancel->setObjectName(QStringLiteral("btnCancel"));
     FCancel->setGeometry(100, 4, 90, 25);
     layout->addWidget(FButtons);

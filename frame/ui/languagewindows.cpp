@@ -18,8 +18,7 @@ namespace {
 TLanguageWindows *instance = nullptr;
 }
 
-TLanguageWindows::TLanguageWindows(TAppLanguage &Language)
-    : FLanguage(Language)
+TLanguageWindows::TLanguageWindows(TAppLanguage &Language) : FLanguage(Language)
 {
     instance = this;
     FLanguage.SetHost(this);
@@ -34,9 +33,15 @@ TLanguageWindows::~TLanguageWindows()
         instance = nullptr;
 }
 
-TLanguageWindows *TLanguageWindows::Instance() { return instance; }
+TLanguageWindows *TLanguageWindows::Instance()
+{
+    return instance;
+}
 
-void TLanguageWindows::ShowDefaultError(const QString &Default) { QlxMessageDlg(Default, mtError, mbOK); }
+void TLanguageWindows::ShowDefaultError(const QString &Default)
+{
+    QlxMessageDlg(Default, mtError, mbOK);
+}
 
 bool TLanguageWindows::AskText(const QString &Caption, const QString &Prompt, QString &Text, const QString &Separator)
 {
@@ -48,7 +53,10 @@ bool TLanguageWindows::AskYesNo(const QString &Text, bool Warning)
     return QlxMessageDlg(Text, Warning ? mtWarning : mtInformation, mbYesNo) == mrYes;
 }
 
-void TLanguageWindows::ShowInformation(const QString &Text) { QlxMessageDlg(Text, mtInformation, mbOK); }
+void TLanguageWindows::ShowInformation(const QString &Text)
+{
+    QlxMessageDlg(Text, mtInformation, mbOK);
+}
 
 void TLanguageWindows::TranslateAllForms()
 {

@@ -20,8 +20,7 @@ QString JoinMemoLines(const QString &Text, const QString &Separator)
     return result;
 }
 
-TFMemoQuery::TFMemoQuery(const QString &Caption, const QString &Prompt, const QString &Text,
-                         QWidget *Parent)
+TFMemoQuery::TFMemoQuery(const QString &Caption, const QString &Prompt, const QString &Text, QWidget *Parent)
     : QDialog(Parent)
 {
     setObjectName(QStringLiteral("MemoQuery"));

@@ -14,8 +14,7 @@ class TFMemoQuery : public QDialog
 {
     Q_OBJECT
 public:
-    TFMemoQuery(const QString &Caption, const QString &Prompt, const QString &Text,
-                QWidget *Parent = nullptr);
+    TFMemoQuery(const QString &Caption, const QString &Prompt, const QString &Text, QWidget *Parent = nullptr);
     QPlainTextEdit *Memo() const { return FMemo; }
     // The memo's text joined with Separator.
     QString Result(const QString &Separator) const;

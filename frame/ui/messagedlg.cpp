@@ -46,11 +46,16 @@ const int PlaceLeft[3] = {8, 95, 181};
 QStyle::StandardPixmap iconFor(TMsgDlgType Type)
 {
     switch (Type) {
-    case mtWarning: return QStyle::SP_MessageBoxWarning;
-    case mtError: return QStyle::SP_MessageBoxCritical;
-    case mtInformation: return QStyle::SP_MessageBoxInformation;
-    case mtConfirmation: return QStyle::SP_MessageBoxQuestion;
-    case mtCustom: break;
+    case mtWarning:
+        return QStyle::SP_MessageBoxWarning;
+    case mtError:
+        return QStyle::SP_MessageBoxCritical;
+    case mtInformation:
+        return QStyle::SP_MessageBoxInformation;
+    case mtConfirmation:
+        return QStyle::SP_MessageBoxQuestion;
+    case mtCustom:
+        break;
     }
     return QStyle::SP_CustomBase;
 }
@@ -68,8 +73,8 @@ int TFMessageDlg::WidthForMessage(int Length, int AvailableWidth)
     return width;
 }
 
-TFMessageDlg::TFMessageDlg(const QString &Msg, TMsgDlgType Type, TMsgDlgButtons Buttons,
-                           const QString &Caption, QWidget *Parent)
+TFMessageDlg::TFMessageDlg(const QString &Msg, TMsgDlgType Type, TMsgDlgButtons Buttons, const QString &Caption,
+                           QWidget *Parent)
     : QDialog(Parent)
 {
     setObjectName(QStringLiteral("MessageDlg"));

@@ -15,8 +15,8 @@ class TFMessageDlg : public QDialog
 public:
     static constexpr int DesignedWidth = 311;
 
-    TFMessageDlg(const QString &Msg, TMsgDlgType Type, TMsgDlgButtons Buttons,
-                 const QString &Caption, QWidget *Parent = nullptr);
+    TFMessageDlg(const QString &Msg, TMsgDlgType Type, TMsgDlgButtons Buttons, const QString &Caption,
+                 QWidget *Parent = nullptr);
 
     // Window width for a message of Length characters on a screen AvailableWidth pixels wide.
     static int WidthForMessage(int Length, int AvailableWidth);

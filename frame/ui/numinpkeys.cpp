@@ -2,7 +2,10 @@
 #include "frame/ui/numinpkeys.h"
 
 namespace {
-bool isSign(QChar c) { return c == QLatin1Char('+') || c == QLatin1Char('-'); }
+bool isSign(QChar c)
+{
+    return c == QLatin1Char('+') || c == QLatin1Char('-');
+}
 
 void insertAt(TNumEditState &State, QChar c)
 {

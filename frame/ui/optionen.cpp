@@ -43,8 +43,7 @@ QLineEdit *edit(const QString &Name, int MaxLength, QWidget *Parent)
 }
 } // namespace
 
-TFOptionen::TFOptionen(TOptions *Shared, QWidget *Parent)
-    : TQuellixForm(Parent)
+TFOptionen::TFOptionen(TOptions *Shared, QWidget *Parent) : TQuellixForm(Parent)
 {
     if (Shared) {
         FOpt = Shared;
@@ -67,7 +66,8 @@ TFOptionen::TFOptionen(TOptions *Shared, QWidget *Parent)
     FInstitut = edit(QStringLiteral("edInstitut"), 40, customer);
     customerForm->addRow(label(QStringLiteral("lblInstitut"), QStringLiteral("Institution"), customer), FInstitut);
     FAbteilung = edit(QStringLiteral("edAbteilung"), 40, customer);
-    customerForm->addRow(label(QStringLiteral("lblAbteilung"), QStringLiteral("Name der Abteilung"), customer), FAbteilung);
+    customerForm->addRow(label(QStringLiteral("lblAbteilung"), QStringLiteral("Name der Abteilung"), customer),
+                         FAbteilung);
     FStrasse = edit(QStringLiteral("edStrasse"), 0, customer);
     FPLZOrt = edit(QStringLiteral("edPLZOrt"), 0, customer);
     auto *streetRow = new QHBoxLayout;

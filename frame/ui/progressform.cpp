@@ -12,8 +12,7 @@
 #include <QScreen>
 #include <cmath>
 
-TFProgressform::TFProgressform(QWidget *Parent)
-    : TQuellixForm(Parent)
+TFProgressform::TFProgressform(QWidget *Parent) : TQuellixForm(Parent)
 {
     setObjectName(QStringLiteral("FProgressform"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
@@ -64,15 +63,30 @@ void TFProgressform::SetLevels(int Levels)
     FList[0]->setVisible(two);
 }
 
-QString TFProgressform::Title() const { return FTitle->text(); }
+QString TFProgressform::Title() const
+{
+    return FTitle->text();
+}
 
-void TFProgressform::SetTitle(const QString &Title) { FTitle->setText(Title); }
+void TFProgressform::SetTitle(const QString &Title)
+{
+    FTitle->setText(Title);
+}
 
-bool TFProgressform::HandleCancelButton() const { return !FCancel->isHidden(); }
+bool TFProgressform::HandleCancelButton() const
+{
+    return !FCancel->isHidden();
+}
 
-void TFProgressform::SetHandleCancelButton(bool Show) { FCancel->setVisible(Show); }
+void TFProgressform::SetHandleCancelButton(bool Show)
+{
+    FCancel->setVisible(Show);
+}
 
-double TFProgressform::GetProgress(int Level) const { return Level == 2 ? FProgress[1] : FProgress[0]; }
+double TFProgressform::GetProgress(int Level) const
+{
+    return Level == 2 ? FProgress[1] : FProgress[0];
+}
 
 void TFProgressform::Progress(const QString &Text, bool &Cancelled, int Level, double Percent)
 {

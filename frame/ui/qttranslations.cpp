@@ -8,9 +8,7 @@
 #include <QLocale>
 #include <QTranslator>
 
-TQtTranslations::TQtTranslations(TAppLanguage &Language, QObject *Parent)
-    : QObject(Parent)
-    , FLanguage(Language)
+TQtTranslations::TQtTranslations(TAppLanguage &Language, QObject *Parent) : QObject(Parent), FLanguage(Language)
 {
     connect(&Language, &TAppLanguage::OnLanguageChanged, this, &TQtTranslations::follow);
     follow();

@@ -39,8 +39,7 @@ void QlxFormWriteBack(QWidget *Form)
         windows->RestoreForm(Form);
 }
 
-TQuellixForm::TQuellixForm(QWidget *Parent)
-    : QDialog(Parent)
+TQuellixForm::TQuellixForm(QWidget *Parent) : QDialog(Parent)
 {
 }
 
@@ -50,9 +49,15 @@ TQuellixForm::~TQuellixForm()
         QlxFormWriteBack(this);
 }
 
-quint32 TQuellixForm::ResourcesLoadedForLang() const { return FormTranslator::ResourcesLoadedForLang(this); }
+quint32 TQuellixForm::ResourcesLoadedForLang() const
+{
+    return FormTranslator::ResourcesLoadedForLang(this);
+}
 
-int TQuellixForm::GetFormsCount() { return TQlxFormList::Instance().Count(); }
+int TQuellixForm::GetFormsCount()
+{
+    return TQlxFormList::Instance().Count();
+}
 
 void TQuellixForm::FinishCreate()
 {

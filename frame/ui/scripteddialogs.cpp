@@ -5,13 +5,18 @@
 
 #include <QDialog>
 
-TScriptedDialogs::TScriptedDialogs() { FPrevious = SetDialogProvider(this); }
+TScriptedDialogs::TScriptedDialogs()
+{
+    FPrevious = SetDialogProvider(this);
+}
 
-TScriptedDialogs::~TScriptedDialogs() { SetDialogProvider(FPrevious); }
+TScriptedDialogs::~TScriptedDialogs()
+{
+    SetDialogProvider(FPrevious);
+}
 
 namespace {
-template <typename A, typename K>
-A answerOf(K Kind, int Result, bool Ok, QStringList Files, QColor Color = QColor())
+template <typename A, typename K> A answerOf(K Kind, int Result, bool Ok, QStringList Files, QColor Color = QColor())
 {
     A answer;
     answer.Kind = Kind;
@@ -23,9 +28,15 @@ A answerOf(K Kind, int Result, bool Ok, QStringList Files, QColor Color = QColor
 }
 } // namespace
 
-void TScriptedDialogs::AnswerMessage(int Result) { FAnswers.append(answerOf<TAnswer>(ak_Message, Result, true, {})); }
+void TScriptedDialogs::AnswerMessage(int Result)
+{
+    FAnswers.append(answerOf<TAnswer>(ak_Message, Result, true, {}));
+}
 
-void TScriptedDialogs::AnswerText(bool Ok, const QString &Text) { FAnswers.append(answerOf<TAnswer>(ak_Text, 0, Ok, {Text})); }
+void TScriptedDialogs::AnswerText(bool Ok, const QString &Text)
+{
+    FAnswers.append(answerOf<TAnswer>(ak_Text, 0, Ok, {Text}));
+}
 
 void TScriptedDialogs::AnswerFile(const QString &FileName)
 {
@@ -124,7 +135,7 @@ QString TScriptedDialogs::OpenFileName(QWidget *, const QString &Caption, const 
 {
     TAnswer answer;
     return take(question(dk_OpenFile, Caption, QString(), Dir, Filter), ak_File, answer) ? answer.Files.value(0)
-                                                                                          : QString();
+                                                                                         : QString();
 }
 
 QStringList TScriptedDialogs::OpenFileNames(QWidget *, const QString &Caption, const QString &Dir,
@@ -136,7 +147,7 @@ QStringList TScriptedDialogs::OpenFileNames(QWidget *, const QString &Caption, c
 }
 
 QString TScriptedDialogs::SaveFileName(QWidget *, const QString &Caption, const QString &Dir, const QString &Filter,
-                                      bool ConfirmOverwrite)
+                                       bool ConfirmOverwrite)
 {
     TAsked asked = question(dk_SaveFile, Caption, QString(), Dir, Filter);
     asked.ConfirmOverwrite = ConfirmOverwrite;

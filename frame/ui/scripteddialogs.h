@@ -11,15 +11,24 @@
 class TScriptedDialogs final : public TDialogProvider
 {
 public:
-    enum TKind { dk_Message, dk_MemoQuery, dk_InputQuery, dk_OpenFile, dk_OpenFiles, dk_SaveFile,
-                 dk_Directory, dk_Color, dk_Modal };
+    enum TKind {
+        dk_Message,
+        dk_MemoQuery,
+        dk_InputQuery,
+        dk_OpenFile,
+        dk_OpenFiles,
+        dk_SaveFile,
+        dk_Directory,
+        dk_Color,
+        dk_Modal
+    };
 
     struct TAsked
     {
         TKind Kind = dk_Message;
         QString Caption;
-        QString Text;          // message or prompt
-        QString Preset;        // text given to a query
+        QString Text;   // message or prompt
+        QString Preset; // text given to a query
         TMsgDlgType Type = mtCustom;
         TMsgDlgButtons Buttons = 0;
         QString Dir;
@@ -36,7 +45,7 @@ public:
     void AnswerMessage(int Result);
     // For memo queries Text is what the user typed (line breaks become the separator).
     void AnswerText(bool Ok, const QString &Text = QString());
-    void AnswerFile(const QString &FileName);          // open, save or folder; empty = cancel
+    void AnswerFile(const QString &FileName); // open, save or folder; empty = cancel
     void AnswerFiles(const QStringList &FileNames);
     void AnswerColor(bool Ok, const QColor &Color = QColor());
     // For a window shown modally: Act fills its fields or presses its buttons and returns the

@@ -3,8 +3,7 @@
 
 #include <QFocusEvent>
 
-TCustomTimeInp::TCustomTimeInp(QWidget *Parent)
-    : QLineEdit(Parent)
+TCustomTimeInp::TCustomTimeInp(QWidget *Parent) : QLineEdit(Parent)
 {
     setInputMask(QStringLiteral("00:00:00; "));
     refresh();
@@ -15,8 +14,8 @@ void TCustomTimeInp::refresh()
 {
     auto two = [](int Value) { return QString::number(Value).rightJustified(2, QLatin1Char('0')); };
     // The mask grows for more than 99 hours, so the text is never cut.
-    const QString mask = QString(std::max<int>(2, QString::number(FHours).size()), QLatin1Char('0')) +
-                         QStringLiteral(":00:00; ");
+    const QString mask =
+        QString(std::max<int>(2, QString::number(FHours).size()), QLatin1Char('0')) + QStringLiteral(":00:00; ");
     if (inputMask() != mask)
         setInputMask(mask);
     setText(two(FHours) + QLatin1Char(':') + two(FMinutes) + QLatin1Char(':') + two(FSeconds));

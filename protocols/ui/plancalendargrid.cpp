@@ -30,7 +30,8 @@ public:
         const QRect r = Option.rect;
         Painter->save();
         Painter->fillRect(r, (Option.state & QStyle::State_Selected) ? QColor(192, 192, 192) : QColor(Qt::white));
-        Painter->fillRect(QRect(r.left() + 8, r.top() + 3, 4, r.height() - 6), ColorFromBGR(FList->ZoneColor(Index.row())));
+        Painter->fillRect(QRect(r.left() + 8, r.top() + 3, 4, r.height() - 6),
+                          ColorFromBGR(FList->ZoneColor(Index.row())));
         QFont font = Option.font;
         font.setPointSize(12);
         Painter->setFont(font);
@@ -60,7 +61,9 @@ public:
         const QString text = Index.data().toString();
         const bool selected = Option.state & QStyle::State_Selected;
         Painter->save();
-        Painter->fillRect(r, Index.row() == 0 ? QColor(0xe6, 0xeb, 0xf1) : selected ? QColor(0xc6, 0xdc, 0xef) : QColor(Qt::white));
+        Painter->fillRect(r, Index.row() == 0 ? QColor(0xe6, 0xeb, 0xf1)
+                             : selected       ? QColor(0xc6, 0xdc, 0xef)
+                                              : QColor(Qt::white));
         if (Index.row() >= 1 && Index.column() == CalendarZoneColumn) {
             const TTB *zone = FGrid->Plan() ? FGrid->Plan()->ZoneAt(Index.data(CalendarZoneRole).toInt() - 1) : nullptr;
             if (zone) {
@@ -129,8 +132,7 @@ private:
 
 } // namespace
 
-TZoneList::TZoneList(QWidget *Parent)
-    : QListWidget(Parent)
+TZoneList::TZoneList(QWidget *Parent) : QListWidget(Parent)
 {
     setItemDelegate(new TZoneListDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -153,8 +155,7 @@ QMimeData *TZoneList::mimeData(const QList<QListWidgetItem *> &Items) const
     return data;
 }
 
-TCalendarGrid::TCalendarGrid(QWidget *Parent)
-    : QTableWidget(Parent)
+TCalendarGrid::TCalendarGrid(QWidget *Parent) : QTableWidget(Parent)
 {
     StyleGrid(this);
     horizontalHeader()->setVisible(false);
@@ -236,7 +237,8 @@ bool TCalendarGrid::DropZone(int Row, int Zone)
 
 void TCalendarGrid::keyPressEvent(QKeyEvent *Event)
 {
-    if ((Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) && state() != QAbstractItemView::EditingState) {
+    if ((Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) &&
+        state() != QAbstractItemView::EditingState) {
         emit calendarLeft();
         Event->accept();
         return;

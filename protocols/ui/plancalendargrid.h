@@ -23,7 +23,11 @@ class TZoneList : public QListWidget
 public:
     explicit TZoneList(QWidget *Parent = nullptr);
     // The zone colours the rows are drawn with, in list order (blue-green-red).
-    void SetZoneColors(const QList<int> &Colors) { FColors = Colors; viewport()->update(); }
+    void SetZoneColors(const QList<int> &Colors)
+    {
+        FColors = Colors;
+        viewport()->update();
+    }
     int ZoneColor(int Row) const { return FColors.value(Row, 0xFFFFFF); }
 
 protected:
@@ -40,7 +44,11 @@ class TCalendarGrid : public QTableWidget
 public:
     explicit TCalendarGrid(QWidget *Parent = nullptr);
     // The plan whose zones name and colour the zone cells (not owned).
-    void SetPlan(const TTrainingprofile *Plan) { FPlan = Plan; viewport()->update(); }
+    void SetPlan(const TTrainingprofile *Plan)
+    {
+        FPlan = Plan;
+        viewport()->update();
+    }
     const TTrainingprofile *Plan() const { return FPlan; }
 
     // Puts zone Zone into the zone cell of Row as a drop does; false when the cell takes none.

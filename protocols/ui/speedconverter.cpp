@@ -23,8 +23,7 @@ const char *const TagProperty = "tag";
 const QColor SourceSpeedColor(255, 128, 0); // orange
 const QColor SourceTimeColor(0, 255, 0);    // lime
 
-template <typename T>
-T *named(T *Widget, const char *Name)
+template <typename T> T *named(T *Widget, const char *Name)
 {
     Widget->setObjectName(QString::fromLatin1(Name));
     return Widget;
@@ -44,8 +43,7 @@ TSpeedUnit unitOf(const QWidget *Input)
 
 } // namespace
 
-TFSpeedConverter::TFSpeedConverter(QWidget *Parent)
-    : TQuellixForm(Parent)
+TFSpeedConverter::TFSpeedConverter(QWidget *Parent) : TQuellixForm(Parent)
 {
     setObjectName(QStringLiteral("FSpeedConverter"));
     setWindowTitle(QStringLiteral("Speed Converter - Tervalo"));
@@ -57,12 +55,20 @@ TFSpeedConverter::TFSpeedConverter(QWidget *Parent)
     big.setBold(true);
     heading->setFont(big);
     layout->addWidget(heading);
-    layout->addWidget(named(new QLabel(QStringLiteral("Konvertierung von Zielgeschwindigkeiten und Rundenzeiten"), this),
-                            "lblSubHeading"));
+    layout->addWidget(named(
+        new QLabel(QStringLiteral("Konvertierung von Zielgeschwindigkeiten und Rundenzeiten"), this), "lblSubHeading"));
 
     auto *speeds = named(new QGroupBox(QStringLiteral("Geschwindigkeiten"), this), "gbSpeeds");
     auto *speedGrid = new QGridLayout(speeds);
-    const struct { TNumInp **Input; const char *Name; const char *Label; const char *LabelName; int Decimals; TSpeedUnit Unit; } inputs[] = {
+    const struct
+    {
+        TNumInp **Input;
+        const char *Name;
+        const char *Label;
+        const char *LabelName;
+        int Decimals;
+        TSpeedUnit Unit;
+    } inputs[] = {
         {&kmhInp, "kmhInp", "km/h", "lblKmh", 2, ts_kmh},
         {&msInp, "msInp", "m/s", "lblMs", 4, ts_ms},
         {&mhInp, "mhInp", "miles/h", "lblMph", 2, ts_mh},
@@ -97,7 +103,14 @@ TFSpeedConverter::TFSpeedConverter(QWidget *Parent)
     QStringList labels;
     for (int u = ts_25; u <= ts_mar; ++u)
         labels << SpeedUnitLabel(TSpeedUnit(u));
-    const struct { TTimeInp **Time; QComboBox **Box; const char *TimeName; const char *BoxName; TSpeedUnit Preselect; } rows[] = {
+    const struct
+    {
+        TTimeInp **Time;
+        QComboBox **Box;
+        const char *TimeName;
+        const char *BoxName;
+        TSpeedUnit Preselect;
+    } rows[] = {
         {&TimeInp1, &ComboBox1, "TimeInp1", "ComboBox1", ts_1000},
         {&TimeInp2, &ComboBox2, "TimeInp2", "ComboBox2", ts_10000},
         {&TimeInp3, &ComboBox3, "TimeInp3", "ComboBox3", ts_mar},
@@ -239,6 +252,15 @@ void TFSpeedConverter::preset(TNumInp *Input, double Value)
     Convert();
 }
 
-void TFSpeedConverter::Presetkmh(double Value) { preset(kmhInp, Value); }
-void TFSpeedConverter::Presetmph(double Value) { preset(mhInp, Value); }
-void TFSpeedConverter::Presetms(double Value) { preset(msInp, Value); }
+void TFSpeedConverter::Presetkmh(double Value)
+{
+    preset(kmhInp, Value);
+}
+void TFSpeedConverter::Presetmph(double Value)
+{
+    preset(mhInp, Value);
+}
+void TFSpeedConverter::Presetms(double Value)
+{
+    preset(msInp, Value);
+}

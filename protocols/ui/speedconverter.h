@@ -18,7 +18,10 @@ class TFSpeedConverter : public TQuellixForm
 public:
     explicit TFSpeedConverter(QWidget *Parent = nullptr);
 
-    double GetSpeed(TSpeedUnit Source, TSpeedUnit Target, double Value) const { return ::GetSpeed(Source, Target, Value); }
+    double GetSpeed(TSpeedUnit Source, TSpeedUnit Target, double Value) const
+    {
+        return ::GetSpeed(Source, Target, Value);
+    }
     // The source converted into Target.
     double GetSelectedSpeed(TSpeedUnit Target) const { return ::GetSpeed(FSourceUnit, Target, FSourceValue); }
     // Makes that speed field the source, sets its value and converts.

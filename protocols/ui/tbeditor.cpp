@@ -35,8 +35,7 @@ namespace {
 
 const QDate DayZero(1899, 12, 30);
 
-template <typename T>
-T *named(T *Widget, const char *Name)
+template <typename T> T *named(T *Widget, const char *Name)
 {
     Widget->setObjectName(QString::fromLatin1(Name));
     return Widget;
@@ -66,8 +65,7 @@ QDate dateOf(double Day)
 
 } // namespace
 
-TFTBEditor::TFTBEditor(QWidget *Parent)
-    : TQuellixForm(Parent)
+TFTBEditor::TFTBEditor(QWidget *Parent) : TQuellixForm(Parent)
 {
     setObjectName(QStringLiteral("FTBEditor"));
     setWindowTitle(QStringLiteral("Trainingsplan Editor"));
@@ -164,7 +162,8 @@ QWidget *TFTBEditor::createZoneArea()
     btnColor = button(area, "btnColor", QString());
     btnColor->setFixedWidth(60);
     fields->addWidget(btnColor, r++, 3);
-    fields->addWidget(label(area, "lblDescription", QStringLiteral("Beschreibung des Trainingsbereiches")), r++, 0, 1, 5);
+    fields->addWidget(label(area, "lblDescription", QStringLiteral("Beschreibung des Trainingsbereiches")), r++, 0, 1,
+                      5);
     memTBDescription = named(new QPlainTextEdit(area), "memTBDescription");
     memTBDescription->setMaximumHeight(70);
     fields->addWidget(memTBDescription, r++, 0, 1, 5);
@@ -233,11 +232,14 @@ QWidget *TFTBEditor::createCalendarArea()
 
     PopupMenu1 = new QMenu(StringGrid1);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    QAction *insert = PopupMenu1->addAction(Translate(QStringLiteral("Tag einfügen"), QStringLiteral("TBEditor_InsertDay")));
+    QAction *insert =
+        PopupMenu1->addAction(Translate(QStringLiteral("Tag einfügen"), QStringLiteral("TBEditor_InsertDay")));
     insert->setObjectName(QStringLiteral("Tageinfgen1"));
-    QAction *remove = PopupMenu1->addAction(Translate(QStringLiteral("Tag löschen"), QStringLiteral("TBEditor_DeleteDay")));
+    QAction *remove =
+        PopupMenu1->addAction(Translate(QStringLiteral("Tag löschen"), QStringLiteral("TBEditor_DeleteDay")));
     remove->setObjectName(QStringLiteral("Taglschen1"));
-    QAction *clear = PopupMenu1->addAction(Translate(QStringLiteral("Training entfernen"), QStringLiteral("TBEditor_RemoveTraining")));
+    QAction *clear = PopupMenu1->addAction(
+        Translate(QStringLiteral("Training entfernen"), QStringLiteral("TBEditor_RemoveTraining")));
     clear->setObjectName(QStringLiteral("Trainingentfernen1"));
     connect(insert, &QAction::triggered, this, &TFTBEditor::insertDay);
     connect(remove, &QAction::triggered, this, &TFTBEditor::deleteDay);
@@ -338,9 +340,10 @@ void TFTBEditor::SaveIntermediate()
 
 void TFTBEditor::RestoreClicked()
 {
-    if (Dialogs().MessageDlg(Translate(QStringLiteral("Sind Sie sicher, dass Sie den Trainingsplan wiederherstellen möchten ?"),
-                                       QStringLiteral("TBEditor_RestoreTP")),
-                             mtWarning, mbYesNo, QString()) != mrYes)
+    if (Dialogs().MessageDlg(
+            Translate(QStringLiteral("Sind Sie sicher, dass Sie den Trainingsplan wiederherstellen möchten ?"),
+                      QStringLiteral("TBEditor_RestoreTP")),
+            mtWarning, mbYesNo, QString()) != mrYes)
         return;
     {
         const QSignalBlocker block(StringGrid1);
@@ -411,8 +414,8 @@ void TFTBEditor::zoneToFields()
     cbBase->setCurrentIndex(actTB ? f.Base : -1);
     FColor = f.Color;
     btnColor->setStyleSheet(QStringLiteral("background: %1;").arg(ColorFromBGR(FColor).name()));
-    for (QWidget *w : std::initializer_list<QWidget *>{EdTBName, memTBDescription, seMin, seMax, cbBezug, cbOrientierung,
-                                                       cbBase, btnColor, btnDelTB})
+    for (QWidget *w : std::initializer_list<QWidget *>{EdTBName, memTBDescription, seMin, seMax, cbBezug,
+                                                       cbOrientierung, cbBase, btnColor, btnDelTB})
         w->setEnabled(actTB != nullptr);
     FFilling = false;
     showIllustration();

@@ -45,9 +45,9 @@ public:
     // Actions of the buttons, also called by tests.
     void AddZoneClicked();
     void DeleteZoneClicked();
-    void SaveIntermediate();   // "Zwischenspeichern"
-    void RestoreClicked();     // "Wiederherstellen"
-    void TodayClicked();       // "Heute"
+    void SaveIntermediate(); // "Zwischenspeichern"
+    void RestoreClicked();   // "Wiederherstellen"
+    void TodayClicked();     // "Heute"
     // Calendar to plan; false (message shown, plan unchanged) for an unusable day count.
     bool CalendarToPlan();
     void RebuildCalendar();

@@ -5,8 +5,7 @@
 
 #include <QPainter>
 
-TZoneIllustrationView::TZoneIllustrationView(QWidget *Parent)
-    : QWidget(Parent)
+TZoneIllustrationView::TZoneIllustrationView(QWidget *Parent) : QWidget(Parent)
 {
     setMinimumSize(220, 120);
 }

@@ -59,7 +59,8 @@ QList<TAppLanguage::TLanguageItem> offeredLanguages()
     QList<TAppLanguage::TLanguageItem> items;
     for (quint32 lcid : {NativeLanguage, quint32(1033)})
         if (const TLanguageEntry *e = FindLanguage(lcid))
-            items.append({e->NativeLanguageName() + QStringLiteral(" (") + e->NativeCountryName() + QLatin1Char(')'), lcid});
+            items.append(
+                {e->NativeLanguageName() + QStringLiteral(" (") + e->NativeCountryName() + QLatin1Char(')'), lcid});
     return items;
 }
 
@@ -184,8 +185,9 @@ void TFPrintForm::SetSinglePrint(bool Single)
 
 void TFPrintForm::FormShow()
 {
-    setWindowTitle(FSinglePrint ? Translate(QStringLiteral("Einzelausdruck"), QStringLiteral("PrintForm_Singleprint"))
-                                : Translate(QStringLiteral("Multianalyse Ausdruck"), QStringLiteral("PrintForm_Multiprint")));
+    setWindowTitle(FSinglePrint
+                       ? Translate(QStringLiteral("Einzelausdruck"), QStringLiteral("PrintForm_Singleprint"))
+                       : Translate(QStringLiteral("Multianalyse Ausdruck"), QStringLiteral("PrintForm_Multiprint")));
     FPrintDirectionDataGrid = pdLandscape;
     cbVertical->hide();
     FillTemplateList();
@@ -199,8 +201,8 @@ QString TFPrintForm::TemplateFolder() const
 void TFPrintForm::FillTemplateList()
 {
     const QString folder = TemplateFolder();
-    StatusPanel1->setText(Translate(QStringLiteral("Ordner"), QStringLiteral("General_Folder")) + QStringLiteral(" : ") +
-                          QDir::toNativeSeparators(folder));
+    StatusPanel1->setText(Translate(QStringLiteral("Ordner"), QStringLiteral("General_Folder")) +
+                          QStringLiteral(" : ") + QDir::toNativeSeparators(folder));
     const int previous = lbTemplates->currentRow();
     lbTemplates->clear();
     lbTemplates->addItems(ReportTemplateNames(folder));
@@ -298,7 +300,8 @@ void TFPrintForm::run(TPrintTarget Target)
         QPrintDialog dialog(&printer, this);
         dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
         if (Dialogs().ExecModal(dialog) == QDialog::Accepted && !PrintReportDocument(document, printer, charts))
-            Dialogs().MessageDlg(Translate(QStringLiteral("Der Bericht konnte nicht gedruckt werden."), QStringLiteral("Report_PrintFailed")),
+            Dialogs().MessageDlg(Translate(QStringLiteral("Der Bericht konnte nicht gedruckt werden."),
+                                           QStringLiteral("Report_PrintFailed")),
                                  mtError, mbOK, QString());
         break;
     }

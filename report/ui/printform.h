@@ -94,7 +94,7 @@ private:
     TPrintDirection FPrintDirectionDataGrid = pdLandscape;
     bool FPrinting = false;
     quint32 FLang = 0;
-    TReportSource FSource;  // what the preview's charts are drawn from
+    TReportSource FSource; // what the preview's charts are drawn from
     QStringList FProblems;
     QString FLastPdf;
     QTimer *FStartPreview = nullptr;

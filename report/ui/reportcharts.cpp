@@ -2,13 +2,13 @@
 #include "report/ui/reportcharts.h"
 
 #include "charts/chartview.h"
-#include "model/resulttable.h"
 #include "mainwindow/diagram_assessment.h"
 #include "mainwindow/diagram_lactate.h"
 #include "mainwindow/diagram_load.h"
 #include "mainwindow/diagram_style.h"
 #include "mainwindow/gridpaint.h"
 #include "mainwindow/piechart.h"
+#include "model/resulttable.h"
 #include "model/test.h"
 #include "model/tests.h"
 #include "model/unitcaptions.h"
@@ -17,12 +17,12 @@
 #include "frame/ui/dialogs.h"
 
 #include <QBuffer>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QCoreApplication>
 #include <QPaintDevice>
-#include <QResizeEvent>
 #include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QResizeEvent>
 #include <QSvgGenerator>
 #include <QSvgRenderer>
 
@@ -92,13 +92,14 @@ void plainComparisonChart(TChartView &Chart, const QList<const TTest *> &Tests)
         if (!test)
             continue;
         const QColor color = ColorFromBGR(TTests::TestColor(i));
-        const QString name = test->Header.Sportler + QLatin1Char(' ') +
-                             FormatUnitValue(mgu_Datetime, test->Header.Testdatum);
+        const QString name =
+            test->Header.Sportler + QLatin1Char(' ') + FormatUnitValue(mgu_Datetime, test->Header.Testdatum);
         const TTestCurves &curves = test->Curves();
         QCPGraph *la = Chart.addGraphSeries(QStringLiteral("Lac%1").arg(i), name, load, lactate);
         Diagram::SetCurveData(la, curves.LoadLactate);
         la->setPen(QPen(color, 2.5));
-        QCPGraph *hr = Chart.addGraphSeries(QStringLiteral("HR%1").arg(i), QStringLiteral("HR ") + name, load, heartRate);
+        QCPGraph *hr =
+            Chart.addGraphSeries(QStringLiteral("HR%1").arg(i), QStringLiteral("HR ") + name, load, heartRate);
         Diagram::SetCurveData(hr, curves.LoadHeartRate);
         hr->setPen(QPen(color, 1.5, Qt::DashLine));
         hr->removeFromLegend();
@@ -187,7 +188,8 @@ void PreviewChartPrint(QCustomPlot *Chart, const QString &Title, QWidget *Parent
     const QSize size = Chart->size().isValid() && Chart->width() > 100 ? Chart->size() : QSize(1024, 768);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [Chart, Title, size](QPrinter *Printer) {
         QPainter painter(Printer);
-        const QRectF page = Printer->pageRect(QPrinter::DevicePixel).translated(-Printer->pageRect(QPrinter::DevicePixel).topLeft());
+        const QRectF page =
+            Printer->pageRect(QPrinter::DevicePixel).translated(-Printer->pageRect(QPrinter::DevicePixel).topLeft());
         QFont font(QStringLiteral("DejaVu Sans"));
         font.setPointSizeF(14);
         font.setBold(true);
@@ -196,7 +198,8 @@ void PreviewChartPrint(QCustomPlot *Chart, const QString &Title, QWidget *Parent
         painter.drawText(QRectF(page.left(), page.top(), page.width(), titleHeight), Qt::AlignCenter, Title);
         const QRectF area(page.left(), page.top() + titleHeight, page.width(), page.height() - titleHeight);
         const QSizeF fitted = QSizeF(size).scaled(area.size(), Qt::KeepAspectRatio);
-        PaintChartVector(painter, QRectF(area.center().x() - fitted.width() / 2, area.top(), fitted.width(), fitted.height()),
+        PaintChartVector(painter,
+                         QRectF(area.center().x() - fitted.width() / 2, area.top(), fitted.width(), fitted.height()),
                          *Chart, size);
     });
     Dialogs().ExecModal(preview);

@@ -22,8 +22,9 @@ constexpr int kPdfResolution = 600;
 QPageLayout pageLayout(const TPageSetup &Page)
 {
     const QSizeF portrait = Page.Landscape ? QSizeF(Page.Height, Page.Width) : QSizeF(Page.Width, Page.Height);
-    return QPageLayout(QPageSize(portrait, QPageSize::Millimeter), Page.Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    return QPageLayout(QPageSize(portrait, QPageSize::Millimeter),
+                       Page.Landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                       QPageLayout::Millimeter);
 }
 
 void paintAll(QPainter &Painter, QPagedPaintDevice &Device, const TReportDocument &Document, const QRectF &Sheet,
@@ -69,7 +70,8 @@ bool WriteReportPdf(const TReportDocument &Document, const QString &FileName, co
     QSaveFile file(FileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit()) {
         if (Error)
-            *Error = Translate(QStringLiteral("%1 kann nicht geschrieben werden: %2"), QStringLiteral("Report_FileNotWritten"))
+            *Error = Translate(QStringLiteral("%1 kann nicht geschrieben werden: %2"),
+                               QStringLiteral("Report_FileNotWritten"))
                          .arg(QDir::toNativeSeparators(FileName), file.errorString());
         return false;
     }

@@ -192,7 +192,9 @@ public:
             P.fillRect(r, ColorFromBGR(c.Background));
             s.Bold = c.Row == 0;
             s.Color = c.FontColor >= 0 ? c.FontColor : E.Style.Color;
-            const int h = c.Align == ta_Center ? Qt::AlignHCenter : c.Align == ta_Right ? Qt::AlignRight : Qt::AlignLeft;
+            const int h = c.Align == ta_Center  ? Qt::AlignHCenter
+                          : c.Align == ta_Right ? Qt::AlignRight
+                                                : Qt::AlignLeft;
             const int v = c.VertAlign == 1 ? Qt::AlignVCenter : c.VertAlign == 2 ? Qt::AlignBottom : Qt::AlignTop;
             text(r.adjusted(pad, 0, -pad, 0), c.Lines.join(QLatin1Char('\n')), s, h | v);
             P.setPen(grid);
@@ -207,11 +209,21 @@ public:
         for (const TReportElement &e : page.Elements) {
             P.save();
             switch (e.Kind) {
-            case ek_Text: textElement(e); break;
-            case ek_Rect: rectElement(e); break;
-            case ek_Line: lineElement(e); break;
-            case ek_Image: imageElement(e); break;
-            case ek_Table: tableElement(e); break;
+            case ek_Text:
+                textElement(e);
+                break;
+            case ek_Rect:
+                rectElement(e);
+                break;
+            case ek_Line:
+                lineElement(e);
+                break;
+            case ek_Image:
+                imageElement(e);
+                break;
+            case ek_Table:
+                tableElement(e);
+                break;
             case ek_Chart:
                 if (Charts)
                     Charts(P, dev(e.Rect), e.ChartId);

@@ -25,7 +25,7 @@
 namespace {
 // Typing pauses this long before the preview is made again.
 constexpr int kRebuildDelay = 250;
-}
+} // namespace
 
 TFTemplateEditor::TFTemplateEditor(const QString &FileName, const TReportSource &Source, QWidget *Parent)
     : TQuellixForm(Parent), FFileName(FileName), FSource(Source)
@@ -117,9 +117,9 @@ void TFTemplateEditor::Rebuild()
     const int page = Preview->CurrentPage();
     Preview->SetDocument(document, ReportChartPainter(FSource));
     Preview->SetCurrentPage(page);
-    memProblems->setPlainText(FProblems.isEmpty()
-                                  ? Translate(QStringLiteral("Die Vorlage ist in Ordnung."), QStringLiteral("Report_TemplateOk"))
-                                  : FProblems.join(QLatin1Char('\n')));
+    memProblems->setPlainText(FProblems.isEmpty() ? Translate(QStringLiteral("Die Vorlage ist in Ordnung."),
+                                                              QStringLiteral("Report_TemplateOk"))
+                                                  : FProblems.join(QLatin1Char('\n')));
 }
 
 bool TFTemplateEditor::Save()
@@ -127,9 +127,10 @@ bool TFTemplateEditor::Save()
     QSaveFile file(FFileName);
     const QByteArray text = memTemplate->toPlainText().toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-        Dialogs().MessageDlg(Translate(QStringLiteral("%1 kann nicht geschrieben werden: %2"), QStringLiteral("Report_FileNotWritten"))
-                                 .arg(QDir::toNativeSeparators(FFileName), file.errorString()),
-                             mtError, mbOK, QString());
+        Dialogs().MessageDlg(
+            Translate(QStringLiteral("%1 kann nicht geschrieben werden: %2"), QStringLiteral("Report_FileNotWritten"))
+                .arg(QDir::toNativeSeparators(FFileName), file.errorString()),
+            mtError, mbOK, QString());
         return false;
     }
     memTemplate->document()->setModified(false);
@@ -139,9 +140,10 @@ bool TFTemplateEditor::Save()
 void TFTemplateEditor::done(int Result)
 {
     if (Modified()) {
-        const int answer = Dialogs().MessageDlg(
-            Translate(QStringLiteral("Die Vorlage wurde geändert. Änderungen speichern?"), QStringLiteral("Report_SaveTemplate")),
-            mtWarning, mbYesNoCancel, windowTitle());
+        const int answer =
+            Dialogs().MessageDlg(Translate(QStringLiteral("Die Vorlage wurde geändert. Änderungen speichern?"),
+                                           QStringLiteral("Report_SaveTemplate")),
+                                 mtWarning, mbYesNoCancel, windowTitle());
         if (answer == mrCancel || (answer == mrYes && !Save()))
             return;
     }

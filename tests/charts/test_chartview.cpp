@@ -60,8 +60,8 @@ private slots:
         QCOMPARE(lowerTime->range(), QCPRange(100, 700));
         // the lower rect starts below the end of the upper one
         QVERIFY(f.Chart.lowerRect()->rect().top() > f.Chart.mainRect()->rect().bottom());
-        const double share = double(f.Chart.mainRect()->outerRect().height())
-                             / (f.Chart.mainRect()->outerRect().height() + f.Chart.lowerRect()->outerRect().height());
+        const double share = double(f.Chart.mainRect()->outerRect().height()) /
+                             (f.Chart.mainRect()->outerRect().height() + f.Chart.lowerRect()->outerRect().height());
         QVERIFY2(share > 0.65 && share < 0.75, qPrintable(QString::number(share)));
         // a series of the lower rect is drawn over that rect's time axis (else it is clipped away)
         QCOMPARE(f.Chart.graph("SeriesLast")->keyAxis(), lowerTime);
@@ -155,7 +155,7 @@ private slots:
 
     void pointsNotDraggableLeaveTheLineFree()
     {
-        TFixture f; // points without drag mode
+        TFixture f;            // points without drag mode
         f.Line->setValue(300); // right over point 3
         f.Chart.replot();
         QSignalSpy moved(f.Line, &TChartLine::moved);

@@ -13,12 +13,12 @@
 #include "model/test.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QElapsedTimer>
 #include <QtTest>
 #include <sys/stat.h>
 
@@ -44,12 +44,20 @@ void evaluateHere(TTest &Test, const QString &File, int Model = -1)
 
 void comparePoint(const QJsonObject &Json, const TSchwelle &Point, const char *What)
 {
-    const std::pair<const char *, double> fields[] = {
-        {"Zeit", Point.Zeit}, {"Last", Point.Last}, {"HF", Point.HF}, {"Lactat", Point.Lactat},
-        {"VO2", Point.VO2}, {"Borg", double(Point.Borg)}, {"Device", double(Point.Device)}, {"Prot", Point.Prot}};
+    const std::pair<const char *, double> fields[] = {{"Zeit", Point.Zeit},
+                                                      {"Last", Point.Last},
+                                                      {"HF", Point.HF},
+                                                      {"Lactat", Point.Lactat},
+                                                      {"VO2", Point.VO2},
+                                                      {"Borg", double(Point.Borg)},
+                                                      {"Device", double(Point.Device)},
+                                                      {"Prot", Point.Prot}};
     for (const auto &[name, value] : fields)
         QVERIFY2(Json.value(QLatin1String(name)).toDouble() == value,
-                 qPrintable(QStringLiteral("%1.%2: %3 vs %4").arg(What, name).arg(Json.value(QLatin1String(name)).toDouble(), 0, 'g', 17).arg(value, 0, 'g', 17)));
+                 qPrintable(QStringLiteral("%1.%2: %3 vs %4")
+                                .arg(What, name)
+                                .arg(Json.value(QLatin1String(name)).toDouble(), 0, 'g', 17)
+                                .arg(value, 0, 'g', 17)));
     QCOMPARE(Json.size(), 22);
 }
 
@@ -60,10 +68,7 @@ class TestCliEvaluate : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        SetDecimalSeparator(QLatin1Char(','));
-    }
+    void initTestCase() { SetDecimalSeparator(QLatin1Char(',')); }
 
     // Every shipped example evaluates, with the numbers the main window's evaluation gives.
     void jsonOfTheShippedExamples()
@@ -195,7 +200,8 @@ private slots:
         QCOMPARE(results.size(), 3);
         const QJsonObject first = results.at(0).toObject();
         QCOMPARE(first.value("ok").toBool(), false);
-        QVERIFY2(first.value("error").toString().contains(QLatin1String("HRValue0=\"1a0\"")), qPrintable(first.value("error").toString()));
+        QVERIFY2(first.value("error").toString().contains(QLatin1String("HRValue0=\"1a0\"")),
+                 qPrintable(first.value("error").toString()));
         QVERIFY(results.at(1).toObject().value("ok").toBool());
         QVERIFY(results.at(2).toObject().value("error").toString().contains(QLatin1String("nowhere.itf")));
 
@@ -212,11 +218,14 @@ private slots:
         QTest::newRow("pipe as test") << QStringList{QStringLiteral("@pipe")} << "keine gewöhnliche Datei";
         QTest::newRow("folder as test") << QStringList{QStringLiteral("@")} << "keine gewöhnliche Datei";
         QTest::newRow("test above the size limit") << QStringList{QStringLiteral("@huge.itf")} << "zu groß";
-        QTest::newRow("damaged plan") << QStringList{QStringLiteral("--plan"), QStringLiteral("@kaputt.tpr"), QStringLiteral("#")}
+        QTest::newRow("damaged plan") << QStringList{QStringLiteral("--plan"), QStringLiteral("@kaputt.tpr"),
+                                                     QStringLiteral("#")}
                                       << "CountTZ";
-        QTest::newRow("empty plan file") << QStringList{QStringLiteral("--plan"), QStringLiteral("@leer.tpr"), QStringLiteral("#")}
+        QTest::newRow("empty plan file") << QStringList{QStringLiteral("--plan"), QStringLiteral("@leer.tpr"),
+                                                        QStringLiteral("#")}
                                          << "leer.tpr";
-        QTest::newRow("device as plan") << QStringList{QStringLiteral("--plan"), QStringLiteral("/dev/zero"), QStringLiteral("#")}
+        QTest::newRow("device as plan") << QStringList{QStringLiteral("--plan"), QStringLiteral("/dev/zero"),
+                                                       QStringLiteral("#")}
                                         << "/dev/zero";
     }
     void inputThatIsNoTestOrPlanIsRefused()
@@ -255,10 +264,13 @@ private slots:
     {
         QTest::addColumn<QStringList>("args");
         QTest::newRow("no file") << QStringList{QStringLiteral("--json")};
-        QTest::newRow("model out of range") << QStringList{QStringLiteral("--model"), QStringLiteral("5"), QStringLiteral("a.itf")};
-        QTest::newRow("model not a number") << QStringList{QStringLiteral("--model"), QStringLiteral("x"), QStringLiteral("a.itf")};
+        QTest::newRow("model out of range")
+            << QStringList{QStringLiteral("--model"), QStringLiteral("5"), QStringLiteral("a.itf")};
+        QTest::newRow("model not a number")
+            << QStringList{QStringLiteral("--model"), QStringLiteral("x"), QStringLiteral("a.itf")};
         QTest::newRow("unknown option") << QStringList{QStringLiteral("--csv"), QStringLiteral("a.itf")};
-        QTest::newRow("plan missing") << QStringList{QStringLiteral("--plan"), QStringLiteral("/nowhere.tpr"), QStringLiteral("a.itf")};
+        QTest::newRow("plan missing") << QStringList{QStringLiteral("--plan"), QStringLiteral("/nowhere.tpr"),
+                                                     QStringLiteral("a.itf")};
         QTest::newRow("plan without name") << QStringList{QStringLiteral("--plan")};
     }
     void badArguments()
@@ -351,12 +363,14 @@ private slots:
         TTestHome home;
         const QString good = shippedTests().value(0);
         const QString missing = home.File(QStringLiteral("nowhere.itf"));
-        const TRun run = runCli({QStringLiteral("evaluate"), QStringLiteral("--compare"), QStringLiteral("--json"), good, missing});
+        const TRun run =
+            runCli({QStringLiteral("evaluate"), QStringLiteral("--compare"), QStringLiteral("--json"), good, missing});
         QCOMPARE(run.ExitCode, 1);
         const QJsonObject result = QJsonDocument::fromJson(run.Out).object();
         QCOMPARE(result.value("rows").toArray().size(), 1);
         QCOMPARE(result.value("errors").toArray().size(), 1);
-        QVERIFY(result.value("errors").toArray().at(0).toObject().value("error").toString().contains(QLatin1String("nowhere.itf")));
+        QVERIFY(result.value("errors").toArray().at(0).toObject().value("error").toString().contains(
+            QLatin1String("nowhere.itf")));
 
         for (const QStringList &args : {QStringList{QStringLiteral("--compare")},
                                         QStringList{QStringLiteral("--compare"), QStringLiteral("--curves"), good}}) {
@@ -364,7 +378,8 @@ private slots:
             QCOMPARE(bad.ExitCode, 2);
             QVERIFY(bad.Out.isEmpty());
         }
-        QVERIFY(runCli({QStringLiteral("evaluate"), QStringLiteral("--compare"), QStringLiteral("--help")}).Out.contains("differences"));
+        QVERIFY(runCli({QStringLiteral("evaluate"), QStringLiteral("--compare"), QStringLiteral("--help")})
+                    .Out.contains("differences"));
     }
 };
 

@@ -11,14 +11,15 @@ namespace {
 QByteArray header(bool Treadmill)
 {
     return "Export\r\nBerg\r\nAnna\r\n01.02.1990\r\nweiblich\r\n61 kg\r\n170cm\r\n\r\n05.05.2024\r\n\r\n"
-           "Ergometer:\t"
-           + QByteArray(Treadmill ? "Laufband" : "Fahrrad") + "\r\n\r\n"
-           + "t\tWR\tHR\tVCO2\tVO2\tBF\tVE\tRER\tLa\tEE\tO2HR\tEQO2\tVT\tv\tGrade\tRPM\tRRs\tRRd\tCHO\tFAT\tPROT\r\n\r\n\r\n";
+           "Ergometer:\t" +
+           QByteArray(Treadmill ? "Laufband" : "Fahrrad") + "\r\n\r\n" +
+           "t\tWR\tHR\tVCO2\tVO2\tBF\tVE\tRER\tLa\tEE\tO2HR\tEQO2\tVT\tv\tGrade\tRPM\tRRs\tRRd\tCHO\tFAT\tPROT\r\n\r\n\r\n";
 }
 
 QByteArray mmss(int Seconds)
 {
-    return QByteArray::number(Seconds / 60).rightJustified(2, '0') + ":" + QByteArray::number(Seconds % 60).rightJustified(2, '0');
+    return QByteArray::number(Seconds / 60).rightJustified(2, '0') + ":" +
+           QByteArray::number(Seconds % 60).rightJustified(2, '0');
 }
 
 // A data line: time, load (column 2 or 14 on a treadmill), heart rate.
@@ -33,11 +34,14 @@ QByteArray row(int Seconds, double Load, bool Treadmill = false)
 
 QByteArray exportOf(const QList<QByteArray> &Data, bool Treadmill = false)
 {
-    return header(Treadmill) + Data.join("\r\n") + "\r\n\r\nZusammenfassung\r\n\r\nZeitmittelung\r\n"
-           + "a\tb\t300\r\nb\tc\t190\r\nc\td\t4000\r\nd\r\ne\tf\t150\r\n";
+    return header(Treadmill) + Data.join("\r\n") + "\r\n\r\nZusammenfassung\r\n\r\nZeitmittelung\r\n" +
+           "a\tb\t300\r\nb\tc\t190\r\nc\td\t4000\r\nd\r\ne\tf\t150\r\n";
 }
 
-std::vector<std::int32_t> ends(std::initializer_list<int> Rows) { return std::vector<std::int32_t>(Rows); }
+std::vector<std::int32_t> ends(std::initializer_list<int> Rows)
+{
+    return std::vector<std::int32_t>(Rows);
+}
 } // namespace
 
 class TestCpet : public QObject

@@ -28,7 +28,8 @@ QByteArray zipOf(const QList<QPair<QString, QByteArray>> &Parts)
         qFatal("cannot create a zip");
     for (const auto &part : Parts) {
         QuaZipFile file(&zip);
-        if (!file.open(QIODevice::WriteOnly, QuaZipNewInfo(part.first)) || file.write(part.second) != part.second.size())
+        if (!file.open(QIODevice::WriteOnly, QuaZipNewInfo(part.first)) ||
+            file.write(part.second) != part.second.size())
             qFatal("cannot write a zip part");
         file.close();
     }
@@ -96,14 +97,16 @@ private slots:
         QTest::addColumn<double>("hr");
         QTest::addColumn<double>("vo2");
         QTest::addColumn<double>("vco2");
-        QTest::newRow("Vyntus") << "carts/vyntus.txt" << int(cf_Vyntus) << 7 << 56 << 360 << false << 0.0 << 78.0 << 0.321 << 0.267;
-        QTest::newRow("Cortex") << "carts/cortex.xml" << int(cf_Cortex) << 13 << 9 << 70 << false << 0.0 << 53.0 << 0.1170524
-                                << 0.1209851;
-        QTest::newRow("COSMED") << "carts/cosmed.xlsx" << int(cf_Cosmed) << 10 << 30 << 120 << true << 12.0 << 0.0 << 0.5061618
-                                << 0.4409817;
-        QTest::newRow("ZAN") << "carts/zan_ramp" << int(cf_Zan) << 607 << 0 << 853 << true << 0.0 << 0.0 << 0.536 << 0.523;
-        QTest::newRow("ViaSys") << "cpet/ergometer_de.txt" << int(cf_ViaSys) << 27 << 0 << 780 << false << 0.0 << 70.0 << 0.4
-                                << 0.32;
+        QTest::newRow("Vyntus") << "carts/vyntus.txt" << int(cf_Vyntus) << 7 << 56 << 360 << false << 0.0 << 78.0
+                                << 0.321 << 0.267;
+        QTest::newRow("Cortex") << "carts/cortex.xml" << int(cf_Cortex) << 13 << 9 << 70 << false << 0.0 << 53.0
+                                << 0.1170524 << 0.1209851;
+        QTest::newRow("COSMED") << "carts/cosmed.xlsx" << int(cf_Cosmed) << 10 << 30 << 120 << true << 12.0 << 0.0
+                                << 0.5061618 << 0.4409817;
+        QTest::newRow("ZAN") << "carts/zan_ramp" << int(cf_Zan) << 607 << 0 << 853 << true << 0.0 << 0.0 << 0.536
+                             << 0.523;
+        QTest::newRow("ViaSys") << "cpet/ergometer_de.txt" << int(cf_ViaSys) << 27 << 0 << 780 << false << 0.0 << 70.0
+                                << 0.4 << 0.32;
     }
     void realExports()
     {
@@ -160,12 +163,12 @@ private slots:
         const TSchwelle *r = test.RawValue(12); // 0:01:10, warm-up at 50 W
         QCOMPARE(r->Last, 50.0);
         QCOMPARE(r->HF, 51.0);
-        QCOMPARE(r->VE, 17.4224);   // V'E L/min
-        QCOMPARE(r->VTex, 0.906);   // VT L
-        QCOMPARE(r->BF, 19.23);     // AF /min
+        QCOMPARE(r->VE, 17.4224); // V'E L/min
+        QCOMPARE(r->VTex, 0.906); // VT L
+        QCOMPARE(r->BF, 19.23);   // AF /min
         QCOMPARE(r->RER, 0.8812);
         QCOMPARE(r->EE, 3408.0405 / 24); // EU 142.0017 kcal/h, kept as kcal/d to four decimals
-        QCOMPARE(r->FAT, 0.0);      // "Fett" in g/h needs an energy factor: kept out
+        QCOMPARE(r->FAT, 0.0);           // "Fett" in g/h needs an energy factor: kept out
         QCOMPARE(r->CHO, 0.0);
 
         QVERIFY2(import.ImportViaSysFile(TestData("carts/cosmed.xlsx")), qPrintable(import.LastError()));
@@ -174,15 +177,15 @@ private slots:
         QCOMPARE(test.Header.Gewicht, 67.1);
         QCOMPARE(DateOfDayNumber(test.Header.GebDat), QDate(1987, 1, 13));
         QCOMPARE(DateOfDayNumber(test.Header.Testdatum), QDate(2015, 4, 11));
-        r = test.RawValue(4); // 01:10, the first row of the exercise phase
-        QCOMPARE(r->Last, 12.5);                // Speed Kmh
-        QCOMPARE(r->VE, 39.0);                  // VE L/min
-        QCOMPARE(r->BF, 30.0);                  // Af 1/min
-        QCOMPARE(r->RER, 0.91);                 // R
-        QCOMPARE(r->EQO2, 30.4);                // VE/VO2
-        QCOMPARE(r->Last2, 1.0);                // Grade % on a treadmill
-        QCOMPARE(r->EE, 8565.0 / 24);           // EEkc kcal/day
-        QCOMPARE(r->CHO, 5902.0 / 24);          // KH kcal/day
+        r = test.RawValue(4);          // 01:10, the first row of the exercise phase
+        QCOMPARE(r->Last, 12.5);       // Speed Kmh
+        QCOMPARE(r->VE, 39.0);         // VE L/min
+        QCOMPARE(r->BF, 30.0);         // Af 1/min
+        QCOMPARE(r->RER, 0.91);        // R
+        QCOMPARE(r->EQO2, 30.4);       // VE/VO2
+        QCOMPARE(r->Last2, 1.0);       // Grade % on a treadmill
+        QCOMPARE(r->EE, 8565.0 / 24);  // EEkc kcal/day
+        QCOMPARE(r->CHO, 5902.0 / 24); // KH kcal/day
         QCOMPARE(r->FAT, 2662.0 / 24);
         QCOMPARE(test.RawDataVBEndTime, 60 / 86400.0); // last warm-up row
 
@@ -194,13 +197,13 @@ private slots:
         QCOMPARE(DateOfDayNumber(test.Header.GebDat), QDate(1998, 10, 4));
         r = test.RawValue(19); // B20: 62.245 s, belt at 10.079 km/h
         QCOMPARE(r->Last, 10.079);
-        QCOMPARE(r->Last2, 1.0);       // Steig. 10 / 10 %
-        QCOMPARE(r->VTex, 0.653);      // Vex 653 / 1000 l
+        QCOMPARE(r->Last2, 1.0);  // Steig. 10 / 10 %
+        QCOMPARE(r->VTex, 0.653); // Vex 653 / 1000 l
         // One breath of tin + tex seconds, and VCO2 / VO2; the table keeps four decimals.
-        QCOMPARE(r->BF, 19.2678);  // 60 / (1.211 + 1.903)
-        QCOMPARE(r->VE, 12.5819);  // 0.653 l × 19.2678 / min
-        QCOMPARE(r->RER, 1.0274);  // 0.375 / 0.365
-        QCOMPARE(r->EE, 2671.0 / 24);  // Energie kcal/d
+        QCOMPARE(r->BF, 19.2678);     // 60 / (1.211 + 1.903)
+        QCOMPARE(r->VE, 12.5819);     // 0.653 l × 19.2678 / min
+        QCOMPARE(r->RER, 1.0274);     // 0.375 / 0.365
+        QCOMPARE(r->EE, 2671.0 / 24); // Energie kcal/d
         // [Start] Load=181 s: the main phase starts with B89 (181.35 s).
         QCOMPARE(test.RawDataVBEndTime, test.RawValue(87)->Zeit / 86400.0);
     }
@@ -212,29 +215,52 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("column");
         QTest::addColumn<double>("factor");
-        QTest::newRow("VO2 mL/min") << "V'O2" << "mL/min" << int(ck_value) << int(cc_vo2) << 1.0;
-        QTest::newRow("VO2 L/min STPD") << "V'O2 (STPD)" << "L/min" << int(ck_value) << int(cc_vo2) << 1000.0;
-        QTest::newRow("VCO2 l/min") << "VCO2" << "l/min" << int(ck_value) << int(cc_vco2) << 1000.0;
-        QTest::newRow("VO2 per kg") << "V'O2/kg" << "(mL/min)/kg" << int(ck_vo2PerKg) << int(cc_vo2) << 1.0;
-        QTest::newRow("VO2 per kg, l") << "VO2/Kg" << "L/min/Kg" << int(ck_vo2PerKg) << int(cc_vo2) << 1000.0;
-        QTest::newRow("VE mL/min") << "V'E" << "mL/min" << int(ck_value) << int(cc_ve) << 0.001;
-        QTest::newRow("VT in BTPS litres") << "VT" << "L(btps)" << int(ck_value) << int(cc_vtex) << 1.0;
-        QTest::newRow("VT mL") << "VTex" << "mL" << int(ck_value) << int(cc_vtex) << 0.001;
-        QTest::newRow("EE kcal/h") << "EEh" << "kcal/h" << int(ck_value) << int(cc_ee) << 24.0;
-        QTest::newRow("EE kcal/min") << "EEm" << "kcal/min" << int(ck_value) << int(cc_ee) << 1440.0;
-        QTest::newRow("EE kJ/h") << "EE" << "kJ/h" << int(ck_value) << int(cc_ee) << 24 / 4.1868;
-        QTest::newRow("speed Kmh*10") << "Speed" << "Kmh*10" << int(ck_value) << int(cc_speed) << 0.1;
-        QTest::newRow("speed m/s") << "v" << "m/s" << int(ck_value) << int(cc_speed) << 3.6;
-        QTest::newRow("heart rate bpm") << "HF" << "bpm" << int(ck_value) << int(cc_hr) << 1.0;
-        QTest::newRow("heart rate /min") << "HF" << "/min" << int(ck_value) << int(cc_hr) << 1.0;
-        QTest::newRow("RER without unit") << "R" << "---" << int(ck_value) << int(cc_rer) << 1.0;
-        QTest::newRow("blood pressure kPa") << "RRsys" << "kPa" << int(ck_value) << int(cc_psys) << 7.50062;
-        QTest::newRow("fat in grams stays out") << "FETT g/d" << "g/dag" << int(ck_none) << int(cc_none) << 1.0;
-        QTest::newRow("CHO in grams stays out") << "CHO" << "g/h" << int(ck_none) << int(cc_none) << 1.0;
-        QTest::newRow("load without unit stays out") << "Last" << "" << int(ck_none) << int(cc_none) << 1.0;
-        QTest::newRow("VO2 per speed stays out") << "V'O2/v" << "(ml/min)/(m/s)" << int(ck_none) << int(cc_none) << 1.0;
-        QTest::newRow("unknown title stays out") << "Lipide" << "kcal/d" << int(ck_none) << int(cc_none) << 1.0;
-        QTest::newRow("time") << "Tid" << "min" << int(ck_time) << int(cc_time) << 1.0;
+        QTest::newRow("VO2 mL/min") << "V'O2"
+                                    << "mL/min" << int(ck_value) << int(cc_vo2) << 1.0;
+        QTest::newRow("VO2 L/min STPD") << "V'O2 (STPD)"
+                                        << "L/min" << int(ck_value) << int(cc_vo2) << 1000.0;
+        QTest::newRow("VCO2 l/min") << "VCO2"
+                                    << "l/min" << int(ck_value) << int(cc_vco2) << 1000.0;
+        QTest::newRow("VO2 per kg") << "V'O2/kg"
+                                    << "(mL/min)/kg" << int(ck_vo2PerKg) << int(cc_vo2) << 1.0;
+        QTest::newRow("VO2 per kg, l") << "VO2/Kg"
+                                       << "L/min/Kg" << int(ck_vo2PerKg) << int(cc_vo2) << 1000.0;
+        QTest::newRow("VE mL/min") << "V'E"
+                                   << "mL/min" << int(ck_value) << int(cc_ve) << 0.001;
+        QTest::newRow("VT in BTPS litres") << "VT"
+                                           << "L(btps)" << int(ck_value) << int(cc_vtex) << 1.0;
+        QTest::newRow("VT mL") << "VTex"
+                               << "mL" << int(ck_value) << int(cc_vtex) << 0.001;
+        QTest::newRow("EE kcal/h") << "EEh"
+                                   << "kcal/h" << int(ck_value) << int(cc_ee) << 24.0;
+        QTest::newRow("EE kcal/min") << "EEm"
+                                     << "kcal/min" << int(ck_value) << int(cc_ee) << 1440.0;
+        QTest::newRow("EE kJ/h") << "EE"
+                                 << "kJ/h" << int(ck_value) << int(cc_ee) << 24 / 4.1868;
+        QTest::newRow("speed Kmh*10") << "Speed"
+                                      << "Kmh*10" << int(ck_value) << int(cc_speed) << 0.1;
+        QTest::newRow("speed m/s") << "v"
+                                   << "m/s" << int(ck_value) << int(cc_speed) << 3.6;
+        QTest::newRow("heart rate bpm") << "HF"
+                                        << "bpm" << int(ck_value) << int(cc_hr) << 1.0;
+        QTest::newRow("heart rate /min") << "HF"
+                                         << "/min" << int(ck_value) << int(cc_hr) << 1.0;
+        QTest::newRow("RER without unit") << "R"
+                                          << "---" << int(ck_value) << int(cc_rer) << 1.0;
+        QTest::newRow("blood pressure kPa") << "RRsys"
+                                            << "kPa" << int(ck_value) << int(cc_psys) << 7.50062;
+        QTest::newRow("fat in grams stays out") << "FETT g/d"
+                                                << "g/dag" << int(ck_none) << int(cc_none) << 1.0;
+        QTest::newRow("CHO in grams stays out") << "CHO"
+                                                << "g/h" << int(ck_none) << int(cc_none) << 1.0;
+        QTest::newRow("load without unit stays out") << "Last"
+                                                     << "" << int(ck_none) << int(cc_none) << 1.0;
+        QTest::newRow("VO2 per speed stays out") << "V'O2/v"
+                                                 << "(ml/min)/(m/s)" << int(ck_none) << int(cc_none) << 1.0;
+        QTest::newRow("unknown title stays out") << "Lipide"
+                                                 << "kcal/d" << int(ck_none) << int(cc_none) << 1.0;
+        QTest::newRow("time") << "Tid"
+                              << "min" << int(ck_time) << int(cc_time) << 1.0;
     }
     void unitConversions()
     {
@@ -265,8 +291,8 @@ private slots:
         QCOMPARE(r.ValueGrid.Cell(cc_vco2, 2), QString("2600"));
         QVERIFY2(r.DoImportFromBytes(vyntusTable("ID:\t7\n\n", titles, units, rows)), qPrintable(r.LastError()));
         QCOMPARE(r.ValueGrid.Cell(cc_vo2, 1), QString());
-        QVERIFY(r.DoImportFromBytes(vyntusTable("Weight:\t80 kg\n", titles + "\tVO2", units + "\tmL/min",
-                                                {"00:30\t100\t40.5\t2.5\t3000"})));
+        QVERIFY(r.DoImportFromBytes(
+            vyntusTable("Weight:\t80 kg\n", titles + "\tVO2", units + "\tmL/min", {"00:30\t100\t40.5\t2.5\t3000"})));
         QCOMPARE(r.ValueGrid.Cell(cc_vo2, 1), QString("3000"));
     }
 
@@ -276,20 +302,24 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QStringList>("fragments");
-        const QStringList tried{"ist kein CPET-Export", "ViaSys-Textexport", "Vyntus/SentrySuite-Textexport",
+        const QStringList tried{"ist kein CPET-Export",         "ViaSys-Textexport",    "Vyntus/SentrySuite-Textexport",
                                 "Cortex-MetaSoft-Export (XML)", "COSMED-Export (xlsx)", "ZAN-Export"};
-        QTest::newRow("13 lines of x") << QByteArray("x\n").repeated(13) << tried + QStringList{"Zeile 13 „x“ passt nicht"};
+        QTest::newRow("13 lines of x") << QByteArray("x\n").repeated(13)
+                                       << tried + QStringList{"Zeile 13 „x“ passt nicht"};
         QTest::newRow("training-plan template")
-            << FileBytes(QStringLiteral(TERVALO_SOURCE_DIR "/resources/Training Profiles/DEU/Radsport 5 Zonen IAS-IANS.tpr"))
+            << FileBytes(
+                   QStringLiteral(TERVALO_SOURCE_DIR "/resources/Training Profiles/DEU/Radsport 5 Zonen IAS-IANS.tpr"))
             << tried + QStringList{"Zeile 13", "keine Zeile mit Spaltentiteln"};
-        QTest::newRow("short text") << QByteArray("a\nb\n") << tried + QStringList{"Zeile 2 „b“", "endet vor den Spaltentiteln"};
+        QTest::newRow("short text") << QByteArray("a\nb\n")
+                                    << tried + QStringList{"Zeile 2 „b“", "endet vor den Spaltentiteln"};
         QTest::newRow("empty") << QByteArray() << tried + QStringList{"Die Datei ist leer."};
         QTest::newRow("other XML") << QByteArray("<?xml version=\"1.0\"?>\n<html><body/></html>")
                                    << tried + QStringList{"Zeile 1", "keine Excel-2003-Arbeitsmappe"};
-        QTest::newRow("zip without workbook")
-            << zipOf({{"word/document.xml", "<w/>"}}) << QStringList{"ist kein COSMED-Export (xlsx)", "xl/workbook.xml"};
-        QTest::newRow("workbook without table") << zipOf(partsOf(FileBytes(TestData("carts/cosmed.xlsx"))).mid(0, 4))
-                                                << QStringList{"ist kein COSMED-Export (xlsx)", "xl/worksheets/sheet1.xml"};
+        QTest::newRow("zip without workbook") << zipOf({{"word/document.xml", "<w/>"}})
+                                              << QStringList{"ist kein COSMED-Export (xlsx)", "xl/workbook.xml"};
+        QTest::newRow("workbook without table")
+            << zipOf(partsOf(FileBytes(TestData("carts/cosmed.xlsx"))).mid(0, 4))
+            << QStringList{"ist kein COSMED-Export (xlsx)", "xl/worksheets/sheet1.xml"};
         QTest::newRow("ini without data") << QByteArray("[person]\nname=A\n[parameter]\nP=1,1000,Zeit\n")
                                           << QStringList{"ist kein ZAN-Export", "[Data] fehlt"};
     }
@@ -321,7 +351,8 @@ private slots:
         QTest::newRow("ViaSys without summary") << viasys << "ViaSys-Textexport";
         QByteArray cortex = FileBytes(TestData("carts/cortex.xml"));
         cortex.truncate(cortex.indexOf("</Row>", cortex.indexOf(">h:mm:ss<")) + 6);
-        QTest::newRow("Cortex") << cortex + "</Table></Worksheet></Workbook>" << "Cortex-MetaSoft-Export (XML)";
+        QTest::newRow("Cortex") << cortex + "</Table></Worksheet></Workbook>"
+                                << "Cortex-MetaSoft-Export (XML)";
     }
     void exportsWithoutRowsFail()
     {
@@ -340,19 +371,20 @@ private slots:
         QTest::addColumn<QString>("where");
         QTest::newRow("Vyntus value") << FixtureWith("carts/vyntus.txt", "0.88\t39", "0.88\tneununddreißig")
                                       << "Zeile 6, Spalte „V'E“: „neununddreißig“ ist keine Zahl.";
-        QTest::newRow("Vyntus time") << FixtureWith("carts/vyntus.txt", " 02:00", " 2 Uhr") << "Zeile 7, Spalte „Tid“: „ 2 Uhr“ ist keine Zeitangabe.";
+        QTest::newRow("Vyntus time") << FixtureWith("carts/vyntus.txt", " 02:00", " 2 Uhr")
+                                     << "Zeile 7, Spalte „Tid“: „ 2 Uhr“ ist keine Zeitangabe.";
         QTest::newRow("Cortex") << FixtureWith("carts/cortex.xml", ">51</Data>", ">fünfzig</Data>")
                                 << "Zeile 55, Spalte „HF“: „fünfzig“ ist keine Zahl.";
         QTest::newRow("COSMED") << cosmedWith("<c r=\"N5\"><v>564.49422059999995</v></c>",
                                               "<c r=\"N5\" t=\"inlineStr\"><is><t>viel</t></is></c>")
                                 << "Zeile 5, Spalte „VO2“: „viel“ ist keine Zahl.";
-        QTest::newRow("ZAN") << FixtureWith("carts/zan_ramp", "B3=1,7217,0,1110,2302,1124,1610,522", "B3=1,7217,0,1110,2302,1124,1610,5x2")
+        QTest::newRow("ZAN") << FixtureWith("carts/zan_ramp", "B3=1,7217,0,1110,2302,1124,1610,522",
+                                            "B3=1,7217,0,1110,2302,1124,1610,5x2")
                              << "Zeile 114, Spalte „VO2“: „5x2“ ist keine Zahl.";
         QByteArray zan = FileBytes(TestData("carts/zan_ramp"));
         const int b2 = zan.indexOf("\nB2=") + 1;
         zan.replace(b2, zan.indexOf('\n', b2) - b2, "B2=1,3310,0");
-        QTest::newRow("ZAN row cut short") << zan
-                                           << "Zeile 113, Spalte „VO2“: „“ ist keine Zahl.";
+        QTest::newRow("ZAN row cut short") << zan << "Zeile 113, Spalte „VO2“: „“ ist keine Zahl.";
     }
     void damagedRowsNameRowAndColumn()
     {
@@ -386,7 +418,8 @@ private slots:
         const int steps = test.Steps().Count();
         TRawImport import;
         import.SetTest(&test);
-        for (const QByteArray &bytes : {QByteArray("x\n").repeated(13), FixtureWith("carts/zan_ramp", ",536,", ",5x6,")}) {
+        for (const QByteArray &bytes :
+             {QByteArray("x\n").repeated(13), FixtureWith("carts/zan_ramp", ",536,", ",5x6,")}) {
             QVERIFY(!import.ImportViaSysFile(home.WriteFile("fremd.txt", bytes)));
             QCOMPARE(test.Header.Sportler, QString("Vorher"));
             QCOMPARE(test.Steps().Count(), steps);
@@ -400,7 +433,8 @@ private slots:
     void recognisedByContentNotName()
     {
         TTestHome home(false);
-        for (const QString &fixture : QStringList{"carts/cortex.xml", "carts/cosmed.xlsx", "carts/zan_ramp", "carts/vyntus.txt"}) {
+        for (const QString &fixture :
+             QStringList{"carts/cortex.xml", "carts/cosmed.xlsx", "carts/zan_ramp", "carts/vyntus.txt"}) {
             TCpetReader named, renamed;
             named.SetFilename(TestData(fixture));
             renamed.SetFilename(home.WriteFile("export.txt", FileBytes(TestData(fixture))));

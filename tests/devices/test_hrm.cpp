@@ -27,21 +27,38 @@ QByteArray hrm(const QByteArray &Params, const QByteArray &Rest)
 QByteArray oldFormat(const QByteArray &Tag, int M, const QList<int> &Samples, const QList<QByteArray> &StepLines)
 {
     QList<QByteArray> l;
-    l << Tag << "Hans, Meier-Lüdenscheid" << "Stufentest" << "12.03.2004" << "Hauptstr. 1" << "Köln" << "1"
-      << "01.02.1970" << "181.6" << "72,5" << "8" << "48" << "  fit  " << "10:15:00" << " Bem1 " << "Bem2" << "1";
+    l << Tag << "Hans, Meier-Lüdenscheid"
+      << "Stufentest"
+      << "12.03.2004"
+      << "Hauptstr. 1"
+      << "Köln"
+      << "1"
+      << "01.02.1970"
+      << "181.6"
+      << "72,5"
+      << "8"
+      << "48"
+      << "  fit  "
+      << "10:15:00"
+      << " Bem1 "
+      << "Bem2"
+      << "1";
     while (l.size() < M - 3)
         l << "";
     l << "5" << QByteArray::number(Samples.size()) << QByteArray::number(StepLines.size());
     for (int s : Samples)
         l << QByteArray::number(s);
-    l << StepLines << "" << "Freitext eins" << "Freitext zwei" << "ende";
+    l << StepLines << ""
+      << "Freitext eins"
+      << "Freitext zwei"
+      << "ende";
     return l.join("\r\n").replace("ü", "\xfc").replace("ö", "\xf6") + "\r\n";
 }
 
 QByteArray stepLine(int Time, const char *Load, const char *Lactate, int Hf)
 {
-    QByteArray line = QByteArray::number(Time).leftJustified(15, ' ') + QByteArray(Load).leftJustified(14, ' ')
-                      + QByteArray(Lactate).leftJustified(56, ' ') + QByteArray::number(Hf);
+    QByteArray line = QByteArray::number(Time).leftJustified(15, ' ') + QByteArray(Load).leftJustified(14, ' ') +
+                      QByteArray(Lactate).leftJustified(56, ' ') + QByteArray::number(Hf);
     return line;
 }
 } // namespace
@@ -64,13 +81,18 @@ private slots:
         QTest::addColumn<QString>("firstLap");
         QTest::newRow("s410") << "s410-sample.hrm" << 30 << 110 << 11 << "00000000" << 91 << 158 << "0:05:38.8";
         QTest::newRow("s610") << "s610-sample.hrm" << 5 << 1183 << 1 << "00000000" << 140 << 87 << "1:38:34.6";
-        QTest::newRow("s610 ma") << "s610_ma_br_20040912T072607.hrm" << 5 << 1163 << 3 << "00000000" << 122 << 159 << "0:50:17.2";
+        QTest::newRow("s610 ma") << "s610_ma_br_20040912T072607.hrm" << 5 << 1163 << 3 << "00000000" << 122 << 159
+                                 << "0:50:17.2";
         QTest::newRow("s625x") << "s625x-sample.hrm" << 5 << 858 << 5 << "111000100" << 108 << 105 << "0:15:47.7";
-        QTest::newRow("s710 US") << "s710_cycling-english.hrm" << 15 << 205 << 4 << "10100011" << 83 << 121 << "0:20:34.6";
-        QTest::newRow("s710 cycling") << "s710_cycling-metric.hrm" << 15 << 294 << 5 << "10100010" << 101 << 121 << "0:06:59.2";
-        QTest::newRow("s710 running") << "s710_running-metric.hrm" << 15 << 170 << 1 << "00100010" << 0 << 147 << "0:42:24.7";
+        QTest::newRow("s710 US") << "s710_cycling-english.hrm" << 15 << 205 << 4 << "10100011" << 83 << 121
+                                 << "0:20:34.6";
+        QTest::newRow("s710 cycling") << "s710_cycling-metric.hrm" << 15 << 294 << 5 << "10100010" << 101 << 121
+                                      << "0:06:59.2";
+        QTest::newRow("s710 running") << "s710_running-metric.hrm" << 15 << 170 << 1 << "00100010" << 0 << 147
+                                      << "0:42:24.7";
         QTest::newRow("s725") << "s725_cycling-metric.hrm" << 5 << 3720 << 2 << "101000100" << 81 << 123 << "2:24:19.9";
-        QTest::newRow("s725 no speed") << "s725_nospeed-metric.hrm" << 5 << 1789 << 3 << "001000100" << 76 << 86 << "1:31:08.8";
+        QTest::newRow("s725 no speed") << "s725_nospeed-metric.hrm" << 5 << 1789 << 3 << "001000100" << 76 << 86
+                                       << "1:31:08.8";
     }
     void readsRealPolarFiles()
     {
@@ -155,7 +177,7 @@ private slots:
         QCOMPARE(pa.SpeedValue(0), 250.5);
         // Defaults, MODE digits, phase indices; blank lines keep their place.
         QVERIFY(pa.LoadFromBytes(hrm("Mode=1x3\r\nWEIGHT=71,5", "[IntPhaseIndex]\r\nEndPreLoad=1\r\nEndMainLoad=4\r\n"
-                                                              "[HRData]\r\n0\r\n\r\n0\r\n")));
+                                                                "[HRData]\r\n0\r\n\r\n0\r\n")));
         QCOMPARE(pa.Header().Abtastrate, 5);
         QCOMPARE(pa.Header().RuhePuls, 50);
         QCOMPARE(pa.Header().HFMeantime, 20);
@@ -241,8 +263,8 @@ private slots:
         QFETCH(QByteArray, tag);
         QFETCH(int, m);
         const QList<QByteArray> steps = {stepLine(540, "150.0", "2.5", 150), stepLine(180, "50.0", "1.1", 110),
-                                         stepLine(360, "100", "1.5", 130), stepLine(400, "100", "1.6", 131),
-                                         stepLine(420, "75", "1.7", 120), stepLine(600, "0", "3.0", 160)};
+                                         stepLine(360, "100", "1.5", 130),   stepLine(400, "100", "1.6", 131),
+                                         stepLine(420, "75", "1.7", 120),    stepLine(600, "0", "3.0", 160)};
         TPA7000 pa;
         QVERIFY2(pa.LoadFromBytes(oldFormat(tag, m, {90, 100, 0, 0}, steps)), qPrintable(pa.LastError()));
         const T_PA7000Header h = pa.Header();
@@ -316,14 +338,18 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("where");
         QTest::addColumn<int>("samplesKept");
-        QTest::newRow("HRM sample") << hrm("Interval=5", "[HRData]\r\n120\r\n12a\r\n130\r\n") << "Zeile 5: \"12a\"" << 1;
+        QTest::newRow("HRM sample") << hrm("Interval=5", "[HRData]\r\n120\r\n12a\r\n130\r\n") << "Zeile 5: \"12a\""
+                                    << 1;
         QTest::newRow("HRM speed") << hrm("SMode=1", "[HRData]\r\n120\t5,5.5\r\n") << "Zeile 4" << 0;
-        QTest::newRow("HRM lactate") << hrm("", "[IntTimes]\r\n0:01:00.0\r\n0\r\n0\r\n0\r\n0\r\n[LactateSteps]\r\nx\r\n")
+        QTest::newRow("HRM lactate") << hrm("",
+                                            "[IntTimes]\r\n0:01:00.0\r\n0\r\n0\r\n0\r\n0\r\n[LactateSteps]\r\nx\r\n")
                                      << "Zeile 10: \"x\"" << 0;
         QTest::newRow("7001 short") << QByteArray("PA7001\r\nA B\r\n") << "Zeile 3 fehlt" << 0;
-        QTest::newRow("7001 date") << QByteArray("PA7001\r\nA B\r\nx\r\n31.02.2005\r\n\r\n5\r\n") << "Zeile 4: \"31.02.2005\"" << 0;
-        QTest::newRow("old count beyond file") << oldFormat("PA7000", 46, {100}, {}).replace("\r\n1\r\n0\r\n100", "\r\n900000000\r\n0\r\n100")
-                                               << "fehlt" << 0;
+        QTest::newRow("7001 date") << QByteArray("PA7001\r\nA B\r\nx\r\n31.02.2005\r\n\r\n5\r\n")
+                                   << "Zeile 4: \"31.02.2005\"" << 0;
+        QTest::newRow("old count beyond file")
+            << oldFormat("PA7000", 46, {100}, {}).replace("\r\n1\r\n0\r\n100", "\r\n900000000\r\n0\r\n100") << "fehlt"
+            << 0;
         QTest::newRow("old step column") << oldFormat("PA7000", 46, {100}, {"180  kurz"}) << "Zeile 48" << 1;
     }
     void damagedFilesFailWithFileLineAndText()
@@ -414,11 +440,13 @@ private slots:
     void averageHeartRateBeforeEachStep()
     {
         TPA7000 pa;
-        QVERIFY(pa.LoadFromBytes(hrm("Interval=5\r\nHFMeanTime=20",
-                                     "[IntPhaseIndex]\r\nEndPreLoad=0\r\n"
-                                     "[IntTimes]\r\n0:01:00.0\r\n0\r\n0\r\n0\r\n0\r\n0:00:10.0\r\n0\r\n0\r\n0\r\n0\r\n"
-                                     "0:00:05.0\r\n0\r\n0\r\n0\r\n0\r\n"
-                                     "[HRData]\r\n" + QByteArray("100\r\n").repeated(8) + "110\r\n0\r\n120\r\n131\r\n140\r\n99\r\n")));
+        QVERIFY(
+            pa.LoadFromBytes(hrm("Interval=5\r\nHFMeanTime=20",
+                                 "[IntPhaseIndex]\r\nEndPreLoad=0\r\n"
+                                 "[IntTimes]\r\n0:01:00.0\r\n0\r\n0\r\n0\r\n0\r\n0:00:10.0\r\n0\r\n0\r\n0\r\n0\r\n"
+                                 "0:00:05.0\r\n0\r\n0\r\n0\r\n0\r\n"
+                                 "[HRData]\r\n" +
+                                     QByteArray("100\r\n").repeated(8) + "110\r\n0\r\n120\r\n131\r\n140\r\n99\r\n")));
         QCOMPARE(pa.StepCount(), 3);
         pa.CalcAverageHR();
         // Step at 60 s: samples 8 … 12 (110, 0, 120, 131, 140); the 0 is left out.

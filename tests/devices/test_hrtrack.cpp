@@ -50,15 +50,18 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("message");
-        QTest::newRow("TCX without heart rate") << FileBytes(TestData("hrtrack/no_heartrate.tcx"))
-                                                << "track, Der Track enthält keine Herzfrequenzwerte (2 Punkte mit Zeit).";
-        QTest::newRow("GPX without heart rate") << FileBytes(TestData("hrtrack/no_heartrate.gpx"))
-                                                << "track, Der Track enthält keine Herzfrequenzwerte (3 Punkte mit Zeit).";
+        QTest::newRow("TCX without heart rate")
+            << FileBytes(TestData("hrtrack/no_heartrate.tcx"))
+            << "track, Der Track enthält keine Herzfrequenzwerte (2 Punkte mit Zeit).";
+        QTest::newRow("GPX without heart rate")
+            << FileBytes(TestData("hrtrack/no_heartrate.gpx"))
+            << "track, Der Track enthält keine Herzfrequenzwerte (3 Punkte mit Zeit).";
         QTest::newRow("heart rate not a number")
             << FixtureWith("hrtrack/ride_pause.tcx", "<Value>104</Value>", "<Value>hoch</Value>")
             << "track, Zeile 35: „hoch“ ist keine Herzfrequenz.";
         QTest::newRow("heart rate out of range")
-            << FixtureWith("hrtrack/run_pause.gpx", "<gpxtpx:hr>125<", "<gpxtpx:hr>0<") << "track, Zeile 25: „0“ ist keine Herzfrequenz.";
+            << FixtureWith("hrtrack/run_pause.gpx", "<gpxtpx:hr>125<", "<gpxtpx:hr>0<")
+            << "track, Zeile 25: „0“ ist keine Herzfrequenz.";
         QTest::newRow("time not a time") << FixtureWith("hrtrack/run_pause.gpx", "2024-03-12T09:02:03Z", "gleich")
                                          << "track, Zeile 34: „gleich“ ist keine Zeitangabe.";
         QTest::newRow("time running back")
@@ -106,7 +109,8 @@ private slots:
             QCOMPARE(w.CountRawData(), 6);
             QCOMPARE(w.RawValue(5)->HF, 110.0);
         }
-        QVERIFY(!import.ImportHeartRateFile(home.WriteFile("kaputt.gpx", FixtureWith("hrtrack/run_pause.gpx", ">122<", ">x<"))));
+        QVERIFY(!import.ImportHeartRateFile(
+            home.WriteFile("kaputt.gpx", FixtureWith("hrtrack/run_pause.gpx", ">122<", ">x<"))));
         QCOMPARE(w.CountRawData(), 6);
 
         QVERIFY2(import.ImportHeartRateFile(TestData("hrtrack/run_pause.gpx")), qPrintable(import.LastError()));

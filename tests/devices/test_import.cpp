@@ -96,11 +96,12 @@ private slots:
         QTest::newRow("empty file") << QByteArray() << "leer";
         QTest::newRow("only line breaks") << QByteArray("\r\n\r\n") << "leer";
         QTest::newRow("text of another kind") << QByteArray("Hallo Welt\r\n1\r\n2\r\n") << "Hallo Welt";
-        QTest::newRow("HRM without data section") << QByteArray("[Params]\r\nInterval=5\r\n") << "keine Herzfrequenzwerte";
-        QTest::newRow("HRM with an empty data section") << QByteArray("[Params]\r\nInterval=5\r\n[HRData]\r\n\r\n")
-                                                        << "keine Herzfrequenzwerte";
-        QTest::newRow("R-R file without intervals") << QByteArray("[Params]\r\nInterval=238\r\n[HRData]\r\n")
-                                                    << "keine Herzfrequenzwerte";
+        QTest::newRow("HRM without data section")
+            << QByteArray("[Params]\r\nInterval=5\r\n") << "keine Herzfrequenzwerte";
+        QTest::newRow("HRM with an empty data section")
+            << QByteArray("[Params]\r\nInterval=5\r\n[HRData]\r\n\r\n") << "keine Herzfrequenzwerte";
+        QTest::newRow("R-R file without intervals")
+            << QByteArray("[Params]\r\nInterval=238\r\n[HRData]\r\n") << "keine Herzfrequenzwerte";
     }
     void heartRateFileWithoutSamplesChangesNothing()
     {
@@ -139,7 +140,8 @@ private slots:
         TRawImport import;
         import.SetTest(&test);
         QVERIFY(!import.ImportHeartRateFile(path));
-        QVERIFY2(import.LastError().contains(QStringLiteral("keine gewöhnliche Datei")), qPrintable(import.LastError()));
+        QVERIFY2(import.LastError().contains(QStringLiteral("keine gewöhnliche Datei")),
+                 qPrintable(import.LastError()));
         QCOMPARE(import.WorkingTest().CountRawData(), 0);
     }
 
@@ -401,7 +403,9 @@ private slots:
         QFile source(TestData("cpet/ergometer_en.txt"));
         QVERIFY(source.open(QIODevice::ReadOnly));
         QByteArray bytes = source.readAll();
-        bytes.replace("Cycle ergometer", "Treadmill").replace("15.06.1980", "1980/06/15").replace("12.03.2024", "gestern");
+        bytes.replace("Cycle ergometer", "Treadmill")
+            .replace("15.06.1980", "1980/06/15")
+            .replace("12.03.2024", "gestern");
         TTest test;
         TRawImport import;
         import.Units.ImportSpeedUnit = mgu_ms;

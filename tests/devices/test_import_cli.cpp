@@ -31,7 +31,8 @@ TRun runCli(const TTestHome &Home, const QStringList &Args)
     p.start(QStringLiteral(TERVALO_BIN_DIR "/tervalo-cli"), QStringList{"--home", Home.Path(), "import"} + Args);
     if (!p.waitForFinished(60000))
         qFatal("tervalo-cli did not finish");
-    return TRun{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(), p.readAllStandardError()};
+    return TRun{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+                p.readAllStandardError()};
 }
 
 QByteArray fileBytes(const QString &Path)
@@ -168,7 +169,8 @@ private slots:
         QVERIFY(test.Save(home.File("t.itf")));
         const TRun run = runCli(home, {option, file, "--into", home.File("t.itf"), "--json"});
         QVERIFY2(run.ExitCode == 0, run.Err.constData());
-        const QJsonObject source = QJsonDocument::fromJson(run.Out).object().value("sources").toArray().at(0).toObject();
+        const QJsonObject source =
+            QJsonDocument::fromJson(run.Out).object().value("sources").toArray().at(0).toObject();
         QCOMPARE(source.value("kind").toString(), QString("hr"));
         QCOMPARE(source.value("format").toString(), format);
         QCOMPARE(source.value("samples").toInt(), samples);
@@ -184,10 +186,12 @@ private slots:
         QTest::addColumn<QString>("option");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("message");
-        QTest::newRow("13 lines as CPET") << "--cpet" << QByteArray("x\n").repeated(13)
-                                          << "fremd.dat ist kein CPET-Export (geprüfte Formate: ";
+        QTest::newRow("13 lines as CPET")
+            << "--cpet" << QByteArray("x\n").repeated(13) << "fremd.dat ist kein CPET-Export (geprüfte Formate: ";
         QTest::newRow("training plan as CPET")
-            << "--cpet" << FileBytes(QStringLiteral(TERVALO_SOURCE_DIR "/resources/Training Profiles/DEU/Radsport 5 Zonen IAS-IANS.tpr"))
+            << "--cpet"
+            << FileBytes(
+                   QStringLiteral(TERVALO_SOURCE_DIR "/resources/Training Profiles/DEU/Radsport 5 Zonen IAS-IANS.tpr"))
             << "fremd.dat ist kein CPET-Export";
         QTest::newRow("damaged ZAN row") << "--cpet" << FixtureWith("carts/zan_ramp", ",536,", ",5x6,")
                                          << "fremd.dat, Zeile 112, Spalte „VO2“: „5x6“ ist keine Zahl.";
@@ -223,14 +227,17 @@ private slots:
         QTest::addColumn<int>("exitCode");
         QTest::newRow("missing CPET export") << QStringList{"--cpet", "nicht-da.txt", "--into", "@"} << 1;
         QTest::newRow("damaged heart-rate file") << QStringList{"--hrm", "@bad.hrm", "--into", "@"} << 1;
-        QTest::newRow("no such scout test") << QStringList{"--scout-store", "@empty.tst", "--scout-test", "3", "--into", "@"} << 1;
-        QTest::newRow("new over an existing file") << QStringList{"--hrm", TestData("hrm/s410-sample.hrm"), "--new", "@"} << 1;
+        QTest::newRow("no such scout test")
+            << QStringList{"--scout-store", "@empty.tst", "--scout-test", "3", "--into", "@"} << 1;
+        QTest::newRow("new over an existing file")
+            << QStringList{"--hrm", TestData("hrm/s410-sample.hrm"), "--new", "@"} << 1;
         QTest::newRow("empty heart-rate file") << QStringList{"--hrm", "@empty.hrm", "--into", "@"} << 1;
         QTest::newRow("foreign file as heart-rate file") << QStringList{"--hrm", "@fremd.txt", "--into", "@"} << 1;
         QTest::newRow("heart-rate file without samples") << QStringList{"--hrm", "@nodata.hrm", "--into", "@"} << 1;
         QTest::newRow("device as heart-rate file") << QStringList{"--hrm", "/dev/zero", "--into", "@"} << 1;
         QTest::newRow("pipe as heart-rate file") << QStringList{"--hrm", "@pipe", "--into", "@"} << 1;
-        QTest::newRow("pipe as target") << QStringList{"--hrm", TestData("hrm/s410-sample.hrm"), "--into", "@pipe"} << 1;
+        QTest::newRow("pipe as target") << QStringList{"--hrm", TestData("hrm/s410-sample.hrm"), "--into", "@pipe"}
+                                        << 1;
         QTest::newRow("new test in a missing folder")
             << QStringList{"--hrm", TestData("hrm/s410-sample.hrm"), "--new", "@fehlt/neu.itf"} << 1;
         QTest::newRow("no target") << QStringList{"--hrm", TestData("hrm/s410-sample.hrm")} << 2;
@@ -282,9 +289,11 @@ private slots:
     void rrRecordingIsImportedAsHeartRates()
     {
         TTestHome home(false);
-        const TRun run = runCli(home, {"--hrm", TestData("hrm-rr/exercise_rri.hrm"), "--new", home.File("rr.itf"), "--json"});
+        const TRun run =
+            runCli(home, {"--hrm", TestData("hrm-rr/exercise_rri.hrm"), "--new", home.File("rr.itf"), "--json"});
         QVERIFY2(run.ExitCode == 0, run.Err.constData());
-        const QJsonObject source = QJsonDocument::fromJson(run.Out).object().value("sources").toArray().at(0).toObject();
+        const QJsonObject source =
+            QJsonDocument::fromJson(run.Out).object().value("sources").toArray().at(0).toObject();
         QCOMPARE(source.value("rr").toBool(), true);
         QCOMPARE(source.value("rrIntervals").toInt(), 4117);
         QCOMPARE(source.value("samples").toInt(), 4117);
@@ -301,7 +310,8 @@ private slots:
         QVERIFY(test.Steps()[1]->HF > 40 && test.Steps()[1]->HF < 240);
 
         // Artefacts are dropped and said.
-        const TRun artefacts = runCli(home, {"--hrm", TestData("hrm-rr/rr_artefacts.hrm"), "--new", home.File("a.itf")});
+        const TRun artefacts =
+            runCli(home, {"--hrm", TestData("hrm-rr/rr_artefacts.hrm"), "--new", home.File("a.itf")});
         QVERIFY2(artefacts.ExitCode == 0, artefacts.Err.constData());
         QVERIFY2(artefacts.Err.contains("2 von 5"), artefacts.Err.constData());
     }

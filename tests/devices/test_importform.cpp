@@ -27,8 +27,8 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QDir>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -64,7 +64,10 @@ QByteArray fileBytes(const QString &Path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-double pixelOf(QCPAxis *Axis, double Value) { return Axis->coordToPixel(Value); }
+double pixelOf(QCPAxis *Axis, double Value)
+{
+    return Axis->coordToPixel(Value);
+}
 
 // Lactate values of a graded test as the analyser holds them: rest, seven steps, recovery.
 const double Lactates[] = {1.0, 1.1, 1.2, 1.5, 2.1, 3.0, 4.4, 6.5, 5.0};
@@ -210,7 +213,8 @@ void TestImportForm::failedHeartRateFileShowsTheReason()
     FDialogs->AnswerMessage(mrOk);
     QVERIFY(!window.LoadHeartRateFile(empty.fileName()));
     QCOMPARE(FDialogs->Asked().last().Type, mtError);
-    QVERIFY2(FDialogs->Asked().last().Text.contains(QStringLiteral("leer.hrm")), qPrintable(FDialogs->Asked().last().Text));
+    QVERIFY2(FDialogs->Asked().last().Text.contains(QStringLiteral("leer.hrm")),
+             qPrintable(FDialogs->Asked().last().Text));
     QCOMPARE(window.SeriesHF->count(), 109); // what was there stays
     // Artefacts of an R-R recording are dropped and said.
     FDialogs->AnswerMessage(mrOk);
@@ -313,7 +317,8 @@ void TestImportForm::cpetExportNamedByFileIsImportedAtOnce()
     fillCycleTest(test);
     TFImport window;
     window.SetTest(&test);
-    QVERIFY2(window.ImportViaSysFile(TestData(QStringLiteral("cpet/ergometer_de.txt"))), qPrintable(window.LastError()));
+    QVERIFY2(window.ImportViaSysFile(TestData(QStringLiteral("cpet/ergometer_de.txt"))),
+             qPrintable(window.LastError()));
     QCOMPARE(test.Header.Sportler, QStringLiteral("Mustermann, Max"));
     QVERIFY(test.CountRawData() > 10);
     QCOMPARE(test.RawValue(0)->Device, std::uint8_t(5));
@@ -339,8 +344,8 @@ void TestImportForm::vslopeWindowDrawsTheTest()
     window.DrawData();
     // Raw values up to the end of the main load (1260 s): 127 of 151.
     QCOMPARE(window.SpiroO2CO2->count(), 127);
-    QCOMPARE(window.SpiroO2CO2->point(0).Color, QColor(0, 128, 0));  // before AE
-    QCOMPARE(window.SpiroO2CO2->point(40).Color, QColor(0, 0, 128)); // 400 s: before AT
+    QCOMPARE(window.SpiroO2CO2->point(0).Color, QColor(0, 128, 0));   // before AE
+    QCOMPARE(window.SpiroO2CO2->point(40).Color, QColor(0, 0, 128));  // 400 s: before AT
     QCOMPARE(window.SpiroO2CO2->point(100).Color, QColor(Qt::black)); // after RCP
     QCOMPARE(window.SpiroO2CO2Thresh->count(), 3);
     QCOMPARE(window.SpiroO2CO2Thresh->point(1).X, 1.76);
@@ -448,7 +453,8 @@ void TestImportForm::vslopeSelectionsSurviveARestart()
         QCOMPARE(SelectedUnit(devices.Spiro()->SpiroRightMiniBox), mgu_VO2);
         QCOMPARE(SelectedUnit(devices.Spiro()->SpiroTopMiniBox), mgu_VCO2);
         devices.Spiro()->SpiroTopMiniBox->setCurrentIndex(devices.Spiro()->SpiroTopMiniBox->findData(int(mgu_VE)));
-        devices.Spiro()->SpiroRightMiniBox->setCurrentIndex(devices.Spiro()->SpiroRightMiniBox->findData(int(mgu_EQO2)));
+        devices.Spiro()->SpiroRightMiniBox->setCurrentIndex(
+            devices.Spiro()->SpiroRightMiniBox->findData(int(mgu_EQO2)));
         QVERIFY(main.close());
     }
     TFMain main;
@@ -525,7 +531,8 @@ int countColor(const QImage &Image, const QColor &Color, int Tolerance = 60)
     for (int y = 0; y < Image.height(); ++y)
         for (int x = 0; x < Image.width(); ++x) {
             const QColor c = Image.pixelColor(x, y);
-            if (qAbs(c.red() - Color.red()) + qAbs(c.green() - Color.green()) + qAbs(c.blue() - Color.blue()) < Tolerance)
+            if (qAbs(c.red() - Color.red()) + qAbs(c.green() - Color.green()) + qAbs(c.blue() - Color.blue()) <
+                Tolerance)
                 ++n;
         }
     return n;
@@ -590,8 +597,8 @@ void TestImportForm::windowsWithRealData()
     import.PlaceMainLoadLine(1260 / 86400.0);
     import.DrawChart();
     const QImage importImage = shot(import, QStringLiteral("import") + tag);
-    QVERIFY(countColor(importImage, QColor(255, 0, 0)) > 100);  // heart rate in the main phase
-    QVERIFY(countColor(importImage, QColor(0, 0, 255)) > 100);  // the main-load line and recovery
+    QVERIFY(countColor(importImage, QColor(255, 0, 0)) > 100); // heart rate in the main phase
+    QVERIFY(countColor(importImage, QColor(0, 0, 255)) > 100); // the main-load line and recovery
 
     TFViaSysReaderMain cpet;
     cpet.resize(1000, 640);

@@ -68,14 +68,15 @@ void TestScoutCli::downloadSaveAndLoad()
     TSimulatedAnalyser analyser;
     QVERIFY(analyser.Start());
     TScoutImageBuilder b;
-    b.AddTest({1, 2, 2, 3}, QDateTime(QDate(2016, 5, 2), QTime(10, 0)), 1.5).AddTest({0}, QDateTime(QDate(1995, 7, 1), QTime(8, 0)), 12.3);
+    b.AddTest({1, 2, 2, 3}, QDateTime(QDate(2016, 5, 2), QTime(10, 0)), 1.5)
+        .AddTest({0}, QDateTime(QDate(1995, 7, 1), QTime(8, 0)), 12.3);
     analyser.SetImage(b.Image());
     analyser.SetChunkSizes({64});
     analyser.SetProductID("LS00000042");
     const QString store = home.File(QStringLiteral("backup.tst"));
 
-    const TRun r = run({QStringLiteral("--port"), analyser.DevicePath(), QStringLiteral("--json"),
-                        QStringLiteral("--save"), store});
+    const TRun r = run(
+        {QStringLiteral("--port"), analyser.DevicePath(), QStringLiteral("--json"), QStringLiteral("--save"), store});
     QVERIFY2(r.Code == 0, r.Err.constData());
     const QJsonObject root = QJsonDocument::fromJson(r.Out).object();
     QCOMPARE(root.value(QStringLiteral("productId")).toString(), QStringLiteral("LS00000042"));
@@ -101,7 +102,8 @@ void TestScoutCli::downloadSaveAndLoad()
 void TestScoutCli::simulationWithSeedRepeats()
 {
     auto statuses = [] {
-        const TRun r = run({QStringLiteral("--simulate"), QStringLiteral("--seed"), QStringLiteral("5"), QStringLiteral("--json")});
+        const TRun r = run(
+            {QStringLiteral("--simulate"), QStringLiteral("--seed"), QStringLiteral("5"), QStringLiteral("--json")});
         QStringList texts;
         for (const auto &t : QJsonDocument::fromJson(r.Out).object().value(QStringLiteral("tests")).toArray())
             for (const auto &m : t.toObject().value(QStringLiteral("measurements")).toArray())
@@ -118,7 +120,8 @@ void TestScoutCli::failures_data()
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no such device") << QStringList{"--port", "/dev/tervalo-no-such-port"} << 1 << "/dev/tervalo-no-such-port";
+    QTest::newRow("no such device") << QStringList{"--port", "/dev/tervalo-no-such-port"} << 1
+                                    << "/dev/tervalo-no-such-port";
     QTest::newRow("no such numbered port") << QStringList{"--port", "200"} << 1 << "COM 200";
     QTest::newRow("missing store") << QStringList{"--load", "/nonexistent/x.tst"} << 1 << "/nonexistent/x.tst";
     QTest::newRow("two sources") << QStringList{"--simulate", "--load", "x.tst"} << 2 << "exactly one";
@@ -140,7 +143,8 @@ void TestScoutCli::failures()
 void TestScoutCli::servesAnAnalyser()
 {
     QProcess server;
-    server.start(Cli, {QStringLiteral("scout"), QStringLiteral("--serve"), QStringLiteral("--seconds"), QStringLiteral("60")});
+    server.start(
+        Cli, {QStringLiteral("scout"), QStringLiteral("--serve"), QStringLiteral("--seconds"), QStringLiteral("60")});
     QVERIFY(server.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(server.canReadLine(), 10000);
     const QString device = QString::fromLocal8Bit(server.readLine()).trimmed();
@@ -185,7 +189,8 @@ void TestScoutCli::loadOfAFileThatIsNoStore()
     const TRun r = run({QStringLiteral("--load"), f.fileName()});
     QCOMPARE(r.Code, 1);
     QVERIFY(r.Out.isEmpty()); // no "0 tests"
-    QVERIFY2(QString::fromUtf8(r.Err).contains(f.fileName()) && QString::fromUtf8(r.Err).contains(message), r.Err.constData());
+    QVERIFY2(QString::fromUtf8(r.Err).contains(f.fileName()) && QString::fromUtf8(r.Err).contains(message),
+             r.Err.constData());
 }
 
 void TestScoutCli::chatteringPortEndsWithinTheDeadline()
@@ -197,7 +202,8 @@ void TestScoutCli::chatteringPortEndsWithinTheDeadline()
     analyser.SetChatter(QByteArray(64, 'z'), 2);
     QElapsedTimer clock;
     clock.start();
-    const TRun r = run({QStringLiteral("--port"), analyser.DevicePath(), QStringLiteral("--timeout"), QStringLiteral("1000")});
+    const TRun r =
+        run({QStringLiteral("--port"), analyser.DevicePath(), QStringLiteral("--timeout"), QStringLiteral("1000")});
     QCOMPARE(r.Code, 1);
     QVERIFY2(clock.elapsed() < 12000, qPrintable(QString::number(clock.elapsed())));
     QVERIFY2(QString::fromUtf8(r.Err).contains(analyser.DevicePath()), r.Err.constData());

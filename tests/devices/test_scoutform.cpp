@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Lactate Scout reader window against the simulated analyser on a pseudo-terminal, and
 // the lamp it lights when the analyser announces a measurement.
+#include "charts/chartview.h"
 #include "devices/lactatescout.h"
 #include "devices/scoutimagebuilder.h"
 #include "devices/scoutsettings.h"
@@ -8,7 +9,6 @@
 #include "devices/ui/chartprinting.h"
 #include "devices/ui/lactatescoutform.h"
 #include "devices/ui/led.h"
-#include "charts/chartview.h"
 #include "frame/inifile.h"
 #include "frame/numbers.h"
 #include "frame/ui/progressform.h"
@@ -36,7 +36,10 @@ QByteArray sampleImage()
     return b.Image();
 }
 
-TFProgressform *progressWindow(const TFLactateScoutForm &Form) { return Form.findChild<TFProgressform *>(); }
+TFProgressform *progressWindow(const TFLactateScoutForm &Form)
+{
+    return Form.findChild<TFProgressform *>();
+}
 
 void selectNode(QTreeWidget *Tree, int Test, int Measurement = -1)
 {
@@ -363,8 +366,8 @@ void TestScoutForm::cancellingTheProgressStopsTheDownload()
     connect(&form.LactateScout(), &TLactateScout::OnReadDataProgress, this, [&](double Percent) {
         if (Percent > 20 && !cancelled) {
             cancelled = true;
-            QMetaObject::invokeMethod(progressWindow(form)->findChild<QPushButton *>(QStringLiteral("btnCancel")), "click",
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(progressWindow(form)->findChild<QPushButton *>(QStringLiteral("btnCancel")),
+                                      "click", Qt::QueuedConnection);
         }
     });
     QTest::mouseClick(form.Button1, Qt::LeftButton);
@@ -430,7 +433,8 @@ void TestScoutForm::storeSavedAndLoaded()
     FDialogs->AnswerMessage(mrOk);
     other.LoadStore();
     QCOMPARE(FDialogs->Asked().last().Type, mtError);
-    QVERIFY2(FDialogs->Asked().last().Text.contains(QStringLiteral("leer.tst")), qPrintable(FDialogs->Asked().last().Text));
+    QVERIFY2(FDialogs->Asked().last().Text.contains(QStringLiteral("leer.tst")),
+             qPrintable(FDialogs->Asked().last().Text));
     QCOMPARE(other.LactateScout().CountLactateTest(), 3);
 }
 

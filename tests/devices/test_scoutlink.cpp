@@ -35,8 +35,15 @@ QStringList contents(const TLactateScoutTestList &Tests)
         for (int j = 0; j < t->CountMeasurements(); ++j) {
             const TLactateScoutMeasurement &m = *t->Measurement(j);
             lines << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9")
-                         .arg(m.ID).arg(m.steplength).arg(m.Status).arg(m.StartFlag).arg(m.Typ).arg(m.EndFlag)
-                         .arg(m.value).arg(m.Temperatur).arg(m.Date, 0, 'f', 8);
+                         .arg(m.ID)
+                         .arg(m.steplength)
+                         .arg(m.Status)
+                         .arg(m.StartFlag)
+                         .arg(m.Typ)
+                         .arg(m.EndFlag)
+                         .arg(m.value)
+                         .arg(m.Temperatur)
+                         .arg(m.Date, 0, 'f', 8);
         }
     }
     return lines;
@@ -149,9 +156,9 @@ void TestScoutLink::identifiesItself()
     QCOMPARE(states.count(), 2); // rs_version, then rs_none
     const QStringList &log = FScout->Log();
     QCOMPARE(log.first(), QStringLiteral("Lactate Scout Reader Version: 2.1"));
-    for (const char *line : {"Opening connection via COM port: ", "Setting DTR to hi!", "Connection opened!",
-                             "Retrieving scout version...", "Returned puthmgid (version) data!",
-                             "Receive state: 1", "Receive state: 0"})
+    for (const char *line :
+         {"Opening connection via COM port: ", "Setting DTR to hi!", "Connection opened!",
+          "Retrieving scout version...", "Returned puthmgid (version) data!", "Receive state: 1", "Receive state: 0"})
         QVERIFY2(!log.filter(QLatin1String(line)).isEmpty(), line);
 }
 
@@ -338,7 +345,8 @@ void TestScoutLink::deviceDisappearingMidTransfer()
     // A hang-up reads as the connection lost on that port, not as the system's word for the
     // last failed call.
     const QString message = FScout->ErrorText();
-    QVERIFY2(message.contains(QStringLiteral("abgerissen")) && message.contains(FAnalyser->DevicePath()), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("abgerissen")) && message.contains(FAnalyser->DevicePath()),
+             qPrintable(message));
     QVERIFY2(!message.contains(QStringLiteral("ioctl"), Qt::CaseInsensitive), qPrintable(message));
     QCOMPARE(error.count(), 1);
     QVERIFY(FScout->BitCounter < ScoutImageSize);
@@ -484,11 +492,17 @@ void TestScoutLink::logLinesOfAChunk()
     const QStringList log = scout.Log().mid(1);
     QCOMPARE(log.size(), 3);
     const QString stamp = QStringLiteral("\\d\\d/\\d\\d/\\d{4} \\d\\d:(\\d\\d):\\d\\d:(\\d\\d),\\d{2,3}");
-    const QRegularExpressionMatch raw = QRegularExpression(QLatin1Char('^') + stamp + QStringLiteral(": \\(Raw\\)ab\r\n$")).match(log.at(0));
+    const QRegularExpressionMatch raw =
+        QRegularExpression(QLatin1Char('^') + stamp + QStringLiteral(": \\(Raw\\)ab\r\n$")).match(log.at(0));
     QVERIFY2(raw.hasMatch(), qPrintable(log.at(0)));
     QCOMPARE(raw.captured(1), raw.captured(2)); // the minutes stand twice
-    QVERIFY2(QRegularExpression(QLatin1Char('^') + stamp + QStringLiteral(":\\[61\\]\\[62\\]\\[D\\]\\[A\\]$")).match(log.at(1)).hasMatch(), qPrintable(log.at(1)));
-    QVERIFY2(QRegularExpression(QLatin1Char('^') + stamp + QStringLiteral("\\(Bytes =4\\)$")).match(log.at(2)).hasMatch(), qPrintable(log.at(2)));
+    QVERIFY2(QRegularExpression(QLatin1Char('^') + stamp + QStringLiteral(":\\[61\\]\\[62\\]\\[D\\]\\[A\\]$"))
+                 .match(log.at(1))
+                 .hasMatch(),
+             qPrintable(log.at(1)));
+    QVERIFY2(
+        QRegularExpression(QLatin1Char('^') + stamp + QStringLiteral("\\(Bytes =4\\)$")).match(log.at(2)).hasMatch(),
+        qPrintable(log.at(2)));
 
     QSignalSpy info(&scout, &TLactateScout::OnProductInfoComplete);
     scout.ReceiveChunk("xxputh");

@@ -29,8 +29,14 @@ QStringList contents(const TLactateScout &Scout)
         for (int j = 0; j < t->CountMeasurements(); ++j) {
             const TLactateScoutMeasurement &m = *t->Measurement(j);
             lines << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
-                         .arg(m.ID).arg(m.steplength).arg(m.Status).arg(m.Typ).arg(m.EndFlag)
-                         .arg(m.value).arg(m.Temperatur).arg(m.Date, 0, 'f', 9);
+                         .arg(m.ID)
+                         .arg(m.steplength)
+                         .arg(m.Status)
+                         .arg(m.Typ)
+                         .arg(m.EndFlag)
+                         .arg(m.value)
+                         .arg(m.Temperatur)
+                         .arg(m.Date, 0, 'f', 9);
         }
     }
     return lines;
@@ -95,12 +101,13 @@ void TestScoutStore::fileLayout()
     const TNewIniFile ini(file);
     QCOMPARE(ini.ReadString(QStringLiteral("LactatScout"), QStringLiteral("Tests"), QString()), QStringLiteral("10"));
     const QStringList keys = ini.SectionKeys(QStringLiteral("Test2"));
-    QCOMPARE(keys.mid(0, 11),
-             (QStringList{"Title", "Date", "StepCount", "Measure0ID", "Measure0Date", "Measure0Steplength",
-                          "Measure0State", "Measure0StepType", "Measure0LastStep", "Measure0Lactate",
-                          "Measure0Temperature"}));
-    QCOMPARE(ini.ReadString(QStringLiteral("Test2"), QStringLiteral("Measure6Lactate"), QString()), QStringLiteral("7.82"));
-    QCOMPARE(ini.ReadString(QStringLiteral("Test2"), QStringLiteral("Measure0Lactate"), QString()), QStringLiteral("1.20"));
+    QCOMPARE(keys.mid(0, 11), (QStringList{"Title", "Date", "StepCount", "Measure0ID", "Measure0Date",
+                                           "Measure0Steplength", "Measure0State", "Measure0StepType",
+                                           "Measure0LastStep", "Measure0Lactate", "Measure0Temperature"}));
+    QCOMPARE(ini.ReadString(QStringLiteral("Test2"), QStringLiteral("Measure6Lactate"), QString()),
+             QStringLiteral("7.82"));
+    QCOMPARE(ini.ReadString(QStringLiteral("Test2"), QStringLiteral("Measure0Lactate"), QString()),
+             QStringLiteral("1.20"));
     const QString date = ini.ReadString(QStringLiteral("Test2"), QStringLiteral("Date"), QString());
     QVERIFY2(date.contains(QLatin1Char('.')) && !date.contains(QLatin1Char(',')), qPrintable(date));
     QCOMPARE(ini.ReadString(QStringLiteral("Test2"), QStringLiteral("Measure0Date"), QString()), date);
@@ -181,7 +188,8 @@ void TestScoutStore::damagedFileKeepsTests_data()
     QTest::newRow("ID too large") << head + "Measure0ID=70000\n" << QStringLiteral("Measure0ID = \"70000\"");
     QTest::newRow("state not integer") << head + "Measure0State=1.5\n" << QStringLiteral("Measure0State = \"1.5\"");
     QTest::newRow("date infinite") << head + "Measure0Date=1e400\n" << QStringLiteral("Measure0Date = \"1e400\"");
-    QTest::newRow("huge test count") << QByteArray("[LactatScout]\nTests=2000000000\n") << QStringLiteral("Tests = \"2000000000\"");
+    QTest::newRow("huge test count") << QByteArray("[LactatScout]\nTests=2000000000\n")
+                                     << QStringLiteral("Tests = \"2000000000\"");
     QTest::newRow("negative step count") << QByteArray("[LactatScout]\nTests=1\n[Test0]\nStepCount=-3\n")
                                          << QStringLiteral("[Test0] StepCount");
     QTest::newRow("missing file") << QByteArray() << QStringLiteral("missing.tst");

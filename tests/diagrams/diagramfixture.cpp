@@ -33,7 +33,11 @@ void header(TTest &Test, const char *Name, bool Male, double Weight)
     Test.Header.Maennlich = Male;
 }
 
-struct TRow { double Load, Zeit, HF, Lactat; int Pause; };
+struct TRow
+{
+    double Load, Zeit, HF, Lactat;
+    int Pause;
+};
 
 void setSteps(TTest &Test, std::initializer_list<TRow> Rows, int HBEndIndex, TMeasUnit LoadUnit, TModell Model)
 {
@@ -79,9 +83,17 @@ void addRawHeartRate(TTest &Test, double PerSecond)
 void FillCyclingTest(TTest &Test, double RawPerSecond)
 {
     setSteps(Test,
-             {{0, 0, 72, 1.10, 0},      {100, 180, 118, 1.05, 0}, {140, 360, 129, 1.10, 0}, {180, 540, 141, 1.35, 0},
-              {220, 720, 153, 1.85, 0}, {260, 900, 165, 2.70, 0}, {300, 1080, 176, 4.10, 0}, {340, 1260, 186, 6.30, 0},
-              {380, 1440, 193, 9.20, 0}, {0, 1620, 148, 9.60, 0}, {0, 1920, 121, 8.10, 0}},
+             {{0, 0, 72, 1.10, 0},
+              {100, 180, 118, 1.05, 0},
+              {140, 360, 129, 1.10, 0},
+              {180, 540, 141, 1.35, 0},
+              {220, 720, 153, 1.85, 0},
+              {260, 900, 165, 2.70, 0},
+              {300, 1080, 176, 4.10, 0},
+              {340, 1260, 186, 6.30, 0},
+              {380, 1440, 193, 9.20, 0},
+              {0, 1620, 148, 9.60, 0},
+              {0, 1920, 121, 8.10, 0}},
              8, mgu_ActWatt, tm_dickhuthBike);
     header(Test, "Mustermann, Max", true, 75.5);
     addRawHeartRate(Test, RawPerSecond);
@@ -109,19 +121,29 @@ void FillLongTest(TTest &Test, int MainSteps, int Raw)
 void FillRunningTest(TTest &Test)
 {
     setSteps(Test,
-             {{0, 0, 68, 1.30, 0},      {8, 180, 139, 1.25, 30},  {10, 390, 152, 1.45, 30}, {12, 600, 164, 2.05, 30},
-              {14, 810, 176, 3.30, 30}, {16, 1020, 186, 5.40, 30}, {18, 1230, 194, 8.60, 0},  {0, 1530, 151, 8.90, 0}},
+             {{0, 0, 68, 1.30, 0},
+              {8, 180, 139, 1.25, 30},
+              {10, 390, 152, 1.45, 30},
+              {12, 600, 164, 2.05, 30},
+              {14, 810, 176, 3.30, 30},
+              {16, 1020, 186, 5.40, 30},
+              {18, 1230, 194, 8.60, 0},
+              {0, 1530, 151, 8.90, 0}},
              6, mgu_Actkmh, tm_DickhuthRun);
     header(Test, "Läuferin, Lena", false, 58);
 }
 
 void FillZonePlan(TTrainingprofile &Plan)
 {
-    struct TZone { const char *Name; double Min, Max; int Color; };
+    struct TZone
+    {
+        const char *Name;
+        double Min, Max;
+        int Color;
+    };
     static const TZone zones[] = {
-        {"REKOM", 50, 65, bgr(120, 200, 255)}, {"GA1", 65, 80, bgr(90, 200, 110)},
-        {"GA2", 80, 92, bgr(250, 220, 60)},    {"EB", 92, 102, bgr(255, 150, 50)},
-        {"SB", 102, 112, bgr(230, 60, 60)},
+        {"REKOM", 50, 65, bgr(120, 200, 255)}, {"GA1", 65, 80, bgr(90, 200, 110)}, {"GA2", 80, 92, bgr(250, 220, 60)},
+        {"EB", 92, 102, bgr(255, 150, 50)},    {"SB", 102, 112, bgr(230, 60, 60)},
     };
     Plan.ClearTB();
     for (const TZone &z : zones) {

@@ -67,11 +67,11 @@ private slots:
         s.SpiroRQ = true;
         s.LoadSpiroScale = true;
         WriteCompSettings(ini, s);
-        QCOMPARE(ini.SectionKeys("Components"),
-                 QStringList({"CompSetting_SpiroLeft", "CompSetting_SpiroRight", "CompSetting_LoadSpiroLeft",
-                              "CompSetting_LoadSpiroRight", "CompSetting_SlopeControlTop",
-                              "CompSetting_SlopeControlRight", "CompSetting_SpiroScale", "CompSetting_SpiroRQ",
-                              "CompSetting_LoadSpiroScale"}));
+        QCOMPARE(
+            ini.SectionKeys("Components"),
+            QStringList({"CompSetting_SpiroLeft", "CompSetting_SpiroRight", "CompSetting_LoadSpiroLeft",
+                         "CompSetting_LoadSpiroRight", "CompSetting_SlopeControlTop", "CompSetting_SlopeControlRight",
+                         "CompSetting_SpiroScale", "CompSetting_SpiroRQ", "CompSetting_LoadSpiroScale"}));
         QCOMPARE(ini.ReadString("Components", "CompSetting_SpiroRQ", ""), QString("1"));
         QCOMPARE(ini.ReadString("Components", "CompSetting_SpiroScale", ""), QString("0"));
         QCOMPARE(ini.ReadString("Components", "CompSetting_SpiroLeft", ""), QString("16"));
@@ -90,10 +90,10 @@ private slots:
             QVERIFY(!box->isChecked());
         QVERIFY(QFile::exists(CompSettingsFileName()));
         const QString text = fileText();
-        for (const char *line : {"CompSetting_SpiroLeft=17", "CompSetting_SpiroRight=18", "CompSetting_LoadSpiroLeft=17",
-                                 "CompSetting_LoadSpiroRight=18", "CompSetting_SlopeControlTop=17",
-                                 "CompSetting_SlopeControlRight=18", "CompSetting_SpiroScale=0", "CompSetting_SpiroRQ=0",
-                                 "CompSetting_LoadSpiroScale=0"})
+        for (const char *line :
+             {"CompSetting_SpiroLeft=17", "CompSetting_SpiroRight=18", "CompSetting_LoadSpiroLeft=17",
+              "CompSetting_LoadSpiroRight=18", "CompSetting_SlopeControlTop=17", "CompSetting_SlopeControlRight=18",
+              "CompSetting_SpiroScale=0", "CompSetting_SpiroRQ=0", "CompSetting_LoadSpiroScale=0"})
             QVERIFY2(text.contains(line), line);
     }
 

@@ -5,12 +5,12 @@
 #include "tests/charts/mousedrag.h"
 
 #include "frame/numbers.h"
+#include "frame/ui/scripteddialogs.h"
+#include "mainwindow/diagram_cpet.h"
 #include "mainwindow/diagrams.h"
 #include "mainwindow/fmain.h"
 #include "mainwindow/resultgrid.h"
 #include "mainwindow/stepgrid.h"
-#include "frame/ui/scripteddialogs.h"
-#include "mainwindow/diagram_cpet.h"
 #include "model/test.h"
 #include "model/unitcaptions.h"
 #include <QTableWidget>

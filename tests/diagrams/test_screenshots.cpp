@@ -21,7 +21,8 @@ int countColor(const QImage &Image, const QColor &Color, int Tolerance = 40)
         const QRgb *line = reinterpret_cast<const QRgb *>(Image.constScanLine(y));
         for (int x = 0; x < Image.width(); ++x) {
             const QColor c(line[x]);
-            if (qAbs(c.red() - Color.red()) + qAbs(c.green() - Color.green()) + qAbs(c.blue() - Color.blue()) < Tolerance)
+            if (qAbs(c.red() - Color.red()) + qAbs(c.green() - Color.green()) + qAbs(c.blue() - Color.blue()) <
+                Tolerance)
                 ++n;
         }
     }
@@ -50,7 +51,11 @@ private slots:
         else
             w.Show(FillRunningTest);
         const QString dir = qEnvironmentVariable("TERVALO_SCREENSHOT_DIR");
-        const struct { TChartView *Chart; const char *Name; } pages[] = {
+        const struct
+        {
+            TChartView *Chart;
+            const char *Name;
+        } pages[] = {
             {w.Diagrams->Chart1(), "lactate"}, {w.Diagrams->Chart3(), "load"}, {w.Diagrams->Chart4(), "assessment"}};
         for (const auto &p : pages) {
             w.Window->FTBControl->setCurrentWidget(p.Chart->parentWidget());
@@ -59,8 +64,8 @@ private slots:
             const QImage chart = p.Chart->grab().toImage().convertToFormat(QImage::Format_RGB32);
             QVERIFY(chart.width() > 300 && chart.height() > 200);
             if (QString(p.Name) == "lactate") {
-                QVERIFY(countColor(chart, Qt::blue) > 200);  // lactate points and curve
-                QVERIFY(countColor(chart, Qt::red) > 200);   // heart rate
+                QVERIFY(countColor(chart, Qt::blue) > 200);                    // lactate points and curve
+                QVERIFY(countColor(chart, Qt::red) > 200);                     // heart rate
                 QVERIFY(countColor(chart, QColor(0xC5, 0x93, 0xBE), 20) > 50); // IANS line
             } else if (QString(p.Name) == "load") {
                 QVERIFY(countColor(chart, Qt::blue) > 100);

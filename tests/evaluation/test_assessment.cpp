@@ -9,8 +9,8 @@
 
 namespace {
 // A test with the values the assessment reads.
-void Prepare(TTest &Test, TMeasUnit Unit, bool Male, double AgeYears, double Weight, double Max,
-             double Ians = 0, double Ias = 0)
+void Prepare(TTest &Test, TMeasUnit Unit, bool Male, double AgeYears, double Weight, double Max, double Ians = 0,
+             double Ias = 0)
 {
     Test.SetLoadUnit(Unit);
     Test.Header.Maennlich = Male;
@@ -42,10 +42,10 @@ private slots:
         QTest::newRow("woman 25, 15 km/h") << int(mgu_Actkmh) << false << 25.0 << 60.0 << 15.0 << 112.5;
         QTest::newRow("man 30, 14 km/h") << int(mgu_Actkmh) << true << 30.0 << 0.0 << 14.0 << 100.0;
         QTest::newRow("woman 50, 250 W") << int(mgu_ActWatt) << false << 50.0 << 50.0 << 250.0 << 5 / (2.5 * 0.8) * 100;
-        QTest::newRow("man 25 in m/s")
-            << int(mgu_ms) << true << 25.0 << 70.0 << 4.0 << 4.0 * 50 / ConvertUnit(mgu_Actkmh, mgu_ms, 14) + 50;
-        QTest::newRow("woman 25 in mph")
-            << int(mgu_mph) << false << 25.0 << 70.0 << 9.0 << 9.0 * 50 / ConvertUnit(mgu_Actkmh, mgu_mph, 12) + 50;
+        QTest::newRow("man 25 in m/s") << int(mgu_ms) << true << 25.0 << 70.0 << 4.0
+                                       << 4.0 * 50 / ConvertUnit(mgu_Actkmh, mgu_ms, 14) + 50;
+        QTest::newRow("woman 25 in mph") << int(mgu_mph) << false << 25.0 << 70.0 << 9.0
+                                         << 9.0 * 50 / ConvertUnit(mgu_Actkmh, mgu_mph, 12) + 50;
     }
     void maximalPerformanceBar()
     {
@@ -152,20 +152,21 @@ private slots:
         QTest::addColumn<double>("weight");
         QTest::addColumn<QString>("absolute");
         QTest::addColumn<QString>("relative");
-        QTest::newRow("300 W, no weight")
-            << int(mgu_ActWatt) << 300.0 << 0.0 << "VO2max(abs) = 3,59 l/min" << "VO2max(rel) = 51,29 ml/min/kg";
-        QTest::newRow("16 km/h, 64 kg")
-            << int(mgu_Actkmh) << 16.0 << 64.0 << "VO2max(abs) = 4,05 l/min" << "VO2max(rel) = 63,25 ml/min/kg";
+        QTest::newRow("300 W, no weight") << int(mgu_ActWatt) << 300.0 << 0.0 << "VO2max(abs) = 3,59 l/min"
+                                          << "VO2max(rel) = 51,29 ml/min/kg";
+        QTest::newRow("16 km/h, 64 kg") << int(mgu_Actkmh) << 16.0 << 64.0 << "VO2max(abs) = 4,05 l/min"
+                                        << "VO2max(rel) = 63,25 ml/min/kg";
         // The same run in the other speed units gives the same estimate.
-        QTest::newRow("16 km/h in m/s")
-            << int(mgu_ms) << 16 / 3.6 << 64.0 << "VO2max(abs) = 4,05 l/min" << "VO2max(rel) = 63,25 ml/min/kg";
-        QTest::newRow("16 km/h in mph")
-            << int(mgu_mph) << 16 / 1.609 << 64.0 << "VO2max(abs) = 4,05 l/min" << "VO2max(rel) = 63,25 ml/min/kg";
-        QTest::newRow("kpm/min has no estimate")
-            << int(mgu_kpm_min) << 1800.0 << 70.0 << "VO2max(abs) = 0,00 l/min" << "VO2max(rel) = 0,00 ml/min/kg";
-        QTest::newRow("incline has no estimate")
-            << int(mgu_Neigung) << 12.0 << 70.0 << "VO2max(abs) = 0,00 l/min" << "VO2max(rel) = 0,00 ml/min/kg";
-        QTest::newRow("no maximum") << int(mgu_ActWatt) << 0.0 << 70.0 << "" << "";
+        QTest::newRow("16 km/h in m/s") << int(mgu_ms) << 16 / 3.6 << 64.0 << "VO2max(abs) = 4,05 l/min"
+                                        << "VO2max(rel) = 63,25 ml/min/kg";
+        QTest::newRow("16 km/h in mph") << int(mgu_mph) << 16 / 1.609 << 64.0 << "VO2max(abs) = 4,05 l/min"
+                                        << "VO2max(rel) = 63,25 ml/min/kg";
+        QTest::newRow("kpm/min has no estimate") << int(mgu_kpm_min) << 1800.0 << 70.0 << "VO2max(abs) = 0,00 l/min"
+                                                 << "VO2max(rel) = 0,00 ml/min/kg";
+        QTest::newRow("incline has no estimate") << int(mgu_Neigung) << 12.0 << 70.0 << "VO2max(abs) = 0,00 l/min"
+                                                 << "VO2max(rel) = 0,00 ml/min/kg";
+        QTest::newRow("no maximum") << int(mgu_ActWatt) << 0.0 << 70.0 << ""
+                                    << "";
     }
     void vo2max()
     {

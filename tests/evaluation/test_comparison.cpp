@@ -49,7 +49,10 @@ std::vector<TTest *> pointers(const std::vector<std::unique_ptr<TTest>> &Tests)
     return result;
 }
 
-bool near(double A, double B) { return std::fabs(A - B) < 1e-6; }
+bool near(double A, double B)
+{
+    return std::fabs(A - B) < 1e-6;
+}
 
 } // namespace
 
@@ -208,9 +211,9 @@ private slots:
         QCOMPARE(grid.Text(0, 1), "Berg, Lena " + FormatUnitValue(mgu_Datetime, day(2024, 1, 10)));
         QCOMPARE(grid.Color(0, 1), TTests::TestColor(0));
         const TComparisonValue &max = c.Rows[0].Values[cc_MAX];
-        QCOMPARE(grid.Text(cc_MAX + 1, 1), QStringLiteral("275,0 %1 181 %2 6,6 %3")
-                                               .arg(UnitText(mgu_ActWatt), UnitCaption(mgu_HR, true),
-                                                    UnitCaption(mgu_Lactate, true)));
+        QCOMPARE(grid.Text(cc_MAX + 1, 1),
+                 QStringLiteral("275,0 %1 181 %2 6,6 %3")
+                     .arg(UnitText(mgu_ActWatt), UnitCaption(mgu_HR, true), UnitCaption(mgu_Lactate, true)));
         QCOMPARE(max.Lactat, 6.6);
         const TComparisonValue &four = c.Rows[0].Values[cc_4mmol];
         QCOMPARE(grid.Text(cc_4mmol + 1, 1), FloatToStrFixed(four.Last, 1) + " " + UnitText(mgu_ActWatt) + " " +

@@ -10,7 +10,10 @@
 Q_DECLARE_METATYPE(std::vector<TPointD>)
 
 namespace {
-bool Near(double A, double B, double Eps = 1e-9) { return std::fabs(A - B) <= Eps; }
+bool Near(double A, double B, double Eps = 1e-9)
+{
+    return std::fabs(A - B) <= Eps;
+}
 
 std::vector<TPointD> TimePoints(std::initializer_list<std::pair<double, double>> SecondsValues)
 {
@@ -31,7 +34,8 @@ private slots:
         QTest::addColumn<int>("factor");
         QTest::addColumn<int>("samples");
         QTest::newRow("four lactate points") << TimePoints({{0, 1.0}, {180, 1.5}, {360, 2.5}, {540, 4.5}}) << 5 << 21;
-        QTest::newRow("five points") << TimePoints({{0, 1.0}, {180, 1.1}, {360, 1.9}, {540, 4.0}, {720, 7.5}}) << 4 << 21;
+        QTest::newRow("five points") << TimePoints({{0, 1.0}, {180, 1.1}, {360, 1.9}, {540, 4.0}, {720, 7.5}}) << 4
+                                     << 21;
         QTest::newRow("three points") << TimePoints({{0, 1.0}, {200, 1.4}, {300, 4.2}}) << 4 << 13;
         QTest::newRow("two points") << TimePoints({{0, 1.0}, {180, 3.0}}) << 4 << 9;
         std::vector<TPointD> Ten;
@@ -113,7 +117,7 @@ private slots:
         // Starts above 2, falls below, rises through 2 at 270 s, falls in recovery.
         const TCurve Curve = TimePoints({{0, 2.5}, {90, 1.5}, {180, 1.0}, {360, 3.0}, {450, 1.0}});
         QVERIFY(Near(SeriesTimeOfValue(Curve, 2.0), 270, 1e-6));
-        QCOMPARE(SeriesTimeOfValue(Curve, 5.0), 0.0);        // never reached
+        QCOMPARE(SeriesTimeOfValue(Curve, 5.0), 0.0);          // never reached
         QVERIFY(Near(SeriesTimeOfValue(Curve, 0.5), 0, 1e-9)); // below the first sample
 
         const TCurve Lactate = SmoothCurve(TimePoints({{0, 1.0}, {180, 1.5}, {360, 2.5}, {540, 4.5}}), 5);
@@ -177,7 +181,11 @@ private slots:
         QCOMPARE(After.Lactat, 0.0);
 
         TTest Short; // two steps: nothing is looked up
-        QCOMPARE(Short.DataFromTimePoint(90), [] { TSchwelle S; S.Zeit = 90; return S; }());
+        QCOMPARE(Short.DataFromTimePoint(90), [] {
+            TSchwelle S;
+            S.Zeit = 90;
+            return S;
+        }());
     }
 
     void dataFromLoadPoint()

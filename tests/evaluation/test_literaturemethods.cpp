@@ -185,8 +185,10 @@ void TestLiteratureMethods::realisticTests()
     else if (fixture == 2)
         MakeLowLactateTest(test);
     else
-        FillSteps(test, {{0, 0, 70, 1.0}, {240, 100, 120, 1.1}, {480, 150, 135, 1.6}, {720, 200, 150, 2.4}, {960, 250, 165, 3.3}},
-                  4, mgu_ActWatt);
+        FillSteps(
+            test,
+            {{0, 0, 70, 1.0}, {240, 100, 120, 1.1}, {480, 150, 135, 1.6}, {720, 200, 150, 2.4}, {960, 250, 165, 3.3}},
+            4, mgu_ActWatt);
     const std::vector<TMethodResult> results = CalcLiteratureMethods(test);
     for (const TMethodResult &r : results)
         QVERIFY2(r.Valid != withoutAnswer.contains(r.Method), qPrintable(r.Method + QLatin1Char(' ') + r.Error));
@@ -275,8 +277,8 @@ void TestLiteratureMethods::exactCubic()
 void TestLiteratureMethods::exactExponential()
 {
     // lactate = 0.5 + 0.2 e^(0.015 x): the fit finds the parameters, ExpDmax its closed form.
-    const TLactateSteps s
-        = StepsOf({80, 120, 160, 200, 240, 280}, [](double x) { return 0.5 + 0.2 * std::exp(0.015 * x); });
+    const TLactateSteps s =
+        StepsOf({80, 120, 160, 200, 240, 280}, [](double x) { return 0.5 + 0.2 * std::exp(0.015 * x); });
     TExponentialFit fit;
     QVERIFY(FitExponential(s.Load, s.Lactate, fit));
     QVERIFY(std::fabs(fit.A - 0.5) < 1e-6 && std::fabs(fit.B - 0.2) < 1e-6 && std::fabs(fit.C - 0.015) < 1e-8);

@@ -9,14 +9,17 @@
 #include <functional>
 
 namespace {
-bool Near(double A, double B, double Eps = 1e-6) { return std::fabs(A - B) <= Eps; }
+bool Near(double A, double B, double Eps = 1e-6)
+{
+    return std::fabs(A - B) <= Eps;
+}
 
 using TMaker = std::function<void(TTest &)>;
 
 // All records the evaluation writes, to see that nothing changes.
 std::vector<TSchwelle> Records(const TTest &T)
 {
-    return {T.IAS, T.IANS, T.AE, T.AT, T.RCP, T.AerobeSchwelle, T.AnaerobeSchwelle,
+    return {T.IAS,         T.IANS,    T.AE,     T.AT, T.RCP, T.AerobeSchwelle, T.AnaerobeSchwelle,
             T.SechsLactat, T.MinWert, T.MaxWert};
 }
 
@@ -152,7 +155,7 @@ private slots:
         QCOMPARE(Test.IANS, Test.DataFromTimePoint(1111));
         QCOMPARE(Test.AT, Test.DataFromTimePoint(1000));
         QVERIFY(Near(Test.IANS.Last, 225 + 25 * 31 / 180.0, 1e-9)); // between the 225 and 250 W steps
-        QCOMPARE(Test.AE, TSchwelle()); // never set: stays at time 0
+        QCOMPARE(Test.AE, TSchwelle());                             // never set: stays at time 0
     }
 
     void crossingLinesPlacedAutomatically()
@@ -201,8 +204,13 @@ private slots:
     {
         TTest Test;
         FillSteps(Test,
-                  {{0, 0, 70, 1.0}, {180, 100, 100, 1.0}, {360, 150, 120, 1.1}, {540, 200, 140, 1.5},
-                   {720, 250, 160, 2.1}, {900, 0, 150, 3.2}, {1080, 0, 120, 2.8}},
+                  {{0, 0, 70, 1.0},
+                   {180, 100, 100, 1.0},
+                   {360, 150, 120, 1.1},
+                   {540, 200, 140, 1.5},
+                   {720, 250, 160, 2.1},
+                   {900, 0, 150, 3.2},
+                   {1080, 0, 120, 2.8}},
                   4, mgu_ActWatt);
         Test.SetModel(tm_DickhuthRun);
         EvaluateTest(Test);
@@ -222,8 +230,8 @@ private slots:
     void crossingLinesWithoutTwoMmol()
     {
         TTest Test;
-        FillSteps(Test, {{0, 0, 70, 0.8}, {180, 100, 100, 0.9}, {360, 150, 120, 1.2}, {540, 200, 140, 1.7}},
-                  3, mgu_ActWatt);
+        FillSteps(Test, {{0, 0, 70, 0.8}, {180, 100, 100, 0.9}, {360, 150, 120, 1.2}, {540, 200, 140, 1.7}}, 3,
+                  mgu_ActWatt);
         Test.SetModel(tm_Crossline);
         EvaluateTest(Test);
         QCOMPARE(Test.AerobeSchwelle, TSchwelle());
@@ -253,8 +261,8 @@ private slots:
     void testWithTwoMainStepsIsNotEvaluated()
     {
         TTest Test;
-        FillSteps(Test, {{0, 0, 70, 1.0}, {180, 100, 120, 2.0}, {360, 150, 140, 4.5}, {540, 0, 120, 4.0}},
-                  2, mgu_ActWatt);
+        FillSteps(Test, {{0, 0, 70, 1.0}, {180, 100, 120, 2.0}, {360, 150, 140, 4.5}, {540, 0, 120, 4.0}}, 2,
+                  mgu_ActWatt);
         Test.SetModel(tm_mader);
         Test.IANS.Zeit = 77;
         Test.IANS.Lactat = 9;

@@ -322,10 +322,7 @@ private slots:
     }
 
 private:
-    static double NowAsDayNumberForTest()
-    {
-        return QDate(1899, 12, 30).daysTo(QDate::currentDate());
-    }
+    static double NowAsDayNumberForTest() { return QDate(1899, 12, 30).daysTo(QDate::currentDate()); }
 };
 
 QTEST_GUILESS_MAIN(TestTrainingPlan)

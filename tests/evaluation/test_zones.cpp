@@ -10,7 +10,10 @@
 #include <cmath>
 
 namespace {
-bool Near(double A, double B, double Eps = 1e-6) { return std::fabs(A - B) <= Eps; }
+bool Near(double A, double B, double Eps = 1e-6)
+{
+    return std::fabs(A - B) <= Eps;
+}
 
 TTB Zone(TOrientierung O, TBezug B, double Min, double Max, bool Rest = false)
 {
@@ -26,12 +29,18 @@ TTB Zone(TOrientierung O, TBezug B, double Min, double Max, bool Rest = false)
 const TSchwelle &Reference(const TTest &T, TBezug B)
 {
     switch (B) {
-    case tb_IAS: return T.IAS;
-    case tb_IANS: return T.IANS;
-    case tb_AE: return T.AE;
-    case tb_AT: return T.AT;
-    case tb_RCP: return T.RCP;
-    default: return T.MaxWert;
+    case tb_IAS:
+        return T.IAS;
+    case tb_IANS:
+        return T.IANS;
+    case tb_AE:
+        return T.AE;
+    case tb_AT:
+        return T.AT;
+    case tb_RCP:
+        return T.RCP;
+    default:
+        return T.MaxWert;
     }
 }
 
@@ -225,7 +234,7 @@ private slots:
         const TZoneTableColumn C = ZoneTableColumn(Test, Z, 1);
         QCOMPARE(C.Load, QString("0,0 - 13,0"));
         QCOMPARE(C.Energy, QString("0 - 884")); // 68 kg x 13 km/h
-        QVERIFY(C.Pace.isEmpty());               // the lower speed is 0
+        QVERIFY(C.Pace.isEmpty());              // the lower speed is 0
         const TZoneTableColumn D = ZoneTableColumn(Test, Zone(to_leist, tb_IANS, 50, 100), 1);
         QCOMPARE(D.Pace, QString("09:14 - 04:37"));
     }

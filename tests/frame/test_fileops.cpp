@@ -39,8 +39,8 @@ private slots:
         QTest::newRow("copy") << true << false << false << true << QByteArray("new") << QByteArray("new");
         QTest::newRow("copy overwrites") << true << true << false << true << QByteArray("new") << QByteArray("new");
         QTest::newRow("move") << true << true << true << true << QByteArray("<none>") << QByteArray("new");
-        QTest::newRow("missing source keeps target") << false << true << true << false << QByteArray("<none>")
-                                                     << QByteArray("old");
+        QTest::newRow("missing source keeps target")
+            << false << true << true << false << QByteArray("<none>") << QByteArray("old");
     }
     void copyOrMoveFile()
     {
@@ -136,12 +136,24 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("pathNoExt");
-        QTest::newRow("plain") << "/data/Meier.itf" << "Meier" << "/data/Meier";
-        QTest::newRow("two dots") << "/data/Meier.2024.itf" << "Meier.2024" << "/data/Meier.2024";
-        QTest::newRow("dot in folder") << "/da.ta/Meier" << "Meier" << "/da.ta/Meier";
-        QTest::newRow("backslashes") << "C:\\Data\\Test.pro" << "Test" << "C:\\Data\\Test";
-        QTest::newRow("name only") << "x.tpr" << "x" << "x";
-        QTest::newRow("empty") << "" << "" << "";
+        QTest::newRow("plain") << "/data/Meier.itf"
+                               << "Meier"
+                               << "/data/Meier";
+        QTest::newRow("two dots") << "/data/Meier.2024.itf"
+                                  << "Meier.2024"
+                                  << "/data/Meier.2024";
+        QTest::newRow("dot in folder") << "/da.ta/Meier"
+                                       << "Meier"
+                                       << "/da.ta/Meier";
+        QTest::newRow("backslashes") << "C:\\Data\\Test.pro"
+                                     << "Test"
+                                     << "C:\\Data\\Test";
+        QTest::newRow("name only") << "x.tpr"
+                                   << "x"
+                                   << "x";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "";
     }
     void pathsWithoutExtension()
     {

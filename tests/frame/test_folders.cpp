@@ -40,7 +40,10 @@ private slots:
     {
         QCOMPARE(Translate("Laktat", "Unit_Lactate"), QString("Laktat"));
         QString seenIdent;
-        SetTranslateFunction([&](const QString &d, const QString &i) { seenIdent = i; return d + "!"; });
+        SetTranslateFunction([&](const QString &d, const QString &i) {
+            seenIdent = i;
+            return d + "!";
+        });
         QCOMPARE(Translate("Laktat", ""), QString("Laktat!"));
         QCOMPARE(seenIdent, QString("???_Laktat"));
         SetTranslateFunction(nullptr);

@@ -60,23 +60,69 @@ private slots:
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("plain") << "[A]\nx=1" << "A" << "x" << "1";
-        QTest::newRow("case-insensitive") << "[Header]\nName=Meier" << "HEADER" << "nAmE" << "Meier";
-        QTest::newRow("trimmed") << "  [ A ]  \r\n   key  =  some value \t\r\n" << "A" << "key" << "some value";
-        QTest::newRow("value keeps later =") << "[A]\nf=a=b=c" << "A" << "f" << "a=b=c";
-        QTest::newRow("empty value") << "[A]\nx=" << "A" << "x" << "";
-        QTest::newRow("first duplicate key wins") << "[A]\nx=1\nX=2\nx=3" << "A" << "x" << "1";
-        QTest::newRow("repeated section merges") << "[A]\nx=1\n[B]\ny=2\n[a]\nz=3" << "A" << "z" << "3";
-        QTest::newRow("repeated section keeps first key") << "[A]\nx=1\n[A]\nx=2" << "A" << "x" << "1";
-        QTest::newRow("line without = ignored") << "[A]\njust text\nx=1" << "A" << "just text" << missing;
-        QTest::newRow("comment ignored") << "[A]\n;x=1\n  ; y=2\nz=3" << "A" << ";x" << missing;
-        QTest::newRow("comment does not hide next") << "[A]\n;x=1\nz=3" << "A" << "z" << "3";
-        QTest::newRow("key before any section") << "x=1\n[A]" << "A" << "x" << missing;
-        QTest::newRow("empty key ignored") << "[A]\n=5" << "A" << "" << missing;
-        QTest::newRow("unclosed bracket is no section") << "[A]\n[B\nx=1" << "A" << "x" << "1";
-        QTest::newRow("CR-only line ends") << "[A]\rx=1\ry=2" << "A" << "y" << "2";
-        QTest::newRow("<CRLF> decoded") << "[A]\nm=one<CRLF>two" << "A" << "m" << "one\ntwo";
-        QTest::newRow("missing section") << "[A]\nx=1" << "B" << "x" << missing;
+        QTest::newRow("plain") << "[A]\nx=1"
+                               << "A"
+                               << "x"
+                               << "1";
+        QTest::newRow("case-insensitive") << "[Header]\nName=Meier"
+                                          << "HEADER"
+                                          << "nAmE"
+                                          << "Meier";
+        QTest::newRow("trimmed") << "  [ A ]  \r\n   key  =  some value \t\r\n"
+                                 << "A"
+                                 << "key"
+                                 << "some value";
+        QTest::newRow("value keeps later =") << "[A]\nf=a=b=c"
+                                             << "A"
+                                             << "f"
+                                             << "a=b=c";
+        QTest::newRow("empty value") << "[A]\nx="
+                                     << "A"
+                                     << "x"
+                                     << "";
+        QTest::newRow("first duplicate key wins") << "[A]\nx=1\nX=2\nx=3"
+                                                  << "A"
+                                                  << "x"
+                                                  << "1";
+        QTest::newRow("repeated section merges") << "[A]\nx=1\n[B]\ny=2\n[a]\nz=3"
+                                                 << "A"
+                                                 << "z"
+                                                 << "3";
+        QTest::newRow("repeated section keeps first key") << "[A]\nx=1\n[A]\nx=2"
+                                                          << "A"
+                                                          << "x"
+                                                          << "1";
+        QTest::newRow("line without = ignored") << "[A]\njust text\nx=1"
+                                                << "A"
+                                                << "just text" << missing;
+        QTest::newRow("comment ignored") << "[A]\n;x=1\n  ; y=2\nz=3"
+                                         << "A"
+                                         << ";x" << missing;
+        QTest::newRow("comment does not hide next") << "[A]\n;x=1\nz=3"
+                                                    << "A"
+                                                    << "z"
+                                                    << "3";
+        QTest::newRow("key before any section") << "x=1\n[A]"
+                                                << "A"
+                                                << "x" << missing;
+        QTest::newRow("empty key ignored") << "[A]\n=5"
+                                           << "A"
+                                           << "" << missing;
+        QTest::newRow("unclosed bracket is no section") << "[A]\n[B\nx=1"
+                                                        << "A"
+                                                        << "x"
+                                                        << "1";
+        QTest::newRow("CR-only line ends") << "[A]\rx=1\ry=2"
+                                           << "A"
+                                           << "y"
+                                           << "2";
+        QTest::newRow("<CRLF> decoded") << "[A]\nm=one<CRLF>two"
+                                        << "A"
+                                        << "m"
+                                        << "one\ntwo";
+        QTest::newRow("missing section") << "[A]\nx=1"
+                                         << "B"
+                                         << "x" << missing;
     }
     void parsesLines()
     {
@@ -115,7 +161,9 @@ private slots:
         QTest::newRow("UTF-8 BOM") << QByteArray("\xEF\xBB\xBF") + text.toUtf8() << value;
         QTest::newRow("UTF-8 without BOM") << text.toUtf8() << value;
         // Windows ANSI: ü=FC, ö=F6, ß=DF, €=80.
-        QTest::newRow("Windows-1252 without BOM") << QByteArray("[A]\r\nName=J\xFCrgen Gr\xF6\xDF" "e \x80\r\n") << value;
+        QTest::newRow("Windows-1252 without BOM") << QByteArray("[A]\r\nName=J\xFCrgen Gr\xF6\xDF"
+                                                                "e \x80\r\n")
+                                                  << value;
         QTest::newRow("odd byte count UTF-16") << utf16le("[A]\r\nName=x\r\n") + QByteArray("\x41") << "x";
         QTest::newRow("NUL bytes") << QByteArray("[A]\nName=a\0b\n", 13) << QString::fromUtf8("a\0b", 3);
     }
@@ -134,10 +182,15 @@ private slots:
         QByteArray junk;
         for (int i = 0; i < 256; ++i)
             junk.append(char(i));
-        const QList<QByteArray> inputs = {
-            junk, "\xFF\xFE" + junk, "\xFE\xFF" + junk, "\xEF\xBB\xBF" + junk,
-            utf16le("[A]\nx=") + QByteArray("\x00\xD8\x41\x00", 4), QByteArray("[A]\nx=\xE2\x82"),
-            QByteArray("\xFF"), QByteArray("\xFE"), QByteArray()};
+        const QList<QByteArray> inputs = {junk,
+                                          "\xFF\xFE" + junk,
+                                          "\xFE\xFF" + junk,
+                                          "\xEF\xBB\xBF" + junk,
+                                          utf16le("[A]\nx=") + QByteArray("\x00\xD8\x41\x00", 4),
+                                          QByteArray("[A]\nx=\xE2\x82"),
+                                          QByteArray("\xFF"),
+                                          QByteArray("\xFE"),
+                                          QByteArray()};
         for (const QByteArray &bytes : inputs) {
             TNewIniFile ini;
             ini.LoadFromBytes(bytes);
@@ -169,12 +222,12 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("r.ini");
-        const QByteArray original("[A]\nx = 1\n;comment\nx=2\n");   // UTF-8, comment, duplicate
+        const QByteArray original("[A]\nx = 1\n;comment\nx=2\n"); // UTF-8, comment, duplicate
         writeFile(path, original);
         {
             TNewIniFile ini(path);
             QCOMPARE(ini.ReadInteger("A", "x", 0), 1);
-            ini.WriteInteger("A", "x", 1);   // same value: no change
+            ini.WriteInteger("A", "x", 1); // same value: no change
             QVERIFY(!ini.Modified());
         }
         QCOMPARE(readFile(path), original);
@@ -208,7 +261,7 @@ private slots:
         QVERIFY(!ini.UpdateFile(&error));
         QVERIFY2(error.contains("x.ini"), qPrintable(error));
         QVERIFY(ini.Modified());
-        ini.SetFileName(QString());   // nothing to write at destruction
+        ini.SetFileName(QString()); // nothing to write at destruction
     }
 
     void lineBreaksStayOnOneLine_data()
@@ -216,11 +269,21 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("raw");
         QTest::addColumn<QString>("read");
-        QTest::newRow("CR LF") << "one\r\ntwo" << "one<CRLF>two" << "one\ntwo";
-        QTest::newRow("LF") << "one\ntwo" << "one<CRLF>two" << "one\ntwo";
-        QTest::newRow("CR") << "one\rtwo" << "one<CRLF>two" << "one\ntwo";
-        QTest::newRow("three lines") << "a\nb\r\nc" << "a<CRLF>b<CRLF>c" << "a\nb\nc";
-        QTest::newRow("no break") << "plain" << "plain" << "plain";
+        QTest::newRow("CR LF") << "one\r\ntwo"
+                               << "one<CRLF>two"
+                               << "one\ntwo";
+        QTest::newRow("LF") << "one\ntwo"
+                            << "one<CRLF>two"
+                            << "one\ntwo";
+        QTest::newRow("CR") << "one\rtwo"
+                            << "one<CRLF>two"
+                            << "one\ntwo";
+        QTest::newRow("three lines") << "a\nb\r\nc"
+                                     << "a<CRLF>b<CRLF>c"
+                                     << "a\nb\nc";
+        QTest::newRow("no break") << "plain"
+                                  << "plain"
+                                  << "plain";
     }
     void lineBreaksStayOnOneLine()
     {
@@ -345,7 +408,7 @@ private slots:
         QCOMPARE(partial.Size, 14);
         QVERIFY(partial.Italic);
 
-        ini.WriteInteger("Fonts", "Title_Height", -24);   // stored height wins over size
+        ini.WriteInteger("Fonts", "Title_Height", -24); // stored height wins over size
         QCOMPARE(ini.ReadFont("Fonts", "Title", fallback).Size, 18);
     }
 
@@ -359,7 +422,7 @@ private slots:
         QCOMPARE(ini.SectionKeys("Many").size(), 10);
         QCOMPARE(ini.ReadInteger("Many", "k95", -1), 95);
         QCOMPARE(ini.ReadInteger("Many", "k5", -1), -1);
-        ini.WriteInteger("Many", "k5", 5);   // a deleted key comes back at the end
+        ini.WriteInteger("Many", "k5", 5); // a deleted key comes back at the end
         QCOMPARE(ini.SectionKeys("Many").last(), QString("k5"));
 
         for (int i = 0; i < 40; ++i)
@@ -370,7 +433,7 @@ private slots:
         QVERIFY(ini.TestSection("S37"));
         QCOMPARE(ini.ReadInteger("S37", "x", -1), 37);
         QCOMPARE(ini.SectionCount(), 6);
-        ini.WriteInteger("S3", "x", 3);   // an erased section starts empty
+        ini.WriteInteger("S3", "x", 3); // an erased section starts empty
         QCOMPARE(ini.SectionKeys("S3"), QStringList{"x"});
 
         TNewIniFile copy;

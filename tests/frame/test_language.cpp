@@ -66,16 +66,35 @@ private slots:
         QTest::addColumn<QString>("ident");
         QTest::addColumn<QString>("expected");
         const QString none;
-        QTest::newRow("resources only") << "Save=Save" << none << "Save" << "Save";
-        QTest::newRow("resources win over dictionary") << "Save=Store" << "Save=Keep" << "Save" << "Store";
-        QTest::newRow("dictionary when resources lack it") << "Other=x" << "Save=Keep" << "Save" << "Keep";
-        QTest::newRow("empty resource text falls through") << "Save=" << "Save=Keep" << "Save" << "Keep";
-        QTest::newRow("neither gives the default") << "Other=x" << "Other=y" << "Save" << "Speichern";
-        QTest::newRow("identifier without regard to case") << "SAVE=Save" << none << "save" << "Save";
-        QTest::newRow("escaped line break") << "Save=a\\r\\nb" << none << "Save" << "a\nb";
-        QTest::newRow("escaped line break any case") << "Save=a\\R\\nb\\r\\Nc" << none << "Save" << "a\nb\nc";
-        QTest::newRow("dictionary text unescaped too") << none << "Save=a\\r\\nb" << "Save" << "a\nb";
-        QTest::newRow("line without equals ignored") << "Save\r\nOther=x" << none << "Save" << "Speichern";
+        QTest::newRow("resources only") << "Save=Save" << none << "Save"
+                                        << "Save";
+        QTest::newRow("resources win over dictionary") << "Save=Store"
+                                                       << "Save=Keep"
+                                                       << "Save"
+                                                       << "Store";
+        QTest::newRow("dictionary when resources lack it") << "Other=x"
+                                                           << "Save=Keep"
+                                                           << "Save"
+                                                           << "Keep";
+        QTest::newRow("empty resource text falls through") << "Save="
+                                                           << "Save=Keep"
+                                                           << "Save"
+                                                           << "Keep";
+        QTest::newRow("neither gives the default") << "Other=x"
+                                                   << "Other=y"
+                                                   << "Save"
+                                                   << "Speichern";
+        QTest::newRow("identifier without regard to case") << "SAVE=Save" << none << "save"
+                                                           << "Save";
+        QTest::newRow("escaped line break") << "Save=a\\r\\nb" << none << "Save"
+                                            << "a\nb";
+        QTest::newRow("escaped line break any case") << "Save=a\\R\\nb\\r\\Nc" << none << "Save"
+                                                     << "a\nb\nc";
+        QTest::newRow("dictionary text unescaped too") << none << "Save=a\\r\\nb"
+                                                       << "Save"
+                                                       << "a\nb";
+        QTest::newRow("line without equals ignored") << "Save\r\nOther=x" << none << "Save"
+                                                     << "Speichern";
     }
 
     void lookupOrder()
@@ -150,7 +169,8 @@ private slots:
             QVERIFY(language.Changed());
             QCOMPARE(host.Prompts.first(),
                      QString("Untranslated expression (ID New_Ident Default Zeile eins) | Please help translating "
-                             "this to ") + FindLanguage(1033)->NativeLanguageName() + " | Zeile eins | \\r\\n");
+                             "this to ") +
+                         FindLanguage(1033)->NativeLanguageName() + " | Zeile eins | \\r\\n");
             QCOMPARE(host.Questions, QStringList{"Store this translation in to the dictionary?"});
             // Asked once: the answer is in the string table now.
             QCOMPARE(Translate("Zeile eins", "New_Ident"), QString("Line one\nLine two"));
@@ -201,13 +221,18 @@ private slots:
         QTest::addColumn<quint32>("lcid");
         QTest::addColumn<bool>("modeEnabled");
         QTest::newRow("no Language.ini") << QString() << QStringList{"ENG"} << 1031u << false;
-        QTest::newRow("ERROR means German") << "[Settings]\r\nLanguage=ERROR\r\n" << QStringList{"ENG"} << 1031u << false;
-        QTest::newRow("missing key means German") << "[Settings]\r\nTranslation mode enabled=1\r\n" << QStringList{"ENG"}
-                                                  << 1031u << true;
-        QTest::newRow("English with its file") << "[Settings]\r\nLanguage=ENG\r\n" << QStringList{"ENG"} << 1033u << false;
-        QTest::newRow("lower case abbreviation") << "[Settings]\r\nLanguage=eng\r\n" << QStringList{"ENG"} << 1033u << false;
-        QTest::newRow("English without its file") << "[Settings]\r\nLanguage=ENG\r\n" << QStringList{} << 1031u << false;
-        QTest::newRow("French with its file") << "[Settings]\r\nLanguage=FRA\r\n" << QStringList{"FRA"} << 1036u << false;
+        QTest::newRow("ERROR means German") << "[Settings]\r\nLanguage=ERROR\r\n"
+                                            << QStringList{"ENG"} << 1031u << false;
+        QTest::newRow("missing key means German") << "[Settings]\r\nTranslation mode enabled=1\r\n"
+                                                  << QStringList{"ENG"} << 1031u << true;
+        QTest::newRow("English with its file") << "[Settings]\r\nLanguage=ENG\r\n"
+                                               << QStringList{"ENG"} << 1033u << false;
+        QTest::newRow("lower case abbreviation") << "[Settings]\r\nLanguage=eng\r\n"
+                                                 << QStringList{"ENG"} << 1033u << false;
+        QTest::newRow("English without its file") << "[Settings]\r\nLanguage=ENG\r\n"
+                                                  << QStringList{} << 1031u << false;
+        QTest::newRow("French with its file") << "[Settings]\r\nLanguage=FRA\r\n"
+                                              << QStringList{"FRA"} << 1036u << false;
     }
 
     void startLanguage()
@@ -337,12 +362,18 @@ private slots:
         QTest::addColumn<quint32>("lcid");
         QTest::addColumn<QString>("ext");
         QTest::addColumn<QString>("iso1");
-        QTest::newRow("German") << 1031u << "DEU" << "DE";
-        QTest::newRow("Austrian German") << 3079u << "DEU" << "DE";
-        QTest::newRow("US English") << 1033u << "ENG" << "EN";
-        QTest::newRow("British English") << 2057u << "ENG" << "EN";
-        QTest::newRow("Spanish") << 3082u << "SPA" << "ES";
-        QTest::newRow("Czech") << 1029u << "CES" << "CS";
+        QTest::newRow("German") << 1031u << "DEU"
+                                << "DE";
+        QTest::newRow("Austrian German") << 3079u << "DEU"
+                                         << "DE";
+        QTest::newRow("US English") << 1033u << "ENG"
+                                    << "EN";
+        QTest::newRow("British English") << 2057u << "ENG"
+                                         << "EN";
+        QTest::newRow("Spanish") << 3082u << "SPA"
+                                 << "ES";
+        QTest::newRow("Czech") << 1029u << "CES"
+                               << "CS";
     }
 
     void abbreviations()

@@ -23,16 +23,24 @@ private slots:
         QTest::addColumn<QChar>("thousand");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("point to comma") << QChar(',') << QChar('.') << "2.35" << "2,35";
-        QTest::newRow("thousands swapped") << QChar(',') << QChar('.') << "1,234.5" << "1.234,5";
-        QTest::newRow("already comma") << QChar(',') << QChar('.') << "2,35" << "2,35";
+        QTest::newRow("point to comma") << QChar(',') << QChar('.') << "2.35"
+                                        << "2,35";
+        QTest::newRow("thousands swapped") << QChar(',') << QChar('.') << "1,234.5"
+                                           << "1.234,5";
+        QTest::newRow("already comma") << QChar(',') << QChar('.') << "2,35"
+                                       << "2,35";
         // The last separator already is the decimal one, so the "." before it is taken as the
         // decimal point and the text no longer converts.
-        QTest::newRow("german thousands") << QChar(',') << QChar('.') << "1.234,5" << "1,234,5";
-        QTest::newRow("point locale") << QChar('.') << QChar(',') << "1.234,5" << "1,234.5";
-        QTest::newRow("point locale comma") << QChar('.') << QChar(',') << "2,5" << "2.5";
-        QTest::newRow("no separator") << QChar(',') << QChar('.') << "42" << "42";
-        QTest::newRow("empty") << QChar(',') << QChar('.') << "" << "";
+        QTest::newRow("german thousands") << QChar(',') << QChar('.') << "1.234,5"
+                                          << "1,234,5";
+        QTest::newRow("point locale") << QChar('.') << QChar(',') << "1.234,5"
+                                      << "1,234.5";
+        QTest::newRow("point locale comma") << QChar('.') << QChar(',') << "2,5"
+                                            << "2.5";
+        QTest::newRow("no separator") << QChar(',') << QChar('.') << "42"
+                                      << "42";
+        QTest::newRow("empty") << QChar(',') << QChar('.') << ""
+                               << "";
     }
     void normalizeDecimal()
     {
@@ -155,16 +163,26 @@ private slots:
         QTest::addColumn<bool>("allowColon");
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("zero unchanged") << "0" << false << false << "0.00" << "0";
-        QTest::newRow("units dropped") << " 12,5 km/h" << true << false << "" << "12,5";
-        QTest::newRow("point becomes separator") << "3.75" << true << false << "" << "3,75";
-        QTest::newRow("second separator dropped") << "1.2.3" << true << false << "" << "1,23";
-        QTest::newRow("no decimals") << "3.75" << false << false << "" << "375";
-        QTest::newRow("colon kept") << "12:30 min" << false << true << "" << "12:30";
-        QTest::newRow("colon dropped") << "12:30" << false << false << "" << "1230";
-        QTest::newRow("formatted") << "2.5 mmol" << true << false << "0.00" << "2,50";
-        QTest::newRow("colon not formatted") << "1:5" << true << true << "0.00" << "1:5";
-        QTest::newRow("nothing left") << "abc" << true << true << "0.0" << "";
+        QTest::newRow("zero unchanged") << "0" << false << false << "0.00"
+                                        << "0";
+        QTest::newRow("units dropped") << " 12,5 km/h" << true << false << ""
+                                       << "12,5";
+        QTest::newRow("point becomes separator") << "3.75" << true << false << ""
+                                                 << "3,75";
+        QTest::newRow("second separator dropped") << "1.2.3" << true << false << ""
+                                                  << "1,23";
+        QTest::newRow("no decimals") << "3.75" << false << false << ""
+                                     << "375";
+        QTest::newRow("colon kept") << "12:30 min" << false << true << ""
+                                    << "12:30";
+        QTest::newRow("colon dropped") << "12:30" << false << false << ""
+                                       << "1230";
+        QTest::newRow("formatted") << "2.5 mmol" << true << false << "0.00"
+                                   << "2,50";
+        QTest::newRow("colon not formatted") << "1:5" << true << true << "0.00"
+                                             << "1:5";
+        QTest::newRow("nothing left") << "abc" << true << true << "0.0"
+                                      << "";
     }
     void cleanNumberText()
     {
@@ -199,12 +217,18 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("short") << "1:30" << "00:00";
-        QTest::newRow("full") << "12:30" << "12:30";
-        QTest::newRow("blank minutes") << "  :05" << "00:05";
-        QTest::newRow("single digits") << " 3: 7" << "03:07";
-        QTest::newRow("positions are fixed") << "12:345" << "12:34";
-        QTest::newRow("no number") << "ab:cd" << "00:00";
+        QTest::newRow("short") << "1:30"
+                               << "00:00";
+        QTest::newRow("full") << "12:30"
+                              << "12:30";
+        QTest::newRow("blank minutes") << "  :05"
+                                       << "00:05";
+        QTest::newRow("single digits") << " 3: 7"
+                                       << "03:07";
+        QTest::newRow("positions are fixed") << "12:345"
+                                             << "12:34";
+        QTest::newRow("no number") << "ab:cd"
+                                   << "00:00";
     }
     void minSecText()
     {
@@ -217,25 +241,43 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("format");
-        QTest::addColumn<double>("seconds");   // -1 failure, else seconds of the day
-        QTest::newRow("NN:SS") << "12:30" << "NN:SS" << 750.0;
-        QTest::newRow("lengths differ") << "1230" << "NN:SS" << -1.0;
-        QTest::newRow("separator not in format") << "12.30" << "NN:SS" << -1.0;
-        QTest::newRow("NN.SS") << "12.30" << "NN.SS" << 750.0;
-        QTest::newRow("lower-case format") << "12:30" << "nn:ss" << 750.0;
-        QTest::newRow("SS beyond a minute") << "90" << "SS" << 90.0;
-        QTest::newRow("NNN minutes") << "120" << "NNN" << 7200.0;
-        QTest::newRow("N:SS") << "5:07" << "N:SS" << 307.0;
-        QTest::newRow("HH:NN") << "01:30" << "HH:NN" << 5400.0;
-        QTest::newRow("HH:NN:SS") << "01:02:03" << "HH:NN:SS" << 3723.0;
-        QTest::newRow("H:NN:SS") << "1:02:03" << "H:NN:SS" << 3723.0;
-        QTest::newRow("HHMMSS") << "010203" << "HHMMSS" << 3723.0;
-        QTest::newRow("seconds out of range") << "12:60" << "NN:SS" << -1.0;
-        QTest::newRow("hours out of range") << "24:00" << "HH:NN" << -1.0;
-        QTest::newRow("field no number") << "1a:30" << "NN:SS" << -1.0;
-        QTest::newRow("empty") << "" << "NN:SS" << -1.0;
-        QTest::newRow("trimmed") << " 12:30 " << "NN:SS" << 750.0;
-        QTest::newRow("unknown format") << "1234" << "XXXX" << 0.0;
+        QTest::addColumn<double>("seconds"); // -1 failure, else seconds of the day
+        QTest::newRow("NN:SS") << "12:30"
+                               << "NN:SS" << 750.0;
+        QTest::newRow("lengths differ") << "1230"
+                                        << "NN:SS" << -1.0;
+        QTest::newRow("separator not in format") << "12.30"
+                                                 << "NN:SS" << -1.0;
+        QTest::newRow("NN.SS") << "12.30"
+                               << "NN.SS" << 750.0;
+        QTest::newRow("lower-case format") << "12:30"
+                                           << "nn:ss" << 750.0;
+        QTest::newRow("SS beyond a minute") << "90"
+                                            << "SS" << 90.0;
+        QTest::newRow("NNN minutes") << "120"
+                                     << "NNN" << 7200.0;
+        QTest::newRow("N:SS") << "5:07"
+                              << "N:SS" << 307.0;
+        QTest::newRow("HH:NN") << "01:30"
+                               << "HH:NN" << 5400.0;
+        QTest::newRow("HH:NN:SS") << "01:02:03"
+                                  << "HH:NN:SS" << 3723.0;
+        QTest::newRow("H:NN:SS") << "1:02:03"
+                                 << "H:NN:SS" << 3723.0;
+        QTest::newRow("HHMMSS") << "010203"
+                                << "HHMMSS" << 3723.0;
+        QTest::newRow("seconds out of range") << "12:60"
+                                              << "NN:SS" << -1.0;
+        QTest::newRow("hours out of range") << "24:00"
+                                            << "HH:NN" << -1.0;
+        QTest::newRow("field no number") << "1a:30"
+                                         << "NN:SS" << -1.0;
+        QTest::newRow("empty") << ""
+                               << "NN:SS" << -1.0;
+        QTest::newRow("trimmed") << " 12:30 "
+                                 << "NN:SS" << 750.0;
+        QTest::newRow("unknown format") << "1234"
+                                        << "XXXX" << 0.0;
     }
     void strToTimeByFormat()
     {

@@ -65,13 +65,25 @@ private slots:
         options.UseFileDialogForLoad = true;
         options.Assess3D = false;
         QVERIFY(options.Save());
-        const QStringList expected{
-            "[General]", "Version=4020", "LogoPath=" + home.File("logo.png"),
-            "[Options]", "Databasepath=" + DataFolder(), "LastTrainingplan=Radsport", "Assess3D=0",
-            "WeightUnit=64", "HeightUnit=66", "ImportPerfUnit=4", "ImportSpeedUnit=6", "UseFileDialog=1",
-            "TBHRRoundValue=1",
-            "[Customer]", "Institute=Institut", "Department=Abteilung", "Street=Weg 1", "ZIPCity=12345 Ort",
-            "PhoneFax=0123"};
+        const QStringList expected{"[General]",
+                                   "Version=4020",
+                                   "LogoPath=" + home.File("logo.png"),
+                                   "[Options]",
+                                   "Databasepath=" + DataFolder(),
+                                   "LastTrainingplan=Radsport",
+                                   "Assess3D=0",
+                                   "WeightUnit=64",
+                                   "HeightUnit=66",
+                                   "ImportPerfUnit=4",
+                                   "ImportSpeedUnit=6",
+                                   "UseFileDialog=1",
+                                   "TBHRRoundValue=1",
+                                   "[Customer]",
+                                   "Institute=Institut",
+                                   "Department=Abteilung",
+                                   "Street=Weg 1",
+                                   "ZIPCity=12345 Ort",
+                                   "PhoneFax=0123"};
         QCOMPARE(fileLines(TOptions::FileName()), expected);
         QFile file(TOptions::FileName());
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -125,15 +137,24 @@ private slots:
         QTest::addColumn<int>("round");
         QTest::addColumn<int>("weight");
         QTest::addColumn<int>("height");
-        QTest::newRow("round 0 becomes 1") << "TBHRRoundValue=0" << "<data>" << 1 << 64 << 66;
-        QTest::newRow("negative round becomes 1") << "TBHRRoundValue=-4" << "<data>" << 1 << 64 << 66;
-        QTest::newRow("round not a number") << "TBHRRoundValue=fünf" << "<data>" << 1 << 64 << 66;
-        QTest::newRow("path gets its separator") << "Databasepath=<home>Tests" << "Tests/" << 1 << 64 << 66;
-        QTest::newRow("missing folder is the data folder") << "Databasepath=<home>Gone/" << "<data>" << 1 << 64 << 66;
-        QTest::newRow("empty path is the data folder") << "Databasepath=" << "<data>" << 1 << 64 << 66;
-        QTest::newRow("pound and feet") << "WeightUnit=65\r\nHeightUnit=68" << "<data>" << 1 << 65 << 68;
-        QTest::newRow("units that are no choice") << "WeightUnit=13\r\nHeightUnit=300" << "<data>" << 1 << 64 << 66;
-        QTest::newRow("negative unit") << "WeightUnit=-1" << "<data>" << 1 << 64 << 66;
+        QTest::newRow("round 0 becomes 1") << "TBHRRoundValue=0"
+                                           << "<data>" << 1 << 64 << 66;
+        QTest::newRow("negative round becomes 1") << "TBHRRoundValue=-4"
+                                                  << "<data>" << 1 << 64 << 66;
+        QTest::newRow("round not a number") << "TBHRRoundValue=fünf"
+                                            << "<data>" << 1 << 64 << 66;
+        QTest::newRow("path gets its separator") << "Databasepath=<home>Tests"
+                                                 << "Tests/" << 1 << 64 << 66;
+        QTest::newRow("missing folder is the data folder") << "Databasepath=<home>Gone/"
+                                                           << "<data>" << 1 << 64 << 66;
+        QTest::newRow("empty path is the data folder") << "Databasepath="
+                                                       << "<data>" << 1 << 64 << 66;
+        QTest::newRow("pound and feet") << "WeightUnit=65\r\nHeightUnit=68"
+                                        << "<data>" << 1 << 65 << 68;
+        QTest::newRow("units that are no choice") << "WeightUnit=13\r\nHeightUnit=300"
+                                                  << "<data>" << 1 << 64 << 66;
+        QTest::newRow("negative unit") << "WeightUnit=-1"
+                                       << "<data>" << 1 << 64 << 66;
     }
 
     void readsRepairedValues()

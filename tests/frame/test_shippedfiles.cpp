@@ -47,13 +47,13 @@ private slots:
         QVERIFY(ini.ReadFloat("Steps", "Startload", -1) > 0);
         QVERIFY(ini.ReadFloat("Steps", "Increment", -1) > 0);
         const int duration = ini.ReadInteger("Steps", "Duration", 0);
-        QVERIFY(duration >= 60 && duration % 60 == 0);   // the profile window edits whole minutes
+        QVERIFY(duration >= 60 && duration % 60 == 0); // the profile window edits whole minutes
         const int recoveries = ini.ReadInteger("RecoverySteps", "Count", -1);
         QVERIFY(recoveries >= 1);
         int previous = 0;
         for (int k = 0; k < recoveries; ++k) {
             const int time = ini.ReadInteger("RecoverySteps", "Time" + QString::number(k), -1);
-            QVERIFY(time > previous && time <= 999);   // rising, within the grid's mask "000"
+            QVERIFY(time > previous && time <= 999); // rising, within the grid's mask "000"
             previous = time;
         }
         QVERIFY(ini.ValueExists("Rest", "Reststep"));
@@ -74,7 +74,8 @@ private slots:
                 TTrainingprofile a, b;
                 a.Load(g);
                 b.Load(e);
-                if (a.CountTB() == b.CountTB() && a.CountTB() > 0 && a.ZoneAt(0)->Orientierung == b.ZoneAt(0)->Orientierung)
+                if (a.CountTB() == b.CountTB() && a.CountTB() > 0 &&
+                    a.ZoneAt(0)->Orientierung == b.ZoneAt(0)->Orientierung)
                     QTest::newRow(qPrintable(FileNameNoExt(g))) << g << e;
             }
     }

@@ -51,8 +51,8 @@ private slots:
         QTest::addColumn<QList<int>>("lefts");
         QTest::newRow("one in the middle") << unsigned(mbOK) << QStringList{"OK"} << QList<int>{95};
         QTest::newRow("two") << unsigned(mbYesNo) << QStringList{"Yes", "No"} << QList<int>{40, 137};
-        QTest::newRow("declared order, not given order") << unsigned(mbCancel | mbOK) << QStringList{"OK", "Cancel"}
-                                                         << QList<int>{40, 137};
+        QTest::newRow("declared order, not given order")
+            << unsigned(mbCancel | mbOK) << QStringList{"OK", "Cancel"} << QList<int>{40, 137};
         QTest::newRow("three") << unsigned(mbYesNoCancel) << QStringList{"Yes", "No", "Cancel"}
                                << QList<int>{8, 95, 181};
         QTest::newRow("a fourth reuses the first place")
@@ -129,13 +129,27 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("separator");
         QTest::addColumn<QString>("result");
-        QTest::newRow("one line with a break") << "a\n" << "\\r\\n" << "a";
-        QTest::newRow("two lines each ending in a break") << "a\nb\n" << "\\r\\n" << "a\\r\\nb";
-        QTest::newRow("no break") << "abc" << "\\r\\n" << "abc";
-        QTest::newRow("empty line inside") << "a\n\nb" << "|" << "a||b";
-        QTest::newRow("only one trailing separator removed") << "a\n\n" << "|" << "a|";
-        QTest::newRow("separator typed in other case") << "a\\R\\N" << "\\r\\n" << "a";
-        QTest::newRow("windows line breaks") << "a\r\nb" << ";" << "a;b";
+        QTest::newRow("one line with a break") << "a\n"
+                                               << "\\r\\n"
+                                               << "a";
+        QTest::newRow("two lines each ending in a break") << "a\nb\n"
+                                                          << "\\r\\n"
+                                                          << "a\\r\\nb";
+        QTest::newRow("no break") << "abc"
+                                  << "\\r\\n"
+                                  << "abc";
+        QTest::newRow("empty line inside") << "a\n\nb"
+                                           << "|"
+                                           << "a||b";
+        QTest::newRow("only one trailing separator removed") << "a\n\n"
+                                                             << "|"
+                                                             << "a|";
+        QTest::newRow("separator typed in other case") << "a\\R\\N"
+                                                       << "\\r\\n"
+                                                       << "a";
+        QTest::newRow("windows line breaks") << "a\r\nb"
+                                             << ";"
+                                             << "a;b";
     }
 
     void memoLines()
@@ -197,10 +211,14 @@ private slots:
     {
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QString>("qt");
-        QTest::newRow("qt style unchanged") << "Tests (*.itf);;Alle (*)" << "Tests (*.itf);;Alle (*)";
-        QTest::newRow("pairs") << "Tests (*.itf)|*.itf|Alle Dateien|*.*" << "Tests (*.itf);;Alle Dateien (*.*)";
-        QTest::newRow("several patterns") << "Bilder (*.jpg;*.bmp)|*.jpg;*.bmp" << "Bilder (*.jpg *.bmp)";
-        QTest::newRow("dangling description ignored") << "A|*.a|B" << "A (*.a)";
+        QTest::newRow("qt style unchanged") << "Tests (*.itf);;Alle (*)"
+                                            << "Tests (*.itf);;Alle (*)";
+        QTest::newRow("pairs") << "Tests (*.itf)|*.itf|Alle Dateien|*.*"
+                               << "Tests (*.itf);;Alle Dateien (*.*)";
+        QTest::newRow("several patterns") << "Bilder (*.jpg;*.bmp)|*.jpg;*.bmp"
+                                          << "Bilder (*.jpg *.bmp)";
+        QTest::newRow("dangling description ignored") << "A|*.a|B"
+                                                      << "A (*.a)";
     }
 
     void fileFilters()

@@ -47,8 +47,8 @@ private slots:
         window.SetTitelString("Profil");
         dialogs.AnswerModal([&](QDialog &Dialog) {
             auto *text = Dialog.findChild<QLineEdit *>("edText");
-            if (text->isHidden() || !Dialog.findChild<TNumInp *>("edNumber")->isHidden() ||
-                text->text() != "Vorgabe" || Dialog.windowTitle() != "Profil" ||
+            if (text->isHidden() || !Dialog.findChild<TNumInp *>("edNumber")->isHidden() || text->text() != "Vorgabe" ||
+                Dialog.windowTitle() != "Profil" ||
                 Dialog.findChild<QLabel *>("lblPrompt")->text() != "Name der Vorlage:")
                 return -1;
             text->setText("Neue Vorlage");

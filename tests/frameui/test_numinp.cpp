@@ -74,23 +74,38 @@ private slots:
         QTest::addColumn<int>("maxLength");
         QTest::addColumn<QString>("result");
         QTest::addColumn<int>("beeps");
-        QTest::newRow("comma refused in integer field") << "" << "1,5" << false << 0 << 12 << "15" << 0;
-        QTest::newRow("letters dropped") << "" << "1a2" << true << 2 << 12 << "12" << 0;
-        QTest::newRow("second separator") << "" << "1,2,3" << true << 2 << 12 << "1,23" << 1;
-        QTest::newRow("decimals full") << "" << "1,234" << true << 2 << 12 << "1,23" << 1;
-        QTest::newRow("minus only first") << "" << "1-" << true << 2 << 12 << "1" << 1;
-        QTest::newRow("minus first") << "" << "-1" << true << 2 << 12 << "-1" << 0;
-        QTest::newRow("integer part full turns digit into separator") << "" << "12345" << true << 2 << 5 << "123,5"
-                                                                       << 0;
-        QTest::newRow("integer part full without decimals") << "" << "1234" << false << 0 << 3 << "123" << 1;
-        QTest::newRow("thousands separators vanish") << "1.234" << "5" << true << 2 << 12 << "12345" << 0;
-        QTest::newRow("backspace") << "12" << "\b" << true << 2 << 12 << "1" << 0;
-        QTest::newRow("plus goes in as typed") << "1" << "+" << true << 2 << 12 << "1+" << 0;
-        QTest::newRow("exponent: lower e upper") << "" << "1e5" << true << 2 << 12 << "1E5" << 0;
-        QTest::newRow("exponent: second E") << "" << "1E5E" << true << 2 << 12 << "1E5" << 1;
-        QTest::newRow("exponent: E after no digit") << "" << "E" << true << 2 << 12 << "" << 1;
-        QTest::newRow("exponent: sign after E") << "" << "-1E-5" << true << 2 << 12 << "-1E-5" << 0;
-        QTest::newRow("exponent: sign in the middle") << "" << "1-" << true << 2 << 12 << "1" << 1;
+        QTest::newRow("comma refused in integer field") << ""
+                                                        << "1,5" << false << 0 << 12 << "15" << 0;
+        QTest::newRow("letters dropped") << ""
+                                         << "1a2" << true << 2 << 12 << "12" << 0;
+        QTest::newRow("second separator") << ""
+                                          << "1,2,3" << true << 2 << 12 << "1,23" << 1;
+        QTest::newRow("decimals full") << ""
+                                       << "1,234" << true << 2 << 12 << "1,23" << 1;
+        QTest::newRow("minus only first") << ""
+                                          << "1-" << true << 2 << 12 << "1" << 1;
+        QTest::newRow("minus first") << ""
+                                     << "-1" << true << 2 << 12 << "-1" << 0;
+        QTest::newRow("integer part full turns digit into separator") << ""
+                                                                      << "12345" << true << 2 << 5 << "123,5" << 0;
+        QTest::newRow("integer part full without decimals") << ""
+                                                            << "1234" << false << 0 << 3 << "123" << 1;
+        QTest::newRow("thousands separators vanish") << "1.234"
+                                                     << "5" << true << 2 << 12 << "12345" << 0;
+        QTest::newRow("backspace") << "12"
+                                   << "\b" << true << 2 << 12 << "1" << 0;
+        QTest::newRow("plus goes in as typed") << "1"
+                                               << "+" << true << 2 << 12 << "1+" << 0;
+        QTest::newRow("exponent: lower e upper") << ""
+                                                 << "1e5" << true << 2 << 12 << "1E5" << 0;
+        QTest::newRow("exponent: second E") << ""
+                                            << "1E5E" << true << 2 << 12 << "1E5" << 1;
+        QTest::newRow("exponent: E after no digit") << ""
+                                                    << "E" << true << 2 << 12 << "" << 1;
+        QTest::newRow("exponent: sign after E") << ""
+                                                << "-1E-5" << true << 2 << 12 << "-1E-5" << 0;
+        QTest::newRow("exponent: sign in the middle") << ""
+                                                      << "1-" << true << 2 << 12 << "1" << 1;
     }
 
     void keyFilter()

@@ -17,8 +17,7 @@
 #include <QtTest>
 
 namespace {
-template <typename T>
-T *field(QDialog &Dialog, const char *Name)
+template <typename T> T *field(QDialog &Dialog, const char *Name)
 {
     T *found = Dialog.findChild<T *>(Name);
     if (!found)
@@ -116,9 +115,8 @@ private slots:
         QCOMPARE(options.Institut, QString("Vorher"));
         QVERIFY(!QFile::exists(TOptions::FileName()));
         // The next showing refills the controls from the record.
-        dialogs.AnswerModal([](QDialog &Dialog) {
-            return field<QLineEdit>(Dialog, "edInstitut")->text() == "Vorher" ? 1 : -1;
-        });
+        dialogs.AnswerModal(
+            [](QDialog &Dialog) { return field<QLineEdit>(Dialog, "edInstitut")->text() == "Vorher" ? 1 : -1; });
         QCOMPARE(window.ShowModal(), 1);
     }
 
@@ -136,7 +134,8 @@ private slots:
         TFOptionen window(&options);
         dialogs.AnswerModal([](QDialog &Dialog) {
             // A logo that does not exist shows no picture but keeps its path.
-            if (field<QLabel>(Dialog, "lblLogoPath")->text().isEmpty() || !field<QLabel>(Dialog, "imgLogo")->pixmap().isNull())
+            if (field<QLabel>(Dialog, "lblLogoPath")->text().isEmpty() ||
+                !field<QLabel>(Dialog, "imgLogo")->pixmap().isNull())
                 return -1;
             field<QPushButton>(Dialog, "btnLoadLogo")->click();
             if (field<QLabel>(Dialog, "imgLogo")->pixmap().isNull())

@@ -25,8 +25,7 @@ class TFSample : public TQuellixForm
 {
     Q_OBJECT
 public:
-    explicit TFSample(QWidget *Parent = nullptr)
-        : TQuellixForm(Parent)
+    explicit TFSample(QWidget *Parent = nullptr) : TQuellixForm(Parent)
     {
         setObjectName("FSample");
         setWindowTitle("Beispiel");
@@ -77,20 +76,18 @@ public:
     int Clicks = 0;
 };
 
-const char *EnglishResources =
-    "[Stringtable]\r\n"
-    "X=Y\r\n"
-    "[TFSample.FSample]\r\nCaption=Sample\r\n"
-    "[TFSample.btnSave]\r\nCaption=Save\r\nTooltip=Saves the test\r\n"
-    "[TFSample.gbSettings]\r\nCaption=EINSTELLUNGEN\r\n"
-    "[TFSample.edName]\r\nTextHint=Enter a name\r\n"
-    "[TFSample.lblFixed]\r\nCaption=Do not translate\r\n"
-    "[TFSample.tsFirst]\r\nCaption=First page\r\n"
-    "[TFSample.lblRight]\r\nWidth=60\r\n";
+const char *EnglishResources = "[Stringtable]\r\n"
+                               "X=Y\r\n"
+                               "[TFSample.FSample]\r\nCaption=Sample\r\n"
+                               "[TFSample.btnSave]\r\nCaption=Save\r\nTooltip=Saves the test\r\n"
+                               "[TFSample.gbSettings]\r\nCaption=EINSTELLUNGEN\r\n"
+                               "[TFSample.edName]\r\nTextHint=Enter a name\r\n"
+                               "[TFSample.lblFixed]\r\nCaption=Do not translate\r\n"
+                               "[TFSample.tsFirst]\r\nCaption=First page\r\n"
+                               "[TFSample.lblRight]\r\nWidth=60\r\n";
 
-const char *EnglishDictionary =
-    "[TCustomButton]\r\nAbbrechen=Cancel (button)\r\n"
-    "[Stringtable]\r\nAbbrechen=Cancel\r\nEinstellungen=Settings\r\n";
+const char *EnglishDictionary = "[TCustomButton]\r\nAbbrechen=Cancel (button)\r\n"
+                                "[Stringtable]\r\nAbbrechen=Cancel\r\nEinstellungen=Settings\r\n";
 
 void writeFile(const QString &Path, const char *Text)
 {
@@ -185,7 +182,8 @@ private slots:
         form.setProperty("tag", 777);
         form.Save->setText("Speichern");
         form.setProperty("ResourcesLoadedForLang", 0u);
-        dialogs.AnswerModal([](QDialog &Dialog) { return Dialog.findChild<QPushButton *>("btnSave")->text() == "Speichern" ? 6 : -1; });
+        dialogs.AnswerModal(
+            [](QDialog &Dialog) { return Dialog.findChild<QPushButton *>("btnSave")->text() == "Speichern" ? 6 : -1; });
         QCOMPARE(form.ShowModal(), 6);
     }
 
@@ -251,7 +249,8 @@ private slots:
         QCOMPARE(resources.ReadString("TFSample.edName", "TextHint", ""), QString("Enter a name"));
         QCOMPARE(resources.ReadInteger("Translation", "Fileversion", 0), 1);
         QCOMPARE(resources.ReadInteger("Translation", "Language ID", 0), 1033);
-        QVERIFY(!resources.TestSection("TFSample.lblFixed") || resources.ReadString("TFSample.lblFixed", "Type", "").isEmpty());
+        QVERIFY(!resources.TestSection("TFSample.lblFixed") ||
+                resources.ReadString("TFSample.lblFixed", "Type", "").isEmpty());
         TNewIniFile dictionary(home.File("Dictionary_ENG.ini"));
         QCOMPARE(dictionary.ReadString("TCustomButton", "Save", ""), QString("Save now"));
     }

@@ -26,10 +26,10 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDirIterator>
-#include <QPlainTextEdit>
-#include <QTableWidget>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QTableWidget>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -92,15 +92,16 @@ QMap<QString, TUse> identifiersInSources()
 {
     const QString lit = QStringLiteral("\"(?:[^\"\\\\]|\\\\.)*\"");
     const QString lits = QStringLiteral("(?:") + lit + QStringLiteral("\\s*)+");
-    const QString wrap = QStringLiteral(
-        "(?:QStringLiteral|QLatin1String|QString::fromUtf8|QString::fromLatin1)?\\s*\\(?\\s*");
+    const QString wrap =
+        QStringLiteral("(?:QStringLiteral|QLatin1String|QString::fromUtf8|QString::fromLatin1)?\\s*\\(?\\s*");
     const QRegularExpression call(QStringLiteral("\\bTranslate\\(\\s*") + wrap + QLatin1Char('(') + lits +
-                                  QStringLiteral(")\\s*\\)?\\s*,\\s*") + wrap + QLatin1Char('(') + lit + QLatin1Char(')'));
+                                  QStringLiteral(")\\s*\\)?\\s*,\\s*") + wrap + QLatin1Char('(') + lit +
+                                  QLatin1Char(')'));
     const QRegularExpression row(QLatin1Char('(') + lit + QStringLiteral(")\\s*,\\s*(") + lits + QLatin1Char(')'));
     const QRegularExpression identLike(QStringLiteral("^[A-Za-z][A-Za-z0-9]*_[A-Za-z0-9_]+$"));
     QMap<QString, TUse> found;
-    for (const QString &folder : {"frame", "model", "evaluation", "devices", "protocols", "report", "mainwindow",
-                                  "charts", "app"}) {
+    for (const QString &folder :
+         {"frame", "model", "evaluation", "devices", "protocols", "report", "mainwindow", "charts", "app"}) {
         QDirIterator it(QStringLiteral(TERVALO_SOURCE_DIR "/") + folder, {"*.cpp", "*.h"}, QDir::Files,
                         QDirIterator::Subdirectories);
         while (it.hasNext()) {
@@ -195,10 +196,11 @@ private slots:
                 components += ComponentTexts::FormComponents(form);
             for (QObject *component : components) {
                 if (ComponentTexts::Tag(component) == TAppLanguage::CommonExceptTranslationTag ||
-                    ComponentTexts::Tag(ComponentTexts::OwnerForm(component)) == TAppLanguage::CommonExceptTranslationTag)
+                    ComponentTexts::Tag(ComponentTexts::OwnerForm(component)) ==
+                        TAppLanguage::CommonExceptTranslationTag)
                     continue;
-                const QString caption = ComponentTexts::HasCaption(component) ? ComponentTexts::Designed(component).Caption
-                                                                              : QString();
+                const QString caption =
+                    ComponentTexts::HasCaption(component) ? ComponentTexts::Designed(component).Caption : QString();
                 if (!caption.contains(QRegularExpression("\\p{L}")))
                     continue;
                 const QString section = ComponentTexts::Section(component);

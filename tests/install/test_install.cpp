@@ -16,8 +16,8 @@ QStringList Snapshot(const QString &Folder)
     QDirIterator it(Folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         it.next();
-        files << it.filePath() + QLatin1Char(' ') + QString::number(it.fileInfo().size()) + QLatin1Char(' ')
-                     + QString::number(it.fileInfo().lastModified().toMSecsSinceEpoch());
+        files << it.filePath() + QLatin1Char(' ') + QString::number(it.fileInfo().size()) + QLatin1Char(' ') +
+                     QString::number(it.fileInfo().lastModified().toMSecsSinceEpoch());
     }
     files.sort();
     return files;
@@ -72,13 +72,12 @@ void TestInstall::initTestCase()
                              QProcessEnvironment::systemEnvironment());
     QVERIFY2(install.ExitCode == 0, qPrintable(install.Output));
     FShare = FPrefix.path() + QStringLiteral("/share");
-    for (const char *file : {"/bin/tervalo", "/bin/tervalo-cli", "/share/applications/org.tervalo.Tervalo.desktop",
-                             "/share/mime/packages/org.tervalo.Tervalo.xml",
-                             "/share/icons/hicolor/scalable/apps/org.tervalo.Tervalo.svg",
-                             "/share/icons/hicolor/48x48/apps/org.tervalo.Tervalo.png",
-                             "/share/metainfo/org.tervalo.Tervalo.metainfo.xml", "/share/doc/tervalo/LICENSE",
-                             "/share/tervalo/DOCS/Tervalo manual_DEU.html", "/share/tervalo/DOCS/Tervalo manual_ENG.html",
-                             "/share/tervalo/Profiles"})
+    for (const char *file :
+         {"/bin/tervalo", "/bin/tervalo-cli", "/share/applications/org.tervalo.Tervalo.desktop",
+          "/share/mime/packages/org.tervalo.Tervalo.xml", "/share/icons/hicolor/scalable/apps/org.tervalo.Tervalo.svg",
+          "/share/icons/hicolor/48x48/apps/org.tervalo.Tervalo.png", "/share/metainfo/org.tervalo.Tervalo.metainfo.xml",
+          "/share/doc/tervalo/LICENSE", "/share/tervalo/DOCS/Tervalo manual_DEU.html",
+          "/share/tervalo/DOCS/Tervalo manual_ENG.html", "/share/tervalo/Profiles"})
         QVERIFY2(QFileInfo::exists(FPrefix.path() + QLatin1String(file)), file);
 }
 
@@ -94,12 +93,13 @@ void TestInstall::startsFromThePrefixWithAnEmptyHome()
     // The first run seeds the per-user folder; its copy of an example test is evaluated.
     const QString user = home.path() + QStringLiteral("/.local/share/Tervalo/");
     TRun first = Run(FPrefix.path() + QStringLiteral("/bin/tervalo-cli"),
-                    {"evaluate", FShare + QStringLiteral("/tervalo/Data/Mustermann, Max_2024_03_12.itf")}, env);
+                     {"evaluate", FShare + QStringLiteral("/tervalo/Data/Mustermann, Max_2024_03_12.itf")}, env);
     QVERIFY2(first.ExitCode == 0, qPrintable(first.Output));
     QVERIFY2(QFileInfo::exists(user + QStringLiteral("Profiles")), qPrintable(user));
     const QString example = user + QStringLiteral("Data/Mustermann, Max_2024_03_12.itf");
     QVERIFY(QFileInfo::exists(example));
-    const TRun evaluate = Run(FPrefix.path() + QStringLiteral("/bin/tervalo-cli"), {"evaluate", "--json", example}, env);
+    const TRun evaluate =
+        Run(FPrefix.path() + QStringLiteral("/bin/tervalo-cli"), {"evaluate", "--json", example}, env);
     QVERIFY2(evaluate.ExitCode == 0, qPrintable(evaluate.Output));
     QVERIFY(evaluate.Output.contains(QLatin1String("\"IANS\"")));
 
@@ -125,8 +125,9 @@ void TestInstall::desktopFilesAreValid()
     const TRun desktop = Run(QStringLiteral("desktop-file-validate"),
                              {FShare + QStringLiteral("/applications/org.tervalo.Tervalo.desktop")}, env);
     QVERIFY2(desktop.ExitCode == 0 && desktop.Output.trimmed().isEmpty(), qPrintable(desktop.Output));
-    const TRun meta = Run(QStringLiteral("appstreamcli"),
-                          {"validate", "--no-net", FShare + QStringLiteral("/metainfo/org.tervalo.Tervalo.metainfo.xml")}, env);
+    const TRun meta =
+        Run(QStringLiteral("appstreamcli"),
+            {"validate", "--no-net", FShare + QStringLiteral("/metainfo/org.tervalo.Tervalo.metainfo.xml")}, env);
     QVERIFY2(meta.ExitCode == 0, qPrintable(meta.Output));
 }
 
@@ -150,7 +151,8 @@ void TestInstall::testFilesAreRecognisedByContent()
     // A plan template begins with [General] too, but not with the test's Version key.
     const QString plan = work.path() + QStringLiteral("/plan");
     QVERIFY(QFile::copy(FShare + QStringLiteral("/tervalo/Training Profiles/DEU/Radsport 5 Zonen IAS-IANS.tpr"), plan));
-    QVERIFY(db.mimeTypeForFile(plan, QMimeDatabase::MatchContent).name() != QStringLiteral("application/x-tervalo-test"));
+    QVERIFY(db.mimeTypeForFile(plan, QMimeDatabase::MatchContent).name() !=
+            QStringLiteral("application/x-tervalo-test"));
 }
 
 QTEST_GUILESS_MAIN(TestInstall)

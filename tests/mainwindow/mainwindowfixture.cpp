@@ -22,12 +22,15 @@ int bgr(int Red, int Green, int Blue)
 
 void FillRealisticTest(TTest &Test)
 {
-    struct TRow { double Load, Zeit, HF, Lactat; int Borg; };
+    struct TRow
+    {
+        double Load, Zeit, HF, Lactat;
+        int Borg;
+    };
     static const TRow rows[] = {
-        {0, 0, 72, 1.10, 6},       {100, 180, 118, 1.05, 8},  {140, 360, 129, 1.10, 9},
-        {180, 540, 141, 1.35, 11}, {220, 720, 153, 1.85, 12}, {260, 900, 165, 2.70, 14},
-        {300, 1080, 176, 4.10, 16}, {340, 1260, 186, 6.30, 18}, {380, 1440, 193, 9.20, 20},
-        {0, 1620, 148, 9.60, 6},   {0, 1920, 121, 8.10, 6},
+        {0, 0, 72, 1.10, 6},        {100, 180, 118, 1.05, 8},  {140, 360, 129, 1.10, 9},   {180, 540, 141, 1.35, 11},
+        {220, 720, 153, 1.85, 12},  {260, 900, 165, 2.70, 14}, {300, 1080, 176, 4.10, 16}, {340, 1260, 186, 6.30, 18},
+        {380, 1440, 193, 9.20, 20}, {0, 1620, 148, 9.60, 6},   {0, 1920, 121, 8.10, 6},
     };
     Test.Steps().Clear();
     for (const TRow &r : rows) {
@@ -62,11 +65,15 @@ void FillRealisticTest(TTest &Test)
 
 void FillRealisticPlan(TTrainingprofile &Plan)
 {
-    struct TZone { const char *Name; double Min, Max; int Color; };
+    struct TZone
+    {
+        const char *Name;
+        double Min, Max;
+        int Color;
+    };
     static const TZone zones[] = {
-        {"REKOM", 40, 60, bgr(120, 200, 255)}, {"GA1", 60, 75, bgr(90, 200, 110)},
-        {"GA2", 75, 90, bgr(250, 220, 60)},    {"EB", 90, 100, bgr(255, 150, 50)},
-        {"SB", 100, 110, bgr(230, 60, 60)},
+        {"REKOM", 40, 60, bgr(120, 200, 255)}, {"GA1", 60, 75, bgr(90, 200, 110)}, {"GA2", 75, 90, bgr(250, 220, 60)},
+        {"EB", 90, 100, bgr(255, 150, 50)},    {"SB", 100, 110, bgr(230, 60, 60)},
     };
     Plan.ClearTB();
     Plan.ClearTP();
@@ -79,12 +86,16 @@ void FillRealisticPlan(TTrainingprofile &Plan)
         tb->Max = z.Max;
         tb->Farbe = z.Color;
     }
-    struct TDay { int Zone, Minutes; const char *Content; };
+    struct TDay
+    {
+        int Zone, Minutes;
+        const char *Content;
+    };
     static const TDay days[] = {
-        {1, 90, "Grundlage flach"}, {0, 45, "locker rollen"}, {2, 75, "3 x 15 min GA2"}, {-1, 0, "Ruhetag"},
-        {1, 120, "Grundlage hügelig"}, {3, 60, "4 x 6 min EB"}, {1, 180, "lange Ausfahrt"},
-        {0, 40, "Regeneration"}, {2, 90, "2 x 25 min GA2"}, {-1, 0, "Ruhetag"},
-        {4, 60, "6 x 2 min SB"}, {1, 100, "Grundlage"}, {1, 150, "Gruppenausfahrt"}, {0, 45, "locker"},
+        {1, 90, "Grundlage flach"},    {0, 45, "locker rollen"}, {2, 75, "3 x 15 min GA2"},  {-1, 0, "Ruhetag"},
+        {1, 120, "Grundlage hügelig"}, {3, 60, "4 x 6 min EB"},  {1, 180, "lange Ausfahrt"}, {0, 40, "Regeneration"},
+        {2, 90, "2 x 25 min GA2"},     {-1, 0, "Ruhetag"},       {4, 60, "6 x 2 min SB"},    {1, 100, "Grundlage"},
+        {1, 150, "Gruppenausfahrt"},   {0, 45, "locker"},
     };
     for (const TDay &d : days) {
         PTE te = Plan.AddTE();

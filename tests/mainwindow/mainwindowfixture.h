@@ -16,8 +16,7 @@ void FillRealisticPlan(TTrainingprofile &Plan);
 bool WriteRealisticTest(const QString &File, const QString &Athlete = QStringLiteral("Mustermann, Max"));
 
 // The window's control of that objectName (nullptr when missing).
-template <typename T>
-T *Find(const QWidget *Parent, const char *Name)
+template <typename T> T *Find(const QWidget *Parent, const char *Name)
 {
     return Parent->findChild<T *>(QString::fromLatin1(Name));
 }

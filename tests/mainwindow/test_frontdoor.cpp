@@ -280,7 +280,8 @@ private slots:
         window->OpenTests();
         QCOMPARE(shown, (QStringList{"Musterfrau, Erika", "Mustermann, Max", "Mustermann, Paul", "Sample, John"}));
         // The remarks as the sentences they are, not in their stored delimited form.
-        QVERIFY2(remarks.value(1).startsWith(QStringLiteral("Stufentest Fahrradergometer, 100 W")), qPrintable(remarks.value(1)));
+        QVERIFY2(remarks.value(1).startsWith(QStringLiteral("Stufentest Fahrradergometer, 100 W")),
+                 qPrintable(remarks.value(1)));
         QCOMPARE(filtered, 2);
         QCOMPARE(all, 4);
         auto *selection = window->findChild<TFTestSelection *>();

@@ -7,8 +7,8 @@
 
 #include "charts/chartview.h"
 #include "evaluation/literaturemethods.h"
-#include "frame/ui/scripteddialogs.h"
 #include "frame/options.h"
+#include "frame/ui/scripteddialogs.h"
 #include "mainwindow/fmain.h"
 #include "mainwindow/tablegrid.h"
 #include "model/test.h"

@@ -18,12 +18,12 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QGridLayout>
-#include <QTabWidget>
 #include <QDir>
 #include <QFile>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QtTest>
 #include <memory>
 
@@ -130,15 +130,14 @@ private slots:
                 grid->getItemPosition(i, &row, &col, &rows, &cols);
                 placed.append({{row, col}, w});
             }
-            std::sort(placed.begin(), placed.end(),
-                      [](const auto &A, const auto &B) { return A.first < B.first; });
+            std::sort(placed.begin(), placed.end(), [](const auto &A, const auto &B) { return A.first < B.first; });
             QList<QWidget *> reading;
             for (const auto &entry : placed)
                 reading << entry.second;
             // The same fields as the tab key reaches them from the first one.
             QList<QWidget *> tabbed{reading.first()};
-            for (QWidget *w = reading.first()->nextInFocusChain(); w != reading.first() && tabbed.size() < reading.size();
-                 w = w->nextInFocusChain())
+            for (QWidget *w = reading.first()->nextInFocusChain();
+                 w != reading.first() && tabbed.size() < reading.size(); w = w->nextInFocusChain())
                 if (reading.contains(w) && !tabbed.contains(w))
                     tabbed << w;
             QStringList expected, actual;

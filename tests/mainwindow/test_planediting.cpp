@@ -145,9 +145,9 @@ private slots:
             editor.btnOK->click();
             return editor.result();
         });
-        dialogs->AnswerMessage(mrYes);          // restore?
-        dialogs->AnswerMessage(mrYes);          // keep as template?
-        dialogs->AnswerFile(target);            // save dialog
+        dialogs->AnswerMessage(mrYes); // restore?
+        dialogs->AnswerMessage(mrYes); // keep as template?
+        dialogs->AnswerFile(target);   // save dialog
         window->BitBtn2->click();
         QVERIFY(dropped);
         QCOMPARE(savedTB, 3);
@@ -174,7 +174,8 @@ private slots:
     void templateNameLeavingTheFolderIsRefused()
     {
         const QString outside = home->File(QStringLiteral("Data/fremd.tpr"));
-        dialogs->AnswerModal([](QDialog &Dialog) { return static_cast<TFTBEditor &>(Dialog).btnOK->click(), Dialog.result(); });
+        dialogs->AnswerModal(
+            [](QDialog &Dialog) { return static_cast<TFTBEditor &>(Dialog).btnOK->click(), Dialog.result(); });
         dialogs->AnswerMessage(mrYes);
         dialogs->AnswerFile(outside);
         dialogs->AnswerMessage(mrOk);

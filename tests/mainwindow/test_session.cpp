@@ -111,10 +111,14 @@ private slots:
     {
         QTest::addColumn<QString>("athlete");
         QTest::addColumn<QString>("file");
-        QTest::newRow("plain") << "Mustermann, Max" << "Mustermann, Max_2024_03_12.itf";
-        QTest::newRow("path separators") << "../../etc/x" << "_.._etc_x_2024_03_12.itf";
-        QTest::newRow("reserved characters") << "A:B*C?\"<>|" << "A_B_C______2024_03_12.itf";
-        QTest::newRow("nothing usable") << " .. " << "Test_2024_03_12.itf";
+        QTest::newRow("plain") << "Mustermann, Max"
+                               << "Mustermann, Max_2024_03_12.itf";
+        QTest::newRow("path separators") << "../../etc/x"
+                                         << "_.._etc_x_2024_03_12.itf";
+        QTest::newRow("reserved characters") << "A:B*C?\"<>|"
+                                             << "A_B_C______2024_03_12.itf";
+        QTest::newRow("nothing usable") << " .. "
+                                        << "Test_2024_03_12.itf";
     }
     void proposedSaveNameStaysInDatabaseFolder()
     {
@@ -208,8 +212,8 @@ private slots:
         QFETCH(bool, change);
         QFETCH(int, firstAnswer);
         QVERIFY(WriteRealisticTest(data(QStringLiteral("weber.itf")), QStringLiteral("Weber, Eva")));
-        dialogs->AnswerFiles({data(QStringLiteral("meier.itf")), data(QStringLiteral("huber.itf")),
-                              data(QStringLiteral("weber.itf"))});
+        dialogs->AnswerFiles(
+            {data(QStringLiteral("meier.itf")), data(QStringLiteral("huber.itf")), data(QStringLiteral("weber.itf"))});
         window->OpenTests();
         auto *box = Find<TTestBox>(window.get(), "cbTestSelect");
         QCOMPARE(box->count(), 3);

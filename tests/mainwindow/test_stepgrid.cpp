@@ -44,7 +44,8 @@ class TestStepGrid : public QObject
         grid->setFocus();
         QTest::keyClicks(grid, Text.left(1));
         QWidget *editor = QApplication::focusWidget();
-        QVERIFY2(editor && editor != grid, qPrintable(QStringLiteral("no editor in column %1, row %2").arg(Col).arg(Row)));
+        QVERIFY2(editor && editor != grid,
+                 qPrintable(QStringLiteral("no editor in column %1, row %2").arg(Col).arg(Row)));
         QTest::keyClicks(editor, Text.mid(1));
         // Qt::Key_unknown leaves the editor open, as a user who goes on with the mouse does.
         if (Commit != Qt::Key_unknown)
@@ -117,7 +118,10 @@ private slots:
         QCOMPARE(grid->Cell(0, 0), QStringLiteral("[Watt]"));
 
         // Rest row and seven load steps; Arrow Down in the last row opens the next one.
-        struct TRow { const char *Load, *Time, *HR, *Lactate; };
+        struct TRow
+        {
+            const char *Load, *Time, *HR, *Lactate;
+        };
         const TRow rows[] = {{"0", "0000", "70", "1,0"},    {"100", "0300", "120", "1,1"},
                              {"150", "0600", "135", "1,4"}, {"200", "0900", "150", "2,1"},
                              {"250", "1200", "163", "3,2"}, {"300", "1500", "175", "5,0"},
@@ -249,11 +253,16 @@ private slots:
         QTest::addColumn<QString>("message"); // empty: taken
         QTest::newRow("02:00 between 09:00 and 15:00") << int(sc_Time) << 5 << "0200"
                                                        << "Zeile 5, Spalte \"Zeitpunkt\": 02:00 liegt nicht nach";
-        QTest::newRow("lactate 99999") << int(sc_Lactate) << 3 << "99999" << "Zeile 3, Spalte \"Lak [mmol/l]\"";
-        QTest::newRow("load 99999999 W") << int(sc_Load) << 2 << "99999999" << "Zeile 2, Spalte \"[Watt]\"";
-        QTest::newRow("heart rate 300") << int(sc_HR) << 6 << "300" << "Zeile 6";
-        QTest::newRow("13:00 in order") << int(sc_Time) << 5 << "1300" << "";
-        QTest::newRow("lactate 29,5") << int(sc_Lactate) << 3 << "29,5" << "";
+        QTest::newRow("lactate 99999") << int(sc_Lactate) << 3 << "99999"
+                                       << "Zeile 3, Spalte \"Lak [mmol/l]\"";
+        QTest::newRow("load 99999999 W") << int(sc_Load) << 2 << "99999999"
+                                         << "Zeile 2, Spalte \"[Watt]\"";
+        QTest::newRow("heart rate 300") << int(sc_HR) << 6 << "300"
+                                        << "Zeile 6";
+        QTest::newRow("13:00 in order") << int(sc_Time) << 5 << "1300"
+                                        << "";
+        QTest::newRow("lactate 29,5") << int(sc_Lactate) << 3 << "29,5"
+                                      << "";
     }
     void typedImplausibleValuesAreRefused()
     {
@@ -426,10 +435,22 @@ private slots:
         QTest::addColumn<QString>("shownLoad");
         QTest::addColumn<double>("storedLoad");
         QTest::addColumn<double>("storedLactate");
-        QTest::newRow("blanks for leading zeros") << "120" << " 7: 5" << "2,5" << "07:05" << 425.0 << "120,0" << 120.0 << 2.5;
-        QTest::newRow("short time") << "120" << "7:5" << "2.5" << "00:00" << 0.0 << "120,0" << 120.0 << 2.5;
-        QTest::newRow("seconds beyond 59") << "1.55" << "02:75" << "1" << "02:75" << 195.0 << "1,6" << 1.55 << 1.0;
-        QTest::newRow("unreadable load") << "12a" << "03:00" << "x" << "03:00" << 180.0 << "0,0" << 0.0 << 0.0;
+        QTest::newRow("blanks for leading zeros") << "120"
+                                                  << " 7: 5"
+                                                  << "2,5"
+                                                  << "07:05" << 425.0 << "120,0" << 120.0 << 2.5;
+        QTest::newRow("short time") << "120"
+                                    << "7:5"
+                                    << "2.5"
+                                    << "00:00" << 0.0 << "120,0" << 120.0 << 2.5;
+        QTest::newRow("seconds beyond 59") << "1.55"
+                                           << "02:75"
+                                           << "1"
+                                           << "02:75" << 195.0 << "1,6" << 1.55 << 1.0;
+        QTest::newRow("unreadable load") << "12a"
+                                         << "03:00"
+                                         << "x"
+                                         << "03:00" << 180.0 << "0,0" << 0.0 << 0.0;
     }
     void writeBackNormalisesTexts()
     {

@@ -30,11 +30,16 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("maxCell");
         // MAX is the last main step: 380 in the test's unit.
-        QTest::newRow("watt per kg") << int(mgu_ActWatt) << 7 << "Watt/kg" << FormatFloat(QStringLiteral("#0.#"), 380 / 75.5);
-        QTest::newRow("kpm per kg") << int(mgu_kpm_min) << 7 << "kpm/min/kg" << FormatFloat(QStringLiteral("#0.#"), 380 / 75.5);
-        QTest::newRow("km/h pace") << int(mgu_Actkmh) << 7 << "pro 1000 m" << "00:00:09";
-        QTest::newRow("m/s pace") << int(mgu_ms) << 7 << "pro 1000 m" << "00:00:02";
-        QTest::newRow("incline no row") << int(mgu_Neigung) << 6 << "" << "";
+        QTest::newRow("watt per kg") << int(mgu_ActWatt) << 7 << "Watt/kg"
+                                     << FormatFloat(QStringLiteral("#0.#"), 380 / 75.5);
+        QTest::newRow("kpm per kg") << int(mgu_kpm_min) << 7 << "kpm/min/kg"
+                                    << FormatFloat(QStringLiteral("#0.#"), 380 / 75.5);
+        QTest::newRow("km/h pace") << int(mgu_Actkmh) << 7 << "pro 1000 m"
+                                   << "00:00:09";
+        QTest::newRow("m/s pace") << int(mgu_ms) << 7 << "pro 1000 m"
+                                  << "00:00:02";
+        QTest::newRow("incline no row") << int(mgu_Neigung) << 6 << ""
+                                        << "";
     }
     void resultRowsByLoadUnit()
     {

@@ -37,7 +37,8 @@ private slots:
 
     void namesAreShownWithoutExtension()
     {
-        QCOMPARE(TemplateDisplayName(QStringLiteral("Radsport 5 Zonen IAS-IANS.tpr")), QStringLiteral("Radsport 5 Zonen IAS-IANS"));
+        QCOMPARE(TemplateDisplayName(QStringLiteral("Radsport 5 Zonen IAS-IANS.tpr")),
+                 QStringLiteral("Radsport 5 Zonen IAS-IANS"));
         QCOMPARE(TemplateDisplayName(QStringLiteral("Laufen.TPR")), QStringLiteral("Laufen"));
         QCOMPARE(TemplateDisplayName(QStringLiteral("Plan.v2.tpr")), QStringLiteral("Plan.v2"));
         QCOMPARE(ProposedTemplateName(QStringLiteral("/data/Mustermann, Max_2024_03_12.itf")),
@@ -49,21 +50,36 @@ private slots:
     {
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("file"); // empty: refused
-        QTest::newRow("bare name") << "Winter" << "Winter.tpr";
-        QTest::newRow("name with extension") << "Winter.tpr" << "Winter.tpr";
-        QTest::newRow("upper-case extension") << "Winter.TPR" << "Winter.TPR";
-        QTest::newRow("other extension") << "Winter.itf" << "Winter.itf.tpr";
-        QTest::newRow("full path in the folder") << "@/Sommer.tpr" << "Sommer.tpr";
-        QTest::newRow("up and back in") << "@/../DEU/Herbst.tpr" << "Herbst.tpr";
-        QTest::newRow("parent folder") << "../Winter.tpr" << "";
-        QTest::newRow("deep parent") << "../../../../etc/passwd" << "";
-        QTest::newRow("sub folder") << "sub/Winter.tpr" << "";
-        QTest::newRow("elsewhere") << "/tmp/Winter.tpr" << "";
-        QTest::newRow("only the extension") << ".tpr" << "";
-        QTest::newRow("hidden") << ".Winter" << "";
-        QTest::newRow("reserved characters") << "Win:ter" << "";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("the folder itself") << "@" << "";
+        QTest::newRow("bare name") << "Winter"
+                                   << "Winter.tpr";
+        QTest::newRow("name with extension") << "Winter.tpr"
+                                             << "Winter.tpr";
+        QTest::newRow("upper-case extension") << "Winter.TPR"
+                                              << "Winter.TPR";
+        QTest::newRow("other extension") << "Winter.itf"
+                                         << "Winter.itf.tpr";
+        QTest::newRow("full path in the folder") << "@/Sommer.tpr"
+                                                 << "Sommer.tpr";
+        QTest::newRow("up and back in") << "@/../DEU/Herbst.tpr"
+                                        << "Herbst.tpr";
+        QTest::newRow("parent folder") << "../Winter.tpr"
+                                       << "";
+        QTest::newRow("deep parent") << "../../../../etc/passwd"
+                                     << "";
+        QTest::newRow("sub folder") << "sub/Winter.tpr"
+                                    << "";
+        QTest::newRow("elsewhere") << "/tmp/Winter.tpr"
+                                   << "";
+        QTest::newRow("only the extension") << ".tpr"
+                                            << "";
+        QTest::newRow("hidden") << ".Winter"
+                                << "";
+        QTest::newRow("reserved characters") << "Win:ter"
+                                             << "";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("the folder itself") << "@"
+                                           << "";
     }
     void savedTemplatesStayInTheFolder()
     {

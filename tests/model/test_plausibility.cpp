@@ -103,24 +103,30 @@ private slots:
         QTest::newRow("lactate 99999") << 3 << int(sc_Lactate) << "99999"
                                        << "Zeile 3, Spalte \"Lak [mmol/l]\": 99999 liegt außerhalb des "
                                           "möglichen Bereichs von 0 bis 30 mmol/l.";
-        QTest::newRow("lactate 30") << 3 << int(sc_Lactate) << "30" << "";
+        QTest::newRow("lactate 30") << 3 << int(sc_Lactate) << "30"
+                                    << "";
         QTest::newRow("heart rate 300") << 4 << int(sc_HR) << "300"
                                         << "Zeile 4, Spalte \"Herzfrequenz\": 300 liegt außerhalb";
         QTest::newRow("load 99999999") << 2 << int(sc_Load) << "99999999"
                                        << "Zeile 2, Spalte \"[Watt]\": 99999999 liegt außerhalb des möglichen "
                                           "Bereichs von 0 bis 1500 Watt.";
-        QTest::newRow("load 1500") << 2 << int(sc_Load) << "1500" << "";
+        QTest::newRow("load 1500") << 2 << int(sc_Load) << "1500"
+                                   << "";
         QTest::newRow("02:00 after 09:00") << 5 << int(sc_Time) << "02:00"
                                            << "Zeile 5, Spalte \"Zeitpunkt\": 02:00 liegt nicht nach dem "
                                               "Zeitpunkt der Zeile davor (09:00).";
-        QTest::newRow("09:00 equal to the row above") << 5 << int(sc_Time) << "09:00" << "liegt nicht nach";
+        QTest::newRow("09:00 equal to the row above") << 5 << int(sc_Time) << "09:00"
+                                                      << "liegt nicht nach";
         QTest::newRow("16:00 after the row below") << 5 << int(sc_Time) << "16:00"
                                                    << "16:00 liegt nicht vor dem Zeitpunkt der Zeile danach (15:00).";
-        QTest::newRow("13:30 between") << 5 << int(sc_Time) << "13:30" << "";
-        QTest::newRow("rest row") << 1 << int(sc_Time) << "01:00" << "";
+        QTest::newRow("13:30 between") << 5 << int(sc_Time) << "13:30"
+                                       << "";
+        QTest::newRow("rest row") << 1 << int(sc_Time) << "01:00"
+                                  << "";
         QTest::newRow("typed row above counts") << 4 << int(sc_Time) << "06:30"
                                                 << "liegt nicht nach dem Zeitpunkt der Zeile davor (07:00).";
-        QTest::newRow("unreadable text is left to the write-back") << 3 << int(sc_Lactate) << "x" << "";
+        QTest::newRow("unreadable text is left to the write-back") << 3 << int(sc_Lactate) << "x"
+                                                                   << "";
     }
     void gridRefusesImplausibleCells()
     {

@@ -109,13 +109,15 @@ private slots:
         const QString text = fileText(saved.Filename());
         QVERIFY(text.startsWith(QLatin1String("[General]\r\nVersion=4020\r\nCountTZ=2\r\n")));
         QVERIFY(text.contains(QLatin1String("\r\nWeight=72,5\r\n")));
-        QVERIFY(text.contains(QLatin1String("\r\nTestRemarks=Erste Zeile<CRLF>zweite Zeile = mit Gleichheitszeichen; und [Klammern]\r\n")));
+        QVERIFY(text.contains(QLatin1String(
+            "\r\nTestRemarks=Erste Zeile<CRLF>zweite Zeile = mit Gleichheitszeichen; und [Klammern]\r\n")));
         QVERIFY(text.contains(QLatin1String("\r\nFATValue1=0,29\r\n")));
         QVERIFY(text.contains(QLatin1String("\r\nValueDev20=30\r\nValueTime20=1,5\r\n")));
-        const QStringList order{QStringLiteral("[Header]"), QStringLiteral("[Main values]"), QStringLiteral("[Model]"),
-                                QStringLiteral("[Load Unit]"), QStringLiteral("[SetValues]"),
-                                QStringLiteral("[RawValues]"), QStringLiteral("[TZ0]"), QStringLiteral("[TZ1]"),
-                                QStringLiteral("[Training Schedule]"), QStringLiteral("[Day2]")};
+        const QStringList order{
+            QStringLiteral("[Header]"),    QStringLiteral("[Main values]"), QStringLiteral("[Model]"),
+            QStringLiteral("[Load Unit]"), QStringLiteral("[SetValues]"),   QStringLiteral("[RawValues]"),
+            QStringLiteral("[TZ0]"),       QStringLiteral("[TZ1]"),         QStringLiteral("[Training Schedule]"),
+            QStringLiteral("[Day2]")};
         qsizetype at = 0;
         for (const QString &section : order) {
             const qsizetype next = text.indexOf(section);
@@ -232,13 +234,13 @@ private slots:
         test.SetFilename(TestData(QStringLiteral("itf/old_format.itf")));
         QString error;
         QVERIFY2(test.Load(false, nullptr, &error), qPrintable(error));
-        QCOMPARE(test.LoadUnit(), mgu_Actkmh);      // stored 1 = km/h
-        QCOMPARE(test.RawValue(0)->Zeit, 1080.0);   // 0,0125 days
+        QCOMPARE(test.LoadUnit(), mgu_Actkmh);    // stored 1 = km/h
+        QCOMPARE(test.RawValue(0)->Zeit, 1080.0); // 0,0125 days
         QCOMPARE(test.RawValue(1)->Zeit, 0.0126 * 86400);
-        QCOMPARE(test.HBEndIndex(), 3);             // missing: the number of steps
-        QCOMPARE(test.MainSteps().Count(), 2);      // the views stop at the last step
+        QCOMPARE(test.HBEndIndex(), 3);        // missing: the number of steps
+        QCOMPARE(test.MainSteps().Count(), 2); // the views stop at the last step
         QCOMPARE(test.RecoverySteps().Count(), 0);
-        QCOMPARE(test.Steps().Items(1)->Borg, 0);   // BorgValue missing
+        QCOMPARE(test.Steps().Items(1)->Borg, 0); // BorgValue missing
         QCOMPARE(test.Steps().Items(2)->Zeit, 360.0);
         QCOMPARE(test.Model(), tm_dickhuthBike);
         QCOMPARE(test.Header.Maennlich, true);
@@ -331,18 +333,42 @@ private slots:
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
         QTest::addColumn<QString>("key");
-        QTest::newRow("letter in a heart rate") << "HRValue2=145.5" << "HRValue2=14S,5" << "HRValue2";
-        QTest::newRow("two separators in a lactate") << "LactateValue1=1.2" << "LactateValue1=1.2.5" << "LactateValue1";
-        QTest::newRow("raw heart rate") << "ValueHF1=145.5" << "ValueHF1=1O5" << "ValueHF1";
-        QTest::newRow("raw device") << "ValueDev1=10" << "ValueDev1=ten" << "ValueDev1";
-        QTest::newRow("device beyond a byte") << "ValueDev1=10" << "ValueDev1=300" << "ValueDev1";
-        QTest::newRow("test date") << "Testdate=45321.5" << "Testdate=12.03.2024" << "Testdate";
-        QTest::newRow("crossing line") << "XINGLinesLow.End.x=700.5" << "XINGLinesLow.End.x=7OO" << "XINGLinesLow.End.x";
-        QTest::newRow("step count") << "Count=4" << "Count=vier" << "Count";
-        QTest::newRow("raw count") << "[RawValues]\r\nCount=2" << "[RawValues]\r\nCount=2x" << "Count";
-        QTest::newRow("borg with a fraction") << "BorgValue1=9" << "BorgValue1=9,5" << "BorgValue1";
-        QTest::newRow("target value") << "Unit12=160.5" << "Unit12=160 W" << "Unit12";
-        QTest::newRow("load unit") << "LoadUnitIndex=4" << "LoadUnitIndex=Watt" << "LoadUnitIndex";
+        QTest::newRow("letter in a heart rate") << "HRValue2=145.5"
+                                                << "HRValue2=14S,5"
+                                                << "HRValue2";
+        QTest::newRow("two separators in a lactate") << "LactateValue1=1.2"
+                                                     << "LactateValue1=1.2.5"
+                                                     << "LactateValue1";
+        QTest::newRow("raw heart rate") << "ValueHF1=145.5"
+                                        << "ValueHF1=1O5"
+                                        << "ValueHF1";
+        QTest::newRow("raw device") << "ValueDev1=10"
+                                    << "ValueDev1=ten"
+                                    << "ValueDev1";
+        QTest::newRow("device beyond a byte") << "ValueDev1=10"
+                                              << "ValueDev1=300"
+                                              << "ValueDev1";
+        QTest::newRow("test date") << "Testdate=45321.5"
+                                   << "Testdate=12.03.2024"
+                                   << "Testdate";
+        QTest::newRow("crossing line") << "XINGLinesLow.End.x=700.5"
+                                       << "XINGLinesLow.End.x=7OO"
+                                       << "XINGLinesLow.End.x";
+        QTest::newRow("step count") << "Count=4"
+                                    << "Count=vier"
+                                    << "Count";
+        QTest::newRow("raw count") << "[RawValues]\r\nCount=2"
+                                   << "[RawValues]\r\nCount=2x"
+                                   << "Count";
+        QTest::newRow("borg with a fraction") << "BorgValue1=9"
+                                              << "BorgValue1=9,5"
+                                              << "BorgValue1";
+        QTest::newRow("target value") << "Unit12=160.5"
+                                      << "Unit12=160 W"
+                                      << "Unit12";
+        QTest::newRow("load unit") << "LoadUnitIndex=4"
+                                   << "LoadUnitIndex=Watt"
+                                   << "LoadUnitIndex";
     }
     void numberThatDoesNotConvertFailsTheLoad()
     {
@@ -378,9 +404,11 @@ private slots:
         FillCompleteTest(full);
         bool cancelled = false;
         const QByteArray good = TestFileBytes(full, nullptr, cancelled);
-        const QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(good.constData() + 2), (good.size() - 2) / 2);
+        const QString text =
+            QString::fromUtf16(reinterpret_cast<const char16_t *>(good.constData() + 2), (good.size() - 2) / 2);
         const auto cutAt = [&](const QString &Marker) { return good.left(2 + 2 * text.indexOf(Marker)); };
-        QTest::newRow("cut inside a raw value line") << cutAt(QStringLiteral("=2,3")) + QByteArray("2\0", 2) << "endet mitten";
+        QTest::newRow("cut inside a raw value line")
+            << cutAt(QStringLiteral("=2,3")) + QByteArray("2\0", 2) << "endet mitten";
         QTest::newRow("cut between raw values") << cutAt(QStringLiteral("ValueDev31=")) << "Eintrag 31 fehlt";
         QTest::newRow("cut inside the steps") << cutAt(QStringLiteral("LoadValue5=")) << "Eintrag 5 fehlt";
         QTest::newRow("cut after the header") << cutAt(QStringLiteral("[Main values]")) << "[Main values] fehlt";
@@ -393,7 +421,8 @@ private slots:
         QTest::newRow("binary garbage") << garbage << "keine Testdatei";
         QTest::newRow("garbage after a BOM") << QByteArray("\xFF\xFE", 2) + garbage << "keine Testdatei";
         QTest::newRow("count without values")
-            << utf16(QStringLiteral("[Header]\r\n[Main values]\r\nCount=2000000000\r\n[RawValues]\r\nCount=2000000000\r\n"))
+            << utf16(QStringLiteral(
+                   "[Header]\r\n[Main values]\r\nCount=2000000000\r\n[RawValues]\r\nCount=2000000000\r\n"))
             << "Eintrag 0 fehlt";
     }
     void damagedFileGivesAClearError()
@@ -429,7 +458,8 @@ private slots:
     void encodingsOfOtherWriters_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        const QString text = QStringLiteral("[Header]\r\nAthlete_Name=Jürgen Öztürk\r\n[Main values]\r\nCount=1\r\nHRValue0=99,5\r\n");
+        const QString text =
+            QStringLiteral("[Header]\r\nAthlete_Name=Jürgen Öztürk\r\n[Main values]\r\nCount=1\r\nHRValue0=99,5\r\n");
         QByteArray be("\xFE\xFF", 2);
         for (QChar c : text)
             be.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
@@ -488,7 +518,8 @@ private slots:
         QVERIFY2(device.pos() < bytes.size() / 50, qPrintable(QString::number(device.pos())));
         QVERIFY(!head.isEmpty());
 
-        QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+        QString text =
+            QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData() + 2), (bytes.size() - 2) / 2);
         text.replace(QRegularExpression(QStringLiteral("ValueHF19999=[^\r]*")), QStringLiteral("ValueHF19999=X"));
         const QString file = path(QStringLiteral("rawdamage.itf"));
         QVERIFY(WriteBytes(file, utf16(text)));

@@ -51,10 +51,18 @@ private slots:
         QTest::addColumn<QString>("streetB");
         QTest::addColumn<double>("birthB");
         QTest::addColumn<bool>("same");
-        QTest::newRow("case of a-z ignored") << "Meier" << "MEIER" << "Hauptstr. 1" << 30000.0 << true;
-        QTest::newRow("street differs in case") << "Meier" << "Meier" << "hauptstr. 1" << 30000.0 << false;
-        QTest::newRow("umlaut differs in case") << "Ötzi" << "ötzi" << "Hauptstr. 1" << 30000.0 << false;
-        QTest::newRow("other birth date") << "Meier" << "Meier" << "Hauptstr. 1" << 30001.0 << false;
+        QTest::newRow("case of a-z ignored") << "Meier"
+                                             << "MEIER"
+                                             << "Hauptstr. 1" << 30000.0 << true;
+        QTest::newRow("street differs in case") << "Meier"
+                                                << "Meier"
+                                                << "hauptstr. 1" << 30000.0 << false;
+        QTest::newRow("umlaut differs in case") << "Ötzi"
+                                                << "ötzi"
+                                                << "Hauptstr. 1" << 30000.0 << false;
+        QTest::newRow("other birth date") << "Meier"
+                                          << "Meier"
+                                          << "Hauptstr. 1" << 30001.0 << false;
     }
     void samePerson()
     {

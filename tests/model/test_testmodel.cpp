@@ -115,8 +115,10 @@ private slots:
         QFETCH(QList<double>, main);
         QFETCH(QList<double>, recovery);
         TTest Test;
-        SetSteps(Test, {Step(0, 0, 70, 1), Step(180, 100, 110, 1), Step(360, 150, 130, 2),
-                        Step(540, 0, 120, 3), Step(720, 0, 100, 2)}, hbEnd);
+        SetSteps(Test,
+                 {Step(0, 0, 70, 1), Step(180, 100, 110, 1), Step(360, 150, 130, 2), Step(540, 0, 120, 3),
+                  Step(720, 0, 100, 2)},
+                 hbEnd);
         QCOMPARE(Times(Test.MainSteps()), main);
         QCOMPARE(Times(Test.RecoverySteps()), recovery);
         QCOMPARE(Times(Test.RestSteps()), QList<double>{0});
@@ -132,8 +134,10 @@ private slots:
     void steplengthMinAndMaxStep()
     {
         TTest Test;
-        SetSteps(Test, {Step(0, 0, 70, 1), Step(180, 100, 110, 1), Step(360, 150, 130, 2),
-                        Step(540, 200, 150, 0), Step(720, 0, 120, 5)}, 3);
+        SetSteps(Test,
+                 {Step(0, 0, 70, 1), Step(180, 100, 110, 1), Step(360, 150, 130, 2), Step(540, 200, 150, 0),
+                  Step(720, 0, 120, 5)},
+                 3);
         QCOMPARE(Test.SteplengthSec(), 180);
         Test.Steps().Items(1)->Pause = 30;
         QCOMPARE(Test.SteplengthSec(), 150);

@@ -27,20 +27,54 @@ private slots:
         QTest::addColumn<QString>("longCaption");
         QTest::addColumn<QString>("unitText");
         QTest::addColumn<QString>("longWithUnit");
-        QTest::newRow("watts") << mgu_ActWatt << "Leist." << "Leistung" << "Watt" << "Leistung [Watt]";
-        QTest::newRow("lactate") << mgu_Lactate << "Lak" << "Laktat" << "mmol/l" << "Laktat [mmol/l]";
-        QTest::newRow("RQ has no unit") << mgu_RQ << "RQ" << "Respiratorischer Quotient" << ""
+        QTest::newRow("watts") << mgu_ActWatt << "Leist."
+                               << "Leistung"
+                               << "Watt"
+                               << "Leistung [Watt]";
+        QTest::newRow("lactate") << mgu_Lactate << "Lak"
+                                 << "Laktat"
+                                 << "mmol/l"
+                                 << "Laktat [mmol/l]";
+        QTest::newRow("RQ has no unit") << mgu_RQ << "RQ"
+                                        << "Respiratorischer Quotient"
+                                        << ""
                                         << "Respiratorischer Quotient";
-        QTest::newRow("mph as km/h") << mgu_mph << "Geschw." << "Geschwindigkeit" << "mph" << "Geschwindigkeit [mph]";
-        QTest::newRow("kpm one caption") << mgu_kpm_min << "Leistung" << "Leistung" << "kpm/min" << "Leistung [kpm/min]";
-        QTest::newRow("CHO kcal as CHO") << mgu_CHO_kCal << "abs. Kohlenhyd." << "abs. Kohlenhydratstoffwechsel"
-                                         << "kCal/h" << "abs. Kohlenhydratstoffwechsel [kCal/h]";
-        QTest::newRow("feet") << mgu_feet << "Größe" << "Größe" << "Fuss" << "Größe [Fuss]";
-        QTest::newRow("age in years") << mgu_MasterAge << "Alter" << "Alter" << "Jahr" << "Alter [Jahr]";
-        QTest::newRow("fixed text") << mgu_EPOC << "EPOC" << "EPOC" << "" << "EPOC";
-        QTest::newRow("empty caption") << mgu_Ammoniac << "" << "" << "" << "";
-        QTest::newRow("last value") << mgu_LastValue << "empty" << "empty" << "" << "empty";
-        QTest::newRow("out of range is none") << static_cast<TMeasUnit>(200) << "-" << "-" << "" << "-";
+        QTest::newRow("mph as km/h") << mgu_mph << "Geschw."
+                                     << "Geschwindigkeit"
+                                     << "mph"
+                                     << "Geschwindigkeit [mph]";
+        QTest::newRow("kpm one caption") << mgu_kpm_min << "Leistung"
+                                         << "Leistung"
+                                         << "kpm/min"
+                                         << "Leistung [kpm/min]";
+        QTest::newRow("CHO kcal as CHO") << mgu_CHO_kCal << "abs. Kohlenhyd."
+                                         << "abs. Kohlenhydratstoffwechsel"
+                                         << "kCal/h"
+                                         << "abs. Kohlenhydratstoffwechsel [kCal/h]";
+        QTest::newRow("feet") << mgu_feet << "Größe"
+                              << "Größe"
+                              << "Fuss"
+                              << "Größe [Fuss]";
+        QTest::newRow("age in years") << mgu_MasterAge << "Alter"
+                                      << "Alter"
+                                      << "Jahr"
+                                      << "Alter [Jahr]";
+        QTest::newRow("fixed text") << mgu_EPOC << "EPOC"
+                                    << "EPOC"
+                                    << ""
+                                    << "EPOC";
+        QTest::newRow("empty caption") << mgu_Ammoniac << ""
+                                       << ""
+                                       << ""
+                                       << "";
+        QTest::newRow("last value") << mgu_LastValue << "empty"
+                                    << "empty"
+                                    << ""
+                                    << "empty";
+        QTest::newRow("out of range is none") << static_cast<TMeasUnit>(200) << "-"
+                                              << "-"
+                                              << ""
+                                              << "-";
     }
     void captionsAndUnits()
     {
@@ -67,14 +101,14 @@ private slots:
             return Default;
         });
         QCOMPARE(UnitCaption(mgu_ActWatt, true), QString("Power"));
-        QCOMPARE(UnitCaption(mgu_kpm_min, false), QString("Power"));   // same identifier, other default
+        QCOMPARE(UnitCaption(mgu_kpm_min, false), QString("Power")); // same identifier, other default
         QCOMPARE(UnitCaption(mgu_ActWatt, false), QString("Leistung"));
         QCOMPARE(UnitCaptionWithUnit(mgu_feet, true), QString("Größe [feet]"));
         QCOMPARE(UnitCaption(mgu_EPOC, true), QString("EPOC"));
         QVERIFY(asked.contains("UnitR_Performance"));
         QVERIFY(asked.contains("Unit_Length"));
         for (const QString &ident : asked)
-            QVERIFY2(ident.startsWith("Unit"), qPrintable(ident));   // fixed texts are not looked up
+            QVERIFY2(ident.startsWith("Unit"), qPrintable(ident)); // fixed texts are not looked up
         SetTranslateFunction(nullptr);
     }
 
@@ -126,7 +160,7 @@ private slots:
     {
         QCOMPARE(FormatByPattern("dd.MM.yyyy", 45000.75), QString("15.03.2023"));
         QCOMPARE(FormatByPattern("dd.MM.yyyy", 0), QString("30.12.1899"));
-        QCOMPARE(FormatByPattern("0.0 \"days\"", 2.25), QString("2,3 days"));   // digits, not a date
+        QCOMPARE(FormatByPattern("0.0 \"days\"", 2.25), QString("2,3 days")); // digits, not a date
     }
 
     void fillUnitList()
@@ -137,8 +171,8 @@ private slots:
         FillUnitList({mgu_Lactate, mgu_RQ}, 0, list);
         QCOMPARE(list, (QList<TUnitListEntry>{{"Laktat", mgu_Lactate}, {"Respiratorischer Quotient", mgu_RQ}}));
         FillUnitList({mgu_Actkmh, mgu_ms}, 2, list);
-        QCOMPARE(list, (QList<TUnitListEntry>{{"Geschwindigkeit [km/h]", mgu_Actkmh},
-                                              {"Geschwindigkeit [m/s]", mgu_ms}}));
+        QCOMPARE(list,
+                 (QList<TUnitListEntry>{{"Geschwindigkeit [km/h]", mgu_Actkmh}, {"Geschwindigkeit [m/s]", mgu_ms}}));
         FillUnitList({}, 0, list);
         QVERIFY(list.isEmpty());
     }
@@ -179,7 +213,7 @@ private slots:
     {
         const double viaMph = ConvertUnit(mgu_mph, mgu_ms, ConvertUnit(mgu_Actkmh, mgu_mph, 36));
         QCOMPARE(viaMph, 36 / 1.609 / 2.2369);
-        QVERIFY(qAbs(viaMph - 10) > 1e-4);   // the factors are not exact inverses
+        QVERIFY(qAbs(viaMph - 10) > 1e-4); // the factors are not exact inverses
     }
 
     void energyExpenditure_data()

@@ -221,8 +221,9 @@ private slots:
         TFixture f;
         QFile broken(ReportTemplateFolder(true, QStringLiteral("DEU")) + QStringLiteral("Defekt.rtm"));
         QVERIFY(broken.open(QIODevice::WriteOnly));
-        broken.write("<report>\n<title height=\"20\">\n<label w=\"80\">Titel</label>\n"
-                     "<text pipeline=\"JIT_Generaldata\" field=\"Testperson_Schuh\" y=\"8\"/>\n</title>\n<band height=\"10\">\n");
+        broken.write(
+            "<report>\n<title height=\"20\">\n<label w=\"80\">Titel</label>\n"
+            "<text pipeline=\"JIT_Generaldata\" field=\"Testperson_Schuh\" y=\"8\"/>\n</title>\n<band height=\"10\">\n");
         broken.close();
         TFPrintForm form;
         form.SourceBuilder = [&f] { return SingleReportSource(f.test, f.test.Trainingsprofile(), f.options); };
@@ -255,7 +256,10 @@ private slots:
         QVERIFY(!editor.Modified());
 
         QString text = editor.memTemplate->toPlainText();
-        text.replace(QStringLiteral("</report>"), QStringLiteral("<pagebreak/>\n<band height=\"20\"><image name=\"Chart1\" w=\"180\" h=\"80\"/></band>\n</report>"));
+        text.replace(
+            QStringLiteral("</report>"),
+            QStringLiteral(
+                "<pagebreak/>\n<band height=\"20\"><image name=\"Chart1\" w=\"180\" h=\"80\"/></band>\n</report>"));
         editor.memTemplate->setPlainText(text);
         QTRY_COMPARE(editor.Preview->PageCount(), 2);
         QVERIFY(editor.Problems().isEmpty());

@@ -107,11 +107,11 @@ private slots:
             << wrap("<band height=\"5\">\n<text x=\"0\" y=\"0\" pipeline=\"Nirgends\" field=\"x\"/>\n</band>\n") << true
             << QStringList{"Zeile 4: unbekannte Pipeline \"Nirgends\""};
         QTest::newRow("unknown field")
-            << wrap("<band height=\"5\">\n<text pipeline=\"JIT_Generaldata\" field=\"Testperson_Shoe\"/>\n</band>\n") << true
-            << QStringList{"Zeile 4: die Pipeline \"JIT_Generaldata\" hat kein Feld \"Testperson_Shoe\""};
+            << wrap("<band height=\"5\">\n<text pipeline=\"JIT_Generaldata\" field=\"Testperson_Shoe\"/>\n</band>\n")
+            << true << QStringList{"Zeile 4: die Pipeline \"JIT_Generaldata\" hat kein Feld \"Testperson_Shoe\""};
         QTest::newRow("general field in lower case")
-            << wrap("<band height=\"5\">\n<text pipeline=\"jit_generaldata\" field=\"testperson_name\"/>\n</band>\n") << true
-            << QStringList();
+            << wrap("<band height=\"5\">\n<text pipeline=\"jit_generaldata\" field=\"testperson_name\"/>\n</band>\n")
+            << true << QStringList();
         QTest::newRow("step field names are exact")
             << wrap("<detail pipeline=\"JitEinzel_Stufentestdaten\" height=\"5\">\n"
                     "<text pipeline=\"JitEinzel_Stufentestdaten\" field=\"jiteinzel_stufentestdatenppfield1\"/>\n"
@@ -124,8 +124,7 @@ private slots:
         QTest::newRow("bad numbers and colours")
             << wrap("<band height=\"zehn\">\n<label x=\"1,5\" y=\"abc\" color=\"rot\">x</label>\n</band>\n") << true
             << QStringList{"\"zehn\"", "\"abc\"", "\"rot\""};
-        QTest::newRow("band higher than the page")
-            << wrap("<band height=\"900\"/>\n") << true << QStringList{"900"};
+        QTest::newRow("band higher than the page") << wrap("<band height=\"900\"/>\n") << true << QStringList{"900"};
         QTest::newRow("unknown element and attribute")
             << wrap("<kopf/>\n<band height=\"5\" farbe=\"1\"/>\n") << true << QStringList{"<kopf>", "farbe"};
         QTest::newRow("detail without pipeline") << wrap("<detail height=\"5\"/>\n") << true << QStringList{"pipeline"};
@@ -194,9 +193,11 @@ private slots:
         options.Institut = QStringLiteral("Institut für Sportmedizin");
         TReportSource source = SingleReportSource(test, test.Trainingsprofile(), options);
 
-        QCOMPARE(GeneralDataValue(source, QStringLiteral("testperson_name")).toString(), QStringLiteral("Musterfrau, Erika"));
+        QCOMPARE(GeneralDataValue(source, QStringLiteral("testperson_name")).toString(),
+                 QStringLiteral("Musterfrau, Erika"));
         QCOMPARE(GeneralDataValue(source, QStringLiteral("USER_INSTITUTE")).toString(), options.Institut);
-        QCOMPARE(GeneralDataValue(source, QStringLiteral("Test_Remarks")).toString(), QStringLiteral("Zeile eins\nZeile zwei"));
+        QCOMPARE(GeneralDataValue(source, QStringLiteral("Test_Remarks")).toString(),
+                 QStringLiteral("Zeile eins\nZeile zwei"));
         QCOMPARE(GeneralDataValue(source, QStringLiteral("Testperson_BMI")).toString(), QStringLiteral("20,8"));
         QCOMPARE(GeneralDataValue(source, QStringLiteral("Testperson_Weight")).toString(), QStringLiteral("60,0 kg"));
         QCOMPARE(GeneralDataValue(source, QStringLiteral("Testperson_Sex")).typeId(), int(QMetaType::Bool));
@@ -220,7 +221,8 @@ private slots:
         QVERIFY(p->Active());
         p->Open();
         QVERIFY(p->Bof());
-        QCOMPARE(p->FieldValue(QStringLiteral("JitEinzel_StufentestdatenppField1")).toString(), source.StepGrid.Grid.Text(0, 1));
+        QCOMPARE(p->FieldValue(QStringLiteral("JitEinzel_StufentestdatenppField1")).toString(),
+                 source.StepGrid.Grid.Text(0, 1));
         QCOMPARE(p->FieldValue(QStringLiteral("JitEinzel_StufentestdatenppField3")).toString(), QStringLiteral("64"));
         QCOMPARE(p->FieldValue(QStringLiteral("JitEinzel_StufentestdatenppField6")).toString(), QString());
         QVERIFY(!p->FieldValue(QStringLiteral("jiteinzel_stufentestdatenppfield1")).isValid());
@@ -240,11 +242,12 @@ private slots:
         TReportTemplate tpl;
         QStringList messages;
         QVERIFY(ReadReportTemplate(
-            wrap("<detail pipeline=\"JitEinzel_Stufentestdaten\" height=\"5\">\n"
-                 "<text name=\"f1\" w=\"20\" pipeline=\"JitEinzel_Stufentestdaten\" field=\"JitEinzel_StufentestdatenppField1\" "
-                 "background=\"#FF0000\" bold=\"true\" border=\"all\"/>\n"
-                 "<text name=\"f2\" x=\"20\" w=\"20\" pipeline=\"JitEinzel_Stufentestdaten\" field=\"JitEinzel_StufentestdatenppField2\" "
-                 "background=\"#FF0000\"/>\n</detail>\n"),
+            wrap(
+                "<detail pipeline=\"JitEinzel_Stufentestdaten\" height=\"5\">\n"
+                "<text name=\"f1\" w=\"20\" pipeline=\"JitEinzel_Stufentestdaten\" field=\"JitEinzel_StufentestdatenppField1\" "
+                "background=\"#FF0000\" bold=\"true\" border=\"all\"/>\n"
+                "<text name=\"f2\" x=\"20\" w=\"20\" pipeline=\"JitEinzel_Stufentestdaten\" field=\"JitEinzel_StufentestdatenppField2\" "
+                "background=\"#FF0000\"/>\n</detail>\n"),
             QStringLiteral("x.rtm"), tpl, messages));
         const TReportDocument doc = LayoutReport(tpl, source);
         QCOMPARE(doc.PageCount(), 1);
@@ -289,10 +292,11 @@ private slots:
         TReportSource source = SingleReportSource(test, plan, TOptions());
         TReportTemplate tpl;
         QStringList messages;
-        QVERIFY(ReadReportTemplate(wrap("<detail pipeline=\"JitEinzel_TP\" height=\"5\">\n"
-                                        "<text name=\"ppDBTPText\" pipeline=\"JitEinzel_TP\" field=\"JitEinzel_TPppField2\" "
-                                        "color=\"#00FF00\"/>\n</detail>\n"),
-                                   QStringLiteral("x.rtm"), tpl, messages));
+        QVERIFY(ReadReportTemplate(
+            wrap("<detail pipeline=\"JitEinzel_TP\" height=\"5\">\n"
+                 "<text name=\"ppDBTPText\" pipeline=\"JitEinzel_TP\" field=\"JitEinzel_TPppField2\" "
+                 "color=\"#00FF00\"/>\n</detail>\n"),
+            QStringLiteral("x.rtm"), tpl, messages));
         const TReportDocument doc = LayoutReport(tpl, source);
         const TReportElement *day1 = element(doc, 0, QStringLiteral("ppDBTPText"), 0);
         const TReportElement *day2 = element(doc, 0, QStringLiteral("ppDBTPText"), 1);
@@ -385,14 +389,15 @@ private slots:
         TReportSource source = SingleReportSource(test, plan, TOptions());
         TReportTemplate tpl;
         QStringList messages;
-        QVERIFY(ReadReportTemplate(wrap("<page margins=\"10 10 10 10\"/>\n"
-                                        "<pagefooter height=\"10\"><label name=\"n\" w=\"50\">Seite {page} von {pages}</label></pagefooter>\n"
-                                        "<title height=\"100\"/>\n"
-                                        "<detail pipeline=\"JitEinzel_TP\" height=\"5\">\n"
-                                        "<header height=\"8\"><label name=\"h\" w=\"40\">Datum</label></header>\n"
-                                        "<text name=\"d\" pipeline=\"JitEinzel_TP\" field=\"JitEinzel_TPppField1\"/>\n"
-                                        "</detail>\n<summary height=\"20\"><label name=\"s\">Ende</label></summary>\n"),
-                                   QStringLiteral("x.rtm"), tpl, messages));
+        QVERIFY(ReadReportTemplate(
+            wrap("<page margins=\"10 10 10 10\"/>\n"
+                 "<pagefooter height=\"10\"><label name=\"n\" w=\"50\">Seite {page} von {pages}</label></pagefooter>\n"
+                 "<title height=\"100\"/>\n"
+                 "<detail pipeline=\"JitEinzel_TP\" height=\"5\">\n"
+                 "<header height=\"8\"><label name=\"h\" w=\"40\">Datum</label></header>\n"
+                 "<text name=\"d\" pipeline=\"JitEinzel_TP\" field=\"JitEinzel_TPppField1\"/>\n"
+                 "</detail>\n<summary height=\"20\"><label name=\"s\">Ende</label></summary>\n"),
+            QStringLiteral("x.rtm"), tpl, messages));
         const TReportDocument doc = LayoutReport(tpl, source);
         // 267 mm of body: 100 title + 8 header + 31 days on page 1, 8 + 29 days and the summary on page 2.
         QCOMPARE(doc.PageCount(), 2);
@@ -459,7 +464,8 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.close();
         MigrateReportLanguageFolders();
-        QCOMPARE(ReportTemplateNames(ReportTemplateFolder(true, QStringLiteral("DEU"))), QStringList{QStringLiteral("Alt.rtm")});
+        QCOMPARE(ReportTemplateNames(ReportTemplateFolder(true, QStringLiteral("DEU"))),
+                 QStringList{QStringLiteral("Alt.rtm")});
         QVERIFY(!QDir(single + QStringLiteral("DE")).exists());
         QVERIFY(ReportTemplateNames(ReportTemplateFolder(true, QStringLiteral("FRA"))).isEmpty());
     }

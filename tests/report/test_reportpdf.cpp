@@ -55,7 +55,8 @@ QString pdfText(const QString &File)
 QString pdfInfo(const QString &File, const QString &Key)
 {
     const QString info = run(QStringLiteral("pdfinfo"), {File});
-    const QRegularExpression line(QLatin1Char('^') + Key + QStringLiteral(":\\s*(.*)$"), QRegularExpression::MultilineOption);
+    const QRegularExpression line(QLatin1Char('^') + Key + QStringLiteral(":\\s*(.*)$"),
+                                  QRegularExpression::MultilineOption);
     return line.match(info).captured(1).trimmed();
 }
 
@@ -104,7 +105,8 @@ private slots:
         QString pdf;
         dialogs.AnswerModal([&pdf](QDialog &Dialog) {
             auto &form = static_cast<TFPrintForm &>(Dialog);
-            const QList<QListWidgetItem *> items = form.lbTemplates->findItems(QStringLiteral("Einzelbericht 2 Seiten.rtm"), Qt::MatchExactly);
+            const QList<QListWidgetItem *> items =
+                form.lbTemplates->findItems(QStringLiteral("Einzelbericht 2 Seiten.rtm"), Qt::MatchExactly);
             if (items.isEmpty())
                 return int(QDialog::Rejected);
             form.lbTemplates->setCurrentItem(items.first());
@@ -147,12 +149,18 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("pages");
         QTest::addColumn<QString>("title");
-        QTest::newRow("DEU 1") << true << "DEU" << "Einzelbericht 1 Seite.rtm" << 1 << "Laktatstufentest";
-        QTest::newRow("DEU 2") << true << "DEU" << "Einzelbericht 2 Seiten.rtm" << 2 << "Trainingsplan";
-        QTest::newRow("DEU multi") << false << "DEU" << "Testvergleich.rtm" << 1 << "Testvergleich";
-        QTest::newRow("ENG 1") << true << "ENG" << "Single report 1 page.rtm" << 1 << "Lactate step test";
-        QTest::newRow("ENG 2") << true << "ENG" << "Single report 2 pages.rtm" << 2 << "Training plan";
-        QTest::newRow("ENG multi") << false << "ENG" << "Test comparison.rtm" << 1 << "Test comparison";
+        QTest::newRow("DEU 1") << true << "DEU"
+                               << "Einzelbericht 1 Seite.rtm" << 1 << "Laktatstufentest";
+        QTest::newRow("DEU 2") << true << "DEU"
+                               << "Einzelbericht 2 Seiten.rtm" << 2 << "Trainingsplan";
+        QTest::newRow("DEU multi") << false << "DEU"
+                                   << "Testvergleich.rtm" << 1 << "Testvergleich";
+        QTest::newRow("ENG 1") << true << "ENG"
+                               << "Single report 1 page.rtm" << 1 << "Lactate step test";
+        QTest::newRow("ENG 2") << true << "ENG"
+                               << "Single report 2 pages.rtm" << 2 << "Training plan";
+        QTest::newRow("ENG multi") << false << "ENG"
+                                   << "Test comparison.rtm" << 1 << "Test comparison";
     }
 
     void shippedTemplatesMakeTheirPages()
@@ -199,7 +207,8 @@ private slots:
         const TReportSource source = SingleReportSource(test, test.Trainingsprofile(), options);
         QStringList problems;
         const TReportDocument doc =
-            layout(ReportTemplateFolder(true, QStringLiteral("DEU")) + QStringLiteral("Einzelbericht 1 Seite.rtm"), source, &problems);
+            layout(ReportTemplateFolder(true, QStringLiteral("DEU")) + QStringLiteral("Einzelbericht 1 Seite.rtm"),
+                   source, &problems);
         QCOMPARE(problems.size(), 1);
         QVERIFY(problems.first().contains(QStringLiteral("kein-logo.png")));
         const QByteArray pdf = ReportPdfBytes(doc, ReportChartPainter(source));
@@ -214,14 +223,17 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("no output") << QStringList{"Data/" + kExample} << 2 << "-o OUT.pdf";
         QTest::newRow("no test") << QStringList{"-o", "out.pdf"} << 2 << "no test file";
-        QTest::newRow("unknown option") << QStringList{"Data/" + kExample, "-o", "out.pdf", "--farbe"} << 2 << "--farbe";
-        QTest::newRow("unknown language") << QStringList{"Data/" + kExample, "-o", "out.pdf", "--lang", "XYZ"} << 2 << "XYZ";
+        QTest::newRow("unknown option") << QStringList{"Data/" + kExample, "-o", "out.pdf", "--farbe"} << 2
+                                        << "--farbe";
+        QTest::newRow("unknown language")
+            << QStringList{"Data/" + kExample, "-o", "out.pdf", "--lang", "XYZ"} << 2 << "XYZ";
         QTest::newRow("missing test") << QStringList{"Data/fehlt.itf", "-o", "out.pdf"} << 1 << "fehlt.itf";
-        QTest::newRow("missing template") << QStringList{"Data/" + kExample, "-o", "out.pdf", "--template", "Gibtsnicht"} << 1
-                                          << "Gibtsnicht.rtm";
-        QTest::newRow("broken template") << QStringList{"Data/" + kExample, "-o", "out.pdf", "--template", "kaputt.rtm"} << 1
-                                         << "Zeile";
-        QTest::newRow("unwritable output") << QStringList{"Data/" + kExample, "-o", "nicht/da/out.pdf"} << 1 << "out.pdf";
+        QTest::newRow("missing template")
+            << QStringList{"Data/" + kExample, "-o", "out.pdf", "--template", "Gibtsnicht"} << 1 << "Gibtsnicht.rtm";
+        QTest::newRow("broken template") << QStringList{"Data/" + kExample, "-o", "out.pdf", "--template", "kaputt.rtm"}
+                                         << 1 << "Zeile";
+        QTest::newRow("unwritable output")
+            << QStringList{"Data/" + kExample, "-o", "nicht/da/out.pdf"} << 1 << "out.pdf";
     }
 
     void cliExitCodes()
@@ -259,19 +271,22 @@ private slots:
         QString err;
         const QString out = home.File(QStringLiteral("Bericht.pdf"));
         const QString cli = QStringLiteral(TERVALO_BIN_DIR "/tervalo-cli");
-        run(cli, {"--home", home.Path(), "report", home.File("Data/" + kExample), "-o", out, "--lang", "ENG"}, &code, &err);
+        run(cli, {"--home", home.Path(), "report", home.File("Data/" + kExample), "-o", out, "--lang", "ENG"}, &code,
+            &err);
         QCOMPARE(code, 0);
         QVERIFY2(!err.contains(QStringLiteral("tervalo-cli report:")), qPrintable(err));
         QVERIFY(pdfText(out).contains(QStringLiteral("Lactate step test")));
-        run(cli, {"--home", home.Path(), "report", home.File("Data/" + kExample), home.File("Data/Mustermann, Paul_2024_06_03.itf"),
-                  "-o", out, "--template", "Testvergleich"},
+        run(cli,
+            {"--home", home.Path(), "report", home.File("Data/" + kExample),
+             home.File("Data/Mustermann, Paul_2024_06_03.itf"), "-o", out, "--template", "Testvergleich"},
             &code, &err);
         QCOMPARE(code, 0);
         const QString text = pdfText(out);
         QVERIFY(text.contains(QStringLiteral("Testvergleich")));
         QVERIFY(text.contains(QStringLiteral("Mustermann, Paul")));
         // Only the finished file is left behind.
-        QCOMPARE(QDir(home.Path()).entryList({QStringLiteral("Bericht*")}, QDir::Files), QStringList{QStringLiteral("Bericht.pdf")});
+        QCOMPARE(QDir(home.Path()).entryList({QStringLiteral("Bericht*")}, QDir::Files),
+                 QStringList{QStringLiteral("Bericht.pdf")});
     }
 };
 

@@ -32,13 +32,25 @@ TTestHome::TTestHome(bool Shipped)
     SetProgramFolder(FDir.path());
 }
 
-TTestHome::~TTestHome() { SetProgramFolder(QString()); }
+TTestHome::~TTestHome()
+{
+    SetProgramFolder(QString());
+}
 
-QString TTestHome::Path() const { return ProgramFolder(); }
+QString TTestHome::Path() const
+{
+    return ProgramFolder();
+}
 
-QString TTestHome::File(const QString &Name) const { return Path() + Name; }
+QString TTestHome::File(const QString &Name) const
+{
+    return Path() + Name;
+}
 
-QString TestData(const QString &Name) { return QStringLiteral(TERVALO_TEST_DATA "/") + Name; }
+QString TestData(const QString &Name)
+{
+    return QStringLiteral(TERVALO_TEST_DATA "/") + Name;
+}
 
 QString TTestHome::WriteFile(const QString &Name, const QByteArray &Bytes) const
 {

@@ -11,7 +11,7 @@ public:
     // With Shipped, the folders that ship with the program are copied in from resources/.
     explicit TTestHome(bool Shipped = true);
     ~TTestHome();
-    QString Path() const;                  // with trailing "/"
+    QString Path() const; // with trailing "/"
     QString File(const QString &Name) const;
     // Writes Bytes to the file Name in the home and returns its path; a failed write ends the test run.
     QString WriteFile(const QString &Name, const QByteArray &Bytes) const;
