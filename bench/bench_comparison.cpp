@@ -49,7 +49,7 @@ void BM_ComparisonRefresh(benchmark::State &State)
     fillTest(*window.ActTest(), 0);
     for (int i = 1; i < 10; ++i)
         fillTest(*window.Session().NewEmptyTest(), i);
-    window.PageControl1->setCurrentIndex(TComparisonView::PageIndex);
+    window.MainPages->setCurrentIndex(TComparisonView::PageIndex);
     TComparisonView &view = *window.Comparison;
     view.cbShowPoint->setChecked(true);
     view.sCheckBox4->setChecked(true);

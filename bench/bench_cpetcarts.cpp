@@ -14,6 +14,7 @@
 #include <QBuffer>
 #include <QByteArray>
 
+#include "frame/timeunits.h"
 #include <cmath>
 
 namespace {
@@ -139,7 +140,8 @@ QByteArray cosmed()
     for (int i = 0; i < Breaths; ++i) {
         const TBreath b = breath(i);
         const QByteArray r = QByteArray::number(i + 3);
-        const double values[] = {b.Seconds / 86400, b.VO2, b.VCO2, b.HF, b.Load, b.VCO2 / b.VO2, b.VE, b.BF, b.VT};
+        const double values[] = {
+            b.Seconds / SecondsPerDay, b.VO2, b.VCO2, b.HF, b.Load, b.VCO2 / b.VO2, b.VE, b.BF, b.VT};
         sheet += "<row r=\"" + r + "\">";
         for (int c = 0; c < 9; ++c)
             sheet += "<c r=\"" + columns.mid(c, 1) + r + "\"" + (c == 0 ? " s=\"1\"" : "") + "><v>" +

@@ -3,11 +3,11 @@
 // line takes the pixel's time, the test recomputes the values at its thresholds, the result and
 // zone grids are refilled and Chart1 is drawn again. A 20-step test with 10,000 raw heart-rate
 // values, offscreen. One frame at 60 Hz is 16 ms.
-#include "evaluation/trainingprofile.h"
 #include "frame/folders.h"
 #include "mainwindow/diagrams.h"
 #include "mainwindow/fmain.h"
 #include "model/test.h"
+#include "model/trainingprofile.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The refresh after every edit: curves, thresholds and the zone table of a 20-step test.
 #include "evaluation/evaluate.h"
-#include "evaluation/trainingprofile.h"
 #include "evaluation/zonetable.h"
 #include "frame/numbers.h"
 #include "model/test.h"
+#include "model/trainingprofile.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>

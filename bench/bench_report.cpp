@@ -3,11 +3,11 @@
 // training plan with five zones and 28 days, the shipped two-page template with the lactate,
 // load and assessment diagrams drawn as vectors (offscreen). Reports the PDF's size.
 #include "evaluation/evaluate.h"
-#include "evaluation/trainingprofile.h"
 #include "frame/folders.h"
 #include "frame/numbers.h"
 #include "frame/options.h"
 #include "model/test.h"
+#include "model/trainingprofile.h"
 #include "report/reportlayout.h"
 #include "report/reportsource.h"
 #include "report/templatereader.h"

@@ -2,11 +2,11 @@
 // One full refresh of the main window (ShowTest) for a 20-step test with 10,000 raw heart-rate
 // values: person fields, data-entry grid, evaluation, result and zone grids, calendar.
 // The diagrams are left out (their refresh hook is cleared); they have a benchmark of their own.
-#include "evaluation/trainingprofile.h"
 #include "frame/folders.h"
 #include "frame/ui/scripteddialogs.h"
 #include "mainwindow/fmain.h"
 #include "model/test.h"
+#include "model/trainingprofile.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,10 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "charts/timeticker.h"
+#include "frame/timeunits.h"
 #include <cmath>
-
-namespace {
-constexpr double SecondsPerDay = 86400;
-}
 
 TMinSecTicker::TMinSecTicker()
 {

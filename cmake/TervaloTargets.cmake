@@ -30,21 +30,40 @@ function(tervalo_library name deps)
   target_link_libraries(${name} PUBLIC ${deps})
 endfunction()
 
-# The test model and its evaluation refer to each other (a test owns its training plan,
-# the plan is evaluated on the test), so they form one library with the frame's utilities.
+# The core's layers, each depending only on those before it: frame (utilities), model (the test
+# and its files), evaluation (curves, thresholds, zones), then devices, protocols and report.
+# Each library's sources are checked at build time for includes of a later layer or of a
+# window folder (cmake/CheckLayers.cmake), so a backward include fails the build.
 function(tervalo_core_libraries)
-  tervalo_library(tervalo_core "Qt6::Core" frame model evaluation)
+  tervalo_layer(tervalo_frame "Qt6::Core" "frame" frame)
   include(GNUInstallDirs)
-  target_compile_definitions(tervalo_core PRIVATE
+  target_compile_definitions(tervalo_frame PRIVATE
     TERVALO_INSTALLED_RESOURCES="${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/tervalo")
+  tervalo_layer(tervalo_model "tervalo_frame" "frame,model" model)
+  tervalo_layer(tervalo_evaluation "tervalo_model" "frame,model,evaluation" evaluation)
   # Cart exports in .xlsx workbooks are zip archives: QuaZip (Debian libquazip1-qt6-dev) opens them.
-  tervalo_library(tervalo_devices "tervalo_core;Qt6::SerialPort;QuaZip::QuaZip" devices)
-  tervalo_library(tervalo_protocols "tervalo_core" protocols)
-  tervalo_library(tervalo_report "tervalo_core" report)
+  tervalo_layer(tervalo_devices "tervalo_model;Qt6::SerialPort;QuaZip::QuaZip" "frame,model,devices" devices)
+  tervalo_layer(tervalo_protocols "tervalo_model" "frame,model,protocols" protocols)
+  tervalo_layer(tervalo_report "tervalo_evaluation" "frame,model,evaluation,report" report)
+endfunction()
+
+# A core library whose sources may include only the folders of Allowed (comma-separated).
+function(tervalo_layer name deps allowed)
+  tervalo_library(${name} "${deps}" ${ARGN})
+  set(stamp ${CMAKE_BINARY_DIR}/layers/${name}.stamp)
+  tervalo_sources(srcs ${ARGN})
+  string(REPLACE ";" "," dirs "${ARGN}")
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DLIBRARY=${name} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DDIRS=${dirs}
+            -DALLOWED=${allowed} -DSTAMP=${stamp} -P ${CMAKE_SOURCE_DIR}/cmake/CheckLayers.cmake
+    DEPENDS ${srcs} ${CMAKE_SOURCE_DIR}/cmake/CheckLayers.cmake
+    COMMENT "Checking the includes of ${name} against the layers")
+  add_custom_target(${name}_layers DEPENDS ${stamp})
+  add_dependencies(${name} ${name}_layers)
 endfunction()
 
 function(tervalo_gui_library)
   tervalo_library(tervalo_gui
-    "tervalo_core;tervalo_devices;tervalo_protocols;tervalo_report;Qt6::Widgets;Qt6::PrintSupport;Qt6::Svg;QCustomPlotQt6::QCustomPlotQt6"
+    "tervalo_evaluation;tervalo_devices;tervalo_protocols;tervalo_report;Qt6::Widgets;Qt6::PrintSupport;Qt6::Svg;QCustomPlotQt6::QCustomPlotQt6"
     frame/ui charts mainwindow devices/ui protocols/ui report/ui)
 endfunction()

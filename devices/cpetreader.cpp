@@ -12,6 +12,7 @@
 
 #include <QFileInfo>
 
+#include "frame/timeunits.h"
 #include <cmath>
 
 namespace {
@@ -144,7 +145,7 @@ struct TCpetParser
                     CpetTimeCellText(QString(), LineIndex, R.ValueGrid.Cell(TCpetReader::TimeColumn, 0), Text)};
             Text.prepend(QLatin1Char('0'));
         }
-        return static_cast<int>(std::lround(time * 86400.0));
+        return static_cast<int>(std::lround(time * SecondsPerDay));
     }
 
     void readValues(int Summary)

@@ -5,6 +5,7 @@
 
 #include <QStringList>
 
+#include "frame/timeunits.h"
 #include <cmath>
 
 namespace {
@@ -75,7 +76,7 @@ TTimeUnit timeUnitOf(const QString &Unit)
 bool cellSeconds(const TSheetCell &Cell, TTimeUnit Unit, double &Seconds)
 {
     if (Cell.IsClock || (Cell.IsNumber && Unit == tu_clock)) {
-        Seconds = Cell.Number * 86400.0;
+        Seconds = Cell.Number * SecondsPerDay;
         return std::isfinite(Seconds) && Seconds >= 0;
     }
     if (!Cell.IsNumber && Cell.Text.contains(QLatin1Char(':')))

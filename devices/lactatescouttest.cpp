@@ -4,6 +4,7 @@
 #include "frame/numbers.h"
 #include "frame/translate.h"
 
+#include "frame/timeunits.h"
 #include <QLocale>
 #include <cmath>
 
@@ -71,7 +72,7 @@ bool ScoutStatusIsValue(int Status)
 
 double ScoutDayNumber(const QDateTime &DateTime)
 {
-    return double(DayZero.daysTo(DateTime.date())) + DateTime.time().msecsSinceStartOfDay() / 86400000.0;
+    return double(DayZero.daysTo(DateTime.date())) + DateTime.time().msecsSinceStartOfDay() / MillisecondsPerDay;
 }
 
 QDateTime ScoutDateTimeOf(double DayNumber)
@@ -79,7 +80,7 @@ QDateTime ScoutDateTimeOf(double DayNumber)
     if (!std::isfinite(DayNumber) || std::fabs(DayNumber) > 3e6)
         return QDateTime(DayZero, QTime(0, 0));
     const double days = std::floor(DayNumber);
-    const int msecs = int(std::lround((DayNumber - days) * 86400000.0));
+    const int msecs = int(std::lround((DayNumber - days) * MillisecondsPerDay));
     return QDateTime(DayZero.addDays(qint64(days)), QTime(0, 0)).addMSecs(msecs);
 }
 

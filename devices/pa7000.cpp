@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 
+#include "frame/timeunits.h"
 #include <algorithm>
 #include <cmath>
 
@@ -101,7 +102,7 @@ double TPA7000::TotalLength() const
     double seconds = 0;
     for (int i = 0; i < StepCount(); ++i)
         seconds += double(StepList[i]->Zeitpunkt) - (i > 0 ? StepList[i - 1]->Zeitpunkt : 0);
-    return seconds / 86400.0;
+    return seconds / SecondsPerDay;
 }
 
 double TPA7000::TimePointAtStep(int Step) const

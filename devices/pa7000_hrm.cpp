@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QSaveFile>
 
+#include "frame/timeunits.h"
 #include <cmath>
 
 namespace {
@@ -71,8 +72,8 @@ void TPA7000Reader::readHrm()
     T_PA7000Header &h = header();
     const QHash<QString, QString> values = headerValues(Lines);
     h.Testdatum = dateFromYyyymmdd(values.value(QStringLiteral("params/date"), QStringLiteral("20000101")));
-    h.Startzeit =
-        PolarTimeToSeconds(values.value(QStringLiteral("params/starttime"), QStringLiteral("12:00:00.0"))) / 86400.0;
+    h.Startzeit = PolarTimeToSeconds(values.value(QStringLiteral("params/starttime"), QStringLiteral("12:00:00.0"))) /
+                  SecondsPerDay;
     h.Abtastrate = readInteger(values, "params/interval", 5);
     {
         double weight = 0;
@@ -186,8 +187,8 @@ QByteArray TPA7000::ToHrmBytes()
     key("Monitor", QStringLiteral("11"));
     key("SMode", QStringLiteral("00000000"));
     key("Date", DateOfDayNumber(h.Testdatum).toString(QStringLiteral("yyyyMMdd")));
-    key("StartTime", SecondsToPolarTime((h.Startzeit - std::floor(h.Startzeit)) * 86400.0));
-    key("Length", SecondsToPolarTime(TotalLength() * 86400.0));
+    key("StartTime", SecondsToPolarTime((h.Startzeit - std::floor(h.Startzeit)) * SecondsPerDay));
+    key("Length", SecondsToPolarTime(TotalLength() * SecondsPerDay));
     key("Interval", QString::number(h.Abtastrate));
     for (const char *limit : {"Upper1", "Lower1", "Upper2", "Lower2", "Upper3", "Lower3"})
         key(limit, QStringLiteral("0"));

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "frame/timeunits.h"
 #include <algorithm>
 
 TRawImport::TRawImport() : FWorking(std::make_unique<TTest>())
@@ -127,9 +128,9 @@ void TRawImport::TakeScoutTest(const TLactateScoutTest *ScoutTest)
             mainLoadEnd = s;
         }
     }
-    SetPreLoadEnd(preLoadEnd / 86400.0);
+    SetPreLoadEnd(preLoadEnd / SecondsPerDay);
     if (mainLoadIndex >= 0) {
-        SetMainLoadEnd(mainLoadEnd / 86400.0);
+        SetMainLoadEnd(mainLoadEnd / SecondsPerDay);
         // Replaced by AssignRawDatatoSteps on confirmation.
         FWorking->SetHBEndIndex(mainLoadIndex);
     }
@@ -140,7 +141,7 @@ void TRawImport::PlaceUnsetMainLoadLine()
     if (FWorking->RawDataHBEndTime > 0)
         return;
     if (const P_Step last = FWorking->Steps().Items(FWorking->LastMainIndex()))
-        SetMainLoadEnd(last->Zeit / 86400.0);
+        SetMainLoadEnd(last->Zeit / SecondsPerDay);
 }
 
 TRawPhase TRawImport::PhaseAt(double DayFraction) const
@@ -171,7 +172,7 @@ TRawChartSeries TRawImport::ChartSeries() const
     TRawChartSeries series;
     for (int i = 0; i < FWorking->CountRawData(); ++i) {
         const TSchwelle *raw = FWorking->RawValue(i);
-        const double t = raw->Zeit / 86400.0;
+        const double t = raw->Zeit / SecondsPerDay;
         const int color = RawPhaseColor(PhaseAt(t));
         if (raw->HF > 0)
             series.HF.push_back({t, raw->HF, color});

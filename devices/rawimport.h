@@ -8,7 +8,7 @@
 #include "devices/cpetformat.h"
 #include "devices/hrtrack.h"
 #include "devices/pa7000.h"
-#include "model/measunit.h"
+#include "frame/measunit.h"
 #include "model/test.h"
 
 #include <QString>

@@ -13,6 +13,7 @@
 
 #include <QFileInfo>
 
+#include "frame/timeunits.h"
 #include <cmath>
 
 namespace {
@@ -166,8 +167,8 @@ bool TRawImport::TakeCpetExport(const TCpetReader &Reader)
         Warnings.clear();
         return false;
     }
-    d.PreLoadEnd = Reader.RowSeconds(t.MainStartPos) / 86400.0;
-    d.MainLoadEnd = Reader.RowSeconds(t.MainEndPos) / 86400.0;
+    d.PreLoadEnd = Reader.RowSeconds(t.MainStartPos) / SecondsPerDay;
+    d.MainLoadEnd = Reader.RowSeconds(t.MainEndPos) / SecondsPerDay;
     d.HBEndIndex = t.MainEndPos;
     d.ATTime = Reader.RowSeconds(t.ATPos);
     d.RCPTime = Reader.RowSeconds(t.RCPPos);

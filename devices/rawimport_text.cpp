@@ -8,6 +8,7 @@
 #include <QStringDecoder>
 #include <QTime>
 
+#include "frame/timeunits.h"
 #include <cmath>
 
 namespace {
@@ -120,7 +121,7 @@ bool TimeTextToDayFraction(const QString &Text, double &Fraction)
     }
     if (h > 23 || m > 59 || s >= 60)
         return false;
-    Fraction = (h * 3600 + m * 60 + s) / 86400.0;
+    Fraction = (h * 3600 + m * 60 + s) / SecondsPerDay;
     return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include "model/test.h"
 
+#include "frame/timeunits.h"
 #include <algorithm>
 
 const QList<TMeasUnit> &VSlopeUnits()
@@ -32,7 +33,7 @@ TVSlopeData VSlopeData(const TTest &Test, TMeasUnit X, TMeasUnit Y, bool IgnoreF
     for (int i = 0; i < Test.CountRawData(); ++i) {
         const TSchwelle *raw = Test.RawValue(i);
         // Values after the end of the main load are not part of the plot at all.
-        if (raw->Zeit / 86400.0 > Test.RawDataHBEndTime)
+        if (raw->Zeit / SecondsPerDay > Test.RawDataHBEndTime)
             continue;
         const int color = raw->Zeit < Test.AE.Zeit    ? VSlopeGreen
                           : raw->Zeit < Test.AT.Zeit  ? VSlopeNavy

@@ -3,7 +3,7 @@
 // The V-slope plot of a test's respiratory raw values: one gas quantity over another, the
 // points coloured by the phase between the thresholds AE, AT and RCP, the three threshold
 // points, the local slope of the curve and, for VCO2 over VO2, the identity line.
-#include "model/measunit.h"
+#include "frame/measunit.h"
 
 #include <QList>
 #include <QString>

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QXmlStreamReader>
 
+#include "frame/timeunits.h"
 #include <cmath>
 
 namespace {
@@ -35,7 +36,7 @@ void setDateTime(TSheetCell &Cell, const QString &Text)
     if (dt.date() <= QDate(1900, 1, 1)) {
         Cell.IsNumber = true;
         Cell.IsClock = true;
-        Cell.Number = dt.time().msecsSinceStartOfDay() / 86400000.0;
+        Cell.Number = dt.time().msecsSinceStartOfDay() / MillisecondsPerDay;
         Cell.Text = dt.time().toString(QStringLiteral("hh:mm:ss"));
         return;
     }

@@ -2,7 +2,7 @@
 #pragma once
 // What the comparison grid shows, and the table of changes between one person's tests that
 // the command line prints, as tables of texts (row 0 and column 0 are the headers).
-#include "model/resulttable.h"
+#include "evaluation/resulttable.h"
 #include <QList>
 
 class TTest;

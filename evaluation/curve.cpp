@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "evaluation/curve.h"
+#include "frame/timeunits.h"
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
 constexpr int MaxFragments = 600;
-constexpr double SecondsPerDay = 86400.0;
 
 // Solves M . V = P for the control vertices V1 .. Vn, X and Y alike (M has identity first and
 // last rows and inner rows 1/6, 2/3, 1/6), by elimination without pivoting. The result is

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "evaluation/evaluate.h"
+#include "evaluation/testcurves.h"
+#include "evaluation/thresholds.h"
 #include "model/test.h"
 
 bool TestIsEvaluable(const TTest &Test)
@@ -9,18 +11,18 @@ bool TestIsEvaluable(const TTest &Test)
 
 const TTestCurves &EvaluateTest(TTest &Test)
 {
-    Test.BuildCurves();
+    BuildCurves(Test);
     if (!TestIsEvaluable(Test))
         return Test.Curves();
-    Test.CalcRegressions();
-    Test.CalcThresholds();
-    Test.CalcDerivedIANSParameter();
+    CalcRegressions(Test);
+    CalcThresholds(Test);
+    CalcDerivedIANSParameter(Test);
     if (!Test.Manual_IAS) {
-        Test.IAS = Test.CalcIAS();
+        Test.IAS = CalcIAS(Test);
         // The lactate-plus models read the IAS: without this second pass the IANS shown
         // would belong to the IAS of the previous refresh.
-        Test.CalcThresholds();
-        Test.CalcDerivedIANSParameter();
+        CalcThresholds(Test);
+        CalcDerivedIANSParameter(Test);
     }
     return Test.Curves();
 }

@@ -2,6 +2,7 @@
 #include "evaluation/literaturemethods.h"
 
 #include "evaluation/curvefit.h"
+#include "evaluation/testcurves.h"
 #include "frame/translate.h"
 #include "model/test.h"
 
@@ -381,6 +382,6 @@ TMethodCurve LiteratureMethodCurve(const TLactateSteps &Steps, const QString &Me
 
 void TakeOverAsIANS(TTest &Test, double Load)
 {
-    Test.IANS.Zeit = Test.DataFromLoadPoint(Load).Zeit;
+    Test.IANS.Zeit = DataFromLoadPoint(Test, Load).Zeit;
     Test.SetModel(tm_user);
 }

@@ -1,86 +1,92 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The threshold models: fixed-lactate points, IAS search, IANS by the selected model.
+#include "evaluation/thresholds.h"
 #include "evaluation/curve.h"
 #include "evaluation/linegeometry.h"
+#include "evaluation/testcurves.h"
+#include "frame/timeunits.h"
 #include "model/test.h"
 
 namespace {
 constexpr double CrossLineExtension = 1.1;
 }
 
-void TTest::CalcRegressions()
+void CalcRegressions(TTest &Test)
 {
-    XBorders.Min = 0;
-    const int LastMain = LastMainIndex();
-    XBorders.Max = LastMain >= 0 ? FSteps.Items(LastMain)->Zeit : 0;
+    Test.XBorders.Min = 0;
+    const int LastMain = Test.LastMainIndex();
+    Test.XBorders.Max = LastMain >= 0 ? Test.Steps().Items(LastMain)->Zeit : 0;
     // A level first reached in the recovery was never held under load: no threshold there.
-    const double EndOfLoad = XBorders.Max;
-    AerobeSchwelle = DataFromTimePoint(SeriesTimeOfValue(FCurves.Lactate, 2, EndOfLoad));
-    AnaerobeSchwelle = DataFromTimePoint(SeriesTimeOfValue(FCurves.Lactate, 4, EndOfLoad));
-    SechsLactat = DataFromTimePoint(SeriesTimeOfValue(FCurves.Lactate, 6, EndOfLoad));
-    MinWert = GetMinStep();
-    MaxWert = GetMaxStep();
+    const double EndOfLoad = Test.XBorders.Max;
+    Test.AerobeSchwelle = DataFromTimePoint(Test, SeriesTimeOfValue(Test.Curves().Lactate, 2, EndOfLoad));
+    Test.AnaerobeSchwelle = DataFromTimePoint(Test, SeriesTimeOfValue(Test.Curves().Lactate, 4, EndOfLoad));
+    Test.SechsLactat = DataFromTimePoint(Test, SeriesTimeOfValue(Test.Curves().Lactate, 6, EndOfLoad));
+    Test.MinWert = Test.GetMinStep();
+    Test.MaxWert = Test.GetMaxStep();
 }
 
-void TTest::CalcThresholds()
+void CalcThresholds(TTest &Test)
 {
-    switch (FModel) {
+    switch (Test.Model()) {
     case tm_dickhuthBike:
     case tm_DickhuthRun: {
-        const double Delta = FModel == tm_dickhuthBike ? 1.0 : 1.5;
-        IAS = DataFromTimePoint(IAS.Zeit);
-        const int LastMain = LastMainIndex();
-        const double EndOfLoad = LastMain >= 0 ? FSteps.Items(LastMain)->Zeit : 0;
-        IANS = DataFromTimePoint(SeriesTimeOfValue(FCurves.Lactate, IAS.Lactat + Delta, EndOfLoad));
+        const double Delta = Test.Model() == tm_dickhuthBike ? 1.0 : 1.5;
+        Test.IAS = DataFromTimePoint(Test, Test.IAS.Zeit);
+        const int LastMain = Test.LastMainIndex();
+        const double EndOfLoad = LastMain >= 0 ? Test.Steps().Items(LastMain)->Zeit : 0;
+        Test.IANS =
+            DataFromTimePoint(Test, SeriesTimeOfValue(Test.Curves().Lactate, Test.IAS.Lactat + Delta, EndOfLoad));
         break;
     }
     case tm_mader:
-        IANS = AnaerobeSchwelle;
+        Test.IANS = Test.AnaerobeSchwelle;
         break;
     case tm_user:
         break;
     case tm_Crossline: {
-        IAS = DataFromTimePoint(IAS.Zeit);
-        if (!CrosslinesSetManually) {
-            const TSchwelle First = GetMinStep();
-            CrossLineLow = {{First.Zeit, First.Lactat}, {AerobeSchwelle.Zeit, AerobeSchwelle.Lactat}};
-            CrossLineHigh = {{AerobeSchwelle.Zeit, AerobeSchwelle.Lactat}, {MaxWert.Zeit, MaxWert.Lactat}};
-            ExtendLine(CrossLineLow, CrossLineExtension);
-            ExtendLine(CrossLineHigh, CrossLineExtension);
+        Test.IAS = DataFromTimePoint(Test, Test.IAS.Zeit);
+        if (!Test.CrosslinesSetManually) {
+            const TSchwelle First = Test.GetMinStep();
+            Test.CrossLineLow = {{First.Zeit, First.Lactat}, {Test.AerobeSchwelle.Zeit, Test.AerobeSchwelle.Lactat}};
+            Test.CrossLineHigh = {{Test.AerobeSchwelle.Zeit, Test.AerobeSchwelle.Lactat},
+                                  {Test.MaxWert.Zeit, Test.MaxWert.Lactat}};
+            ExtendLine(Test.CrossLineLow, CrossLineExtension);
+            ExtendLine(Test.CrossLineHigh, CrossLineExtension);
         }
         TPointD Cross;
-        const double T = IntersectLines(CrossLineLow, CrossLineHigh, Cross) ? Cross.X : 0;
-        IANS = DataFromTimePoint(T);
+        const double T = IntersectLines(Test.CrossLineLow, Test.CrossLineHigh, Cross) ? Cross.X : 0;
+        Test.IANS = DataFromTimePoint(Test, T);
         break;
     }
     }
 }
 
-void TTest::CalcDerivedIANSParameter()
+void CalcDerivedIANSParameter(TTest &Test)
 {
-    IAS = DataFromTimePoint(IAS.Zeit);
-    IANS = DataFromTimePoint(IANS.Zeit);
-    AE = DataFromTimePoint(AE.Zeit);
-    AT = DataFromTimePoint(AT.Zeit);
-    RCP = DataFromTimePoint(RCP.Zeit);
+    Test.IAS = DataFromTimePoint(Test, Test.IAS.Zeit);
+    Test.IANS = DataFromTimePoint(Test, Test.IANS.Zeit);
+    Test.AE = DataFromTimePoint(Test, Test.AE.Zeit);
+    Test.AT = DataFromTimePoint(Test, Test.AT.Zeit);
+    Test.RCP = DataFromTimePoint(Test, Test.RCP.Zeit);
 }
 
 // The point of the lowest lactate-to-load ratio before the last main step. Walking backwards
 // with "<=" lets the earliest of equal minima win.
-TSchwelle TTest::CalcIAS() const
+TSchwelle CalcIAS(const TTest &Test)
 {
-    const int LastMain = LastMainIndex();
-    const double EndTime = LastMain >= 0 ? FSteps.Items(LastMain)->Zeit : 0;
+    const int LastMain = Test.LastMainIndex();
+    const double EndTime = LastMain >= 0 ? Test.Steps().Items(LastMain)->Zeit : 0;
     double Best = -1, Ratio = 0, Time = 0;
-    for (auto It = FCurves.Lactate.rbegin(); It != FCurves.Lactate.rend(); ++It) {
-        const double T = It->X * 86400;
+    for (auto It = Test.Curves().Lactate.rbegin(); It != Test.Curves().Lactate.rend(); ++It) {
+        const double T = It->X * SecondsPerDay;
         if (T + 1 >= EndTime)
             continue;
         if (It->X > 0) {
             // Within the steps this is the load DataFromTimePoint gives, without the curve and
             // raw-value lookups it would do besides (thousands of raw values after an import).
-            const double L =
-                FSteps.Count() >= 3 && T <= FSteps.Last()->Zeit ? loadAtTime(T) : DataFromTimePoint(T).Last;
+            const double L = Test.Steps().Count() >= 3 && T <= Test.Steps().Last()->Zeit
+                                 ? LoadAtTime(Test, T)
+                                 : DataFromTimePoint(Test, T).Last;
             if (L > 0) {
                 Ratio = It->Y / L;
                 if (Best == -1)
@@ -92,5 +98,5 @@ TSchwelle TTest::CalcIAS() const
             Time = T;
         }
     }
-    return DataFromTimePoint(Time);
+    return DataFromTimePoint(Test, Time);
 }

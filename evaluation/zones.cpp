@@ -1,50 +1,52 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The bounds of a training zone applied to a test.
+#include "evaluation/zones.h"
 #include "evaluation/curve.h"
-#include "evaluation/trainingprofile.h"
+#include "evaluation/testcurves.h"
 #include "model/test.h"
+#include "model/trainingprofile.h"
 
-TSchwelle TTest::CalcTB(const TTB *TB, bool Lower) const
+TSchwelle CalcTB(const TTest &Test, const TTB *TB, bool Lower)
 {
     if (!TB)
         return TSchwelle();
     const TSchwelle *Reference = nullptr;
     switch (TB->Bezug) {
     case tb_IAS:
-        Reference = &IAS;
+        Reference = &Test.IAS;
         break;
     case tb_IANS:
-        Reference = &IANS;
+        Reference = &Test.IANS;
         break;
     case tb_AE:
-        Reference = &AE;
+        Reference = &Test.AE;
         break;
     case tb_AT:
-        Reference = &AT;
+        Reference = &Test.AT;
         break;
     case tb_RCP:
-        Reference = &RCP;
+        Reference = &Test.RCP;
         break;
     case tb_Max:
-        Reference = &MaxWert;
+        Reference = &Test.MaxWert;
         break;
     }
     if (!Reference)
         return TSchwelle();
     const double P = Lower ? TB->Min : TB->Max;
-    const TSchwelle *Rest = FSteps.Items(0);
+    const TSchwelle *Rest = Test.Steps().Items(0);
 
     auto OnCurve = [&](const TCurve &Curve, double RestValue, double RefValue) {
         const double Target = TB->BezugRuhe ? RestValue + P * (RefValue - RestValue) / 100 : RefValue * P / 100;
-        return DataFromTimePoint(SeriesTimeOfValue(Curve, Target));
+        return DataFromTimePoint(Test, SeriesTimeOfValue(Curve, Target));
     };
     switch (TB->Orientierung) {
     case to_leist:
-        return DataFromLoadPoint(P * Reference->Last / 100);
+        return DataFromLoadPoint(Test, P * Reference->Last / 100);
     case to_lactat:
-        return OnCurve(FCurves.Lactate, Rest ? Rest->Lactat : 0, Reference->Lactat);
+        return OnCurve(Test.Curves().Lactate, Rest ? Rest->Lactat : 0, Reference->Lactat);
     case to_HF:
-        return OnCurve(FCurves.HeartRate, Rest ? Rest->HF : 0, Reference->HF);
+        return OnCurve(Test.Curves().HeartRate, Rest ? Rest->HF : 0, Reference->HF);
     }
     return TSchwelle();
 }

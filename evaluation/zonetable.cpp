@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "evaluation/zonetable.h"
-#include "evaluation/trainingprofile.h"
+#include "evaluation/zones.h"
 #include "frame/numbers.h"
 #include "model/test.h"
+#include "model/trainingprofile.h"
 #include "model/unitcaptions.h"
 #include <cmath>
 
@@ -63,8 +64,8 @@ TZoneTableColumn ZoneTableColumn(const TTest &Test, const TTB &Zone, int HRRound
     TZoneTableColumn C;
     C.Name = Zone.Name;
     C.Color = Zone.Farbe;
-    C.Lower = Test.CalcTB(&Zone, true);
-    C.Upper = Test.CalcTB(&Zone, false);
+    C.Lower = CalcTB(Test, &Zone, true);
+    C.Upper = CalcTB(Test, &Zone, false);
     const TMeasUnit Unit = Test.LoadUnit();
     const int LoadDigits = Unit == mgu_ActWatt ? 0 : 1;
     if (!ZoneReferenceKnown(Test, Zone)) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The values the zone grid and the reports show per training zone.
-#include "model/measunit.h"
+#include "frame/measunit.h"
 #include "model/schwelle.h"
 #include <QString>
 #include <vector>

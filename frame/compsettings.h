@@ -2,7 +2,7 @@
 #pragma once
 // The diagram choices that survive a restart in Components.ini: the ventilatory quantities of
 // the CPET and load diagrams and of the V-slope window, and three scaling switches.
-#include "model/measunit.h"
+#include "frame/measunit.h"
 #include <QString>
 
 class TNewIniFile;

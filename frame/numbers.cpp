@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frame/numbers.h"
 
+#include "frame/timeunits.h"
 #include <QLocale>
 #include <cmath>
 
@@ -476,7 +477,7 @@ double StrToTimeByFormat(const QString &Text, const QString &Format)
     auto clock = [&](int H, int N, int S) {
         if (H < 0 || N < 0 || S < 0 || H > 23 || N > 59 || S > 59)
             return failed;
-        return (H * 3600.0 + N * 60.0 + S) / 86400.0;
+        return (H * 3600.0 + N * 60.0 + S) / SecondsPerDay;
     };
     if (format == QLatin1String("N") || format == QLatin1String("NN") || format == QLatin1String("NNN")) {
         const int minutes = field(1, text.size());
@@ -484,7 +485,7 @@ double StrToTimeByFormat(const QString &Text, const QString &Format)
     }
     if (format == QLatin1String("S") || format == QLatin1String("SS") || format == QLatin1String("SSS")) {
         const int seconds = field(1, text.size());
-        return seconds < 0 ? failed : seconds / 86400.0;
+        return seconds < 0 ? failed : seconds / SecondsPerDay;
     }
     if (format == QLatin1String("NN:SS"))
         return clock(0, field(1, 2), field(4, 2));

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The user's settings and their file "Setup.ini" in the program folder.
-#include "model/measunit.h"
+#include "frame/measunit.h"
 
 #include <QString>
 

@@ -2,11 +2,11 @@
 // The test file reader (full and header-only) and the training-plan reader take any bytes:
 // files of other programs, damaged, truncated or hand-edited files. A test that could be read
 // must write and read back to the same bytes.
-#include "evaluation/trainingprofile.h"
 #include "frame/inifile.h"
 #include "frame/numbers.h"
 #include "model/test.h"
 #include "model/testfile.h"
+#include "model/trainingprofile.h"
 
 #include <QBuffer>
 #include <QByteArray>

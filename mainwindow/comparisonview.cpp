@@ -116,8 +116,8 @@ TComparisonView::TComparisonView(TFMain &Main) : QObject(&Main), FMain(Main)
     buildPopup();
     InitLangComponents();
 
-    Main.PageControl1->setTabVisible(PageIndex, true);
-    connect(Main.PageControl1, &QTabWidget::currentChanged, this, [this](int Index) {
+    Main.MainPages->setTabVisible(PageIndex, true);
+    connect(Main.MainPages, &QTabWidget::currentChanged, this, [this](int Index) {
         if (Index == PageIndex)
             Refresh();
     });
@@ -251,7 +251,7 @@ void TComparisonView::Refresh()
 
 void TComparisonView::RefreshIfShowing()
 {
-    if (FMain.PageControl1->currentIndex() == PageIndex && FMain.PageControl1->isVisible())
+    if (FMain.MainPages->currentIndex() == PageIndex && FMain.MainPages->isVisible())
         Refresh();
 }
 

@@ -32,7 +32,7 @@ TDeviceWindows::TDeviceWindows(TFMain &Main) : QObject(&Main), FMain(Main)
 
     Main.bnGetExtData->show();
     connect(Main.bnGetExtData, &QPushButton::clicked, this, &TDeviceWindows::OpenImport);
-    connect(Main.sBitBtn3, &QPushButton::clicked, this, &TDeviceWindows::ApplyRawData);
+    connect(Main.btnApplyRawData, &QPushButton::clicked, this, &TDeviceWindows::ApplyRawData);
     if (QAction *fetch = Main.MainGrid->Popup()->findChild<QAction *>(QStringLiteral("Lactatwertholen1"))) {
         fetch->setVisible(true);
         connect(fetch, &QAction::triggered, this, &TDeviceWindows::FetchLactateValue);

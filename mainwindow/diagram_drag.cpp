@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Drags on the diagrams: the chart reports where a line or point went, the test takes the
 // value, and the window refreshes (live grids while dragging, the full refresh at the end).
+#include "evaluation/thresholdedit.h"
 #include "mainwindow/diagram_cpet.h"
 #include "mainwindow/diagram_style.h"
 #include "mainwindow/diagrams.h"
@@ -14,42 +15,27 @@
 
 using namespace Diagram;
 
-namespace {
-// Codes of the dragged line, which are also the result-grid columns framed while dragging.
-constexpr int CodeIAS = 4;
-constexpr int CodeIANS = 5;
-constexpr int CodeAE = 6;
-constexpr int CodeAT = 7;
-constexpr int CodeRCP = 8;
-} // namespace
-
 void TDiagrams::wireDrags()
 {
     struct TTimeLine
     {
         TChartView *Chart;
         const char *Id;
-        int Code;
-        TSchwelle TTest::*Record;
-        bool UserModel;
+        TThresholdKind Kind;
     };
     const TTimeLine timeLines[] = {
-        {Chart1(), "IANS", CodeIANS, &TTest::IANS, true}, {Chart1(), "IAS", CodeIAS, &TTest::IAS, false},
-        {Chart2(), "AE", CodeAE, &TTest::AE, false},      {Chart2(), "AT", CodeAT, &TTest::AT, false},
-        {Chart2(), "RCP", CodeRCP, &TTest::RCP, false},
+        {Chart1(), "IANS", tk_IANS}, {Chart1(), "IAS", tk_IAS}, {Chart2(), "AE", tk_AE},
+        {Chart2(), "AT", tk_AT},     {Chart2(), "RCP", tk_RCP},
     };
     for (const TTimeLine &l : timeLines) {
         TChartLine *line = l.Chart->line(QString::fromLatin1(l.Id));
-        const int code = l.Code;
-        const auto record = l.Record;
-        const bool userModel = l.UserModel;
-        connect(line, &TChartLine::moved, this, [this, code, record](double Value) {
-            if (TTest *test = FMain.ActTest())
-                liveThresholdMoved(code, test->*record, Value);
-        });
-        connect(line, &TChartLine::released, this, [this, record, userModel](double Value) {
-            if (TTest *test = FMain.ActTest())
-                thresholdReleased(test->*record, Value, userModel);
+        const TThresholdKind kind = l.Kind;
+        connect(line, &TChartLine::moved, this, [this, kind](double Value) { liveThresholdMoved(kind, Value); });
+        connect(line, &TChartLine::released, this, [this, kind](double Value) {
+            if (TTest *test = FMain.ActTest()) {
+                EndThresholdDrag(*test, kind, Seconds(Value));
+                finishLineDrag();
+            }
         });
     }
     // The IAS and IANS lines of the CPET diagram only show where the thresholds are.
@@ -60,64 +46,45 @@ void TDiagrams::wireDrags()
     struct TLoadLine
     {
         const char *Id;
-        TSchwelle TTest::*Record;
-        bool UserModel;
+        TThresholdKind Kind;
     };
     const TLoadLine loadLines[] = {
-        {"IANSLoad", &TTest::IANS, true}, {"IASLoad", &TTest::IAS, false}, {"AELoad", &TTest::AE, false},
-        {"ATLoad", &TTest::AT, false},    {"RCPLoad", &TTest::RCP, false},
+        {"IANSLoad", tk_IANS}, {"IASLoad", tk_IAS}, {"AELoad", tk_AE}, {"ATLoad", tk_AT}, {"RCPLoad", tk_RCP},
     };
     for (const TLoadLine &l : loadLines) {
-        const auto record = l.Record;
-        const bool userModel = l.UserModel;
-        connect(Chart3()->line(QString::fromLatin1(l.Id)), &TChartLine::released, this,
-                [this, record, userModel](double Value) {
-                    if (TTest *test = FMain.ActTest())
-                        loadLineReleased(test->*record, Value, userModel);
-                });
+        const TThresholdKind kind = l.Kind;
+        connect(Chart3()->line(QString::fromLatin1(l.Id)), &TChartLine::released, this, [this, kind](double Load) {
+            if (TTest *test = FMain.ActTest()) {
+                EndThresholdDragAtLoad(*test, kind, Load);
+                finishLineDrag();
+            }
+        });
     }
 
     connect(Chart1(), &TChartView::pointMoved, this, &TDiagrams::pointMoved);
     connect(Chart1(), &TChartView::pointReleased, this, &TDiagrams::pointReleased);
 }
 
-void TDiagrams::liveThresholdMoved(int Code, TSchwelle &Record, double Value)
+void TDiagrams::liveThresholdMoved(TThresholdKind Kind, double Value)
 {
     TTest *test = FMain.ActTest();
-    Record.Zeit = Seconds(Value);
-    if (Code == CodeIAS)
-        test->Manual_IAS = true;
-    FMain.TBGridActChangeCol = Code;
-    test->CalcDerivedIANSParameter();
+    if (!test)
+        return;
+    MoveThreshold(*test, Kind, Seconds(Value));
+    FMain.TBGridActChangeCol = ThresholdResultColumn(Kind);
     FMain.FillResultAndZoneGrids();
     FLoad->SetThresholdLines(test, !FMain.ThreshOFF);
     redecorate();
     Chart1()->replot(QCustomPlot::rpQueuedReplot);
 }
 
-void TDiagrams::thresholdReleased(TSchwelle &Record, double Value, bool UserModel)
-{
-    Record.Zeit = Seconds(Value);
-    finishLineDrag(UserModel);
-}
-
-void TDiagrams::loadLineReleased(TSchwelle &Record, double Load, bool UserModel)
-{
-    TTest *test = FMain.ActTest();
-    Record.Zeit = test->DataFromLoadPoint(Load).Zeit;
-    if (&Record == &test->IAS)
-        test->Manual_IAS = true;
-    finishLineDrag(UserModel);
-}
-
-void TDiagrams::finishLineDrag(bool UserModel)
+void TDiagrams::finishLineDrag()
 {
     FMain.TBGridActChangeCol = -1;
-    if (UserModel) {
-        // A hand-placed IANS belongs to no model any more.
-        FMain.ActTest()->SetModel(tm_user);
-        const QSignalBlocker block(FMain.ComboBox3);
-        FMain.ComboBox3->setCurrentIndex(tm_user);
+    {
+        // The model box shows the model the drag left (a hand-placed IANS has none).
+        const QSignalBlocker block(FMain.cbModel);
+        FMain.cbModel->setCurrentIndex(FMain.ActTest()->Model());
     }
     FMain.ShowTest();
 }
@@ -134,11 +101,7 @@ void TDiagrams::pointMoved(TPointSeries *Series, int Index)
     }
     if (id != QLatin1String("SeriesLactat"))
         return; // a heart rate is taken when it is let go
-    TSchwelle *step = test->Steps().Items(Series->point(Index).Tag);
-    if (!step)
-        return;
-    step->Lactat = std::max(0.0, Series->point(Index).Y);
-    test->BuildCurves();
+    MoveStepLactate(*test, Series->point(Index).Tag, Series->point(Index).Y);
     SetCurveData(Chart1()->graph(QStringLiteral("SeriesLactatSpline")), test->Curves().Lactate);
     FMain.MainGrid->Fill();
 }
@@ -149,10 +112,8 @@ void TDiagrams::pointReleased(TPointSeries *Series, int Index)
     if (!test)
         return;
     const QString id = Series->objectName();
-    if (id == QLatin1String("SeriesPuls")) {
-        if (TSchwelle *step = test->Steps().Items(Series->point(Index).Tag))
-            step->HF = std::max(0.0, std::round(Series->point(Index).Y));
-    }
+    if (id == QLatin1String("SeriesPuls"))
+        SetStepHeartRate(*test, Series->point(Index).Tag, Series->point(Index).Y);
     // Every change of the test ends in the one refresh, so the thresholds follow the points.
     FMain.ShowTest();
 }
@@ -170,10 +131,7 @@ void TDiagrams::crossLinePointsMoved()
         line.EndPoint = {Seconds(Series->point(1).X), Series->point(1).Y};
         return line;
     };
-    test->CrossLineLow = toLine(low);
-    test->CrossLineHigh = toLine(high);
-    test->CrosslinesSetManually = true;
-    test->CalcThresholds();
+    SetCrossLines(*test, toLine(low), toLine(high));
     FLactate->SetThresholdLines(test);
     FLoad->SetThresholdLines(test, !FMain.ThreshOFF);
     FMain.FillResultAndZoneGrids();

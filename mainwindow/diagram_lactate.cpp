@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/diagram_lactate.h"
 #include "charts/timeticker.h"
-#include "evaluation/trainingprofile.h"
+#include "evaluation/testcurves.h"
+#include "evaluation/zones.h"
 #include "frame/numbers.h"
 #include "frame/translate.h"
 #include "mainwindow/diagram_style.h"
 #include "model/test.h"
+#include "model/trainingprofile.h"
 #include "model/unitcaptions.h"
 #include <cmath>
 
@@ -334,8 +336,8 @@ void TLactateDiagram::decorateZones(const TTest &Test, const TTrainingprofile &P
     QCPAxis *time = FTime;
     for (int i = 0; i < count; ++i) {
         const TTB *zone = Plan.ZoneAt(i);
-        const TSchwelle lower = Test.CalcTB(zone, true);
-        const TSchwelle upper = Test.CalcTB(zone, false);
+        const TSchwelle lower = CalcTB(Test, zone, true);
+        const TSchwelle upper = CalcTB(Test, zone, false);
         if (lower.Zeit <= 0 || upper.Zeit <= 0)
             continue;
         const QColor fill = Blended(zone->Farbe);
@@ -406,6 +408,6 @@ void TLactateDiagram::SetMethodCurve(const TTest *Test, const std::vector<double
     QVector<QCPGraphData> points;
     if (Test)
         for (std::size_t i = 0; i < Loads.size() && i < Lactates.size(); ++i)
-            points.append(QCPGraphData(Days(Test->DataFromLoadPoint(Loads[i]).Zeit), Lactates[i]));
+            points.append(QCPGraphData(Days(DataFromLoadPoint(*Test, Loads[i]).Zeit), Lactates[i]));
     graph->data()->set(points, false);
 }

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/diagram_load.h"
-#include "evaluation/trainingprofile.h"
+#include "evaluation/zones.h"
 #include "frame/translate.h"
 #include "mainwindow/diagram_style.h"
 #include "model/test.h"
+#include "model/trainingprofile.h"
 #include "model/unitcaptions.h"
 
 using namespace Diagram;
@@ -156,8 +157,8 @@ void TLoadDiagram::Decorate(const TTest *Test, const TTrainingprofile *Plan, boo
     if (Plan) {
         for (int i = 0; i < Plan->CountTB(); ++i) {
             const TTB *zone = Plan->ZoneAt(i);
-            const TSchwelle lower = Test->CalcTB(zone, true);
-            const TSchwelle upper = Test->CalcTB(zone, false);
+            const TSchwelle lower = CalcTB(*Test, zone, true);
+            const TSchwelle upper = CalcTB(*Test, zone, false);
             if (lower.Zeit <= 0 || upper.Zeit <= 0)
                 continue;
             const QColor fill = Blended(zone->Farbe);

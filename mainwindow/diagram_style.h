@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 
+#include "frame/timeunits.h"
 #include "model/testtypes.h"
 
 class QCPAxis;
@@ -13,14 +14,14 @@ class TChartView;
 
 namespace Diagram {
 
-constexpr double SecondsPerDay = 86400;
+// The time axes of the diagrams are in days (frame/timeunits.h).
 inline double Days(double Seconds)
 {
-    return Seconds / SecondsPerDay;
+    return SecondsToDays(Seconds);
 }
 inline double Seconds(double Days)
 {
-    return Days * SecondsPerDay;
+    return DaysToSeconds(Days);
 }
 
 // Threshold colours (blue-green-red in the model).

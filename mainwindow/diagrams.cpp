@@ -97,7 +97,7 @@ TDiagrams::~TDiagrams()
 void TDiagrams::LendPopup(TChartView *Chart)
 {
     Chart->setPopupMenu(FPopupMenu3);
-    connect(Chart, &TChartView::popupOpening, this, [this](TChartView *Chart) { FPopupChart = Chart; });
+    connect(Chart, &TChartView::popupOpening, this, [this](TChartView *Opening) { FPopupChart = Opening; });
 }
 
 TChartView *TDiagrams::Chart2() const

@@ -4,6 +4,7 @@
 // charts into the diagram pages, fills them from the active test on every refresh, turns drags
 // of threshold lines and points into changes of the test, and runs the diagram popup, the
 // enlarged chart, the zone quick settings and the diagram component settings.
+#include "evaluation/thresholdedit.h"
 #include "mainwindow/diagram_assessment.h"
 #include "mainwindow/diagram_lactate.h"
 #include "mainwindow/diagram_load.h"
@@ -63,10 +64,8 @@ public:
 private:
     void wireDrags();
     void redecorate();
-    void liveThresholdMoved(int Code, TSchwelle &Record, double Days);
-    void thresholdReleased(TSchwelle &Record, double Days, bool UserModel);
-    void loadLineReleased(TSchwelle &Record, double Load, bool UserModel);
-    void finishLineDrag(bool UserModel);
+    void liveThresholdMoved(TThresholdKind Kind, double Days);
+    void finishLineDrag();
     void pointMoved(TPointSeries *Series, int Index);
     void pointReleased(TPointSeries *Series, int Index);
     void crossLinePointsMoved();

@@ -3,6 +3,8 @@
 
 #include "evaluation/evaluate.h"
 #include "evaluation/modelcaption.h"
+#include "evaluation/thresholdedit.h"
+#include "evaluation/vo2max.h"
 #include "frame/folders.h"
 #include "frame/inifile.h"
 #include "frame/language.h"
@@ -117,15 +119,15 @@ TFMain::TFMain(QWidget *Parent) : QMainWindow(Parent)
     Diagrams = new TDiagrams(*this);
     Comparison = new TComparisonView(*this);
     Comparison->SetPrintComparison([this] { printComparison(*this); });
-    PageControl1->setCurrentIndex(0);
+    MainPages->setCurrentIndex(0);
     FTBControl->setCurrentIndex(0);
     FOptions = std::make_unique<TOptions>();
     FOptions->Load();
 
     // Windows of later parts: their buttons stay hidden until they plug in.
     cbShowthresh->hide();
-    sBitBtn3->hide();
-    sBitBtn7->hide();
+    btnApplyRawData->hide();
+    btnRecalculate->hide();
     bnGetExtData->hide();
 
     SetDecimalSeparator(QLatin1Char(','));
@@ -158,8 +160,8 @@ void TFMain::connectSignals()
 {
     connect(cbTestSelect, &QComboBox::currentIndexChanged, this, &TFMain::switchTest);
     connect(cbTestSelect, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &Pos) { PopupMenu2->popup(cbTestSelect->mapToGlobal(Pos)); });
-    const QList<QAction *> testActions = PopupMenu2->actions();
+            [this](const QPoint &Pos) { TestBoxPopup->popup(cbTestSelect->mapToGlobal(Pos)); });
+    const QList<QAction *> testActions = TestBoxPopup->actions();
     connect(testActions.at(0), &QAction::triggered, this, &TFMain::NewTestForPerson);
     connect(testActions.at(1), &QAction::triggered, this, &TFMain::OpenTests);
     connect(testActions.at(2), &QAction::triggered, this, &TFMain::CloseTest);
@@ -189,28 +191,28 @@ void TFMain::connectSignals()
         connect(a, &QAction::triggered, this, [this, index] { RunMenuAction(index); });
     }
     MenuWindow = [this] { return ShowMenu(); };
-    connect(sBitBtn1, &QPushButton::clicked, this, [this] {
+    connect(btnMenu, &QPushButton::clicked, this, [this] {
         if (MenuWindow)
             RunMenuAction(MenuWindow());
     });
-    connect(BitBtn7, &QPushButton::clicked, this, &TFMain::ProfileAction);
+    connect(btnProfile, &QPushButton::clicked, this, &TFMain::ProfileAction);
 
-    connect(PageControl3, &TPersonPages::fieldLeft, this, &TFMain::personFieldsLeft);
-    connect(PageControl3, &TPersonPages::sportLeft, this, &TFMain::sportLeft);
-    connect(PageControl3, &TPersonPages::unitsChanged, this, &TFMain::unitsChanged);
+    connect(PersonPages, &TPersonPages::fieldLeft, this, &TFMain::personFieldsLeft);
+    connect(PersonPages, &TPersonPages::sportLeft, this, &TFMain::sportLeft);
+    connect(PersonPages, &TPersonPages::unitsChanged, this, &TFMain::unitsChanged);
     connect(MainGrid, &TStepGrid::keyTyped, this, [this] { MainGridEditing = true; });
     connect(MainGrid, &TStepGrid::testChanged, this, &TFMain::ShowTest);
-    connect(ComboBox3, &QComboBox::currentIndexChanged, this, &TFMain::modelComboChanged);
-    connect(sBitBtn7, &QPushButton::clicked, this, [this] { modelComboChanged(ComboBox3->currentIndex()); });
+    connect(cbModel, &QComboBox::currentIndexChanged, this, &TFMain::modelComboChanged);
+    connect(btnRecalculate, &QPushButton::clicked, this, [this] { modelComboChanged(cbModel->currentIndex()); });
     connect(cbLoadUnit, &QComboBox::currentIndexChanged, this, &TFMain::loadUnitComboChanged);
     connect(CBTBBox, &QComboBox::currentIndexChanged, this, &TFMain::planComboChanged);
     connect(btnSave, &QPushButton::clicked, this, &TFMain::SaveTest);
-    connect(BitBtn2, &QPushButton::clicked, this, &TFMain::EditPlan);
-    connect(BitBtn3, &QPushButton::clicked, this, &TFMain::EditPlan);
+    connect(btnEditPlan, &QPushButton::clicked, this, &TFMain::EditPlan);
+    connect(btnEditCalendar, &QPushButton::clicked, this, &TFMain::EditPlan);
     connect(btnHelp, &QPushButton::clicked, this, &TFMain::Help);
     connect(btnPrint, &QPushButton::clicked, this, [this] { printReport(*this); });
-    connect(sBitBtn5, &QPushButton::clicked, this, [this] { printReport(*this); });
-    connect(Timer3, &QTimer::timeout, this, [this] {
+    connect(btnPrintPlan, &QPushButton::clicked, this, [this] { printReport(*this); });
+    connect(MenuTimer, &QTimer::timeout, this, [this] {
         if (MenuWindow)
             RunMenuAction(MenuWindow());
     });
@@ -241,7 +243,7 @@ void TFMain::formShow()
 
     QlxFormBeforeShow(this);
     InitLangComponents();
-    PageControl3->SetSportCategories(LoadSportCategories(SportCategoriesFile(CurrentLanguageExt())));
+    PersonPages->SetSportCategories(LoadSportCategories(SportCategoriesFile(CurrentLanguageExt())));
     ShowVersion();
     setHints();
     LoadAndSaveComps(true);
@@ -253,7 +255,7 @@ void TFMain::formShow()
             // A test file given to the program (a double click on it) is opened.
             OpenTestFiles({file});
         } else if (QString reason; CpetImport && CpetImport(*ActTest(), file, &reason)) {
-            BitBtn7->hide();
+            btnProfile->hide();
             rebuildTestBox(FSession.Tests().Count() - 1);
             ShowTest();
         } else {
@@ -266,7 +268,7 @@ void TFMain::formShow()
         return;
     }
     if (MenuAtStart)
-        Timer3->start();
+        MenuTimer->start();
 }
 
 void TFMain::ShowVersion()
@@ -276,7 +278,7 @@ void TFMain::ShowVersion()
 
 void TFMain::setHints()
 {
-    ComboBox3->setToolTip(
+    cbModel->setToolTip(
         Translate(QStringLiteral("Einstellen der Berechnungsgrundlage"), QStringLiteral("SetYourThresholdModel")));
     cbTestSelect->setToolTip(
         Translate(QStringLiteral("Umschalten zwischen geladenen Tests"), QStringLiteral("SwitchBetweenLoadedTests")));
@@ -284,13 +286,14 @@ void TFMain::setHints()
         Translate(QStringLiteral("Einstellen des Trainingsplans"), QStringLiteral("SelectYourTrainingplan")));
     cbLoadUnit->setToolTip(
         Translate(QStringLiteral("Schnellwahl der Lasteinheit"), QStringLiteral("SelectYourLoadUnit")));
-    sBitBtn1->setToolTip(Translate(QStringLiteral("Programmfunktionen öffnen"), QStringLiteral("FMain_MenuHint")));
-    BitBtn7->setToolTip(Translate(QStringLiteral("Wählen der Laststufen"), QStringLiteral("FMain_ProfileHint")));
+    btnMenu->setToolTip(Translate(QStringLiteral("Programmfunktionen öffnen"), QStringLiteral("FMain_MenuHint")));
+    btnProfile->setToolTip(Translate(QStringLiteral("Wählen der Laststufen"), QStringLiteral("FMain_ProfileHint")));
     bnGetExtData->setToolTip(
         Translate(QStringLiteral("Daten aus externen Geräten holen"), QStringLiteral("FMain_ImportHint")));
-    sBitBtn3->setToolTip(Translate(QStringLiteral("Rohdaten (HF) auf das Lastprotokoll anwenden"),
-                                   QStringLiteral("FMain_ApplyRawHint")));
-    sBitBtn7->setToolTip(Translate(QStringLiteral("Trainingsplan bearbeiten"), QStringLiteral("FMain_EditPlanHint")));
+    btnApplyRawData->setToolTip(Translate(QStringLiteral("Rohdaten (HF) auf das Lastprotokoll anwenden"),
+                                          QStringLiteral("FMain_ApplyRawHint")));
+    btnRecalculate->setToolTip(
+        Translate(QStringLiteral("Trainingsplan bearbeiten"), QStringLiteral("FMain_EditPlanHint")));
     const auto withKeys = [this](const QString &Hint, int MenuIndex) {
         const QAction *a = findChild<QAction *>(QStringLiteral("MenuAction%1").arg(MenuIndex));
         return a ? Hint + QStringLiteral(" (") + a->shortcut().toString(QKeySequence::NativeText) + QLatin1Char(')')
@@ -306,10 +309,10 @@ void TFMain::InitLangComponents()
     // Both boxes show the active test's choice, also when they are filled for the first time.
     const TTest *test = ActTest();
     {
-        const QSignalBlocker block(ComboBox3);
-        ComboBox3->clear();
-        ComboBox3->addItems(ModellCaptions());
-        ComboBox3->setCurrentIndex(test ? static_cast<int>(test->Model()) : -1);
+        const QSignalBlocker block(cbModel);
+        cbModel->clear();
+        cbModel->addItems(ModellCaptions());
+        cbModel->setCurrentIndex(test ? static_cast<int>(test->Model()) : -1);
     }
     {
         const QSignalBlocker block(cbLoadUnit);
@@ -329,7 +332,7 @@ void TFMain::InitLangComponents()
 
 void TFMain::LangChanged()
 {
-    PageControl3->LangChanged();
+    PersonPages->LangChanged();
 }
 
 void TFMain::InitTBList()
@@ -395,17 +398,17 @@ void TFMain::ShowTest()
 
     // 1. What can be used without a test.
     for (QWidget *w :
-         {static_cast<QWidget *>(MainGrid), static_cast<QWidget *>(cbTestSelect), static_cast<QWidget *>(ComboBox3),
-          static_cast<QWidget *>(CBTBBox), static_cast<QWidget *>(cbLoadUnit), static_cast<QWidget *>(BitBtn7)})
+         {static_cast<QWidget *>(MainGrid), static_cast<QWidget *>(cbTestSelect), static_cast<QWidget *>(cbModel),
+          static_cast<QWidget *>(CBTBBox), static_cast<QWidget *>(cbLoadUnit), static_cast<QWidget *>(btnProfile)})
         w->setEnabled(active);
     for (QWidget *w :
-         {static_cast<QWidget *>(PageControl3), static_cast<QWidget *>(ResultGrid), static_cast<QWidget *>(QuerGrid),
+         {static_cast<QWidget *>(PersonPages), static_cast<QWidget *>(ResultGrid), static_cast<QWidget *>(QuerGrid),
           static_cast<QWidget *>(TBGrid), static_cast<QWidget *>(MainGrid), static_cast<QWidget *>(TPGrid)})
         w->setVisible(active);
 
     // 2. Person fields, headers, load unit.
-    PageControl3->ShowHeader(test ? &test->Header : nullptr, FOptions->WeightUnit, FOptions->HeightUnit);
-    Label18->setText(test ? test->Header.Sportler : QString());
+    PersonPages->ShowHeader(test ? &test->Header : nullptr, FOptions->WeightUnit, FOptions->HeightUnit);
+    PlanAthleteLabel->setText(test ? test->Header.Sportler : QString());
     MainGrid->SetTest(test);
     {
         const QSignalBlocker block(cbLoadUnit);
@@ -420,12 +423,12 @@ void TFMain::ShowTest()
     if (test) {
         EvaluateTest(*test);
         {
-            const QSignalBlocker block(ComboBox3);
-            ComboBox3->setCurrentIndex(static_cast<int>(test->Model()));
+            const QSignalBlocker block(cbModel);
+            cbModel->setCurrentIndex(static_cast<int>(test->Model()));
         }
         if (TestIsEvaluable(*test)) {
-            VO2MaxLabel->setText(test->VO2max(false));
-            VO2maxRelLabel->setText(test->VO2max(true));
+            VO2MaxLabel->setText(VO2max(*test, false));
+            VO2maxRelLabel->setText(VO2max(*test, true));
         }
     }
 
@@ -717,7 +720,7 @@ void TFMain::personFieldsLeft()
     if (!test)
         return;
     const double oldDate = test->Header.Testdatum;
-    ApplyPersonTexts(PageControl3->Texts(), *test, FOptions->WeightUnit, FOptions->HeightUnit);
+    ApplyPersonTexts(PersonPages->Texts(), *test, FOptions->WeightUnit, FOptions->HeightUnit);
     FSession.FollowTestDate(oldDate);
     rebuildTestBox(FSession.ActiveIndex());
     ShowTest();
@@ -728,8 +731,8 @@ void TFMain::sportLeft()
     const QString file = SportCategoriesFile(CurrentLanguageExt());
     QStringList categories = LoadSportCategories(file);
     QString error;
-    if (AddSportCategory(file, categories, PageControl3->SportText(), &error)) {
-        PageControl3->SetSportCategories(categories);
+    if (AddSportCategory(file, categories, PersonPages->SportText(), &error)) {
+        PersonPages->SetSportCategories(categories);
         if (!error.isEmpty())
             showError(QDir::toNativeSeparators(file) + QStringLiteral(": ") + error);
     }
@@ -737,8 +740,8 @@ void TFMain::sportLeft()
 
 void TFMain::unitsChanged()
 {
-    FOptions->WeightUnit = PageControl3->WeightUnit();
-    FOptions->HeightUnit = PageControl3->HeightUnit();
+    FOptions->WeightUnit = PersonPages->WeightUnit();
+    FOptions->HeightUnit = PersonPages->HeightUnit();
     ShowTest();
 }
 
@@ -762,7 +765,7 @@ void TFMain::modelComboChanged(int Index)
 {
     CommitGrid();
     if (TTest *test = ActTest(); test && Index >= 0) {
-        test->SetModel(ModellFromInt(Index));
+        ChooseModel(*test, ModellFromInt(Index));
         ShowTest();
     }
 }
@@ -792,14 +795,14 @@ void TFMain::closeEvent(QCloseEvent *Event)
 
 bool TFMain::eventFilter(QObject *Object, QEvent *Event)
 {
-    if (Object == sSplitter1 && Event->type() == QEvent::Resize) {
+    if (Object == MainSplitter && Event->type() == QEvent::Resize) {
         // The left column keeps a third of the window on every resize; applied after the
         // splitter has distributed the new width itself.
         QMetaObject::invokeMethod(
             this,
             [this] {
                 const int left = width() / 3;
-                sSplitter1->setSizes({left, std::max(1, sSplitter1->width() - left - sSplitter1->handleWidth())});
+                MainSplitter->setSizes({left, std::max(1, MainSplitter->width() - left - MainSplitter->handleWidth())});
             },
             Qt::QueuedConnection);
     }

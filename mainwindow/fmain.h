@@ -125,7 +125,7 @@ public:
 
     // State the diagrams and grids share.
     bool MainGridEditing = false;
-    int TBGridActChangeCol = -1; // code of the dragged threshold line (4 IAS, 5 IANS, ...)
+    int TBGridActChangeCol = -1; // result-grid column framed while a threshold line is dragged (ThresholdResultColumn)
     bool ThreshOFF = true;
     TCompSettings CompSettings;
     // The single-test diagrams with their popup, enlarged chart and zone quick settings.
@@ -134,45 +134,46 @@ public:
     // The page "Testvergleiche".
     TComparisonView *Comparison = nullptr;
 
-    // Widgets, by their component names.
+    // Widgets. The objectName of each is its component name (set where it is made): the
+    // translation files and the tests find it by that name.
     QWidget *Backpanel = nullptr;
     TTestBox *cbTestSelect = nullptr;
-    QMenu *PopupMenu2 = nullptr;
-    QPushButton *sBitBtn1 = nullptr;
-    TPersonPages *PageControl3 = nullptr;
-    QTabWidget *PageControl4 = nullptr;
+    QMenu *TestBoxPopup = nullptr;
+    QPushButton *btnMenu = nullptr;
+    TPersonPages *PersonPages = nullptr;
+    QTabWidget *EntryPages = nullptr;
     QComboBox *cbLoadUnit = nullptr;
-    QPushButton *BitBtn7 = nullptr;
+    QPushButton *btnProfile = nullptr;
     QPushButton *bnGetExtData = nullptr;
-    QPushButton *sBitBtn3 = nullptr;
+    QPushButton *btnApplyRawData = nullptr;
     TStepGrid *MainGrid = nullptr;
     QLabel *VO2MaxLabel = nullptr;
     QLabel *VO2maxRelLabel = nullptr;
     QPushButton *btnSave = nullptr;
     QPushButton *btnHelp = nullptr;
     QPushButton *btnPrint = nullptr;
-    QSplitter *sSplitter1 = nullptr;
-    QTabWidget *PageControl1 = nullptr;
+    QSplitter *MainSplitter = nullptr;
+    QTabWidget *MainPages = nullptr;
     QTabWidget *FTBControl = nullptr;
     QWidget *Chart1 = nullptr;
     QWidget *Chart2 = nullptr;
     QWidget *Chart3 = nullptr;
     QWidget *Chart4 = nullptr;
-    QComboBox *ComboBox3 = nullptr;
-    QPushButton *sBitBtn7 = nullptr;
+    QComboBox *cbModel = nullptr;
+    QPushButton *btnRecalculate = nullptr;
     QCheckBox *cbShowthresh = nullptr;
     TResultGrid *ResultGrid = nullptr;
     QComboBox *CBTBBox = nullptr;
-    QPushButton *BitBtn2 = nullptr;
+    QPushButton *btnEditPlan = nullptr;
     TZoneGrid *TBGrid = nullptr;
-    QLabel *Label18 = nullptr;
-    QPushButton *BitBtn3 = nullptr;
-    QPushButton *sBitBtn5 = nullptr;
+    QLabel *PlanAthleteLabel = nullptr;
+    QPushButton *btnEditCalendar = nullptr;
+    QPushButton *btnPrintPlan = nullptr;
     TScheduleGrid *TPGrid = nullptr;
     TPieChart *Chart5 = nullptr;
     QWidget *QuerChart1 = nullptr;
     QTableWidget *QuerGrid = nullptr;
-    QTimer *Timer3 = nullptr;
+    QTimer *MenuTimer = nullptr;
 
 protected:
     void showEvent(QShowEvent *Event) override;

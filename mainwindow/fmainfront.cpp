@@ -87,7 +87,7 @@ void TFMain::NewTestForPerson()
 void TFMain::ProfileAction()
 {
     TTest *test = ActTest();
-    if (!test || BitBtn7->isHidden())
+    if (!test || btnProfile->isHidden())
         return;
     FProtokoll->SetShowRestOption(false);
     if (FProtokoll->ShowModal() == QDialog::Accepted && FProtokoll->Profile()) {

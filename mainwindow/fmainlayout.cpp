@@ -83,7 +83,7 @@ QTabBar::tab:selected { background: white; border-bottom-color: white; }
 QTabBar::tab:!selected { margin-top: 2px; }
 QWidget#Panel6, QWidget#sPanel1, QWidget#sPanel2 { background: transparent; }
 QPushButton { padding: 3px 10px; }
-QTabWidget#PageControl3 QTabBar::tab { padding: 4px 5px; }
+QTabWidget#PersonPages QTabBar::tab { padding: 4px 5px; }
 )";
 
 } // namespace
@@ -91,26 +91,26 @@ QTabWidget#PageControl3 QTabBar::tab { padding: 4px 5px; }
 void TFMain::createWidgets()
 {
     setStyleSheet(QString::fromLatin1(kStyleSheet));
-    sSplitter1 = named(new QSplitter(Qt::Horizontal, this), "sSplitter1");
-    sSplitter1->setChildrenCollapsible(false);
-    sSplitter1->setHandleWidth(5);
-    sSplitter1->installEventFilter(this);
-    sSplitter1->addWidget(createLeftColumn());
+    MainSplitter = named(new QSplitter(Qt::Horizontal, this), "sSplitter1");
+    MainSplitter->setChildrenCollapsible(false);
+    MainSplitter->setHandleWidth(5);
+    MainSplitter->installEventFilter(this);
+    MainSplitter->addWidget(createLeftColumn());
 
-    PageControl1 = named(new QTabWidget(sSplitter1), "PageControl1");
-    PageControl1->addTab(createEvaluationPage(), QStringLiteral("Einzelauswertung"));
-    PageControl1->addTab(createCalendarPage(), QStringLiteral("Trainingskalender"));
-    PageControl1->addTab(createComparisonPage(), QStringLiteral("Testvergleiche"));
-    PageControl1->addTab(createMethodsPage(), QStringLiteral("Weitere Methoden"));
-    PageControl1->setMinimumWidth(400);
-    sSplitter1->addWidget(PageControl1);
-    sSplitter1->setStretchFactor(1, 1);
-    setCentralWidget(sSplitter1);
+    MainPages = named(new QTabWidget(MainSplitter), "PageControl1");
+    MainPages->addTab(createEvaluationPage(), QStringLiteral("Einzelauswertung"));
+    MainPages->addTab(createCalendarPage(), QStringLiteral("Trainingskalender"));
+    MainPages->addTab(createComparisonPage(), QStringLiteral("Testvergleiche"));
+    MainPages->addTab(createMethodsPage(), QStringLiteral("Weitere Methoden"));
+    MainPages->setMinimumWidth(400);
+    MainSplitter->addWidget(MainPages);
+    MainSplitter->setStretchFactor(1, 1);
+    setCentralWidget(MainSplitter);
 
     setStatusBar(named(new QStatusBar(this), "StatusBar1"));
-    Timer3 = named(new QTimer(this), "Timer3");
-    Timer3->setInterval(1000);
-    Timer3->setSingleShot(true);
+    MenuTimer = named(new QTimer(this), "Timer3");
+    MenuTimer->setInterval(1000);
+    MenuTimer->setSingleShot(true);
 }
 
 QWidget *TFMain::createLeftColumn()
@@ -127,22 +127,22 @@ QWidget *TFMain::createLeftColumn()
     cbTestSelect = named(new TTestBox(panel6), "cbTestSelect");
     cbTestSelect->setProperty("tag", 777);
     cbTestSelect->setContextMenuPolicy(Qt::CustomContextMenu);
-    PopupMenu2 = named(new QMenu(cbTestSelect), "PopupMenu2");
-    named(PopupMenu2->addAction(QStringLiteral("Test neu anlegen")), "Testneuanlegen1");
-    named(PopupMenu2->addAction(QStringLiteral("Test laden")), "Testladen1");
-    named(PopupMenu2->addAction(QStringLiteral("Test schliessen")), "Testschliessen1");
-    sBitBtn1 = button(panel6, "sBitBtn1", QStringLiteral("Menü"), QStyle::SP_FileDialogListView);
+    TestBoxPopup = named(new QMenu(cbTestSelect), "PopupMenu2");
+    named(TestBoxPopup->addAction(QStringLiteral("Test neu anlegen")), "Testneuanlegen1");
+    named(TestBoxPopup->addAction(QStringLiteral("Test laden")), "Testladen1");
+    named(TestBoxPopup->addAction(QStringLiteral("Test schliessen")), "Testschliessen1");
+    btnMenu = button(panel6, "sBitBtn1", QStringLiteral("Menü"), QStyle::SP_FileDialogListView);
     top->addWidget(cbTestSelect, 1);
-    top->addWidget(sBitBtn1);
+    top->addWidget(btnMenu);
     column->addWidget(panel6);
 
-    PageControl3 = new TPersonPages(Backpanel);
-    PageControl3->setFixedHeight(200);
-    column->addWidget(PageControl3);
+    PersonPages = new TPersonPages(Backpanel);
+    PersonPages->setFixedHeight(200);
+    column->addWidget(PersonPages);
 
     // Data entry.
-    PageControl4 = named(new QTabWidget(Backpanel), "PageControl4");
-    auto *entry = named(new QWidget(PageControl4), "TabSheet5");
+    EntryPages = named(new QTabWidget(Backpanel), "PageControl4");
+    auto *entry = named(new QWidget(EntryPages), "TabSheet5");
     auto *entryLayout = new QVBoxLayout(entry);
     entryLayout->setContentsMargins(4, 4, 4, 4);
     entryLayout->setSpacing(4);
@@ -155,17 +155,17 @@ QWidget *TFMain::createLeftColumn()
     cbLoadUnit->setMinimumWidth(80);
     tools->addWidget(cbLoadUnit);
     tools->addStretch(1);
-    BitBtn7 = button(sPanel1, "BitBtn7", QStringLiteral("Profil"));
+    btnProfile = button(sPanel1, "BitBtn7", QStringLiteral("Profil"));
     bnGetExtData = button(sPanel1, "bnGetExtData", QStringLiteral("Importieren"));
-    sBitBtn3 = button(sPanel1, "sBitBtn3", QStringLiteral("auf Stufen anwenden"));
-    tools->addWidget(BitBtn7);
+    btnApplyRawData = button(sPanel1, "sBitBtn3", QStringLiteral("auf Stufen anwenden"));
+    tools->addWidget(btnProfile);
     tools->addWidget(bnGetExtData);
-    tools->addWidget(sBitBtn3);
+    tools->addWidget(btnApplyRawData);
     entryLayout->addWidget(sPanel1);
     MainGrid = new TStepGrid(entry);
     entryLayout->addWidget(MainGrid, 1);
-    PageControl4->addTab(entry, QStringLiteral("Dateneingabe"));
-    column->addWidget(PageControl4, 1);
+    EntryPages->addTab(entry, QStringLiteral("Dateneingabe"));
+    column->addWidget(EntryPages, 1);
 
     // Bottom bar.
     auto *sPanel2 = named(new QWidget(Backpanel), "sPanel2");
@@ -212,11 +212,11 @@ QWidget *TFMain::createEvaluationPage()
     QHBoxLayout *row = nullptr;
     layout->addWidget(sectionHeader(page, "sPanel8", "Label21", QStringLiteral("Schwellenwerte"), row));
     row->addWidget(named(new QLabel(QStringLiteral("IANS Modell:"), page), "Label22"));
-    ComboBox3 = named(new QComboBox(page), "ComboBox3");
-    ComboBox3->setMinimumWidth(190);
-    row->addWidget(ComboBox3);
-    sBitBtn7 = button(page, "sBitBtn7", QString(), QStyle::SP_BrowserReload);
-    row->addWidget(sBitBtn7);
+    cbModel = named(new QComboBox(page), "ComboBox3");
+    cbModel->setMinimumWidth(190);
+    row->addWidget(cbModel);
+    btnRecalculate = button(page, "sBitBtn7", QString(), QStyle::SP_BrowserReload);
+    row->addWidget(btnRecalculate);
     cbShowthresh = named(new QCheckBox(QStringLiteral("vent. Schwellen"), page), "cbShowthresh");
     row->addWidget(cbShowthresh);
     ResultGrid = new TResultGrid(page);
@@ -227,8 +227,8 @@ QWidget *TFMain::createEvaluationPage()
     CBTBBox = named(new QComboBox(page), "CBTBBox");
     CBTBBox->setMinimumWidth(190);
     row->addWidget(CBTBBox);
-    BitBtn2 = button(page, "BitBtn2", QStringLiteral("Trainingsplan bearbeiten"));
-    row->addWidget(BitBtn2);
+    btnEditPlan = button(page, "BitBtn2", QStringLiteral("Trainingsplan bearbeiten"));
+    row->addWidget(btnEditPlan);
     TBGrid = new TZoneGrid(page);
     layout->addWidget(TBGrid);
     return page;
@@ -242,12 +242,12 @@ QWidget *TFMain::createCalendarPage()
     layout->setSpacing(5);
     QHBoxLayout *row = nullptr;
     QFrame *header = sectionHeader(page, "sPanel10", "Label18", QString(), row);
-    Label18 = header->findChild<QLabel *>(QStringLiteral("Label18"));
-    Label18->setProperty("tag", 777); // shows the athlete's name: never translated
-    BitBtn3 = button(page, "BitBtn3", QStringLiteral("Bearbeiten"));
-    sBitBtn5 = button(page, "sBitBtn5", QStringLiteral("Trainingsplan drucken"));
-    row->addWidget(BitBtn3);
-    row->addWidget(sBitBtn5);
+    PlanAthleteLabel = header->findChild<QLabel *>(QStringLiteral("Label18"));
+    PlanAthleteLabel->setProperty("tag", 777); // shows the athlete's name: never translated
+    btnEditCalendar = button(page, "BitBtn3", QStringLiteral("Bearbeiten"));
+    btnPrintPlan = button(page, "sBitBtn5", QStringLiteral("Trainingsplan drucken"));
+    row->addWidget(btnEditCalendar);
+    row->addWidget(btnPrintPlan);
     layout->addWidget(header);
     auto *split = named(new QSplitter(Qt::Vertical, page), "sSplitter2");
     TPGrid = new TScheduleGrid(split);

@@ -2,7 +2,7 @@
 #pragma once
 // The four person pages of the left column (PageControl3): address, anamnesis, training
 // anamnesis and test. Leaving a field asks the window to write all of them back.
-#include "model/measunit.h"
+#include "frame/measunit.h"
 #include "model/personfields.h"
 #include <QTabWidget>
 

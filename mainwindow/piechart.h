@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The share of training time per zone (Chart5) as a pie with labelled slices.
-#include "model/resulttable.h"
+#include "evaluation/resulttable.h"
 #include <QWidget>
 #include <vector>
 

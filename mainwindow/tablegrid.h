@@ -2,7 +2,7 @@
 #pragma once
 // A read-only grid that shows a TGridTable of the core: row 0 and column 0 are its headers,
 // cells carry the table's colours. The result, zone and schedule grids are made of it.
-#include "model/resulttable.h"
+#include "evaluation/resulttable.h"
 #include <QTableWidget>
 
 class TTableGrid : public QTableWidget

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/tbcontroller.h"
-#include "evaluation/trainingprofile.h"
+#include "model/trainingprofile.h"
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>

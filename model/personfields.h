@@ -2,7 +2,7 @@
 #pragma once
 // The person and anamnesis fields of the main window as texts, and how they go back into the
 // test header. Weight and height are held in kg and cm and shown in the display units.
-#include "model/measunit.h"
+#include "frame/measunit.h"
 #include <QString>
 #include <QStringList>
 

@@ -3,7 +3,7 @@
 // The values a lab can have measured: what the data-entry grid takes from the keyboard, and
 // whether the steps of a test follow each other in time. Stored files are not checked: a test
 // with values outside these ranges still loads, so nothing already stored is lost.
-#include "model/measunit.h"
+#include "frame/measunit.h"
 
 class T_Steps;
 

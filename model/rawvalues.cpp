@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The raw device values of a test and how they are laid onto its steps.
+#include "frame/timeunits.h"
 #include "model/test.h"
 #include <algorithm>
 #include <iterator>
@@ -103,7 +104,7 @@ void TTest::AssignRawDatatoSteps()
         for (int f = 0; f < GasCount; ++f)
             if (held[f])
                 Step.*GasFields[f] = Gas ? (*Gas).*GasFields[f] : 0;
-        if (Time / 86400 <= RawDataHBEndTime)
+        if (Time / SecondsPerDay <= RawDataHBEndTime)
             FHBEndIndex = i;
     }
 }

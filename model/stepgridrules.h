@@ -2,7 +2,7 @@
 #pragma once
 // The data-entry grid as rows of texts: what a row shows of a step, how typed rows go back
 // into the steps, and the row operations of its popup. The window only moves texts around.
-#include "model/measunit.h"
+#include "frame/measunit.h"
 #include <QString>
 #include <array>
 #include <vector>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/test.h"
-#include "evaluation/trainingprofile.h"
 #include "model/tests.h"
+#include "model/trainingprofile.h"
 #include <cmath>
 
 TTest::TTest(TTests *Tests) : FTests(Tests), FTrainingprofile(std::make_unique<TTrainingprofile>())

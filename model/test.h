@@ -9,12 +9,12 @@
 #include "model/testtypes.h"
 #include <QString>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class TTests;
 class TTrainingprofile;
 class TProgressSink;
-struct TTB;
 
 class TTest
 {
@@ -97,23 +97,10 @@ public:
     void AssignRawDatatoSteps();
     void CalcMaxRohHFTime();
 
-    // --- curves and lookups (evaluation/) ---
-    // Rebuilds the four smoothed curves from the steps.
-    void BuildCurves();
+    // --- evaluation results (evaluation/ computes them) ---
+    // The four smoothed curves of the last BuildCurves.
     const TTestCurves &Curves() const { return FCurves; }
-    TSchwelle DataFromTimePoint(double Time) const;
-    TSchwelle DataFromLoadPoint(double Load) const;
-
-    // --- threshold models (evaluation/) ---
-    void CalcRegressions();
-    void CalcThresholds();
-    void CalcDerivedIANSParameter();
-    TSchwelle CalcIAS() const;
-
-    // --- training zones and assessment (evaluation/) ---
-    // The point at the lower (Min %) or upper (Max %) bound of a zone; initial record for none.
-    TSchwelle CalcTB(const TTB *TB, bool Lower) const;
-    QString VO2max(bool rel) const;
+    void SetCurves(TTestCurves Value) { FCurves = std::move(Value); }
 
     // --- evaluation records and inputs ---
     TMinMax XBorders;
@@ -149,8 +136,6 @@ private:
     }
 
     void fillWorkList(T_Steps &List, int First, int Last) const;
-    // The load at Time, linear between the step end times (a time within the steps).
-    double loadAtTime(double Time) const;
 
     TTests *FTests = nullptr;
     std::vector<std::unique_ptr<TSchwelle>> RawValues;

@@ -2,11 +2,11 @@
 // TTest::Save and TTest::Load: the test file on disk, its backup and the progress reports.
 #include "model/testfile.h"
 
-#include "evaluation/trainingprofile.h"
 #include "frame/inputfile.h"
 #include "frame/progress.h"
 #include "frame/translate.h"
 #include "model/test.h"
+#include "model/trainingprofile.h"
 
 #include <QDir>
 #include <QFile>

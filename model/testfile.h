@@ -8,7 +8,7 @@
 // same folder that then replaces the test file, and the "Backup" folder beside it keeps a
 // copy of the last completed save. Reading fills the test only when the whole file could be
 // read; otherwise the test stays as it was and the message names file, key and text.
-#include "model/measunit.h"
+#include "frame/measunit.h"
 
 #include <QByteArray>
 #include <QString>

@@ -6,6 +6,7 @@
 #include "model/testfilekeys.h"
 #include "model/testfilelayout.h"
 
+#include "frame/timeunits.h"
 #include <QDir>
 #include <algorithm>
 #include <array>
@@ -312,7 +313,7 @@ bool ReadRawValues(const std::vector<QStringView> &Bodies, const QString &FileNa
     // keeps a value taken in its first second (a breath at 0,8 s is no day fraction).
     if (dayFractions)
         for (TSchwelle &value : values)
-            value.Zeit *= 86400;
+            value.Zeit *= SecondsPerDay;
     Result.Values = std::move(values);
     return true;
 }

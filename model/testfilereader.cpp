@@ -4,7 +4,6 @@
 // local values first and given to the test only when the whole file could be read.
 #include "model/testfile.h"
 
-#include "evaluation/trainingprofile.h"
 #include "frame/inifile.h"
 #include "frame/progress.h"
 #include "frame/translate.h"
@@ -12,6 +11,7 @@
 #include "model/testfilekeys.h"
 #include "model/testfilelayout.h"
 #include "model/testfileparse.h"
+#include "model/trainingprofile.h"
 
 #include <QDir>
 #include <array>

@@ -3,13 +3,13 @@
 // values (tens of thousands of keys) are written as text directly, in the same form.
 #include "model/testfile.h"
 
-#include "evaluation/trainingprofile.h"
 #include "frame/inifile.h"
 #include "frame/numbers.h"
 #include "frame/progress.h"
 #include "frame/translate.h"
 #include "model/test.h"
 #include "model/testfilekeys.h"
+#include "model/trainingprofile.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/testheader.h"
+#include "frame/timeunits.h"
 #include "frame/translate.h"
 #include <QDateTime>
 
@@ -16,7 +17,7 @@ double NowAsDayNumber()
 {
     const QDateTime now = QDateTime::currentDateTime();
     const qint64 days = QDate(1899, 12, 30).daysTo(now.date());
-    return double(days) + now.time().msecsSinceStartOfDay() / 86400000.0;
+    return double(days) + now.time().msecsSinceStartOfDay() / MillisecondsPerDay;
 }
 
 void InitTestHeader(T_TestHeader &Header)

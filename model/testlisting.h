@@ -3,7 +3,7 @@
 // The tests stored in a data folder, read header-only: what the test and person selection
 // windows and "tervalo-cli list" show. A file that cannot be read is listed with its reason
 // and never stops the listing. Deleting a test moves its file into the "Backup" folder.
-#include "model/measunit.h"
+#include "frame/measunit.h"
 #include "model/testheader.h"
 #include "model/testtypes.h"
 

@@ -3,8 +3,8 @@
 // The tests a user has open in the main window, which one is active, and the training plan
 // shown for it. Everything the window does with whole tests (new, open, save, reload, close,
 // switch, the question before leaving) is decided here; the window only asks the user.
-#include "evaluation/trainingprofile.h"
 #include "model/tests.h"
+#include "model/trainingprofile.h"
 #include <QString>
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small value types a test is made of besides its records.
-#include "model/measunit.h"
+#include "frame/measunit.h"
 #include <QString>
 #include <array>
 #include <functional>

@@ -5,6 +5,7 @@
 #include "frame/numbers.h"
 #include "frame/translate.h"
 
+#include "frame/timeunits.h"
 #include <QDate>
 #include <QLocale>
 #include <cmath>
@@ -193,7 +194,7 @@ QString FormatByPattern(const QString &Pattern, double Value)
         return QString();
     if (Pattern.compare(QLatin1String("nn:ss"), Qt::CaseInsensitive) == 0) {
         // Whole seconds, rounded; a test longer than an hour shows 75:00, not 15:00.
-        const long long seconds = std::llround(std::fabs(Value) * 86400.0);
+        const long long seconds = std::llround(std::fabs(Value) * SecondsPerDay);
         return QStringLiteral("%1%2:%3")
             .arg(Value < 0 && seconds > 0 ? QStringLiteral("-") : QString())
             .arg(seconds / 60, 2, 10, QLatin1Char('0'))

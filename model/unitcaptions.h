@@ -2,7 +2,7 @@
 #pragma once
 // Captions, unit texts, display formats and conversions of the measured quantities.
 // Captions go through the translation lookup; unit texts are fixed except a few words.
-#include "model/measunit.h"
+#include "frame/measunit.h"
 
 #include <QList>
 #include <QString>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "protocols/plancalendar.h"
 
-#include "evaluation/trainingprofile.h"
 #include "frame/translate.h"
 #include "model/personfields.h"
+#include "model/trainingprofile.h"
 #include "model/unitcaptions.h"
 
 #include <QDate>

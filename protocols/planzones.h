@@ -2,8 +2,8 @@
 #pragma once
 // The zones of the plan editor: adding and removing a zone, the selection lists of the zone
 // fields, the fields of a zone and back, and what the illustration of a zone shows.
-#include "evaluation/trainingprofile.h"
 #include "model/testtypes.h"
+#include "model/trainingprofile.h"
 #include <QString>
 #include <QStringList>
 

@@ -3,7 +3,7 @@
 // A step profile: the template of a graded exercise protocol (first load, increment, step
 // length, number of steps, recovery measurements), stored one per ".pro" file in the profiles
 // folder.
-#include "model/measunit.h"
+#include "frame/measunit.h"
 
 #include <QByteArray>
 #include <QString>

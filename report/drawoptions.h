@@ -2,7 +2,7 @@
 #pragma once
 // A grid of the main window printed as a table: which cells are drawn where, in which colours
 // and with which text lines. The painter only draws the cells this computes.
-#include "model/resulttable.h"
+#include "evaluation/resulttable.h"
 #include <QRectF>
 #include <QStringList>
 #include <functional>

@@ -3,6 +3,7 @@
 
 #include "evaluation/comparisontable.h"
 #include "evaluation/evaluate.h"
+#include "evaluation/vo2max.h"
 #include "frame/numbers.h"
 #include "frame/options.h"
 #include "frame/translate.h"
@@ -11,6 +12,7 @@
 #include "model/test.h"
 #include "model/unitcaptions.h"
 
+#include "frame/timeunits.h"
 #include <algorithm>
 
 namespace {
@@ -70,11 +72,11 @@ QList<QPair<QString, QVariant>> generalData(const TTest *Test, const TTrainingpr
         Options.FonFax,
         FormatUnitValue(mgu_Datetime, header.Testdatum),
         linesOf(header.Bemerkung),
-        evaluated ? Test->VO2max(false) : QString(),
-        evaluated ? Test->VO2max(true) : QString(),
+        evaluated ? VO2max(*Test, false) : QString(),
+        evaluated ? VO2max(*Test, true) : QString(),
         UnitCaption(loadUnit, false),
         UnitText(loadUnit),
-        FormatByPattern(QStringLiteral("nn:ss"), (Test ? Test->SteplengthSec() : 0) / 86400.0),
+        FormatByPattern(QStringLiteral("nn:ss"), (Test ? Test->SteplengthSec() : 0) / SecondsPerDay),
         linesOf(Plan.Comment()),
         zones.join(QLatin1Char('\n')),
         Plan.Name(),

@@ -4,7 +4,7 @@
 // started: the general data of the test, the step-data, comparison and training-plan grids
 // with their texts, the result and zone tables, the logo, and the tests the charts are drawn
 // from. The same texts the main window's grids show, from the same core functions.
-#include "evaluation/trainingprofile.h"
+#include "model/trainingprofile.h"
 #include "report/drawoptions.h"
 #include <QList>
 #include <QPair>

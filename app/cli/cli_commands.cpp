@@ -1,16 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/cli/cli_commands.h"
+#include "app/cli/cli_subcommands.h"
 
 #include "frame/folders.h"
 #include "frame/version.h"
 
 #include <QTextStream>
-
-int RunImportCommand(const QStringList &Args);   // cli_import.cpp
-int RunScoutCommand(const QStringList &Args);    // cli_scout.cpp
-int RunEvaluateCommand(const QStringList &Args); // cli_evaluate.cpp
-int RunReportCommand(const QStringList &Args);   // cli_report.cpp
-int RunListCommand(const QStringList &Args);     // cli_list.cpp
 
 namespace {
 struct TCliCommand

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tervalo-cli evaluate --compare: loads several tests, evaluates each as the main window does
 // and prints the comparison grid and how each person's values moved from test to test.
+#include "app/cli/cli_subcommands.h"
 #include "evaluation/comparison.h"
 #include "evaluation/comparisontable.h"
 #include "frame/numbers.h"

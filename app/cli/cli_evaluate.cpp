@@ -1,19 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tervalo-cli evaluate: loads tests, evaluates each as the main window's refresh does and
 // prints thresholds, training zones, assessment and VO2max, as tables or as JSON.
+#include "app/cli/cli_subcommands.h"
 #include "cli_methods.h"
 #include "evaluation/assessment.h"
 #include "evaluation/evaluate.h"
 #include "evaluation/modelcaption.h"
-#include "evaluation/trainingprofile.h"
+#include "evaluation/resulttable.h"
+#include "evaluation/vo2max.h"
 #include "evaluation/zonetable.h"
 #include "frame/numbers.h"
 #include "frame/options.h"
 #include "frame/translate.h"
-#include "model/resulttable.h"
 #include "model/test.h"
+#include "model/trainingprofile.h"
 #include "model/unitcaptions.h"
 
+#include "frame/timeunits.h"
 #include <QDate>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -109,7 +112,7 @@ QJsonArray curveJson(const TCurve &Curve)
 {
     QJsonArray points;
     for (const TPointD &p : Curve)
-        points.append(QJsonArray{p.X * 86400, p.Y});
+        points.append(QJsonArray{p.X * SecondsPerDay, p.Y});
     return points;
 }
 
@@ -157,8 +160,8 @@ QJsonObject evaluationJson(const QString &File, const TTest &Test, const TEvalua
                        {"thresholds", thresholds},
                        {"zones", zones},
                        {"assessment", assessment},
-                       {"vo2maxAbs", Test.VO2max(false)},
-                       {"vo2maxRel", Test.VO2max(true)}};
+                       {"vo2maxAbs", VO2max(Test, false)},
+                       {"vo2maxRel", VO2max(Test, true)}};
     if (Curves)
         result.insert("curves",
                       QJsonObject{{"lactate", curveJson(E.Curves->Lactate)}, {"hr", curveJson(E.Curves->HeartRate)}});
@@ -221,23 +224,21 @@ void printEvaluation(QTextStream &Out, const QString &File, TTest &Test, const T
             Out << "  " << QString(bar.Label).replace(QLatin1Char('\n'), QLatin1Char(' ')) << ": "
                 << FloatToStrFixed(bar.Value, 1) << " %\n";
     }
-    const QString abs = Test.VO2max(false);
+    const QString abs = VO2max(Test, false);
     if (!abs.isEmpty())
-        Out << "\n" << abs << "\n" << Test.VO2max(true) << "\n";
+        Out << "\n" << abs << "\n" << VO2max(Test, true) << "\n";
     if (Curves) {
         for (const auto &[name, curve] : {std::pair{QStringLiteral("Laktatkurve"), &E.Curves->Lactate},
                                           std::pair{QStringLiteral("Herzfrequenzkurve"), &E.Curves->HeartRate}}) {
             Out << "\n" << name << " (s, " << (curve == &E.Curves->Lactate ? "mmol/l" : "1/min") << ")\n";
             for (const TPointD &p : *curve)
-                Out << "  " << FloatToStrFixed(p.X * 86400, 1) << "  " << FloatToStrFixed(p.Y, 2) << "\n";
+                Out << "  " << FloatToStrFixed(p.X * SecondsPerDay, 1) << "  " << FloatToStrFixed(p.Y, 2) << "\n";
         }
     }
     Out << "\n";
 }
 
 } // namespace
-
-int RunEvaluateCompare(const QStringList &Args); // cli_compare.cpp
 
 int RunEvaluateCommand(const QStringList &Args)
 {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tervalo-cli import: the batch path of the import window. Heart-rate files, analyser tests
 // from a test store and CPET exports go into an existing test or a new one, which is saved.
+#include "app/cli/cli_subcommands.h"
 #include "devices/cpetformat.h"
 #include "devices/lactatescoutstore.h"
 #include "devices/rawimport.h"

@@ -2,6 +2,7 @@
 // tervalo-cli list: the tests of a data folder as the test selection shows them, from
 // header-only reads. A file that cannot be read is listed with its reason.
 #include "app/cli/cli_commands.h"
+#include "app/cli/cli_subcommands.h"
 
 #include "evaluation/modelcaption.h"
 #include "frame/numbers.h"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tervalo-cli report: the report of one test, or the comparison report of several, as a PDF
 // file, made by the same engine as the report window, with the charts drawn offscreen.
+#include "app/cli/cli_subcommands.h"
 #include "evaluation/evaluate.h"
 #include "frame/folders.h"
 #include "frame/language.h"

@@ -2,6 +2,7 @@
 // tervalo-cli scout: reads a Lactate Scout analyser (or the simulation) and prints or stores
 // its tests, prints a stored test file, lists the serial ports, or plays the analyser on a
 // pseudo-terminal for trying the link without a device. Same code as the reader window.
+#include "app/cli/cli_subcommands.h"
 #include "devices/lactatescout.h"
 #include "devices/lactatescoutimage.h"
 #include "devices/scoutimagebuilder.h"
@@ -9,6 +10,7 @@
 #include "devices/simulatedanalyser.h"
 #include "frame/numbers.h"
 
+#include "frame/timeunits.h"
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -67,7 +69,7 @@ QString parseArgs(const QStringList &Args, TScoutArgs &A)
             if (arg == QLatin1String("--timeout"))
                 A.Timeout = int(qMax<qint64>(1, qMin<qint64>(value, 600000)));
             else if (arg == QLatin1String("--seconds"))
-                A.Seconds = int(qMin<qint64>(value, 86400 * 365));
+                A.Seconds = int(qMin<qint64>(value, qint64(SecondsPerDay) * 365));
             else
                 A.Seed = value;
         } else

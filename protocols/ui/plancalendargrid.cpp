@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "protocols/ui/plancalendargrid.h"
 
-#include "evaluation/trainingprofile.h"
 #include "mainwindow/gridpaint.h"
+#include "model/trainingprofile.h"
 #include "protocols/plancalendar.h"
 
 #include <QComboBox>
@@ -150,9 +150,9 @@ QMimeData *TZoneList::mimeData(const QList<QListWidgetItem *> &Items) const
 {
     if (Items.isEmpty())
         return nullptr;
-    auto *data = new QMimeData;
-    data->setData(QString::fromLatin1(ZoneMimeType), QByteArray::number(row(Items.first())));
-    return data;
+    auto *mime = new QMimeData;
+    mime->setData(QString::fromLatin1(ZoneMimeType), QByteArray::number(row(Items.first())));
+    return mime;
 }
 
 TCalendarGrid::TCalendarGrid(QWidget *Parent) : QTableWidget(Parent)

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "protocols/ui/tbeditor.h"
 
+#include "evaluation/resulttable.h"
 #include "frame/translate.h"
 #include "frame/ui/dialogs.h"
 #include "mainwindow/gridpaint.h"
 #include "mainwindow/piechart.h"
 #include "model/personfields.h"
-#include "model/resulttable.h"
 #include "protocols/plancalendar.h"
 #include "protocols/planzones.h"
 #include "protocols/ui/plancalendargrid.h"
@@ -547,15 +547,15 @@ void TFTBEditor::RebuildCalendar()
             cell(0, c + 1, headings.at(c), false);
         for (int r = 1; r < StringGrid1->rowCount(); ++r) {
             const bool day = r - 1 < int(view.Rows.size());
-            const TCalendarRow data = day ? view.Rows[size_t(r - 1)] : TCalendarRow();
+            const TCalendarRow calendarRow = day ? view.Rows[size_t(r - 1)] : TCalendarRow();
             cell(r, 0, QString(), false);
-            QTableWidgetItem *date = cell(r, CalendarDateColumn, data.Date, false);
-            if (data.Sunday)
+            QTableWidgetItem *date = cell(r, CalendarDateColumn, calendarRow.Date, false);
+            if (calendarRow.Sunday)
                 date->setData(CalendarColorRole, 0xC0C0C0);
-            QTableWidgetItem *zone = cell(r, CalendarZoneColumn, data.ZoneName, day);
-            zone->setData(CalendarZoneRole, data.Zone + 1);
-            cell(r, CalendarDurationColumn, day ? data.Duration : QString(), day);
-            cell(r, CalendarContentColumn, data.Content, day);
+            QTableWidgetItem *zone = cell(r, CalendarZoneColumn, calendarRow.ZoneName, day);
+            zone->setData(CalendarZoneRole, calendarRow.Zone + 1);
+            cell(r, CalendarDurationColumn, day ? calendarRow.Duration : QString(), day);
+            cell(r, CalendarContentColumn, calendarRow.Content, day);
         }
         StringGrid1->setColumnWidth(0, 20);
         StringGrid1->setColumnWidth(CalendarDateColumn, 90);

@@ -5,9 +5,9 @@
 // It edits a working copy; the caller's plan receives the edits on OK and on
 // "Zwischenspeichern" and is the source of "Wiederherstellen". The rules are the core's
 // (protocols/plancalendar.h, protocols/planzones.h); the window holds widgets and wiring.
-#include "evaluation/trainingprofile.h"
 #include "frame/ui/quellixform.h"
 #include "model/testtypes.h"
+#include "model/trainingprofile.h"
 
 class QComboBox;
 class QDateEdit;

@@ -4,13 +4,14 @@
 #include "testhome.h"
 
 #include "evaluation/evaluate.h"
-#include "evaluation/trainingprofile.h"
+#include "evaluation/vo2max.h"
 #include "evaluation/zonetable.h"
 #include "frame/folders.h"
 #include "frame/inputfile.h"
 #include "frame/numbers.h"
 #include "frame/version.h"
 #include "model/test.h"
+#include "model/trainingprofile.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -119,8 +120,8 @@ private slots:
                 comparePoint(zone.value("upper").toObject(), zones[size_t(k)].Upper, "zone upper");
             }
             QVERIFY(z.at(0).toObject().value("lactate").toString().contains(QLatin1Char(',')));
-            QCOMPARE(o.value("vo2maxAbs").toString(), test.VO2max(false));
-            QCOMPARE(o.value("vo2maxRel").toString(), test.VO2max(true));
+            QCOMPARE(o.value("vo2maxAbs").toString(), VO2max(test, false));
+            QCOMPARE(o.value("vo2maxRel").toString(), VO2max(test, true));
             QVERIFY(!o.value("assessment").toArray().isEmpty());
         }
         // Cycling in watts, treadmill in km/h and in mph.
@@ -179,8 +180,8 @@ private slots:
         QVERIFY(text.contains(QLatin1String("Schwellenwerte")));
         QVERIFY(text.contains(QLatin1String("Trainingsbereiche")));
         // The IANS load in the watt format of the result grid, the VO2max texts as shown.
-        QVERIFY2(text.contains(test.VO2max(false)), qPrintable(text));
-        QVERIFY(text.contains(test.VO2max(true)));
+        QVERIFY2(text.contains(VO2max(test, false)), qPrintable(text));
+        QVERIFY(text.contains(VO2max(test, true)));
         QVERIFY(text.contains(ZoneTableValues(test, test.Trainingsprofile(), 1).front().Load));
     }
 

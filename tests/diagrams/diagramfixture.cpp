@@ -2,11 +2,11 @@
 #include "diagramfixture.h"
 #include "testhome.h"
 
-#include "evaluation/trainingprofile.h"
 #include "frame/ui/scripteddialogs.h"
 #include "mainwindow/diagrams.h"
 #include "mainwindow/fmain.h"
 #include "model/test.h"
+#include "model/trainingprofile.h"
 
 #include <QDate>
 #include <QtTest>

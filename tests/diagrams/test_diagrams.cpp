@@ -4,6 +4,7 @@
 #include "diagramfixture.h"
 #include "tests/charts/mousedrag.h"
 
+#include "evaluation/testcurves.h"
 #include "frame/numbers.h"
 #include "frame/ui/scripteddialogs.h"
 #include "mainwindow/diagram_cpet.h"
@@ -83,14 +84,14 @@ private slots:
         QCOMPARE(liveChecks, 3);
         TTest &test = w->Test();
         QCOMPARE(test.Model(), tm_user);
-        QCOMPARE(w->Window->ComboBox3->currentText(), QString("Benutzerdefiniert"));
+        QCOMPARE(w->Window->cbModel->currentText(), QString("Benutzerdefiniert"));
         QCOMPARE(w->Window->TBGridActChangeCol, -1);
         QCOMPARE(resultGrid()->FrameColumn(), -1);
         QVERIFY(!resultGrid()->Cell(5, 1).contains('='));
         QVERIFY(qAbs(test.IANS.Zeit - expected) < 0.5);
         QVERIFY(qAbs(test.IANS.Zeit - before) > 30);
         // The values at the new time are in the record and the line stands there.
-        QCOMPARE(test.IANS.Lactat, test.DataFromTimePoint(test.IANS.Zeit).Lactat);
+        QCOMPARE(test.IANS.Lactat, DataFromTimePoint(test, test.IANS.Zeit).Lactat);
         QVERIFY(qAbs(chart1()->line("IANS")->value() * 86400 - test.IANS.Zeit) < 1e-6);
         QVERIFY(qAbs(chart3()->line("IANSLoad")->value() - test.IANS.Last) < 1e-9);
     }
@@ -105,10 +106,10 @@ private slots:
         const double dragged = test.IAS.Zeit;
         QVERIFY(test.Manual_IAS);
         QCOMPARE(test.Model(), tm_dickhuthBike);
-        QCOMPARE(w->Window->ComboBox3->currentIndex(), int(tm_dickhuthBike));
+        QCOMPARE(w->Window->cbModel->currentIndex(), int(tm_dickhuthBike));
         QVERIFY(qAbs(dragged - chart1()->line("IAS")->keyAxis()->pixelToCoord(to.x()) * 86400) < 0.5);
 
-        w->Window->ComboBox3->setCurrentIndex(tm_mader);
+        w->Window->cbModel->setCurrentIndex(tm_mader);
         QCOMPARE(test.Model(), tm_mader);
         QCOMPARE(test.IAS.Zeit, dragged);
         QCOMPARE(test.IANS.Zeit, test.AnaerobeSchwelle.Zeit);
@@ -147,7 +148,7 @@ private slots:
 
     void crossingLinePointsMoveTheIANS()
     {
-        w->Window->ComboBox3->setCurrentIndex(tm_Crossline);
+        w->Window->cbModel->setCurrentIndex(tm_Crossline);
         TTest &test = w->Test();
         QCOMPARE(test.Model(), tm_Crossline);
         chart1()->replot();

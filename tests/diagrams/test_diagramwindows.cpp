@@ -4,7 +4,7 @@
 #include "diagramfixture.h"
 #include "testhome.h"
 
-#include "evaluation/trainingprofile.h"
+#include "evaluation/zones.h"
 #include "frame/folders.h"
 #include "frame/ui/scripteddialogs.h"
 #include "mainwindow/bigchart.h"
@@ -14,6 +14,7 @@
 #include "mainwindow/tbcontroller.h"
 #include "mainwindow/zonegrid.h"
 #include "model/test.h"
+#include "model/trainingprofile.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -164,7 +165,7 @@ private slots:
         // the zone grid and the zone bands follow at once
         QVERIFY(w->Window->TBGrid->Cell(3, 1) != before);
         QVERIFY(zoneBoxRight() > rightBefore);
-        QCOMPARE(zoneBoxRight(), w->Test().CalcTB(plan.ZoneAt(2), false).Last);
+        QCOMPARE(zoneBoxRight(), CalcTB(w->Test(), plan.ZoneAt(2), false).Last);
 
         // another zone from the box
         c->TBBox->setCurrentIndex(4);

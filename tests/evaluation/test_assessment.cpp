@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "evaluation/assessment.h"
+#include "evaluation/vo2max.h"
 #include "frame/numbers.h"
 #include "model/test.h"
 #include "model/unitcaptions.h"
@@ -179,8 +180,8 @@ private slots:
         Test.SetLoadUnit(TMeasUnit(unit));
         Test.MaxWert.Last = max;
         Test.Header.Gewicht = weight;
-        QCOMPARE(Test.VO2max(false), absolute);
-        QCOMPARE(Test.VO2max(true), relative);
+        QCOMPARE(VO2max(Test, false), absolute);
+        QCOMPARE(VO2max(Test, true), relative);
     }
 };
 

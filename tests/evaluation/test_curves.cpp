@@ -3,6 +3,7 @@
 #include "evaluation/curve.h"
 #include "evaluation/evaluate.h"
 #include "evaluation/linegeometry.h"
+#include "evaluation/testcurves.h"
 
 #include <QtTest>
 #include <cmath>
@@ -155,15 +156,15 @@ private slots:
         TTest Test;
         MakeCyclingTest(Test);
         EvaluateTest(Test);
-        const TSchwelle Zero = Test.DataFromTimePoint(0);
+        const TSchwelle Zero = DataFromTimePoint(Test, 0);
         QCOMPARE(Zero, TSchwelle());
 
         // Load linear in time between step ends; HF and lactate from the curves.
-        const TSchwelle P = Test.DataFromTimePoint(405);
+        const TSchwelle P = DataFromTimePoint(Test, 405);
         QVERIFY(Near(P.Zeit, 405) && Near(P.Last, 125 + 25 * 45.0 / 180));
         QVERIFY(Near(P.Lactat, SeriesValueAt(Test.Curves().Lactate, 405)));
         QVERIFY(Near(P.HF, SeriesValueAt(Test.Curves().HeartRate, 405)));
-        const TSchwelle OnStep = Test.DataFromTimePoint(900);
+        const TSchwelle OnStep = DataFromTimePoint(Test, 900);
         QVERIFY(Near(OnStep.Last, 200));
         QVERIFY(Near(OnStep.Lactat, 2.1, 0.02)); // the step lies between two samples
 
@@ -175,13 +176,13 @@ private slots:
         PSchwelle End = Test.AddRawValue();
         End->Device = 5;
         End->Zeit = 4000;
-        const TSchwelle After = Test.DataFromTimePoint(2000);
+        const TSchwelle After = DataFromTimePoint(Test, 2000);
         QVERIFY(Near(After.VO2, 3.1));
         QCOMPARE(After.Last, 0.0);
         QCOMPARE(After.Lactat, 0.0);
 
         TTest Short; // two steps: nothing is looked up
-        QCOMPARE(Short.DataFromTimePoint(90), [] {
+        QCOMPARE(DataFromTimePoint(Short, 90), [] {
             TSchwelle S;
             S.Zeit = 90;
             return S;
@@ -193,15 +194,15 @@ private slots:
         TTest Test;
         MakeCyclingTest(Test);
         EvaluateTest(Test);
-        const TSchwelle P = Test.DataFromLoadPoint(160);
+        const TSchwelle P = DataFromLoadPoint(Test, 160);
         QVERIFY(Near(P.Last, 160) && Near(P.Zeit, 540 + 180 * 10.0 / 25));
         QVERIFY(Near(P.Lactat, SeriesValueAt(Test.Curves().Lactate, P.Zeit)));
         // Above the maximum the last two main steps are extended, values held at the curve's end.
-        const TSchwelle Above = Test.DataFromLoadPoint(300);
+        const TSchwelle Above = DataFromLoadPoint(Test, 300);
         QVERIFY(Near(Above.Zeit, 1440 + 180));
         QVERIFY(Near(Above.Lactat, SeriesValueAt(Test.Curves().Lactate, 1620)));
-        QCOMPARE(Test.DataFromLoadPoint(0), TSchwelle());
-        QCOMPARE(Test.DataFromLoadPoint(-5), TSchwelle());
+        QCOMPARE(DataFromLoadPoint(Test, 0), TSchwelle());
+        QCOMPARE(DataFromLoadPoint(Test, -5), TSchwelle());
     }
 };
 

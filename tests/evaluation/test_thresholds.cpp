@@ -3,6 +3,7 @@
 #include "evaluation/curve.h"
 #include "evaluation/evaluate.h"
 #include "evaluation/modelcaption.h"
+#include "evaluation/testcurves.h"
 
 #include <QtTest>
 #include <cmath>
@@ -96,7 +97,7 @@ private slots:
             const double T = S.X * 86400;
             if (T <= 0 || T + 1 >= End)
                 continue;
-            const double L = Test.DataFromTimePoint(T).Last;
+            const double L = DataFromTimePoint(Test, T).Last;
             if (L > 0)
                 QVERIFY2(Ratio <= S.Y / L + 1e-12, qPrintable(QString("sample at %1 s").arg(T)));
         }
@@ -152,8 +153,8 @@ private slots:
         Test.AT.Zeit = 1000;
         EvaluateTest(Test);
         QCOMPARE(Test.IANS.Zeit, 1111.0);
-        QCOMPARE(Test.IANS, Test.DataFromTimePoint(1111));
-        QCOMPARE(Test.AT, Test.DataFromTimePoint(1000));
+        QCOMPARE(Test.IANS, DataFromTimePoint(Test, 1111));
+        QCOMPARE(Test.AT, DataFromTimePoint(Test, 1000));
         QVERIFY(Near(Test.IANS.Last, 225 + 25 * 31 / 180.0, 1e-9)); // between the 225 and 250 W steps
         QCOMPARE(Test.AE, TSchwelle());                             // never set: stays at time 0
     }

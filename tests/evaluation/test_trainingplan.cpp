@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "evaluation/trainingprofile.h"
 #include "frame/inifile.h"
 #include "frame/numbers.h"
 #include "frame/progress.h"
+#include "model/trainingprofile.h"
 #include "testhome.h"
 
 #include <QDir>

@@ -2,9 +2,10 @@
 #include "evaltestdata.h"
 #include "evaluation/curve.h"
 #include "evaluation/evaluate.h"
-#include "evaluation/trainingprofile.h"
+#include "evaluation/zones.h"
 #include "evaluation/zonetable.h"
 #include "frame/numbers.h"
+#include "model/trainingprofile.h"
 
 #include <QtTest>
 #include <cmath>
@@ -86,7 +87,7 @@ private slots:
         const TTB Z = Zone(TOrientierung(orientation), TBezug(bezug), 50, 100, restBased);
         const TSchwelle &R = Reference(Test, TBezug(bezug));
         QVERIFY(R.Zeit > 0);
-        const TSchwelle Upper = Test.CalcTB(&Z, false);
+        const TSchwelle Upper = CalcTB(Test, &Z, false);
         const double Value = orientation == to_leist ? Upper.Last : orientation == to_lactat ? Upper.Lactat : Upper.HF;
         const double RefValue = orientation == to_leist ? R.Last : orientation == to_lactat ? R.Lactat : R.HF;
         QVERIFY(Near(Value, RefValue, 1e-3));
@@ -99,7 +100,7 @@ private slots:
             QVERIFY(Near(Upper.Last, R.Last, 1e-3));
         }
         // The lower bound lies below the upper one.
-        const TSchwelle Lower = Test.CalcTB(&Z, true);
+        const TSchwelle Lower = CalcTB(Test, &Z, true);
         QVERIFY(Lower.Zeit < Upper.Zeit);
     }
 
@@ -112,13 +113,13 @@ private slots:
         EvaluateTest(Test);
         QVERIFY(Near(Test.IANS.Last, 200));
         const TTB Z = Zone(to_leist, tb_IANS, 80, 90);
-        const TSchwelle Low = Test.CalcTB(&Z, true), High = Test.CalcTB(&Z, false);
+        const TSchwelle Low = CalcTB(Test, &Z, true), High = CalcTB(Test, &Z, false);
         QVERIFY(Near(Low.Last, 160) && Near(High.Last, 180));
         QVERIFY(Near(Low.Zeit, 540 + 180 * 10 / 25.0) && Near(High.Zeit, 540 + 180 * 30 / 25.0));
         // Rest based has no effect on load zones.
         TTB Rest = Z;
         Rest.BezugRuhe = true;
-        QCOMPARE(Test.CalcTB(&Rest, true), Low);
+        QCOMPARE(CalcTB(Test, &Rest, true), Low);
     }
 
     void lactateZoneFromRestToIas()
@@ -131,17 +132,17 @@ private slots:
         const double RestLactate = Test.Steps().Items(0)->Lactat;
         const TCurve &Curve = Test.Curves().Lactate;
         const TTB WithRest = Zone(to_lactat, tb_IAS, 0, 100, true);
-        const TSchwelle Low = Test.CalcTB(&WithRest, true);
+        const TSchwelle Low = CalcTB(Test, &WithRest, true);
         QVERIFY(Near(Low.Zeit, SeriesTimeOfValue(Curve, RestLactate), 1e-9));
         QVERIFY(Near(Low.Lactat, RestLactate));
-        QVERIFY(Near(Test.CalcTB(&WithRest, false).Lactat, Test.IAS.Lactat));
+        QVERIFY(Near(CalcTB(Test, &WithRest, false).Lactat, Test.IAS.Lactat));
         // From 0 mmol/l the lower bound is never crossed upwards: time 0.
         const TTB FromZero = Zone(to_lactat, tb_IAS, 0, 100, false);
-        QCOMPARE(Test.CalcTB(&FromZero, true), TSchwelle());
+        QCOMPARE(CalcTB(Test, &FromZero, true), TSchwelle());
         // Half way between rest and IANS heart rate.
         const TTB Hr = Zone(to_HF, tb_IANS, 50, 100, true);
         const double Target = (Test.Steps().Items(0)->HF + Test.IANS.HF) / 2;
-        QVERIFY(Near(Test.CalcTB(&Hr, true).HF, Target));
+        QVERIFY(Near(CalcTB(Test, &Hr, true).HF, Target));
     }
 
     void unknownOrientationOrNoZoneGivesNoPoint()
@@ -150,10 +151,10 @@ private slots:
         MakeEvaluatedCycling(Test);
         TTB Bad = Zone(to_leist, tb_IANS, 80, 90);
         Bad.Orientierung = static_cast<TOrientierung>(7);
-        QCOMPARE(Test.CalcTB(&Bad, true), TSchwelle());
+        QCOMPARE(CalcTB(Test, &Bad, true), TSchwelle());
         Bad = Zone(to_leist, static_cast<TBezug>(9), 80, 90);
-        QCOMPARE(Test.CalcTB(&Bad, false), TSchwelle());
-        QCOMPARE(Test.CalcTB(nullptr, false), TSchwelle());
+        QCOMPARE(CalcTB(Test, &Bad, false), TSchwelle());
+        QCOMPARE(CalcTB(Test, nullptr, false), TSchwelle());
     }
 
     void heartRateRounding_data()

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The step profiles and training-plan templates that ship with the program must read back as
 // what they claim to be, and the German and English plans must describe the same zones.
-#include "evaluation/trainingprofile.h"
 #include "frame/fileops.h"
 #include "frame/inifile.h"
-#include "model/measunit.h"
+#include "frame/measunit.h"
+#include "model/trainingprofile.h"
 
 #include <QDir>
 #include <QFile>

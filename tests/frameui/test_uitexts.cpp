@@ -100,7 +100,7 @@ QMap<QString, TUse> identifiersInSources()
     const QRegularExpression row(QLatin1Char('(') + lit + QStringLiteral(")\\s*,\\s*(") + lits + QLatin1Char(')'));
     const QRegularExpression identLike(QStringLiteral("^[A-Za-z][A-Za-z0-9]*_[A-Za-z0-9_]+$"));
     QMap<QString, TUse> found;
-    for (const QString &folder :
+    for (const char *folder :
          {"frame", "model", "evaluation", "devices", "protocols", "report", "mainwindow", "charts", "app"}) {
         QDirIterator it(QStringLiteral(TERVALO_SOURCE_DIR "/") + folder, {"*.cpp", "*.h"}, QDir::Files,
                         QDirIterator::Subdirectories);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindowfixture.h"
 
-#include "evaluation/trainingprofile.h"
 #include "model/test.h"
+#include "model/trainingprofile.h"
 
 #include <QDate>
 

@@ -83,7 +83,7 @@ class TestComparison : public QObject
     TTableGrid *grid() const { return Find<TTableGrid>(window.get(), "QuerGrid"); }
     TChartView *chart() const { return Find<TChartView>(window.get(), "QuerChart1"); }
 
-    void showPage() { window->PageControl1->setCurrentIndex(TComparisonView::PageIndex); }
+    void showPage() { window->MainPages->setCurrentIndex(TComparisonView::PageIndex); }
     void addTests(const QStringList &Files)
     {
         dialogs->AnswerFiles(Files);
@@ -115,7 +115,7 @@ private slots:
 
     void pageIsShownAndEmptyWithoutTests()
     {
-        QVERIFY(window->PageControl1->isTabVisible(TComparisonView::PageIndex));
+        QVERIFY(window->MainPages->isTabVisible(TComparisonView::PageIndex));
         dialogs->AnswerMessage(mrNo);
         window->CloseTest();
         showPage();

@@ -4,7 +4,6 @@
 #include "mainwindowfixture.h"
 #include "testhome.h"
 
-#include "evaluation/trainingprofile.h"
 #include "frame/folders.h"
 #include "frame/options.h"
 #include "frame/ui/scripteddialogs.h"
@@ -15,6 +14,7 @@
 #include "model/personfields.h"
 #include "model/sportcategories.h"
 #include "model/test.h"
+#include "model/trainingprofile.h"
 
 #include <QComboBox>
 #include <QDateEdit>

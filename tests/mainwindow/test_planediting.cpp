@@ -6,7 +6,6 @@
 #include "mainwindowfixture.h"
 #include "testhome.h"
 
-#include "evaluation/trainingprofile.h"
 #include "frame/folders.h"
 #include "frame/options.h"
 #include "frame/ui/numinp.h"
@@ -17,6 +16,7 @@
 #include "mainwindow/stepgrid.h"
 #include "mainwindow/zonegrid.h"
 #include "model/test.h"
+#include "model/trainingprofile.h"
 #include "model/unitcaptions.h"
 #include "protocols/plancalendar.h"
 #include "protocols/ui/plancalendargrid.h"
@@ -124,15 +124,16 @@ private slots:
 
     void editPlanDropZoneKeepAndSaveAsTemplate()
     {
-        QVERIFY(window->BitBtn2->isVisibleTo(window.get()));
+        QVERIFY(window->btnEditPlan->isVisibleTo(window.get()));
         const QString target = templateFolder() + QStringLiteral("Aufbau Sommer.tpr");
         int restoredTB = -2;
         int savedTB = -2;
         bool dropped = false;
+        bool exposed = false;
         dialogs->AnswerModal([&](QDialog &Dialog) {
             auto &editor = static_cast<TFTBEditor &>(Dialog);
             editor.show();
-            QTest::qWaitForWindowExposed(&editor);
+            exposed = QTest::qWaitForWindowExposed(&editor);
             // Day 4 (calendar row 4) gets zone "EB" dragged from the zone list.
             dropped = dropZone(editor, 4, 3);
             // "Zwischenspeichern" hands the plan to the main window.
@@ -148,7 +149,8 @@ private slots:
         dialogs->AnswerMessage(mrYes); // restore?
         dialogs->AnswerMessage(mrYes); // keep as template?
         dialogs->AnswerFile(target);   // save dialog
-        window->BitBtn2->click();
+        window->btnEditPlan->click();
+        QVERIFY(exposed);
         QVERIFY(dropped);
         QCOMPARE(savedTB, 3);
         QCOMPARE(restoredTB, 3);
@@ -351,16 +353,18 @@ private slots:
         const QString dir = qEnvironmentVariable("TERVALO_SCREENSHOT_DIR");
         if (dir.isEmpty())
             QSKIP("TERVALO_SCREENSHOT_DIR not set");
-        dialogs->AnswerModal([&dir](QDialog &Dialog) {
+        bool exposed = false;
+        dialogs->AnswerModal([&dir, &exposed](QDialog &Dialog) {
             auto &editor = static_cast<TFTBEditor &>(Dialog);
             editor.show();
-            QTest::qWaitForWindowExposed(&editor);
+            exposed = QTest::qWaitForWindowExposed(&editor);
             editor.ListBox1->setCurrentRow(2);
             QTest::qWait(200);
             editor.grab().save(dir + QStringLiteral("/tbeditor_DEU.png"));
             return int(QDialog::Rejected);
         });
         window->EditPlan();
+        QVERIFY(exposed);
         TFSpeedConverter converter;
         converter.SetStayOnTop(false);
         converter.show();

@@ -4,11 +4,11 @@
 #include "testhome.h"
 
 #include "evaluation/evaluate.h"
-#include "evaluation/trainingprofile.h"
+#include "evaluation/resulttable.h"
 #include "evaluation/zonetable.h"
 #include "frame/numbers.h"
-#include "model/resulttable.h"
 #include "model/test.h"
+#include "model/trainingprofile.h"
 #include "model/unitcaptions.h"
 
 #include <QDate>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The template folder: names shown without ".tpr", the proposed name, and a template name that
 // would leave the template folder refused. A new plan's calendar starts at the test date.
-#include "evaluation/trainingprofile.h"
 #include "model/plantemplates.h"
 #include "model/test.h"
 #include "model/testsession.h"
+#include "model/trainingprofile.h"
 
 #include <QDate>
 #include <QDir>

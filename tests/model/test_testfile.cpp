@@ -4,12 +4,12 @@
 #include "test_testfile_fixtures.h"
 #include "testhome.h"
 
-#include "evaluation/trainingprofile.h"
 #include "frame/folders.h"
 #include "frame/numbers.h"
 #include "model/personfields.h"
 #include "model/test.h"
 #include "model/testfile.h"
+#include "model/trainingprofile.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -2,9 +2,9 @@
 #pragma once
 // Tests built in memory for the test-file suites: a complete small test whose every stored
 // field differs from its default, and a large one as a long heart-rate recording makes it.
-#include "evaluation/trainingprofile.h"
 #include "frame/progress.h"
 #include "model/test.h"
+#include "model/trainingprofile.h"
 
 #include <QFile>
 #include <QStringList>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "evaluation/trainingprofile.h"
 #include "model/test.h"
+#include "model/trainingprofile.h"
 
 #include <QtTest>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The rules of the training-plan editor: the calendar as rows and back, durations, the day
 // count, adding and removing zones, the zone fields and their illustration.
-#include "evaluation/trainingprofile.h"
 #include "frame/numbers.h"
 #include "model/personfields.h"
+#include "model/trainingprofile.h"
 #include "model/unitcaptions.h"
 #include "protocols/plancalendar.h"
 #include "protocols/planzones.h"

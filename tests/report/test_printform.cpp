@@ -291,7 +291,7 @@ private slots:
         window.show();
         window.OpenTestFiles({DataFolder() + kExample});
         QVERIFY(window.btnPrint->isVisible());
-        QVERIFY(!window.sBitBtn5->isHidden());
+        QVERIFY(!window.btnPrintPlan->isHidden());
 
         QStringList shown;
         auto record = [&shown](QDialog &Dialog) {
@@ -303,7 +303,7 @@ private slots:
         dialogs.AnswerModal(record);
         window.RunMenuAction(3);
         dialogs.AnswerModal(record);
-        window.sBitBtn5->click();
+        window.btnPrintPlan->click();
         dialogs.AnswerModal(record);
         window.RunMenuAction(9);
         QCOMPARE(shown, QStringList({"FPrintForm", "2", "FPrintForm", "2", "ChartPreviewer1"}));

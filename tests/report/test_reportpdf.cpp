@@ -5,6 +5,7 @@
 #include "testhome.h"
 
 #include "evaluation/evaluate.h"
+#include "evaluation/resulttable.h"
 #include "frame/folders.h"
 #include "frame/numbers.h"
 #include "frame/options.h"
@@ -12,7 +13,6 @@
 #include "mainwindow/fmain.h"
 #include "mainwindow/resultgrid.h"
 #include "mainwindow/zonegrid.h"
-#include "model/resulttable.h"
 #include "model/test.h"
 #include "model/unitcaptions.h"
 #include "report/reportfiles.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "evaluation/trainingprofile.h"
+#include "model/trainingprofile.h"
 #include "model/testheader.h"
 #include <cmath>
 

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "model/resulttable.h"
+#include "evaluation/resulttable.h"
 
-#include "evaluation/trainingprofile.h"
+#include "evaluation/zones.h"
 #include "evaluation/zonetable.h"
 #include "frame/numbers.h"
 #include "frame/translate.h"
 #include "model/test.h"
+#include "model/trainingprofile.h"
 #include "model/unitcaptions.h"
 
 #include <QDate>
@@ -218,7 +219,7 @@ TGridTable ScheduleTable(const TTest *Test, const TTrainingprofile &Plan)
     // Zone bounds once per zone, not once per day.
     std::vector<std::pair<TSchwelle, TSchwelle>> bounds;
     for (int z = 0; z < Plan.CountTB(); ++z)
-        bounds.emplace_back(Test->CalcTB(Plan.ZoneAt(z), true), Test->CalcTB(Plan.ZoneAt(z), false));
+        bounds.emplace_back(CalcTB(*Test, Plan.ZoneAt(z), true), CalcTB(*Test, Plan.ZoneAt(z), false));
     const int loadDecimals = unit == mgu_Actkmh ? 1 : 0;
     const QString dateFormat = UnitFormat(mgu_Datetime);
 

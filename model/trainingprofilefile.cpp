@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The training-plan file: a .tpr template, or the plan sections inside a test file.
-#include "evaluation/trainingprofile.h"
 #include "frame/inifile.h"
 #include "frame/inputfile.h"
 #include "frame/numbers.h"
 #include "frame/progress.h"
 #include "frame/translate.h"
 #include "model/testheader.h"
+#include "model/trainingprofile.h"
 #include <QDir>
 #include <QFileInfo>
 

@@ -1,0 +1,26 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Fails when a source of LIBRARY (its folders DIRS) includes a project header outside the
+# folders ALLOWED, or any window header (a ui/ subfolder, charts/, mainwindow/): the core's
+# layers depend one way only. Writes STAMP when every include is allowed.
+string(REPLACE "," ";" dirs "${DIRS}")
+string(REPLACE "," ";" allowed "${ALLOWED}")
+set(errors "")
+foreach(dir ${dirs})
+  file(GLOB files ${SOURCE_DIR}/${dir}/*.cpp ${SOURCE_DIR}/${dir}/*.h)
+  foreach(file ${files})
+    file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]+\"[a-z_]+/")
+    foreach(line ${includes})
+      string(REGEX REPLACE "^[^\"]*\"([^\"]+)\".*$" "\\1" header "${line}")
+      string(REGEX REPLACE "/.*$" "" folder "${header}")
+      list(FIND allowed "${folder}" known)
+      if(known EQUAL -1 OR header MATCHES "/ui/")
+        file(RELATIVE_PATH rel ${SOURCE_DIR} ${file})
+        string(APPEND errors "  ${rel}: #include \"${header}\"\n")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(errors)
+  message(FATAL_ERROR "${LIBRARY} may include only ${ALLOWED}; these includes go against the layers:\n${errors}")
+endif()
+file(WRITE ${STAMP} "")
