@@ -1,0 +1,166 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The session rules of the main window without the window: which tests are open and active,
+// which have unsaved changes, what a failed open or reload leaves, where a save is proposed.
+#include "testhome.h"
+
+#include "frame/folders.h"
+#include "model/test.h"
+#include "model/testsession.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QtTest>
+
+namespace {
+
+QString example(const QString &Name)
+{
+    return DataFolder() + Name;
+}
+const QString Max = QStringLiteral("Mustermann, Max_2024_03_12.itf");
+const QString Erika = QStringLiteral("Musterfrau, Erika_2024_04_18.itf");
+
+} // namespace
+
+class TestTestSession : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The untouched start test gives way to the first test read; a file that cannot be read
+    // is left out with its reason, and then the start test stays.
+    void openReplacesOnlyAnUntouchedStartTest()
+    {
+        TTestHome home;
+        TTestSession session;
+        session.NewEmptyTest();
+        QCOMPARE(session.Tests().Count(), 1);
+
+        QStringList errors;
+        const QString missing = home.Path() + QStringLiteral("Data/nicht da.itf");
+        QCOMPARE(session.OpenTests({missing}, &errors), 0);
+        QCOMPARE(session.Tests().Count(), 1);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors[0].contains(QStringLiteral("nicht da.itf")), qPrintable(errors[0]));
+
+        errors.clear();
+        QCOMPARE(session.OpenTests({example(Max), missing, example(Erika)}, &errors), 2);
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(session.Tests().Count(), 2);
+        QCOMPARE(session.ActiveIndex(), 1);
+        QCOMPARE(QFileInfo(session.ActTest()->Filename()).fileName(), Erika);
+        QVERIFY(!session.ActTest()->Modified());
+
+        // A test with steps typed in is no start test: it stays beside the next one opened.
+        TTestSession typed;
+        TTest *own = typed.NewEmptyTest();
+        own->Steps().Add()->Zeit = 360;
+        own->SetHBEndIndex(2);
+        QCOMPARE(typed.OpenTests({example(Max)}), 1);
+        QCOMPARE(typed.Tests().Count(), 2);
+    }
+
+    // Every changed test is found, the active one first; the caption marks only the active one.
+    void changedTestsAndCaption()
+    {
+        TTestHome home;
+        TTestSession session;
+        QCOMPARE(session.OpenTests({example(Max), example(Erika)}), 2);
+        QVERIFY(session.ChangedTests().isEmpty());
+        QCOMPARE(session.Caption(), QStringLiteral("Tervalo"));
+
+        session.Tests().Items(0)->Steps().Items(1)->HF += 1;
+        session.Tests().Items(0)->SetModified();
+        QCOMPARE(session.ChangedTests(), QList<int>{0});
+        QVERIFY(!session.NeedsSaveQuestion());
+        QCOMPARE(session.Caption(), QStringLiteral("Tervalo"));
+
+        session.ActTest()->SetHBEndIndex(session.ActTest()->HBEndIndex() - 1);
+        QCOMPARE(session.ChangedTests(), (QList<int>{1, 0}));
+        QVERIFY(session.NeedsSaveQuestion());
+        QCOMPARE(session.Caption(), QStringLiteral("Tervalo *"));
+
+        session.CloseActiveTest();
+        QCOMPARE(session.ActiveIndex(), 0);
+        QCOMPARE(session.ChangedTests(), QList<int>{0});
+    }
+
+    void leaveAfterAnswer()
+    {
+        QCOMPARE(TTestSession::LeaveAfterAnswer(sa_No), la_Proceed);
+        QCOMPARE(TTestSession::LeaveAfterAnswer(sa_Yes), la_SaveAndStop);
+        QCOMPARE(TTestSession::LeaveAfterAnswer(sa_Cancel), la_Stop);
+    }
+
+    // Reloading drops the edits; a file that cannot be read any more leaves the test as it is.
+    void reloadDropsEditsButNeverSpoilsTheTest()
+    {
+        TTestHome home;
+        TTestSession session;
+        QCOMPARE(session.OpenTests({example(Max)}), 1);
+        TTest *test = session.ActTest();
+        const double hr = test->Steps().Items(2)->HF;
+        test->Steps().Items(2)->HF = hr + 7;
+        test->SetModified();
+        QVERIFY(session.ReloadActiveTest());
+        QCOMPARE(test->Steps().Items(2)->HF, hr);
+        QVERIFY(!test->Modified());
+
+        test->Steps().Items(2)->HF = hr + 7;
+        test->SetModified();
+        QVERIFY(QFile::resize(test->Filename(), 40)); // the file damaged behind our back
+        QString error;
+        QVERIFY(!session.ReloadActiveTest(&error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(test->Steps().Items(2)->HF, hr + 7);
+        QVERIFY(test->Modified());
+    }
+
+    // The proposal always lies in the data folder, whatever the athlete's name holds.
+    void proposedSaveName_data()
+    {
+        QTest::addColumn<QString>("athlete");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("name") << "Muster, Max" << "Muster, Max_2026_12_13.itf";
+        QTest::newRow("separators") << "../../etc/passwd" << "_.._etc_passwd_2026_12_13.itf";
+        QTest::newRow("empty") << "" << "Test_2026_12_13.itf";
+        QTest::newRow("only dots") << " .. " << "Test_2026_12_13.itf";
+    }
+
+    void proposedSaveName()
+    {
+        QFETCH(QString, athlete);
+        QFETCH(QString, file);
+        TTestHome home;
+        TTestSession session;
+        QVERIFY(session.ProposedSaveName(home.Path()).isEmpty()); // no test, no proposal
+        TTest *test = session.NewEmptyTest();
+        test->Header.Sportler = athlete;
+        test->Header.Testdatum = 46369; // 13.12.2026
+        const QString proposed = session.ProposedSaveName(home.Path() + QStringLiteral("Data"));
+        QCOMPARE(QFileInfo(proposed).fileName(), file);
+        QCOMPARE(QFileInfo(proposed).absolutePath(), QDir(home.Path() + QStringLiteral("Data")).absolutePath());
+
+        test->SetFilename(home.Path() + QStringLiteral("own.itf"));
+        QCOMPARE(session.ProposedSaveName(home.Path()), home.Path() + QStringLiteral("own.itf"));
+    }
+
+    // A save puts the working plan into the test and clears its changed mark.
+    void saveClearsTheChangedMark()
+    {
+        TTestHome home;
+        TTestSession session;
+        QCOMPARE(session.OpenTests({example(Max)}), 1);
+        session.ActTest()->SetModified();
+        const QString copy = home.Path() + QStringLiteral("Data/copy.itf");
+        session.SetActiveFileName(copy);
+        QVERIFY(session.SaveActiveTest());
+        QVERIFY(!session.ActTest()->Modified());
+        QVERIFY(QFileInfo::exists(copy));
+        QCOMPARE(session.OpenTests({copy}), 1);
+        QCOMPARE(session.ActTest()->Steps().Count(), session.Tests().Items(0)->Steps().Count());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTestSession)
+#include "test_testsession.moc"
