@@ -4,7 +4,7 @@
 #include <cmath>
 
 TChartLine::TChartLine(QCustomPlot *Plot, const QString &Name, const QList<QCPAxis *> &KeyAxes)
-    : QObject(Plot), FPlot(Plot), FKeyAxes(KeyAxes)
+    : QObject(Plot), FKeyAxes(KeyAxes)
 {
     setObjectName(Name);
     for (QCPAxis *axis : FKeyAxes) {
@@ -23,13 +23,14 @@ TChartLine::TChartLine(QCustomPlot *Plot, const QString &Name, const QList<QCPAx
     place();
 }
 
+// The line is a child of its plot, so it usually dies in the plot's QWidget destructor, after
+// ~QCustomPlot has run and deleted the items: no pointer to the plot may be used then. A live
+// item still knows its plot, and while an item lives the plot is whole.
 TChartLine::~TChartLine()
 {
-    if (!FPlot)
-        return;
     for (const QPointer<QCPItemStraightLine> &item : FItems) {
         if (item)
-            FPlot->removeItem(item);
+            item->parentPlot()->removeItem(item);
     }
 }
 

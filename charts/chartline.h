@@ -44,7 +44,6 @@ signals:
 private:
     void place();
 
-    QPointer<QCustomPlot> FPlot;
     QList<QCPAxis *> FKeyAxes;
     QList<QPointer<QCPItemStraightLine>> FItems;
     double FValue = 0;

@@ -102,6 +102,23 @@ private slots:
         QCOMPARE(f.Line->value(), 0.0);
     }
 
+    // A replaced line takes its items along; when the chart goes first (the line is its child),
+    // the line must not touch the half-destroyed chart (UBSan reports a bad downcast).
+    void lineLifetime()
+    {
+        TFixture f;
+        QCOMPARE(f.Chart.itemCount(), 2); // one item in the upper rect, one in the lower rect
+        QPointer<TChartLine> old = f.Line;
+        f.Chart.addVerticalLine("IANS", f.Time);
+        QVERIFY(old.isNull());
+        QCOMPARE(f.Chart.itemCount(), 2);
+
+        auto *chart = new TChartView;
+        QPointer<TChartLine> line = chart->addVerticalLine("IAS", chart->mainRect()->axis(QCPAxis::atBottom));
+        delete chart;
+        QVERIFY(line.isNull());
+    }
+
     void inactiveOrFixedLineIsNotDragged_data()
     {
         QTest::addColumn<bool>("active");
