@@ -10,6 +10,7 @@
 #include "model/unitcaptions.h"
 
 #include <QDate>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -44,34 +45,34 @@ void TGridTable::Resize(int NewCols, int NewRows)
 {
     Cols = NewCols;
     Rows = NewRows;
-    Texts.assign(static_cast<size_t>(Cols * Rows), QString());
-    Colors.assign(static_cast<size_t>(Cols * Rows), -1);
+    Texts.assign(static_cast<size_t>(Cols) * static_cast<size_t>(Rows), QString());
+    Colors.assign(static_cast<size_t>(Cols) * static_cast<size_t>(Rows), -1);
 }
 
 QString TGridTable::Text(int Col, int Row) const
 {
     if (Col < 0 || Col >= Cols || Row < 0 || Row >= Rows)
         return QString();
-    return Texts[static_cast<size_t>(Row * Cols + Col)];
+    return Texts[static_cast<size_t>(Row) * static_cast<size_t>(Cols) + static_cast<size_t>(Col)];
 }
 
 int TGridTable::Color(int Col, int Row) const
 {
     if (Col < 0 || Col >= Cols || Row < 0 || Row >= Rows)
         return -1;
-    return Colors[static_cast<size_t>(Row * Cols + Col)];
+    return Colors[static_cast<size_t>(Row) * static_cast<size_t>(Cols) + static_cast<size_t>(Col)];
 }
 
 void TGridTable::Set(int Col, int Row, const QString &Value)
 {
     if (Col >= 0 && Col < Cols && Row >= 0 && Row < Rows)
-        Texts[static_cast<size_t>(Row * Cols + Col)] = Value;
+        Texts[static_cast<size_t>(Row) * static_cast<size_t>(Cols) + static_cast<size_t>(Col)] = Value;
 }
 
 void TGridTable::SetColor(int Col, int Row, int Value)
 {
     if (Col >= 0 && Col < Cols && Row >= 0 && Row < Rows)
-        Colors[static_cast<size_t>(Row * Cols + Col)] = Value;
+        Colors[static_cast<size_t>(Row) * static_cast<size_t>(Cols) + static_cast<size_t>(Col)] = Value;
 }
 
 QString PerUnitRowCaption(int LoadUnit)
@@ -218,6 +219,7 @@ TGridTable ScheduleTable(const TTest *Test, const TTrainingprofile &Plan)
 
     // Zone bounds once per zone, not once per day.
     std::vector<std::pair<TSchwelle, TSchwelle>> bounds;
+    bounds.reserve(size_t(std::max(Plan.CountTB(), 0)));
     for (int z = 0; z < Plan.CountTB(); ++z)
         bounds.emplace_back(CalcTB(*Test, Plan.ZoneAt(z), true), CalcTB(*Test, Plan.ZoneAt(z), false));
     const int loadDecimals = unit == mgu_Actkmh ? 1 : 0;

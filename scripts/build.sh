@@ -11,7 +11,10 @@ if command -v ccache >/dev/null; then
   export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
   LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
-if [ ! -f "$BUILD_DIR/build.ninja" ]; then
-  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${LAUNCHER[@]}"
+# TERVALO_WERROR=ON in the environment turns warnings into errors (the test command sets it).
+OPTIONS=()
+[ -n "${TERVALO_WERROR:-}" ] && OPTIONS=(-DTERVALO_WERROR="$TERVALO_WERROR")
+if [ ! -f "$BUILD_DIR/build.ninja" ] || [ ${#OPTIONS[@]} -gt 0 ]; then
+  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${LAUNCHER[@]}" "${OPTIONS[@]}" >/dev/null
 fi
 cmake --build "$BUILD_DIR" -j "$JOBS" "$@"

@@ -7,8 +7,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${FUZZ_BUILD_DIR:-build-fuzz}
+LAUNCHER=()
+if command -v ccache >/dev/null; then
+  export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
+  LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
-  CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -G Ninja -DTERVALO_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -G Ninja -DTERVALO_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "${LAUNCHER[@]}" >/dev/null
 fi
 if [ "${1:-}" = "--smoke" ]; then
   cmake --build "$BUILD_DIR" -j "$(nproc)" >/dev/null
@@ -23,7 +29,9 @@ run_target() {
   work=$(mktemp -d)
   mkdir -p "$corpus"
   echo "fuzz: $name for ${seconds}s"
-  ASAN_OPTIONS=detect_leaks=0 "$BUILD_DIR/fuzz/$name" -max_total_time="$seconds" -print_final_stats=0 \
+  # The first undefined behaviour or leak stops the run and counts as a finding.
+  ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/lsan.supp \
+    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 "$BUILD_DIR/fuzz/$name" -max_total_time="$seconds" -print_final_stats=0 \
     -artifact_prefix="$work/" "$work" "$corpus" 2>"$work/log" || { tail -50 "$work/log"; return 1; }
   rm -rf "$work"
 }

@@ -6,6 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 export QT_QPA_PLATFORM=offscreen
 export BUILD_DIR=${BUILD_DIR:-build}
+# A warning is an error here: the tree builds without any.
+export TERVALO_WERROR=ON
 bash scripts/setup.sh
 # Every source, build and script file carries its licence line.
 bash scripts/check-licence.sh
@@ -20,3 +22,6 @@ ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)"
 
 # The Debian package made from this build holds everything an installation needs.
 PACKAGE_BUILD_DIR="$BUILD_DIR" bash scripts/package.sh
+
+# The whole suite once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+bash scripts/test-sanitize.sh

@@ -33,7 +33,8 @@ QString firstDifference(const QJsonValue &Expected, const QJsonValue &Actual, co
         keys.removeDuplicates();
         for (const QString &key : keys) {
             if (!e.contains(key) || !a.contains(key))
-                return Path + QLatin1Char('.') + key + (e.contains(key) ? QStringLiteral(" missing") : QStringLiteral(" new"));
+                return Path + QLatin1Char('.') + key +
+                       (e.contains(key) ? QStringLiteral(" missing") : QStringLiteral(" new"));
             const QString d = firstDifference(e.value(key), a.value(key), Path + QLatin1Char('.') + key);
             if (!d.isEmpty())
                 return d;
@@ -51,7 +52,8 @@ QString firstDifference(const QJsonValue &Expected, const QJsonValue &Actual, co
         }
         return QString();
     }
-    return Expected == Actual ? QString() : Path + QStringLiteral(": ") + text(Expected) + QStringLiteral(" vs ") + text(Actual);
+    return Expected == Actual ? QString()
+                              : Path + QStringLiteral(": ") + text(Expected) + QStringLiteral(" vs ") + text(Actual);
 }
 
 // The results name the file as it was given; the golden files hold its name only.
@@ -104,8 +106,8 @@ private slots:
         QCOMPARE(error.error, QJsonParseError::NoError);
         QVERIFY(!expected.isEmpty());
 
-        const TRun run =
-            runCli(QStringList{QStringLiteral("evaluate"), QStringLiteral("--json")} + options + QStringList{DataFolder() + name});
+        const TRun run = runCli(QStringList{QStringLiteral("evaluate"), QStringLiteral("--json")} + options +
+                                QStringList{DataFolder() + name});
         QVERIFY2(run.ExitCode == 0, run.Err.constData());
         const QJsonArray actual = withFileNamesOnly(jsonOf(run));
         const QString difference = firstDifference(expected, actual, QStringLiteral("$"));

@@ -242,5 +242,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestComparison)
+QTEST_GUILESS_MAIN(TestComparison)
 #include "test_comparison.moc"

@@ -121,10 +121,14 @@ private slots:
     {
         QTest::addColumn<QString>("athlete");
         QTest::addColumn<QString>("file");
-        QTest::newRow("name") << "Muster, Max" << "Muster, Max_2026_12_13.itf";
-        QTest::newRow("separators") << "../../etc/passwd" << "_.._etc_passwd_2026_12_13.itf";
-        QTest::newRow("empty") << "" << "Test_2026_12_13.itf";
-        QTest::newRow("only dots") << " .. " << "Test_2026_12_13.itf";
+        QTest::newRow("name") << "Muster, Max"
+                              << "Muster, Max_2026_12_13.itf";
+        QTest::newRow("separators") << "../../etc/passwd"
+                                    << "_.._etc_passwd_2026_12_13.itf";
+        QTest::newRow("empty") << ""
+                               << "Test_2026_12_13.itf";
+        QTest::newRow("only dots") << " .. "
+                                   << "Test_2026_12_13.itf";
     }
 
     void proposedSaveName()
