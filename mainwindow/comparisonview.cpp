@@ -136,22 +136,22 @@ QCPAxis *TComparisonView::HeartRateAxis() const
 
 void TComparisonView::buildPanel(QWidget *Page)
 {
-    sPanel5 = named(new QFrame(Page), "sPanel5");
-    sPanel5->setFixedHeight(PanelHeight);
-    auto *grid = new QGridLayout(sPanel5);
+    OptionsPanel = named(new QFrame(Page), "sPanel5");
+    OptionsPanel->setFixedHeight(PanelHeight);
+    auto *grid = new QGridLayout(OptionsPanel);
     grid->setContentsMargins(8, 6, 8, 6);
     grid->setVerticalSpacing(8);
-    sCheckBox7 = named(new QCheckBox(QStringLiteral("Optionen anzeigen"), sPanel5), "sCheckBox7");
-    auto *label = named(new QLabel(QStringLiteral("anzuzeigende Schwelle"), sPanel5), "sLabel7");
-    sQuerSchwellenBox = named(new QComboBox(sPanel5), "sQuerSchwellenBox");
+    sCheckBox7 = named(new QCheckBox(QStringLiteral("Optionen anzeigen"), OptionsPanel), "sCheckBox7");
+    auto *label = named(new QLabel(QStringLiteral("anzuzeigende Schwelle"), OptionsPanel), "sLabel7");
+    sQuerSchwellenBox = named(new QComboBox(OptionsPanel), "sQuerSchwellenBox");
     sQuerSchwellenBox->setMinimumWidth(110);
-    sBitBtn6 = named(new QPushButton(QStringLiteral("Drucken"), sPanel5), "sBitBtn6");
-    sBitBtn6->setIcon(sPanel5->style()->standardIcon(QStyle::SP_DialogSaveButton));
-    sBitBtn6->setAutoDefault(false);
-    sBitBtn6->hide(); // shown once there is a print function
-    sCheckBox4 = named(new QCheckBox(QStringLiteral("Übergangsbereich anzeigen"), sPanel5), "sCheckBox4");
-    cbShortLegend = named(new QCheckBox(QStringLiteral("ausführliche Legende"), sPanel5), "cbShortLegend");
-    cbShowPoint = named(new QCheckBox(QStringLiteral("Messpunkte zeigen"), sPanel5), "cbShowPoint");
+    btnPrint = named(new QPushButton(QStringLiteral("Drucken"), OptionsPanel), "sBitBtn6");
+    btnPrint->setIcon(OptionsPanel->style()->standardIcon(QStyle::SP_DialogSaveButton));
+    btnPrint->setAutoDefault(false);
+    btnPrint->hide(); // shown once there is a print function
+    sCheckBox4 = named(new QCheckBox(QStringLiteral("Übergangsbereich anzeigen"), OptionsPanel), "sCheckBox4");
+    cbShortLegend = named(new QCheckBox(QStringLiteral("ausführliche Legende"), OptionsPanel), "cbShortLegend");
+    cbShowPoint = named(new QCheckBox(QStringLiteral("Messpunkte zeigen"), OptionsPanel), "cbShowPoint");
 
     auto *top = new QHBoxLayout;
     top->addWidget(sCheckBox7);
@@ -159,7 +159,7 @@ void TComparisonView::buildPanel(QWidget *Page)
     top->addWidget(label);
     top->addWidget(sQuerSchwellenBox);
     top->addStretch(1);
-    top->addWidget(sBitBtn6);
+    top->addWidget(btnPrint);
     grid->addLayout(top, 0, 0, 1, 3);
     grid->addWidget(sCheckBox4, 1, 0);
     grid->addWidget(cbShortLegend, 2, 0);
@@ -168,11 +168,11 @@ void TComparisonView::buildPanel(QWidget *Page)
     grid->setColumnStretch(2, 1);
 
     if (auto *layout = qobject_cast<QVBoxLayout *>(Page->layout()))
-        layout->insertWidget(1, sPanel5);
+        layout->insertWidget(1, OptionsPanel);
 
     // The options take room only while they are shown.
     const auto showOptions = [this](bool Checked) {
-        sPanel5->setFixedHeight(Checked ? PanelHeightWithOptions : PanelHeight);
+        OptionsPanel->setFixedHeight(Checked ? PanelHeightWithOptions : PanelHeight);
         for (QWidget *option : {static_cast<QWidget *>(sCheckBox4), static_cast<QWidget *>(cbShortLegend),
                                 static_cast<QWidget *>(cbShowPoint)})
             option->setVisible(Checked);
@@ -189,22 +189,22 @@ void TComparisonView::buildPanel(QWidget *Page)
         drawThresholdMarks();
         FChart->replot();
     });
-    connect(sBitBtn6, &QPushButton::clicked, this, &TComparisonView::PrintComparison);
+    connect(btnPrint, &QPushButton::clicked, this, &TComparisonView::PrintComparison);
 }
 
 void TComparisonView::buildPopup()
 {
-    PopupMenu4 = new QMenu(FGrid);
-    PopupMenu4->setObjectName(QStringLiteral("PopupMenu4"));
+    GridPopup = new QMenu(FGrid);
+    GridPopup->setObjectName(QStringLiteral("PopupMenu4"));
     QAction *add =
-        PopupMenu4->addAction(Translate(QStringLiteral("einen Test hinzufügen"), QStringLiteral("FMain_Hinzufgen1")));
+        GridPopup->addAction(Translate(QStringLiteral("einen Test hinzufügen"), QStringLiteral("FMain_Hinzufgen1")));
     add->setObjectName(QStringLiteral("Hinzufgen1"));
-    QAction *remove = PopupMenu4->addAction(
-        Translate(QStringLiteral("diesen Test herausnehmen"), QStringLiteral("FMain_estlschen1")));
+    QAction *remove =
+        GridPopup->addAction(Translate(QStringLiteral("diesen Test herausnehmen"), QStringLiteral("FMain_estlschen1")));
     remove->setObjectName(QStringLiteral("estlschen1"));
     connect(add, &QAction::triggered, &FMain, &TFMain::OpenTests);
     connect(remove, &QAction::triggered, this, &TComparisonView::removeSelectedTest);
-    connect(PopupMenu4, &QMenu::aboutToShow, this, [this, remove] { remove->setEnabled(FGrid->currentRow() >= 1); });
+    connect(GridPopup, &QMenu::aboutToShow, this, [this, remove] { remove->setEnabled(FGrid->currentRow() >= 1); });
 }
 
 void TComparisonView::InitLangComponents()
@@ -221,7 +221,7 @@ void TComparisonView::InitLangComponents()
 void TComparisonView::SetPrintComparison(std::function<void()> Print)
 {
     FPrint = std::move(Print);
-    sBitBtn6->setVisible(bool(FPrint));
+    btnPrint->setVisible(bool(FPrint));
 }
 
 void TComparisonView::PrintComparison()
@@ -424,7 +424,7 @@ void TComparisonView::popupRequested(const QPoint &Pos)
     const QModelIndex index = FGrid->indexAt(Pos);
     if (index.isValid() && index.row() >= 1)
         FGrid->setCurrentCell(index.row(), index.column());
-    PopupMenu4->popup(FGrid->viewport()->mapToGlobal(Pos));
+    GridPopup->popup(FGrid->viewport()->mapToGlobal(Pos));
 }
 
 void TComparisonView::removeSelectedTest()

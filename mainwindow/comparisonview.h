@@ -57,14 +57,14 @@ public:
     void PrintComparison();
 
     // Widgets, by their component names.
-    QFrame *sPanel5 = nullptr;
+    QFrame *OptionsPanel = nullptr;
     QComboBox *sQuerSchwellenBox = nullptr;
     QCheckBox *sCheckBox7 = nullptr;    // "Optionen anzeigen"
     QCheckBox *sCheckBox4 = nullptr;    // "Übergangsbereich anzeigen"
     QCheckBox *cbShortLegend = nullptr; // "ausführliche Legende"
     QCheckBox *cbShowPoint = nullptr;   // "Messpunkte zeigen"
-    QPushButton *sBitBtn6 = nullptr;    // "Drucken"
-    QMenu *PopupMenu4 = nullptr;
+    QPushButton *btnPrint = nullptr;    // "Drucken"
+    QMenu *GridPopup = nullptr;
 
 private:
     void buildPanel(QWidget *Page);

@@ -73,9 +73,9 @@ TCpetControls::TCpetControls(QWidget *Page, QWidget *LoadPage, TLoadDiagram &Loa
     Colorbutton2 = named(new QPushButton(panel), "Colorbutton2");
     sCheckBox1 = named(new QCheckBox(QStringLiteral("vent. Achsen gleich skalieren"), panel), "sCheckBox1");
     sCheckBox2 = named(new QCheckBox(QStringLiteral("RQ autom. skalieren"), panel), "sCheckBox2");
-    sBitBtn4 = named(new QPushButton(QStringLiteral("Slope control"), panel), "sBitBtn4");
+    btnSlopeControl = named(new QPushButton(QStringLiteral("Slope control"), panel), "sBitBtn4");
     for (QWidget *w : std::initializer_list<QWidget *>{CBSpiroLeftBox, ColorButton1, CBSpiroRightBox, Colorbutton2,
-                                                       sCheckBox1, sCheckBox2, sBitBtn4})
+                                                       sCheckBox1, sCheckBox2, btnSlopeControl})
         row->addWidget(w);
     row->addStretch(1);
     layout->addWidget(panel);
@@ -113,20 +113,20 @@ TCpetControls::TCpetControls(QWidget *Page, QWidget *LoadPage, TLoadDiagram &Loa
     auto *loadLayout = qobject_cast<QVBoxLayout *>(LoadPage->layout());
     if (!loadLayout)
         loadLayout = new QVBoxLayout(LoadPage);
-    sPanel13 = named(new QWidget(LoadPage), "sPanel13");
-    auto *loadRow = new QHBoxLayout(sPanel13);
+    LoadCpetPanel = named(new QWidget(LoadPage), "sPanel13");
+    auto *loadRow = new QHBoxLayout(LoadCpetPanel);
     loadRow->setContentsMargins(4, 2, 4, 2);
-    LeftLoadSpiroBox = named(new QComboBox(sPanel13), "LeftLoadSpiroBox");
-    ColorButton3 = named(new QPushButton(sPanel13), "ColorButton3");
-    RightLoadSpiroBox = named(new QComboBox(sPanel13), "RightLoadSpiroBox");
-    ColorButton4 = named(new QPushButton(sPanel13), "ColorButton4");
-    sCheckBox5 = named(new QCheckBox(QStringLiteral("vent. Achsen gleich skalieren"), sPanel13), "sCheckBox5");
+    LeftLoadSpiroBox = named(new QComboBox(LoadCpetPanel), "LeftLoadSpiroBox");
+    ColorButton3 = named(new QPushButton(LoadCpetPanel), "ColorButton3");
+    RightLoadSpiroBox = named(new QComboBox(LoadCpetPanel), "RightLoadSpiroBox");
+    ColorButton4 = named(new QPushButton(LoadCpetPanel), "ColorButton4");
+    sCheckBox5 = named(new QCheckBox(QStringLiteral("vent. Achsen gleich skalieren"), LoadCpetPanel), "sCheckBox5");
     for (QWidget *w :
          std::initializer_list<QWidget *>{LeftLoadSpiroBox, ColorButton3, RightLoadSpiroBox, ColorButton4, sCheckBox5})
         loadRow->addWidget(w);
     loadRow->addStretch(1);
-    loadLayout->insertWidget(0, sPanel13);
-    sPanel13->hide();
+    loadLayout->insertWidget(0, LoadCpetPanel);
+    LoadCpetPanel->hide();
 
     SetButtonColor(ColorButton1, QColor(0, 128, 0));
     SetButtonColor(Colorbutton2, QColor(128, 0, 128));
@@ -144,7 +144,7 @@ TCpetControls::TCpetControls(QWidget *Page, QWidget *LoadPage, TLoadDiagram &Loa
         connect(c, &QComboBox::currentIndexChanged, this, [this] { sCheckBox5->setChecked(false); });
     for (QPushButton *b : {ColorButton1, Colorbutton2, ColorButton3, ColorButton4})
         connect(b, &QPushButton::clicked, this, [this, b] { chooseColor(b); });
-    connect(sBitBtn4, &QPushButton::clicked, this, [this] {
+    connect(btnSlopeControl, &QPushButton::clicked, this, [this] {
         if (ShowSlopeControl)
             ShowSlopeControl();
     });

@@ -32,8 +32,8 @@ public:
     QCheckBox *sCheckBox2 = nullptr; // "RQ autom. skalieren"
     QPushButton *ColorButton1 = nullptr;
     QPushButton *Colorbutton2 = nullptr;
-    QPushButton *sBitBtn4 = nullptr; // "Slope control"
-    QWidget *sPanel13 = nullptr;     // hidden panel of the load diagram
+    QPushButton *btnSlopeControl = nullptr; // "Slope control"
+    QWidget *LoadCpetPanel = nullptr;       // hidden panel of the load diagram
     QComboBox *LeftLoadSpiroBox = nullptr;
     QComboBox *RightLoadSpiroBox = nullptr;
     QCheckBox *sCheckBox5 = nullptr; // "vent. Achsen gleich skalieren" (load)

@@ -94,25 +94,26 @@ TFMenue::TFMenue(TFMain &Main) : TQuellixForm(&Main), FMain(Main)
     layout->addSpacing(14);
 
     auto *bottom = new QHBoxLayout;
-    Label6 = label(QStringLiteral("Label6"), QString(), this);
-    Label6->setProperty("tag", 777); // the version
-    Label6->setStyleSheet(QStringLiteral("color: #5A6B7A;"));
-    bottom->addWidget(Label6);
+    lblVersion = label(QStringLiteral("Label6"), QString(), this);
+    lblVersion->setProperty("tag", 777); // the version
+    lblVersion->setStyleSheet(QStringLiteral("color: #5A6B7A;"));
+    bottom->addWidget(lblVersion);
     bottom->addStretch();
-    Image2 = new QToolButton(this);
-    Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setProperty("tag", 888);
-    Image2->setText(QStringLiteral("Übersetzungsmodus"));
-    Image2->setStyleSheet(QStringLiteral("QToolButton { color: white; background-color: #D9822B; border-radius: 3px; "
-                                         "padding: 2px 6px; }"));
-    bottom->addWidget(Image2);
-    Image3 = new QToolButton(this);
-    Image3->setObjectName(QStringLiteral("Image3"));
-    Image3->setProperty("tag", 888);
-    Image3->setAutoRaise(true);
-    Image3->setIcon(themeIcon("preferences-desktop-locale", QStyle::SP_FileDialogInfoView, style()));
-    Image3->setToolTip(QStringLiteral("Übersetzungsmodus ein- oder ausschalten"));
-    bottom->addWidget(Image3);
+    TranslationModeBadge = new QToolButton(this);
+    TranslationModeBadge->setObjectName(QStringLiteral("Image2"));
+    TranslationModeBadge->setProperty("tag", 888);
+    TranslationModeBadge->setText(QStringLiteral("Übersetzungsmodus"));
+    TranslationModeBadge->setStyleSheet(
+        QStringLiteral("QToolButton { color: white; background-color: #D9822B; border-radius: 3px; "
+                       "padding: 2px 6px; }"));
+    bottom->addWidget(TranslationModeBadge);
+    btnTranslationMode = new QToolButton(this);
+    btnTranslationMode->setObjectName(QStringLiteral("Image3"));
+    btnTranslationMode->setProperty("tag", 888);
+    btnTranslationMode->setAutoRaise(true);
+    btnTranslationMode->setIcon(themeIcon("preferences-desktop-locale", QStyle::SP_FileDialogInfoView, style()));
+    btnTranslationMode->setToolTip(QStringLiteral("Übersetzungsmodus ein- oder ausschalten"));
+    bottom->addWidget(btnTranslationMode);
     auto *languageLabel = label(QStringLiteral("lblLanguage"), QStringLiteral("Sprache / Language"), this);
     languageLabel->setProperty("tag", 777); // reads in both languages
     bottom->addWidget(languageLabel);
@@ -126,10 +127,10 @@ TFMenue::TFMenue(TFMain &Main) : TQuellixForm(&Main), FMain(Main)
         FButtonIndex = -1;
         reject();
     });
-    connect(Image3, &QToolButton::clicked, this, &TFMenue::toggleTranslationMode);
-    connect(Image2, &QToolButton::clicked, this, &TFMenue::toggleTranslationMode);
+    connect(btnTranslationMode, &QToolButton::clicked, this, &TFMenue::toggleTranslationMode);
+    connect(TranslationModeBadge, &QToolButton::clicked, this, &TFMenue::toggleTranslationMode);
     connect(Langbox, &QComboBox::currentIndexChanged, this, &TFMenue::languageChosen);
-    Image2->hide();
+    TranslationModeBadge->hide();
     FinishCreate();
 }
 
@@ -149,7 +150,7 @@ TGlowButton *TFMenue::commandButton(const char *Name, int Number, const QString 
 void TFMenue::FormShow()
 {
     FButtonIndex = -1;
-    Label6->setText(QStringLiteral("V") + FileVersionText());
+    lblVersion->setText(QStringLiteral("V") + FileVersionText());
     // Printing and saving need a test with more than one main step.
     const TTest *test = FMain.ActTest();
     const bool printable = test && test->MainStepCount() > 1;
@@ -159,7 +160,7 @@ void TFMenue::FormShow()
     btnLoad->setEnabled(true);
     btnNewTest->setEnabled(true);
     const TAppLanguage *language = TAppLanguage::Instance();
-    Image2->setVisible(language && language->TranslationMode());
+    TranslationModeBadge->setVisible(language && language->TranslationMode());
     adjustSize();
 }
 
@@ -192,5 +193,5 @@ void TFMenue::toggleTranslationMode()
     if (!language)
         return;
     language->SetTranslationMode(!language->TranslationMode());
-    Image2->setVisible(language->TranslationMode());
+    TranslationModeBadge->setVisible(language->TranslationMode());
 }

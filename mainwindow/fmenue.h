@@ -29,11 +29,11 @@ public:
     TGlowButton *BtnHelp = nullptr;
     TGlowButton *btnPrint = nullptr;
     TGlowButton *btnUpdate = nullptr;
-    QLabel *Label6 = nullptr;
+    QLabel *lblVersion = nullptr;
     QComboBox *Langbox = nullptr;
     QToolButton *ImClose = nullptr;
-    QToolButton *Image3 = nullptr;
-    QToolButton *Image2 = nullptr;
+    QToolButton *btnTranslationMode = nullptr;
+    QToolButton *TranslationModeBadge = nullptr;
 
 protected:
     void FormShow() override;

@@ -62,8 +62,8 @@ TFViaSysReaderMain::TFViaSysReaderMain(QWidget *Parent) : TQuellixForm(Parent)
 void TFViaSysReaderMain::createPages()
 {
     auto *layout = new QVBoxLayout(this);
-    PageControl1 = named(new QTabWidget(this), "PageControl1");
-    layout->addWidget(PageControl1, 1);
+    Pages = named(new QTabWidget(this), "PageControl1");
+    layout->addWidget(Pages, 1);
 
     auto *testData = named(new QWidget, "TabSheet1");
     auto *form = new QFormLayout(testData);
@@ -81,26 +81,26 @@ void TFViaSysReaderMain::createPages()
     form->addRow(named(new QLabel(QStringLiteral("Ergometer"), testData), "Label2"), lblErgometer);
     form->addRow(named(new QLabel(QStringLiteral("Stufenanzahl"), testData), "Label3"), lblStepCount);
     form->addRow(named(new QLabel(QStringLiteral("Lasteinheit"), testData), "Label4"), lblLoadUnit);
-    PageControl1->addTab(testData, QStringLiteral("Testdaten"));
+    Pages->addTab(testData, QStringLiteral("Testdaten"));
 
     FValues = new TCpetTableModel(this);
     auto *values = named(new QWidget, "TabSheet2");
     auto *valuesLayout = new QVBoxLayout(values);
     ValueGrid = tableView(values, "ValueGrid", FValues);
     valuesLayout->addWidget(ValueGrid);
-    PageControl1->addTab(values, QStringLiteral("Werte"));
+    Pages->addTab(values, QStringLiteral("Werte"));
 
     FSteps = new TCpetTableModel(this);
     auto *steps = named(new QWidget, "TabSheet3");
     auto *stepsLayout = new QHBoxLayout(steps);
-    StringGrid2 = tableView(steps, "StringGrid2", FSteps);
+    StepTable = tableView(steps, "StringGrid2", FSteps);
     CheckListBox1 = named(new QListWidget(steps), "CheckListBox1");
     CheckListBox1->setMaximumWidth(180);
-    stepsLayout->addWidget(StringGrid2, 1);
+    stepsLayout->addWidget(StepTable, 1);
     stepsLayout->addWidget(CheckListBox1);
     // Checking a title refills the step table, which shows every column.
     connect(CheckListBox1, &QListWidget::itemChanged, this, [this] { FSteps->SetTable(&FReader.StepGrid); });
-    PageControl1->addTab(steps, QStringLiteral("Stufenwerte"));
+    Pages->addTab(steps, QStringLiteral("Stufenwerte"));
 
     auto *chartPage = named(new QWidget, "TabSheet4");
     auto *chartLayout = new QVBoxLayout(chartPage);
@@ -108,67 +108,68 @@ void TFViaSysReaderMain::createPages()
     ComboBox1 = named(new QComboBox(chartPage), "ComboBox1");
     ComboBox2 = named(new QComboBox(chartPage), "ComboBox2");
     ComboBox3 = named(new QComboBox(chartPage), "ComboBox3");
-    CheckBox1 = named(new QCheckBox(QStringLiteral("Achsen gleich skalieren"), chartPage), "CheckBox1");
+    cbEqualScale = named(new QCheckBox(QStringLiteral("Achsen gleich skalieren"), chartPage), "CheckBox1");
     btnPrint = named(new QPushButton(QStringLiteral("Drucken"), chartPage), "btnPrint");
     for (QComboBox *box : {ComboBox1, ComboBox2, ComboBox3}) {
         box->setMinimumWidth(140);
         boxes->addWidget(box);
         connect(box, &QComboBox::currentIndexChanged, this, [this] {
-            const QSignalBlocker block(CheckBox1);
-            CheckBox1->setChecked(false);
+            const QSignalBlocker block(cbEqualScale);
+            cbEqualScale->setChecked(false);
             equalScale(false);
             DrawChart();
         });
     }
-    boxes->addWidget(CheckBox1);
+    boxes->addWidget(cbEqualScale);
     boxes->addStretch(1);
     boxes->addWidget(btnPrint);
     chartLayout->addLayout(boxes);
-    Chart1 = named(new TChartView(chartPage), "Chart1");
-    QCPAxisRect *rect = Chart1->mainRect();
+    TimeChart = named(new TChartView(chartPage), "Chart1");
+    QCPAxisRect *rect = TimeChart->mainRect();
     FTime = rect->axis(QCPAxis::atBottom);
     FLeft = rect->axis(QCPAxis::atLeft);
     FRight = rect->axis(QCPAxis::atRight);
     FRight->setVisible(true);
-    FLower = Chart1->addLowerAxis(0.74, 0.76);
+    FLower = TimeChart->addLowerAxis(0.74, 0.76);
     QSharedPointer<QCPAxisTickerTime> ticker(new QCPAxisTickerTime);
     ticker->setTimeFormat(QStringLiteral("%h:%m:%s"));
     FTime->setTicker(ticker);
-    Chart1->visibleKeyAxis(FTime)->setTicker(ticker);
+    TimeChart->visibleKeyAxis(FTime)->setTicker(ticker);
     const QColor colors[3] = {QColor(0, 0, 200), QColor(200, 0, 0), QColor(192, 192, 192)};
     const char *ids[3] = {"Series1", "Series2", "Series3"};
     QCPAxis *axes[3] = {FLeft, FRight, FLower};
     for (int i = 0; i < 3; ++i) {
-        FSeries[i] = Chart1->addGraphSeries(QString::fromLatin1(ids[i]), QString::fromLatin1(ids[i]), FTime, axes[i]);
+        FSeries[i] =
+            TimeChart->addGraphSeries(QString::fromLatin1(ids[i]), QString::fromLatin1(ids[i]), FTime, axes[i]);
         FSeries[i]->setPen(QPen(colors[i], i == 2 ? 1 : 1.5));
         if (i == 2)
             FSeries[i]->setBrush(QColor(192, 192, 192));
     }
-    ATLine = Chart1->addVerticalLine(QStringLiteral("AT"), FTime);
+    ATLine = TimeChart->addVerticalLine(QStringLiteral("AT"), FTime);
     ATLine->setPen(QPen(QColor(0, 0, 128), 2));
     ATLine->setValue(600); // 10 minutes
-    chartLayout->addWidget(Chart1, 1);
-    PageControl1->addTab(chartPage, QStringLiteral("Zeitgrafik"));
-    connect(CheckBox1, &QCheckBox::toggled, this, &TFViaSysReaderMain::equalScale);
-    connect(btnPrint, &QPushButton::clicked, this, [this] { PrintDeviceChart(Chart1, this, lblAthlete->text()); });
+    chartLayout->addWidget(TimeChart, 1);
+    Pages->addTab(chartPage, QStringLiteral("Zeitgrafik"));
+    connect(cbEqualScale, &QCheckBox::toggled, this, &TFViaSysReaderMain::equalScale);
+    connect(btnPrint, &QPushButton::clicked, this, [this] { PrintDeviceChart(TimeChart, this, lblAthlete->text()); });
 
     auto *buttons = new QHBoxLayout;
     btnLoad = named(new QPushButton(QStringLiteral("Datei laden"), this), "btnLoad");
-    BitBtn1 = named(new QPushButton(QStringLiteral("OK"), this), "BitBtn1");
-    BitBtn2 = named(new QPushButton(QStringLiteral("Abbrechen"), this), "BitBtn2");
+    btnOK = named(new QPushButton(QStringLiteral("OK"), this), "BitBtn1");
+    btnCancel = named(new QPushButton(QStringLiteral("Abbrechen"), this), "BitBtn2");
     buttons->addWidget(btnLoad);
     buttons->addStretch(1);
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
     layout->addLayout(buttons);
     connect(btnLoad, &QPushButton::clicked, this, &TFViaSysReaderMain::loadClicked);
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TFViaSysReaderMain::FormShow()
 {
-    BitBtn1->setEnabled(FFilled);
+    btnOK->setEnabled(FFilled);
 }
 
 void TFViaSysReaderMain::SetFilename(const QString &Filename)
@@ -181,7 +182,7 @@ bool TFViaSysReaderMain::DoImport()
 {
     FFilled = FReader.DoImport();
     fillPages();
-    BitBtn1->setEnabled(FFilled);
+    btnOK->setEnabled(FFilled);
     return FFilled;
 }
 
@@ -229,12 +230,12 @@ void TFViaSysReaderMain::fillPages()
     }
     fillBoxes();
     QCPTextElement *title = nullptr;
-    if (Chart1->plotLayout()->rowCount() > 1)
-        title = qobject_cast<QCPTextElement *>(Chart1->plotLayout()->element(0, 0));
+    if (TimeChart->plotLayout()->rowCount() > 1)
+        title = qobject_cast<QCPTextElement *>(TimeChart->plotLayout()->element(0, 0));
     if (!title) {
-        Chart1->plotLayout()->insertRow(0);
-        title = new QCPTextElement(Chart1, QString(), QFont(QStringLiteral("Arial"), 9, QFont::Bold));
-        Chart1->plotLayout()->addElement(0, 0, title);
+        TimeChart->plotLayout()->insertRow(0);
+        title = new QCPTextElement(TimeChart, QString(), QFont(QStringLiteral("Arial"), 9, QFont::Bold));
+        TimeChart->plotLayout()->addElement(0, 0, title);
     }
     title->setText(ok ? FReader.Stammdaten.Name + QStringLiteral(", ") + FReader.Stammdaten.Vorname +
                             QLatin1Char('\n') + t.Datum
@@ -293,16 +294,16 @@ void TFViaSysReaderMain::DrawChart()
         QCPAxis *axis = FSeries[i]->valueAxis();
         axis->setLabel(column >= 2 ? boxes[i]->currentText() : QString());
     }
-    if (!CheckBox1->isChecked())
-        Chart1->adjustAxes();
-    Chart1->replot(QCustomPlot::rpQueuedReplot);
+    if (!cbEqualScale->isChecked())
+        TimeChart->adjustAxes();
+    TimeChart->replot(QCustomPlot::rpQueuedReplot);
 }
 
 void TFViaSysReaderMain::equalScale(bool Checked)
 {
-    Chart1->adjustAxes();
-    Chart1->equalScale(FLeft, FRight, Checked);
+    TimeChart->adjustAxes();
+    TimeChart->equalScale(FLeft, FRight, Checked);
     if (!Checked)
-        Chart1->adjustAxes();
-    Chart1->replot(QCustomPlot::rpQueuedReplot);
+        TimeChart->adjustAxes();
+    TimeChart->replot(QCustomPlot::rpQueuedReplot);
 }

@@ -42,7 +42,7 @@ public:
     // Redraws the chart from the three boxes.
     void DrawChart();
 
-    QTabWidget *PageControl1 = nullptr;
+    QTabWidget *Pages = nullptr;
     QLabel *lblAthlete = nullptr;
     QLabel *lblErgometer = nullptr;
     QLabel *lblStepCount = nullptr;
@@ -50,18 +50,18 @@ public:
     QLineEdit *edStartLoad = nullptr; // hidden
     QLineEdit *edIncrement = nullptr; // hidden
     QTableView *ValueGrid = nullptr;
-    QTableView *StringGrid2 = nullptr;
+    QTableView *StepTable = nullptr;
     QListWidget *CheckListBox1 = nullptr;
-    QComboBox *ComboBox1 = nullptr; // left axis
-    QComboBox *ComboBox2 = nullptr; // right axis
-    QComboBox *ComboBox3 = nullptr; // area below
-    QCheckBox *CheckBox1 = nullptr; // Achsen gleich skalieren
-    TChartView *Chart1 = nullptr;
+    QComboBox *ComboBox1 = nullptr;    // left axis
+    QComboBox *ComboBox2 = nullptr;    // right axis
+    QComboBox *ComboBox3 = nullptr;    // area below
+    QCheckBox *cbEqualScale = nullptr; // Achsen gleich skalieren
+    TChartView *TimeChart = nullptr;
     TChartLine *ATLine = nullptr;
     QPushButton *btnLoad = nullptr;
     QPushButton *btnPrint = nullptr;
-    QPushButton *BitBtn1 = nullptr; // OK
-    QPushButton *BitBtn2 = nullptr; // Abbrechen
+    QPushButton *btnOK = nullptr;     // OK
+    QPushButton *btnCancel = nullptr; // Abbrechen
 
 protected:
     void FormShow() override;

@@ -31,33 +31,33 @@ TFImport::TFImport(QWidget *Parent) : TQuellixForm(Parent)
     setWindowTitle(QStringLiteral("Datenimport"));
     auto *layout = new QVBoxLayout(this);
     createChart();
-    layout->addWidget(Chart1, 1);
+    layout->addWidget(RawChart, 1);
     auto *buttons = new QHBoxLayout;
-    Button1 = named(new QPushButton(QStringLiteral("POLAR hrm Datei laden"), this), "Button1");
-    Button2 = named(new QPushButton(QStringLiteral("Lactate Scout auslesen"), this), "Button2");
-    BitBtn1 = named(new QPushButton(QStringLiteral("OK"), this), "BitBtn1");
-    BitBtn2 = named(new QPushButton(QStringLiteral("Abbrechen"), this), "BitBtn2");
-    BitBtn1->setDefault(true);
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
+    btnLoadHrm = named(new QPushButton(QStringLiteral("POLAR hrm Datei laden"), this), "Button1");
+    btnReadScout = named(new QPushButton(QStringLiteral("Lactate Scout auslesen"), this), "Button2");
+    btnOK = named(new QPushButton(QStringLiteral("OK"), this), "BitBtn1");
+    btnCancel = named(new QPushButton(QStringLiteral("Abbrechen"), this), "BitBtn2");
+    btnOK->setDefault(true);
+    buttons->addWidget(btnLoadHrm);
+    buttons->addWidget(btnReadScout);
     buttons->addStretch(1);
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
     layout->addLayout(buttons);
     resize(900, 560);
 
-    connect(Button1, &QPushButton::clicked, this, &TFImport::heartRateButton);
-    connect(Button2, &QPushButton::clicked, this, &TFImport::TakeScoutTest);
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnLoadHrm, &QPushButton::clicked, this, &TFImport::heartRateButton);
+    connect(btnReadScout, &QPushButton::clicked, this, &TFImport::TakeScoutTest);
+    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     FinishCreate();
 }
 
 void TFImport::createChart()
 {
-    Chart1 = named(new TChartView(this), "Chart1");
-    Chart1->setMinimumSize(500, 300);
-    QCPAxisRect *rect = Chart1->mainRect();
+    RawChart = named(new TChartView(this), "Chart1");
+    RawChart->setMinimumSize(500, 300);
+    QCPAxisRect *rect = RawChart->mainRect();
     FTime = rect->axis(QCPAxis::atBottom);
     FLactateAxis = rect->axis(QCPAxis::atLeft);
     FHeartRateAxis = rect->axis(QCPAxis::atRight);
@@ -67,40 +67,40 @@ void TFImport::createChart()
     FO2Axis->setLabel(QStringLiteral("VO2"));
     FO2Axis->setVisible(false);
 
-    SeriesHF = Chart1->addPointSeries(QStringLiteral("SeriesHF"), QStringLiteral("HF"), FTime, FHeartRateAxis);
+    SeriesHF = RawChart->addPointSeries(QStringLiteral("SeriesHF"), QStringLiteral("HF"), FTime, FHeartRateAxis);
     SeriesHF->setShape(QCPScatterStyle::ssDisc);
     SeriesHF->setSize(3);
     SeriesHF->setOutline(Qt::NoPen);
     SeriesHF->setConnectPen(QPen(Qt::red, 1));
     SeriesHF->setSegmentColors(true);
     SeriesLactat =
-        Chart1->addPointSeries(QStringLiteral("SeriesLactat"), QStringLiteral("Lactat"), FTime, FLactateAxis);
+        RawChart->addPointSeries(QStringLiteral("SeriesLactat"), QStringLiteral("Lactat"), FTime, FLactateAxis);
     SeriesLactat->setShape(QCPScatterStyle::ssCircle);
     SeriesLactat->setSize(10);
     SeriesLactat->setBrush(Qt::black);
     SeriesLactat->setOutline(QPen(Qt::black, 1));
     SeriesLactat->setDragMode(TPointSeries::dmFree); // on screen only
-    SeriesLactatInterpol = Chart1->addGraphSeries(QStringLiteral("SeriesLactatInterpol"),
-                                                  QStringLiteral("LactatInterpol"), FTime, FLactateAxis);
+    SeriesLactatInterpol = RawChart->addGraphSeries(QStringLiteral("SeriesLactatInterpol"),
+                                                    QStringLiteral("LactatInterpol"), FTime, FLactateAxis);
     SeriesLactatInterpol->setPen(QPen(Qt::black, 1, Qt::DotLine));
-    SeriesO2 = Chart1->addPointSeries(QStringLiteral("SeriesO2"), QStringLiteral("O2"), FTime, FO2Axis);
+    SeriesO2 = RawChart->addPointSeries(QStringLiteral("SeriesO2"), QStringLiteral("O2"), FTime, FO2Axis);
     SeriesO2->setBrush(QColor(0, 255, 0));
     SeriesO2->setSize(4);
-    Chart1->setSeriesActive(QStringLiteral("SeriesO2"), false);
+    RawChart->setSeriesActive(QStringLiteral("SeriesO2"), false);
 
-    ChartToolVBEnde = Chart1->addVerticalLine(QStringLiteral("ChartToolVBEnde"), FTime);
+    ChartToolVBEnde = RawChart->addVerticalLine(QStringLiteral("ChartToolVBEnde"), FTime);
     ChartToolVBEnde->setPen(QPen(QColor(0, 128, 0), 2));
-    ChartToolHBEnde = Chart1->addVerticalLine(QStringLiteral("ChartToolHBEnde"), FTime);
+    ChartToolHBEnde = RawChart->addVerticalLine(QStringLiteral("ChartToolHBEnde"), FTime);
     ChartToolHBEnde->setPen(QPen(Qt::blue, 2));
     connect(ChartToolVBEnde, &TChartLine::moved, this, [this](double Value) {
         FImport.SetPreLoadEnd(Value);
         decorateBands();
-        Chart1->replot(QCustomPlot::rpQueuedReplot);
+        RawChart->replot(QCustomPlot::rpQueuedReplot);
     });
     connect(ChartToolHBEnde, &TChartLine::moved, this, [this](double Value) {
         FImport.SetMainLoadEnd(Value);
         decorateBands();
-        Chart1->replot(QCustomPlot::rpQueuedReplot);
+        RawChart->replot(QCustomPlot::rpQueuedReplot);
     });
     // The point colours follow the lines once a drag ends.
     connect(ChartToolVBEnde, &TChartLine::released, this, [this](double Value) {
@@ -116,12 +116,12 @@ void TFImport::createChart()
     lactate.AutoMin = false;
     lactate.Min = 0.5;
     lactate.MaxOffset = 10;
-    Chart1->setAxisScale(FLactateAxis, lactate);
+    RawChart->setAxisScale(FLactateAxis, lactate);
     TAxisScale heart;
     heart.AutoMin = false;
     heart.Min = 40;
     heart.MaxOffset = 10;
-    Chart1->setAxisScale(FHeartRateAxis, heart);
+    RawChart->setAxisScale(FHeartRateAxis, heart);
 }
 
 void TFImport::SetTest(TTest *Test)
@@ -170,15 +170,15 @@ void TFImport::DrawChart()
             values << p.Y;
         }
     SeriesLactatInterpol->setData(keys, values, true);
-    Chart1->adjustAxes();
+    RawChart->adjustAxes();
     decorateBands();
-    Chart1->replot(QCustomPlot::rpQueuedReplot);
+    RawChart->replot(QCustomPlot::rpQueuedReplot);
 }
 
 void TFImport::decorateBands()
 {
     const TTest &w = FImport.WorkingTest();
-    TChartDecorations *under = Chart1->underlay();
+    TChartDecorations *under = RawChart->underlay();
     under->clear();
     TDecoBox pre;
     pre.TopLeft = {TDecoCoord::At(FTime, 0), TDecoCoord::AtEdge(TDecoCoord::edTop)};
@@ -204,7 +204,7 @@ void TFImport::PlaceMainLoadLine(double DayFraction)
     FImport.SetMainLoadEnd(DayFraction);
     ChartToolHBEnde->setValue(DayFraction);
     decorateBands();
-    Chart1->replot(QCustomPlot::rpQueuedReplot);
+    RawChart->replot(QCustomPlot::rpQueuedReplot);
 }
 
 void TFImport::heartRateButton()

@@ -42,17 +42,17 @@ public:
     void PlacePreLoadLine(double DayFraction);
     void PlaceMainLoadLine(double DayFraction);
 
-    TChartView *Chart1 = nullptr;
+    TChartView *RawChart = nullptr;
     TPointSeries *SeriesHF = nullptr;
     TPointSeries *SeriesLactat = nullptr;
     QCPGraph *SeriesLactatInterpol = nullptr;
     TPointSeries *SeriesO2 = nullptr;
     TChartLine *ChartToolVBEnde = nullptr;
     TChartLine *ChartToolHBEnde = nullptr;
-    QPushButton *Button1 = nullptr; // POLAR hrm Datei laden
-    QPushButton *Button2 = nullptr; // Lactate Scout auslesen
-    QPushButton *BitBtn1 = nullptr; // OK
-    QPushButton *BitBtn2 = nullptr; // Abbrechen
+    QPushButton *btnLoadHrm = nullptr;   // POLAR hrm Datei laden
+    QPushButton *btnReadScout = nullptr; // Lactate Scout auslesen
+    QPushButton *btnOK = nullptr;        // OK
+    QPushButton *btnCancel = nullptr;    // Abbrechen
 
 protected:
     void FormShow() override;

@@ -119,7 +119,7 @@ TFLactateScoutForm::TFLactateScoutForm(QWidget *Parent) : TQuellixForm(Parent)
     if (!settings.Device.isEmpty())
         SelectDevice(settings.Device);
     else
-        ComboBox1->setCurrentIndex(ComboBox1->findData(FComPort, PortNumberRole));
+        cbPort->setCurrentIndex(cbPort->findData(FComPort, PortNumberRole));
     FLactateScout->SetCOMPort(FComPort);
     FValueMode = v_test;
     FinishCreate();
@@ -128,9 +128,9 @@ TFLactateScoutForm::TFLactateScoutForm(QWidget *Parent) : TQuellixForm(Parent)
 TFLactateScoutForm::~TFLactateScoutForm()
 {
     TScoutSettings settings;
-    if (ComboBox1->currentIndex() >= 0) {
-        FComPort = ComboBox1->currentData(PortNumberRole).toInt();
-        settings.Device = FComPort < 0 ? ComboBox1->currentData(PortDeviceRole).toString() : QString();
+    if (cbPort->currentIndex() >= 0) {
+        FComPort = cbPort->currentData(PortNumberRole).toInt();
+        settings.Device = FComPort < 0 ? cbPort->currentData(PortDeviceRole).toString() : QString();
     }
     settings.Portindex = qMax(0, FComPort);
     SaveScoutSettings(settings);
@@ -162,71 +162,71 @@ void TFLactateScoutForm::createWidgets()
     // Left: the link and the tree.
     auto *left = new QVBoxLayout;
     columns->addLayout(left, 2);
-    Button2 = named(new QPushButton(QStringLiteral("Verbinden"), this), "Button2");
-    Button1 = named(new QPushButton(QStringLiteral("Daten auslesen"), this), "Button1");
-    Button1->setEnabled(false);
-    TreeView1 = named(new QTreeWidget(this), "TreeView1");
-    TreeView1->setHeaderHidden(true);
-    TreeView1->setIndentation(19);
-    TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    TreeView1->setItemDelegate(new TScoutTreeDelegate(TreeView1));
-    TreeView1->setMinimumWidth(300);
-    TreeView1->installEventFilter(this);
-    Label1 = caption(this, "Label1", QStringLiteral("Version"));
-    Label2 = caption(this, "Label2", QStringLiteral("Nummer"));
-    Label3 = caption(this, "Label3", QStringLiteral("Freier Speicher"));
-    Image1 = named(new QLabel(this), "Image1");
-    Image1->setPixmap(analyserPicture());
-    ComboBox1 = named(new QComboBox(this), "ComboBox1");
-    Button3 = named(new QPushButton(QStringLiteral("Log"), this), "Button3");
-    sBitBtn1 = named(new QPushButton(QStringLiteral("COM suchen"), this), "sBitBtn1");
-    sBitBtn1->hide();
-    left->addWidget(Button2);
-    left->addWidget(Button1);
-    left->addWidget(TreeView1, 1);
+    btnConnect = named(new QPushButton(QStringLiteral("Verbinden"), this), "Button2");
+    btnDownload = named(new QPushButton(QStringLiteral("Daten auslesen"), this), "Button1");
+    btnDownload->setEnabled(false);
+    TestTree = named(new QTreeWidget(this), "TreeView1");
+    TestTree->setHeaderHidden(true);
+    TestTree->setIndentation(19);
+    TestTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TestTree->setItemDelegate(new TScoutTreeDelegate(TestTree));
+    TestTree->setMinimumWidth(300);
+    TestTree->installEventFilter(this);
+    lblVersion = caption(this, "Label1", QStringLiteral("Version"));
+    lblSerialNumber = caption(this, "Label2", QStringLiteral("Nummer"));
+    lblFreeMemory = caption(this, "Label3", QStringLiteral("Freier Speicher"));
+    DeviceImage = named(new QLabel(this), "Image1");
+    DeviceImage->setPixmap(analyserPicture());
+    cbPort = named(new QComboBox(this), "ComboBox1");
+    btnLog = named(new QPushButton(QStringLiteral("Log"), this), "Button3");
+    btnFindPorts = named(new QPushButton(QStringLiteral("COM suchen"), this), "sBitBtn1");
+    btnFindPorts->hide();
+    left->addWidget(btnConnect);
+    left->addWidget(btnDownload);
+    left->addWidget(TestTree, 1);
     auto *info = new QHBoxLayout;
     auto *labels = new QVBoxLayout;
-    labels->addWidget(Label1);
-    labels->addWidget(Label2);
-    labels->addWidget(Label3);
-    labels->addWidget(ComboBox1);
+    labels->addWidget(lblVersion);
+    labels->addWidget(lblSerialNumber);
+    labels->addWidget(lblFreeMemory);
+    labels->addWidget(cbPort);
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(Button3);
-    buttons->addWidget(sBitBtn1);
+    buttons->addWidget(btnLog);
+    buttons->addWidget(btnFindPorts);
     labels->addLayout(buttons);
     info->addLayout(labels, 1);
-    info->addWidget(Image1, 0, Qt::AlignBottom);
+    info->addWidget(DeviceImage, 0, Qt::AlignBottom);
     left->addLayout(info);
 
     // Right: the test, the measurement and the chart.
     auto *right = new QVBoxLayout;
     columns->addLayout(right, 3);
-    GroupBox1 = named(new QGroupBox(QStringLiteral("Test"), this), "GroupBox1");
-    auto *testGrid = new QGridLayout(GroupBox1);
-    Edit1 = named(new QLineEdit(GroupBox1), "Edit1");
-    Edit1->installEventFilter(this);
-    StaticText1 = valueField(GroupBox1, "StaticText1");
-    StaticText2 = valueField(GroupBox1, "StaticText2");
-    LEDLabelTimer2 = named(new TLEDLabelTimer(GroupBox1), "LEDLabelTimer2");
+    TestGroup = named(new QGroupBox(QStringLiteral("Test"), this), "GroupBox1");
+    auto *testGrid = new QGridLayout(TestGroup);
+    edTestTitle = named(new QLineEdit(TestGroup), "Edit1");
+    edTestTitle->installEventFilter(this);
+    StaticText1 = valueField(TestGroup, "StaticText1");
+    StaticText2 = valueField(TestGroup, "StaticText2");
+    LEDLabelTimer2 = named(new TLEDLabelTimer(TestGroup), "LEDLabelTimer2");
     LEDLabelTimer2->SetLitColor(lcGreen);
     LEDLabelTimer2->SetColor(lcRed);
-    testGrid->addWidget(caption(GroupBox1, "Label12", QStringLiteral("Titel")), 0, 0);
-    testGrid->addWidget(Edit1, 0, 1, 1, 2);
-    testGrid->addWidget(caption(GroupBox1, "Label4", QStringLiteral("Datum/Uhrzeit")), 1, 0);
+    testGrid->addWidget(caption(TestGroup, "Label12", QStringLiteral("Titel")), 0, 0);
+    testGrid->addWidget(edTestTitle, 0, 1, 1, 2);
+    testGrid->addWidget(caption(TestGroup, "Label4", QStringLiteral("Datum/Uhrzeit")), 1, 0);
     testGrid->addWidget(StaticText1, 1, 1);
-    testGrid->addWidget(caption(GroupBox1, "Label5", QStringLiteral("Stufenanzahl")), 2, 0);
+    testGrid->addWidget(caption(TestGroup, "Label5", QStringLiteral("Stufenanzahl")), 2, 0);
     testGrid->addWidget(StaticText2, 2, 1);
     testGrid->addWidget(LEDLabelTimer2, 2, 2);
-    right->addWidget(GroupBox1);
+    right->addWidget(TestGroup);
 
-    GroupBox2 = named(new QGroupBox(QStringLiteral("Stufe"), this), "GroupBox2");
-    auto *stepGrid = new QGridLayout(GroupBox2);
-    StaticText3 = valueField(GroupBox2, "StaticText3");
-    StaticText4 = valueField(GroupBox2, "StaticText4");
-    StaticText5 = valueField(GroupBox2, "StaticText5");
-    StaticText6 = valueField(GroupBox2, "StaticText6");
-    StaticText7 = valueField(GroupBox2, "StaticText7");
-    StaticText8 = valueField(GroupBox2, "StaticText8");
+    StepGroup = named(new QGroupBox(QStringLiteral("Stufe"), this), "GroupBox2");
+    auto *stepGrid = new QGridLayout(StepGroup);
+    StaticText3 = valueField(StepGroup, "StaticText3");
+    StaticText4 = valueField(StepGroup, "StaticText4");
+    StaticText5 = valueField(StepGroup, "StaticText5");
+    StaticText6 = valueField(StepGroup, "StaticText6");
+    StaticText7 = valueField(StepGroup, "StaticText7");
+    StaticText8 = valueField(StepGroup, "StaticText8");
     const struct
     {
         const char *Name;
@@ -239,59 +239,60 @@ void TFLactateScoutForm::createWidgets()
     };
     int r = 0;
     for (const auto &row : rows) {
-        stepGrid->addWidget(caption(GroupBox2, row.Name, QString::fromUtf8(row.Text)), r, 0);
+        stepGrid->addWidget(caption(StepGroup, row.Name, QString::fromUtf8(row.Text)), r, 0);
         stepGrid->addWidget(row.Field, r, 1);
         ++r;
     }
-    BitBtn4 = named(new QPushButton(QStringLiteral("?"), GroupBox2), "BitBtn4");
-    BitBtn4->setFixedWidth(28);
-    stepGrid->addWidget(BitBtn4, r - 1, 2);
+    btnStepHelp = named(new QPushButton(QStringLiteral("?"), StepGroup), "BitBtn4");
+    btnStepHelp->setFixedWidth(28);
+    stepGrid->addWidget(btnStepHelp, r - 1, 2);
     stepGrid->setColumnStretch(1, 1);
-    right->addWidget(GroupBox2);
+    right->addWidget(StepGroup);
 
-    Chart1 = named(new TChartView(this), "Chart1");
-    Chart1->setMinimumSize(360, 220);
-    QCPAxisRect *rect = Chart1->mainRect();
+    ScoutChart = named(new TChartView(this), "Chart1");
+    ScoutChart->setMinimumSize(360, 220);
+    QCPAxisRect *rect = ScoutChart->mainRect();
     QCPAxis *x = rect->axis(QCPAxis::atBottom);
     QCPAxis *y = rect->axis(QCPAxis::atLeft);
     QSharedPointer<QCPAxisTickerTime> ticker(new QCPAxisTickerTime);
     ticker->setTimeFormat(QStringLiteral("%h:%m:%s"));
     x->setTicker(ticker);
     y->setLabel(QStringLiteral("Laktat"));
-    Series1 = Chart1->addPointSeries(QStringLiteral("Series1"), QStringLiteral("Series1"), x, y);
+    Series1 = ScoutChart->addPointSeries(QStringLiteral("Series1"), QStringLiteral("Series1"), x, y);
     Series1->setShape(QCPScatterStyle::ssCircle);
     Series1->setSize(9);
     Series1->setOutline(QPen(Qt::black, 1));
     Series1->setConnectPen(QPen(QColor(60, 60, 60), 1.5));
-    Chart1->plotLayout()->insertRow(0);
-    Chart1->plotLayout()->addElement(
-        0, 0, new QCPTextElement(Chart1, QString(), QFont(QStringLiteral("Arial"), 9, QFont::Bold)));
-    right->addWidget(Chart1, 1);
-    BitBtn1 = named(new QPushButton(QStringLiteral("Drucken"), this), "BitBtn1");
-    right->addWidget(BitBtn1, 0, Qt::AlignRight);
+    ScoutChart->plotLayout()->insertRow(0);
+    ScoutChart->plotLayout()->addElement(
+        0, 0, new QCPTextElement(ScoutChart, QString(), QFont(QStringLiteral("Arial"), 9, QFont::Bold)));
+    right->addWidget(ScoutChart, 1);
+    btnPrint = named(new QPushButton(QStringLiteral("Drucken"), this), "BitBtn1");
+    right->addWidget(btnPrint, 0, Qt::AlignRight);
 
     auto *bottom = new QHBoxLayout;
     bottom->addStretch(1);
-    BitBtn2 = named(new QPushButton(QStringLiteral("OK"), this), "BitBtn2");
-    BitBtn3 = named(new QPushButton(QStringLiteral("Abbrechen"), this), "BitBtn3");
-    BitBtn2->setDefault(true);
-    bottom->addWidget(BitBtn2);
-    bottom->addWidget(BitBtn3);
+    btnOK = named(new QPushButton(QStringLiteral("OK"), this), "BitBtn2");
+    btnCancel = named(new QPushButton(QStringLiteral("Abbrechen"), this), "BitBtn3");
+    btnOK->setDefault(true);
+    bottom->addWidget(btnOK);
+    bottom->addWidget(btnCancel);
     layout->addLayout(bottom);
     resize(900, 640);
 
-    connect(Button2, &QPushButton::clicked, this, &TFLactateScoutForm::connectClicked);
-    connect(Button1, &QPushButton::clicked, this, &TFLactateScoutForm::downloadClicked);
-    connect(Button3, &QPushButton::clicked, this, &TFLactateScoutForm::WriteLog);
-    connect(sBitBtn1, &QPushButton::clicked, this, &TFLactateScoutForm::SearchPorts);
-    connect(BitBtn4, &QPushButton::clicked, this, &TFLactateScoutForm::ToggleMeasurement);
-    connect(BitBtn1, &QPushButton::clicked, this, [this] {
-        PrintDeviceChart(Chart1, this, static_cast<QCPTextElement *>(Chart1->plotLayout()->element(0, 0))->text());
+    connect(btnConnect, &QPushButton::clicked, this, &TFLactateScoutForm::connectClicked);
+    connect(btnDownload, &QPushButton::clicked, this, &TFLactateScoutForm::downloadClicked);
+    connect(btnLog, &QPushButton::clicked, this, &TFLactateScoutForm::WriteLog);
+    connect(btnFindPorts, &QPushButton::clicked, this, &TFLactateScoutForm::SearchPorts);
+    connect(btnStepHelp, &QPushButton::clicked, this, &TFLactateScoutForm::ToggleMeasurement);
+    connect(btnPrint, &QPushButton::clicked, this, [this] {
+        PrintDeviceChart(ScoutChart, this,
+                         static_cast<QCPTextElement *>(ScoutChart->plotLayout()->element(0, 0))->text());
     });
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BitBtn3, &QPushButton::clicked, this, &QDialog::reject);
-    connect(TreeView1, &QTreeWidget::itemSelectionChanged, this, &TFLactateScoutForm::nodeSelected);
-    connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *Item) {
+    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(TestTree, &QTreeWidget::itemSelectionChanged, this, &TFLactateScoutForm::nodeSelected);
+    connect(TestTree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *Item) {
         if (Item && Item->parent())
             ToggleMeasurement();
     });
@@ -310,16 +311,15 @@ void TFLactateScoutForm::fillPortBox(bool Search)
         ScoutPortSearch(ports);
     }
     const QString explicitDevice =
-        ComboBox1->count() > 0 ? ComboBox1->itemData(ComboBox1->count() - 1, PortDeviceRole).toString() : QString();
-    const bool hadExplicit =
-        ComboBox1->count() > 0 && ComboBox1->itemData(ComboBox1->count() - 1, PortNumberRole).toInt() < 0;
-    ComboBox1->clear();
-    ComboBox1->addItem(Translate(QStringLiteral("Simulation"), QStringLiteral("LactateScoutForm_Simulation")));
-    ComboBox1->setItemData(0, 0, PortNumberRole);
+        cbPort->count() > 0 ? cbPort->itemData(cbPort->count() - 1, PortDeviceRole).toString() : QString();
+    const bool hadExplicit = cbPort->count() > 0 && cbPort->itemData(cbPort->count() - 1, PortNumberRole).toInt() < 0;
+    cbPort->clear();
+    cbPort->addItem(Translate(QStringLiteral("Simulation"), QStringLiteral("LactateScoutForm_Simulation")));
+    cbPort->setItemData(0, 0, PortNumberRole);
     for (const TScoutPort &port : ports) {
-        ComboBox1->addItem(port.Caption);
-        ComboBox1->setItemData(ComboBox1->count() - 1, port.Number, PortNumberRole);
-        ComboBox1->setItemData(ComboBox1->count() - 1, port.Device, PortDeviceRole);
+        cbPort->addItem(port.Caption);
+        cbPort->setItemData(cbPort->count() - 1, port.Number, PortNumberRole);
+        cbPort->setItemData(cbPort->count() - 1, port.Device, PortDeviceRole);
     }
     if (hadExplicit)
         SelectDevice(explicitDevice);
@@ -327,16 +327,16 @@ void TFLactateScoutForm::fillPortBox(bool Search)
 
 void TFLactateScoutForm::SelectDevice(const QString &Device)
 {
-    for (int i = 1; i < ComboBox1->count(); ++i)
-        if (ComboBox1->itemData(i, PortDeviceRole).toString() == Device) {
-            ComboBox1->setCurrentIndex(i);
+    for (int i = 1; i < cbPort->count(); ++i)
+        if (cbPort->itemData(i, PortDeviceRole).toString() == Device) {
+            cbPort->setCurrentIndex(i);
             return;
         }
     // A device the port list does not show (set in Settings_LScout.ini, a pseudo-terminal).
-    ComboBox1->addItem(Device);
-    ComboBox1->setItemData(ComboBox1->count() - 1, -1, PortNumberRole);
-    ComboBox1->setItemData(ComboBox1->count() - 1, Device, PortDeviceRole);
-    ComboBox1->setCurrentIndex(ComboBox1->count() - 1);
+    cbPort->addItem(Device);
+    cbPort->setItemData(cbPort->count() - 1, -1, PortNumberRole);
+    cbPort->setItemData(cbPort->count() - 1, Device, PortDeviceRole);
+    cbPort->setCurrentIndex(cbPort->count() - 1);
 }
 
 void TFLactateScoutForm::SetValueMode(TValueMode Mode)
@@ -348,7 +348,7 @@ void TFLactateScoutForm::SetValueMode(TValueMode Mode)
 void TFLactateScoutForm::FormShow()
 {
     portStateChanged();
-    Chart1->mainRect()
+    ScoutChart->mainRect()
         ->axis(QCPAxis::atLeft)
         ->setLabel(Translate(QStringLiteral("Laktat"), QStringLiteral("LactateScoutForm_Lactate")));
     setWindowTitle(QStringLiteral("Lactate Scout Reader 2.1"));
@@ -362,16 +362,16 @@ void TFLactateScoutForm::FormShow()
 
 void TFLactateScoutForm::connectClicked()
 {
-    const int index = ComboBox1->currentIndex();
+    const int index = cbPort->currentIndex();
     FLactateScout->SetSimulation(index == 0);
-    Button1->setEnabled(false);
+    btnDownload->setEnabled(false);
     if (!FLactateScout->Active() || FLactateScout->Simulation()) {
         if (index < 0)
             return;
-        FComPort = ComboBox1->itemData(index, PortNumberRole).toInt();
+        FComPort = cbPort->itemData(index, PortNumberRole).toInt();
         if (FComPort < 0) {
             FLactateScout->SetCOMPort(0);
-            FLactateScout->SetDevicePath(ComboBox1->itemData(index, PortDeviceRole).toString());
+            FLactateScout->SetDevicePath(cbPort->itemData(index, PortDeviceRole).toString());
         } else {
             FLactateScout->SetDevicePath(QString());
             FLactateScout->SetCOMPort(FComPort);
@@ -385,19 +385,20 @@ void TFLactateScoutForm::connectClicked()
 void TFLactateScoutForm::portStateChanged()
 {
     const bool active = FLactateScout->Active();
-    Button2->setText(active ? Translate(QStringLiteral("Unterbrechen"), QStringLiteral("LactateScoutForm_Disconnect"))
+    btnConnect->setText(active
+                            ? Translate(QStringLiteral("Unterbrechen"), QStringLiteral("LactateScoutForm_Disconnect"))
                             : Translate(QStringLiteral("Verbinden"), QStringLiteral("LactateScoutForm_Connect")));
     if (!active)
-        Button1->setEnabled(false);
+        btnDownload->setEnabled(false);
 }
 
 void TFLactateScoutForm::productInfoComplete()
 {
-    Label1->setText(Translate(QStringLiteral("Version"), QStringLiteral("LactateScoutForm_Version")) +
-                    QStringLiteral(": ") + FLactateScout->ProductVersion());
-    Label2->setText(Translate(QStringLiteral("Num"), QStringLiteral("LactateScoutForm_num")) + QStringLiteral(": ") +
-                    FLactateScout->ProductID());
-    Button1->setEnabled(true);
+    lblVersion->setText(Translate(QStringLiteral("Version"), QStringLiteral("LactateScoutForm_Version")) +
+                        QStringLiteral(": ") + FLactateScout->ProductVersion());
+    lblSerialNumber->setText(Translate(QStringLiteral("Num"), QStringLiteral("LactateScoutForm_num")) +
+                             QStringLiteral(": ") + FLactateScout->ProductID());
+    btnDownload->setEnabled(true);
 }
 
 void TFLactateScoutForm::comError()
@@ -420,17 +421,17 @@ void TFLactateScoutForm::showComError()
     QString text = noConnect;
     if (!detail.isEmpty())
         text = FLactateScout->ProductID().isEmpty() ? noConnect + QStringLiteral("\n") + detail : detail;
-    Button1->setEnabled(FLactateScout->Active() && !FLactateScout->ProductID().isEmpty());
+    btnDownload->setEnabled(FLactateScout->Active() && !FLactateScout->ProductID().isEmpty());
     Dialogs().MessageDlg(text, mtError, mbOK, QString());
 }
 
 void TFLactateScoutForm::downloadClicked()
 {
-    TreeView1->clear();
-    static_cast<QCPTextElement *>(Chart1->plotLayout()->element(0, 0))->setText(QString());
+    TestTree->clear();
+    static_cast<QCPTextElement *>(ScoutChart->plotLayout()->element(0, 0))->setText(QString());
     Series1->clear();
-    Chart1->overlay()->clear();
-    Chart1->replot();
+    ScoutChart->overlay()->clear();
+    ScoutChart->replot();
     clearMeasurementFields();
     FProgress->SetTitle(Translate(QStringLiteral("Transfer"), QStringLiteral("LactateScoutForm_Transfer")));
     FLactateScout->ReadData();
@@ -458,8 +459,9 @@ void TFLactateScoutForm::closeProgress()
 void TFLactateScoutForm::dataComplete()
 {
     closeProgress();
-    Label3->setText(Translate(QStringLiteral("Free Mem"), QStringLiteral("LactateScoutForm_FreeMem")) +
-                    QStringLiteral(": ") + FloatToStrFixed(FLactateScout->PercentFree(), 1) + QStringLiteral(" %"));
+    lblFreeMemory->setText(Translate(QStringLiteral("Free Mem"), QStringLiteral("LactateScoutForm_FreeMem")) +
+                           QStringLiteral(": ") + FloatToStrFixed(FLactateScout->PercentFree(), 1) +
+                           QStringLiteral(" %"));
     DrawData();
 }
 
@@ -486,11 +488,11 @@ void TFLactateScoutForm::askForNewData()
 
 void TFLactateScoutForm::DrawData()
 {
-    const QSignalBlocker block(TreeView1);
-    TreeView1->clear();
+    const QSignalBlocker block(TestTree);
+    TestTree->clear();
     for (int i = 0; i < FLactateScout->CountLactateTest(); ++i) {
         const TLactateScoutTest *test = FLactateScout->LactateScoutTest(i);
-        auto *top = new QTreeWidgetItem(TreeView1, {test->Description()});
+        auto *top = new QTreeWidgetItem(TestTree, {test->Description()});
         top->setData(0, TestIndexRole, i);
         top->setData(0, MeasurementIndexRole, -1);
         top->setData(0, TScoutTreeDelegate::PhaseRole, -1);
@@ -503,14 +505,14 @@ void TFLactateScoutForm::DrawData()
             child->setData(0, TScoutTreeDelegate::StatusRole, int(m->Status));
         }
     }
-    TreeView1->expandAll();
+    TestTree->expandAll();
     TempTest = nullptr;
     refreshOk();
 }
 
 QTreeWidgetItem *TFLactateScoutForm::selectedNode() const
 {
-    const QList<QTreeWidgetItem *> selected = TreeView1->selectedItems();
+    const QList<QTreeWidgetItem *> selected = TestTree->selectedItems();
     return selected.isEmpty() ? nullptr : selected.first();
 }
 
@@ -542,20 +544,20 @@ void TFLactateScoutForm::nodeSelected()
 void TFLactateScoutForm::refreshOk()
 {
     // A single value needs a measurement; the import takes a whole test.
-    BitBtn2->setEnabled(FValueMode == v_singlevalue ? SelectedMeasurement() != nullptr : SelectedTest() != nullptr);
+    btnOK->setEnabled(FValueMode == v_singlevalue ? SelectedMeasurement() != nullptr : SelectedTest() != nullptr);
 }
 
 void TFLactateScoutForm::showTest(const TLactateScoutTest *Test)
 {
     StaticText1->setText(ScoutDateTimeText(Test->DateTime()));
     StaticText2->setText(QString::number(Test->CountMeasurements()));
-    Edit1->setText(Test->Title());
-    static_cast<QCPTextElement *>(Chart1->plotLayout()->element(0, 0))->setText(Test->Description());
+    edTestTitle->setText(Test->Title());
+    static_cast<QCPTextElement *>(ScoutChart->plotLayout()->element(0, 0))->setText(Test->Description());
     Series1->clear();
-    Chart1->overlay()->clear();
+    ScoutChart->overlay()->clear();
     double x = 0;
-    QCPAxis *xAxis = Chart1->mainRect()->axis(QCPAxis::atBottom);
-    QCPAxis *yAxis = Chart1->mainRect()->axis(QCPAxis::atLeft);
+    QCPAxis *xAxis = ScoutChart->mainRect()->axis(QCPAxis::atBottom);
+    QCPAxis *yAxis = ScoutChart->mainRect()->axis(QCPAxis::atLeft);
     for (int j = 0; j < Test->CountMeasurements(); ++j) {
         const TLactateScoutMeasurement *m = Test->Measurement(j);
         if (!ScoutStatusIsValue(m->Status))
@@ -567,12 +569,12 @@ void TFLactateScoutForm::showTest(const TLactateScoutTest *Test)
         mark.Text = FloatToStrFixed(m->value, 2);
         mark.Align = Qt::AlignHCenter | Qt::AlignBottom;
         mark.Background = QColor(255, 255, 225);
-        Chart1->overlay()->addText(mark);
+        ScoutChart->overlay()->addText(mark);
     }
-    Chart1->setAxisScale(yAxis, TAxisScale{true, true, 0, 1, 16, 24});
-    Chart1->setAxisScale(xAxis, TAxisScale{true, true, 0, 1, 16, 16});
-    Chart1->adjustAxes();
-    Chart1->replot();
+    ScoutChart->setAxisScale(yAxis, TAxisScale{true, true, 0, 1, 16, 24});
+    ScoutChart->setAxisScale(xAxis, TAxisScale{true, true, 0, 1, 16, 16});
+    ScoutChart->adjustAxes();
+    ScoutChart->replot();
 }
 
 void TFLactateScoutForm::showMeasurement(const TLactateScoutMeasurement *Measurement)
@@ -610,14 +612,14 @@ void TFLactateScoutForm::ToggleMeasurement()
 void TFLactateScoutForm::titleEdited()
 {
     if (TempTest)
-        TempTest->SetTitle(Edit1->text());
+        TempTest->SetTitle(edTestTitle->text());
     refreshTopNodes();
 }
 
 void TFLactateScoutForm::refreshTopNodes()
 {
-    for (int i = 0; i < TreeView1->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *top = TreeView1->topLevelItem(i);
+    for (int i = 0; i < TestTree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *top = TestTree->topLevelItem(i);
         if (const TLactateScoutTest *test = FLactateScout->LactateScoutTest(top->data(0, TestIndexRole).toInt()))
             top->setText(0, test->Description());
     }
@@ -625,12 +627,12 @@ void TFLactateScoutForm::refreshTopNodes()
 
 bool TFLactateScoutForm::eventFilter(QObject *Object, QEvent *Event)
 {
-    if (Object == Edit1) {
+    if (Object == edTestTitle) {
         if (Event->type() == QEvent::FocusIn)
             TempTest = SelectedTest();
         else if (Event->type() == QEvent::FocusOut)
             titleEdited();
-    } else if (Object == TreeView1 && Event->type() == QEvent::KeyRelease) {
+    } else if (Object == TestTree && Event->type() == QEvent::KeyRelease) {
         nodeSelected();
     }
     return TQuellixForm::eventFilter(Object, Event);
@@ -645,8 +647,8 @@ void TFLactateScoutForm::LoadStore()
         QStringLiteral("Lactate Datei (*.lst)|*.lst|Lactate Scout Tests (*.tst)|*.tst"));
     if (name.isEmpty())
         return;
-    TreeView1->clear();
-    static_cast<QCPTextElement *>(Chart1->plotLayout()->element(0, 0))->setText(QString());
+    TestTree->clear();
+    static_cast<QCPTextElement *>(ScoutChart->plotLayout()->element(0, 0))->setText(QString());
     QString error;
     if (!FLactateScout->Load(name, &error))
         Dialogs().MessageDlg(error, mtError, mbOK, QString());
@@ -682,9 +684,9 @@ void TFLactateScoutForm::SearchPorts()
 {
     if (FLactateScout->Active() && !FLactateScout->Simulation())
         FLactateScout->Close();
-    Button1->setEnabled(false);
+    btnDownload->setEnabled(false);
     fillPortBox(true);
-    const int index = ComboBox1->findData(FComPort, PortNumberRole);
+    const int index = cbPort->findData(FComPort, PortNumberRole);
     if (index >= 0)
-        ComboBox1->setCurrentIndex(index);
+        cbPort->setCurrentIndex(index);
 }

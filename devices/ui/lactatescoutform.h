@@ -49,34 +49,34 @@ public:
     void SelectDevice(const QString &Device);
 
     QMenuBar *MainMenu1 = nullptr;
-    QPushButton *Button2 = nullptr; // Verbinden / Unterbrechen
-    QPushButton *Button1 = nullptr; // Daten auslesen
-    QTreeWidget *TreeView1 = nullptr;
-    QLabel *Label1 = nullptr;        // Version
-    QLabel *Label2 = nullptr;        // Nummer
-    QLabel *Label3 = nullptr;        // Freier Speicher
-    QLabel *Image1 = nullptr;        // the analyser
-    QComboBox *ComboBox1 = nullptr;  // ports
-    QPushButton *Button3 = nullptr;  // Log
-    QPushButton *sBitBtn1 = nullptr; // COM suchen (hidden)
-    QGroupBox *GroupBox1 = nullptr;  // Test
-    QLineEdit *Edit1 = nullptr;      // title
-    QLabel *StaticText1 = nullptr;   // test date and time
-    QLabel *StaticText2 = nullptr;   // number of measurements
+    QPushButton *btnConnect = nullptr;  // Verbinden / Unterbrechen
+    QPushButton *btnDownload = nullptr; // Daten auslesen
+    QTreeWidget *TestTree = nullptr;
+    QLabel *lblVersion = nullptr;        // Version
+    QLabel *lblSerialNumber = nullptr;   // Nummer
+    QLabel *lblFreeMemory = nullptr;     // Freier Speicher
+    QLabel *DeviceImage = nullptr;       // the analyser
+    QComboBox *cbPort = nullptr;         // ports
+    QPushButton *btnLog = nullptr;       // Log
+    QPushButton *btnFindPorts = nullptr; // COM suchen (hidden)
+    QGroupBox *TestGroup = nullptr;      // Test
+    QLineEdit *edTestTitle = nullptr;    // title
+    QLabel *StaticText1 = nullptr;       // test date and time
+    QLabel *StaticText2 = nullptr;       // number of measurements
     TLEDLabelTimer *LEDLabelTimer2 = nullptr;
-    QGroupBox *GroupBox2 = nullptr; // Stufe
-    QLabel *StaticText3 = nullptr;  // date and time
-    QLabel *StaticText4 = nullptr;  // phase
-    QLabel *StaticText5 = nullptr;  // lactate
-    QLabel *StaticText6 = nullptr;  // temperature
-    QLabel *StaticText7 = nullptr;  // step length
-    QLabel *StaticText8 = nullptr;  // state
-    QPushButton *BitBtn4 = nullptr; // "?": toggles the measurement
-    TChartView *Chart1 = nullptr;
+    QGroupBox *StepGroup = nullptr;     // Stufe
+    QLabel *StaticText3 = nullptr;      // date and time
+    QLabel *StaticText4 = nullptr;      // phase
+    QLabel *StaticText5 = nullptr;      // lactate
+    QLabel *StaticText6 = nullptr;      // temperature
+    QLabel *StaticText7 = nullptr;      // step length
+    QLabel *StaticText8 = nullptr;      // state
+    QPushButton *btnStepHelp = nullptr; // "?": toggles the measurement
+    TChartView *ScoutChart = nullptr;
     TPointSeries *Series1 = nullptr;
-    QPushButton *BitBtn1 = nullptr; // Drucken
-    QPushButton *BitBtn2 = nullptr; // OK
-    QPushButton *BitBtn3 = nullptr; // Abbrechen
+    QPushButton *btnPrint = nullptr;  // Drucken
+    QPushButton *btnOK = nullptr;     // OK
+    QPushButton *btnCancel = nullptr; // Abbrechen
 
     // Where the menu entries lead; the window's own actions, public for the tests.
     void LoadStore();

@@ -86,10 +86,10 @@ TFProtokoll::TFProtokoll(QWidget *Parent) : TQuellixForm(Parent)
 
     auto *select = new QHBoxLayout;
     select->addWidget(label(QStringLiteral("lblSelect"), QStringLiteral("Auswahl:"), this));
-    ComboBox2 = new QComboBox(this);
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    ComboBox2->setMinimumWidth(300);
-    select->addWidget(ComboBox2, 1);
+    cbProfile = new QComboBox(this);
+    cbProfile->setObjectName(QStringLiteral("ComboBox2"));
+    cbProfile->setMinimumWidth(300);
+    select->addWidget(cbProfile, 1);
     btnExplore = new QPushButton(style()->standardIcon(QStyle::SP_DirOpenIcon), QString(), this);
     btnExplore->setObjectName(QStringLiteral("btnExplore"));
     btnExplore->setToolTip(QStringLiteral("Ordner der Belastungsprotokolle öffnen"));
@@ -103,14 +103,14 @@ TFProtokoll::TFProtokoll(QWidget *Parent) : TQuellixForm(Parent)
 
     auto *right = new QVBoxLayout;
     right->addWidget(label(QStringLiteral("lblPreview"), QStringLiteral("Vorschau"), this));
-    StringGrid1 = new QTableWidget(this);
-    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
-    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    StringGrid1->setSelectionMode(QAbstractItemView::NoSelection);
-    StringGrid1->verticalHeader()->hide();
-    StringGrid1->verticalHeader()->setDefaultSectionSize(18);
-    StringGrid1->setMinimumWidth(230);
-    right->addWidget(StringGrid1, 1);
+    PreviewGrid = new QTableWidget(this);
+    PreviewGrid->setObjectName(QStringLiteral("StringGrid1"));
+    PreviewGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    PreviewGrid->setSelectionMode(QAbstractItemView::NoSelection);
+    PreviewGrid->verticalHeader()->hide();
+    PreviewGrid->verticalHeader()->setDefaultSectionSize(18);
+    PreviewGrid->setMinimumWidth(230);
+    right->addWidget(PreviewGrid, 1);
     btnSaveTemplate = new QPushButton(QStringLiteral("als neue Vorlage ablegen"), this);
     btnSaveTemplate->setObjectName(QStringLiteral("btnSaveTemplate"));
     right->addWidget(btnSaveTemplate);
@@ -132,15 +132,15 @@ TFProtokoll::TFProtokoll(QWidget *Parent) : TQuellixForm(Parent)
     QList<TUnitListEntry> units;
     FillUnitList(QList<TMeasUnit>(ProfileLoadUnits().begin(), ProfileLoadUnits().end()), 1, units);
     for (const TUnitListEntry &unit : units)
-        ComboBox1->addItem(unit.Text, int(unit.Unit));
+        cbLoadUnit->addItem(unit.Text, int(unit.Unit));
 
-    connect(ComboBox2, &QComboBox::currentIndexChanged, this, [this] { ShowData(); });
-    connect(Edit1, &QLineEdit::editingFinished, this, &TFProtokoll::edited);
-    connect(Edit2, &QLineEdit::editingFinished, this, &TFProtokoll::edited);
-    connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TFProtokoll::edited);
-    connect(SpinEdit1, &QSpinBox::valueChanged, this, &TFProtokoll::edited);
-    connect(SpinEdit2, &QSpinBox::valueChanged, this, &TFProtokoll::edited);
-    connect(sSpinEdit1, &QSpinBox::valueChanged, this, &TFProtokoll::edited);
+    connect(cbProfile, &QComboBox::currentIndexChanged, this, [this] { ShowData(); });
+    connect(edStartLoad, &QLineEdit::editingFinished, this, &TFProtokoll::edited);
+    connect(edIncrement, &QLineEdit::editingFinished, this, &TFProtokoll::edited);
+    connect(cbLoadUnit, &QComboBox::currentIndexChanged, this, &TFProtokoll::edited);
+    connect(seStepMinutes, &QSpinBox::valueChanged, this, &TFProtokoll::edited);
+    connect(seStepCount, &QSpinBox::valueChanged, this, &TFProtokoll::edited);
+    connect(seRecoveryCount, &QSpinBox::valueChanged, this, &TFProtokoll::edited);
     connect(ErholGrid, &QTableWidget::itemChanged, this, &TFProtokoll::edited);
     connect(cbRest, &QCheckBox::toggled, this, &TFProtokoll::edited);
     connect(btnSaveTemplate, &QPushButton::clicked, this, &TFProtokoll::saveAsTemplate);
@@ -160,42 +160,42 @@ void TFProtokoll::buildSentence(QGridLayout *Layout)
                         QStringLiteral("Das Stufenbelastungsprotokoll sieht eine Startbelastung von"), this);
     intro->setWordWrap(true);
     Layout->addWidget(intro, 0, 0, 1, 4);
-    Edit1 = numberField(QStringLiteral("Edit1"), this);
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    Layout->addWidget(Edit1, 1, 0);
-    Layout->addWidget(ComboBox1, 1, 1);
+    edStartLoad = numberField(QStringLiteral("Edit1"), this);
+    cbLoadUnit = new QComboBox(this);
+    cbLoadUnit->setObjectName(QStringLiteral("ComboBox1"));
+    Layout->addWidget(edStartLoad, 1, 0);
+    Layout->addWidget(cbLoadUnit, 1, 1);
     Layout->addWidget(label(QStringLiteral("Label2"), QStringLiteral("und alle"), this), 1, 2);
-    SpinEdit1 = new QSpinBox(this);
-    SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
-    SpinEdit1->setRange(0, MaxProfileSeconds / 60);
-    Layout->addWidget(SpinEdit1, 1, 3);
+    seStepMinutes = new QSpinBox(this);
+    seStepMinutes->setObjectName(QStringLiteral("SpinEdit1"));
+    seStepMinutes->setRange(0, MaxProfileSeconds / 60);
+    Layout->addWidget(seStepMinutes, 1, 3);
     Layout->addWidget(label(QStringLiteral("Label3"), QStringLiteral("Minuten eine Steigerung um"), this), 2, 0, 1, 2);
-    Edit2 = numberField(QStringLiteral("Edit2"), this);
-    Label5 = label(QStringLiteral("Label5"), QString(), this);
-    Label5->setProperty("tag", 777); // the unit of the chosen profile
-    Layout->addWidget(Edit2, 2, 2);
-    Layout->addWidget(Label5, 2, 3);
+    edIncrement = numberField(QStringLiteral("Edit2"), this);
+    lblIncrementUnit = label(QStringLiteral("Label5"), QString(), this);
+    lblIncrementUnit->setProperty("tag", 777); // the unit of the chosen profile
+    Layout->addWidget(edIncrement, 2, 2);
+    Layout->addWidget(lblIncrementUnit, 2, 3);
     Layout->addWidget(label(QStringLiteral("Label7"), QStringLiteral("Insgesamt sollen "), this), 3, 0);
-    SpinEdit2 = new QSpinBox(this);
-    SpinEdit2->setObjectName(QStringLiteral("SpinEdit2"));
-    SpinEdit2->setRange(0, MaxProfileSteps);
-    Layout->addWidget(SpinEdit2, 3, 1);
+    seStepCount = new QSpinBox(this);
+    seStepCount->setObjectName(QStringLiteral("SpinEdit2"));
+    seStepCount->setRange(0, MaxProfileSteps);
+    Layout->addWidget(seStepCount, 3, 1);
     Layout->addWidget(label(QStringLiteral("Label8"), QStringLiteral("Stufen absolviert werden."), this), 3, 2, 1, 2);
     Layout->addWidget(label(QStringLiteral("Label9"), QStringLiteral("Dies entspricht einer Endleistung von:"), this),
                       4, 0, 1, 2);
-    Label10 = label(QStringLiteral("Label10"), QString(), this);
-    Label10->setProperty("tag", 777); // computed
-    QFont bold = Label10->font();
+    lblEndLoad = label(QStringLiteral("Label10"), QString(), this);
+    lblEndLoad->setProperty("tag", 777); // computed
+    QFont bold = lblEndLoad->font();
     bold.setBold(true);
-    Label10->setFont(bold);
-    Layout->addWidget(Label10, 4, 2, 1, 2);
+    lblEndLoad->setFont(bold);
+    Layout->addWidget(lblEndLoad, 4, 2, 1, 2);
 
     Layout->addWidget(label(QStringLiteral("Label11"), QStringLiteral("Erholungsmessungen"), this), 5, 0);
-    sSpinEdit1 = new QSpinBox(this);
-    sSpinEdit1->setObjectName(QStringLiteral("sSpinEdit1"));
-    sSpinEdit1->setRange(0, MaxRecoverySteps);
-    Layout->addWidget(sSpinEdit1, 5, 1);
+    seRecoveryCount = new QSpinBox(this);
+    seRecoveryCount->setObjectName(QStringLiteral("sSpinEdit1"));
+    seRecoveryCount->setRange(0, MaxRecoverySteps);
+    Layout->addWidget(seRecoveryCount, 5, 1);
     ErholGrid = new QTableWidget(1, 0, this);
     ErholGrid->setObjectName(QStringLiteral("ErholGrid"));
     ErholGrid->horizontalHeader()->hide();
@@ -214,14 +214,14 @@ void TFProtokoll::buildSentence(QGridLayout *Layout)
     Layout->addWidget(cbRest, 8, 0, 1, 4);
     Layout->setRowStretch(9, 1);
     Layout->setColumnStretch(4, 1);
-    for (QWidget *field :
-         {static_cast<QWidget *>(SpinEdit1), static_cast<QWidget *>(SpinEdit2), static_cast<QWidget *>(sSpinEdit1)})
+    for (QWidget *field : {static_cast<QWidget *>(seStepMinutes), static_cast<QWidget *>(seStepCount),
+                           static_cast<QWidget *>(seRecoveryCount)})
         field->setMaximumWidth(70);
 }
 
 TProfile *TFProtokoll::Profile() const
 {
-    return FProfiles.Items(ComboBox2->currentIndex());
+    return FProfiles.Items(cbProfile->currentIndex());
 }
 
 TProfile *TFProtokoll::target()
@@ -255,24 +255,24 @@ void TFProtokoll::ShowData()
     FUpdating = true;
     const TProfile &p = *target();
     const QString unit = UnitText(p.LoadUnit());
-    Edit1->setText(FloatToStrFixed(p.StartLoad(), 1));
-    Edit2->setText(FloatToStrFixed(p.Increment(), 1));
-    ComboBox1->setCurrentIndex(ComboBox1->findData(int(p.LoadUnit())));
-    SpinEdit1->setValue(p.Steplength() / 60);
-    SpinEdit2->setValue(p.StepCount());
-    Label5->setText(unit);
-    Label10->setText(ProfileSummary(p));
+    edStartLoad->setText(FloatToStrFixed(p.StartLoad(), 1));
+    edIncrement->setText(FloatToStrFixed(p.Increment(), 1));
+    cbLoadUnit->setCurrentIndex(cbLoadUnit->findData(int(p.LoadUnit())));
+    seStepMinutes->setValue(p.Steplength() / 60);
+    seStepCount->setValue(p.StepCount());
+    lblIncrementUnit->setText(unit);
+    lblEndLoad->setText(ProfileSummary(p));
 
     const TProfilePreview preview = ProfilePreviewRows(p);
-    StringGrid1->clear();
-    StringGrid1->setColumnCount(3);
-    StringGrid1->setHorizontalHeaderLabels(preview.Header);
-    StringGrid1->setRowCount(int(preview.Rows.size()));
+    PreviewGrid->clear();
+    PreviewGrid->setColumnCount(3);
+    PreviewGrid->setHorizontalHeaderLabels(preview.Header);
+    PreviewGrid->setRowCount(int(preview.Rows.size()));
     for (int r = 0; r < int(preview.Rows.size()); ++r)
         for (int c = 0; c < 3; ++c) {
             auto *item = new QTableWidgetItem(preview.Rows[size_t(r)].value(c));
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            StringGrid1->setItem(r, c, item);
+            PreviewGrid->setItem(r, c, item);
         }
 
     // Cells are given their texts, not replaced: this runs while a cell reports its edit.
@@ -286,7 +286,7 @@ void TFProtokoll::ShowData()
     }
     ErholGrid->setVisible(p.CountRecoverySteps() > 0);
     lblRecoveryNote->setVisible(p.CountRecoverySteps() > 0);
-    sSpinEdit1->setValue(p.CountRecoverySteps());
+    seRecoveryCount->setValue(p.CountRecoverySteps());
     cbRest->setChecked(p.Reststep());
     FUpdating = false;
 }
@@ -296,17 +296,17 @@ void TFProtokoll::AssignData()
     TProfile &p = *target();
     double value = 0;
     // A text that is no number keeps the value the profile had.
-    if (TryStrToFloat(NormalizeDecimal(Edit1->text().trimmed()), value))
+    if (TryStrToFloat(NormalizeDecimal(edStartLoad->text().trimmed()), value))
         p.SetStartLoad(value);
-    if (ComboBox1->currentIndex() >= 0)
-        p.SetLoadUnit(MeasUnitFromInt(ComboBox1->currentData().toInt()));
+    if (cbLoadUnit->currentIndex() >= 0)
+        p.SetLoadUnit(MeasUnitFromInt(cbLoadUnit->currentData().toInt()));
     // Whole minutes are edited; a step length of 150 s stays until the minutes are changed.
-    if (SpinEdit1->value() != p.Steplength() / 60)
-        p.SetSteplength(SpinEdit1->value() * 60);
-    if (TryStrToFloat(NormalizeDecimal(Edit2->text().trimmed()), value))
+    if (seStepMinutes->value() != p.Steplength() / 60)
+        p.SetSteplength(seStepMinutes->value() * 60);
+    if (TryStrToFloat(NormalizeDecimal(edIncrement->text().trimmed()), value))
         p.SetIncrement(value);
-    p.SetStepCount(SpinEdit2->value());
-    std::vector<int> times(size_t(sSpinEdit1->value()), 0);
+    p.SetStepCount(seStepCount->value());
+    std::vector<int> times(size_t(seRecoveryCount->value()), 0);
     for (int k = 0; k < int(times.size()) && k < ErholGrid->columnCount(); ++k) {
         const QTableWidgetItem *item = ErholGrid->item(0, k);
         int seconds = 0;
@@ -330,11 +330,11 @@ void TFProtokoll::fillSelection(const QString &Select)
     QStringList names;
     FProfiles.FillList(names);
     {
-        const QSignalBlocker block(ComboBox2);
-        ComboBox2->clear();
-        ComboBox2->addItems(names);
+        const QSignalBlocker block(cbProfile);
+        cbProfile->clear();
+        cbProfile->addItems(names);
         const int index = FProfiles.IndexOfName(Select);
-        ComboBox2->setCurrentIndex(index >= 0 ? index : (names.isEmpty() ? -1 : 0));
+        cbProfile->setCurrentIndex(index >= 0 ? index : (names.isEmpty() ? -1 : 0));
     }
     btnSaveTemplate->setEnabled(true);
     ShowData();

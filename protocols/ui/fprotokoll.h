@@ -41,20 +41,20 @@ public:
     // How the profiles folder is opened in the file manager; tests replace it.
     static std::function<void(const QString &Folder)> OpenFolder;
 
-    QComboBox *ComboBox2 = nullptr; // the profiles
+    QComboBox *cbProfile = nullptr; // the profiles
     QPushButton *btnExplore = nullptr;
-    TNumInp *Edit1 = nullptr;       // start load
-    QComboBox *ComboBox1 = nullptr; // load unit
-    QSpinBox *SpinEdit1 = nullptr;  // minutes of a step
-    TNumInp *Edit2 = nullptr;       // increment
-    QLabel *Label5 = nullptr;       // unit of the increment
-    QSpinBox *SpinEdit2 = nullptr;  // number of steps
-    QLabel *Label10 = nullptr;      // end load and duration
-    QSpinBox *sSpinEdit1 = nullptr; // number of recovery measurements
+    TNumInp *edStartLoad = nullptr;      // start load
+    QComboBox *cbLoadUnit = nullptr;     // load unit
+    QSpinBox *seStepMinutes = nullptr;   // minutes of a step
+    TNumInp *edIncrement = nullptr;      // increment
+    QLabel *lblIncrementUnit = nullptr;  // unit of the increment
+    QSpinBox *seStepCount = nullptr;     // number of steps
+    QLabel *lblEndLoad = nullptr;        // end load and duration
+    QSpinBox *seRecoveryCount = nullptr; // number of recovery measurements
     QTableWidget *ErholGrid = nullptr;
     QLabel *lblRecoveryNote = nullptr;
     QCheckBox *cbRest = nullptr;
-    QTableWidget *StringGrid1 = nullptr; // preview
+    QTableWidget *PreviewGrid = nullptr; // preview
     QPushButton *btnSaveTemplate = nullptr;
 
 protected:

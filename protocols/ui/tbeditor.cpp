@@ -123,9 +123,9 @@ QWidget *TFTBEditor::createZoneArea()
     head->addWidget(btnAddTB);
     head->addWidget(btnDelTB);
     listColumn->addLayout(head);
-    ListBox1 = named(new TZoneList(area), "ListBox1");
-    ListBox1->setMinimumWidth(200);
-    listColumn->addWidget(ListBox1, 1);
+    ZoneList = named(new TZoneList(area), "ListBox1");
+    ZoneList->setMinimumWidth(200);
+    listColumn->addWidget(ZoneList, 1);
     row->addLayout(listColumn);
 
     auto *fields = new QGridLayout;
@@ -177,10 +177,10 @@ QWidget *TFTBEditor::createZoneArea()
 
     connect(btnAddTB, &QPushButton::clicked, this, &TFTBEditor::AddZoneClicked);
     connect(btnDelTB, &QPushButton::clicked, this, &TFTBEditor::DeleteZoneClicked);
-    connect(ListBox1, &QListWidget::currentRowChanged, this, &TFTBEditor::zoneSelected);
+    connect(ZoneList, &QListWidget::currentRowChanged, this, &TFTBEditor::zoneSelected);
     connect(EdTBName, &QLineEdit::textEdited, this, [this](const QString &Text) {
         // The list follows the name at once.
-        if (QListWidgetItem *it = ListBox1->currentItem())
+        if (QListWidgetItem *it = ZoneList->currentItem())
             it->setText(Text);
     });
     connect(EdTBName, &QLineEdit::editingFinished, this, &TFTBEditor::fieldsToZone);
@@ -219,45 +219,45 @@ QWidget *TFTBEditor::createCalendarArea()
     row->addWidget(lblTotalTime);
     column->addLayout(row);
 
-    PageControl1 = named(new QTabWidget(area), "PageControl1");
-    StringGrid1 = named(new TCalendarGrid(PageControl1), "StringGrid1");
-    StringGrid1->SetPlan(&intProfile);
-    StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    Memo1 = named(new QPlainTextEdit(PageControl1), "Memo1");
-    Chart1 = named(new TPieChart(PageControl1), "Chart1");
-    PageControl1->addTab(StringGrid1, QStringLiteral("Trainingseinheiten"));
-    PageControl1->addTab(Memo1, QStringLiteral("Trainingsempfehlungen"));
-    PageControl1->addTab(Chart1, QStringLiteral("Trainingszeit in Bereichen"));
-    column->addWidget(PageControl1, 1);
+    Pages = named(new QTabWidget(area), "PageControl1");
+    CalendarGrid = named(new TCalendarGrid(Pages), "StringGrid1");
+    CalendarGrid->SetPlan(&intProfile);
+    CalendarGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    RecommendationsText = named(new QPlainTextEdit(Pages), "Memo1");
+    ZonePie = named(new TPieChart(Pages), "Chart1");
+    Pages->addTab(CalendarGrid, QStringLiteral("Trainingseinheiten"));
+    Pages->addTab(RecommendationsText, QStringLiteral("Trainingsempfehlungen"));
+    Pages->addTab(ZonePie, QStringLiteral("Trainingszeit in Bereichen"));
+    column->addWidget(Pages, 1);
 
-    PopupMenu1 = new QMenu(StringGrid1);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    CalendarPopup = new QMenu(CalendarGrid);
+    CalendarPopup->setObjectName(QStringLiteral("PopupMenu1"));
     QAction *insert =
-        PopupMenu1->addAction(Translate(QStringLiteral("Tag einfügen"), QStringLiteral("TBEditor_InsertDay")));
+        CalendarPopup->addAction(Translate(QStringLiteral("Tag einfügen"), QStringLiteral("TBEditor_InsertDay")));
     insert->setObjectName(QStringLiteral("Tageinfgen1"));
     QAction *remove =
-        PopupMenu1->addAction(Translate(QStringLiteral("Tag löschen"), QStringLiteral("TBEditor_DeleteDay")));
+        CalendarPopup->addAction(Translate(QStringLiteral("Tag löschen"), QStringLiteral("TBEditor_DeleteDay")));
     remove->setObjectName(QStringLiteral("Taglschen1"));
-    QAction *clear = PopupMenu1->addAction(
+    QAction *clear = CalendarPopup->addAction(
         Translate(QStringLiteral("Training entfernen"), QStringLiteral("TBEditor_RemoveTraining")));
     clear->setObjectName(QStringLiteral("Trainingentfernen1"));
     connect(insert, &QAction::triggered, this, &TFTBEditor::insertDay);
     connect(remove, &QAction::triggered, this, &TFTBEditor::deleteDay);
     connect(clear, &QAction::triggered, this, &TFTBEditor::removeTraining);
-    connect(StringGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint &Pos) {
-        const QModelIndex index = StringGrid1->indexAt(Pos);
+    connect(CalendarGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint &Pos) {
+        const QModelIndex index = CalendarGrid->indexAt(Pos);
         if (index.isValid())
-            StringGrid1->setCurrentCell(index.row(), index.column());
-        PopupMenu1->popup(StringGrid1->viewport()->mapToGlobal(Pos));
+            CalendarGrid->setCurrentCell(index.row(), index.column());
+        CalendarPopup->popup(CalendarGrid->viewport()->mapToGlobal(Pos));
     });
 
-    connect(StringGrid1, &TCalendarGrid::zoneDropped, this, &TFTBEditor::zoneDropped);
-    connect(StringGrid1, &TCalendarGrid::calendarLeft, this, [this] {
+    connect(CalendarGrid, &TCalendarGrid::zoneDropped, this, &TFTBEditor::zoneDropped);
+    connect(CalendarGrid, &TCalendarGrid::calendarLeft, this, [this] {
         if (!FFilling)
             CalendarToPlan();
     });
     // A zone chosen in the drop-down counts at once; the grid is rebuilt once its editor closed.
-    connect(StringGrid1, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *Item) {
+    connect(CalendarGrid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *Item) {
         if (!FFilling && Item->column() == CalendarZoneColumn && CalendarToPlan())
             QMetaObject::invokeMethod(this, &TFTBEditor::RebuildCalendar, Qt::QueuedConnection);
     });
@@ -265,11 +265,11 @@ QWidget *TFTBEditor::createCalendarArea()
     connect(cbBorder, &QComboBox::currentIndexChanged, this, &TFTBEditor::calendarChangedByControl);
     connect(dtpDate, &QDateEdit::dateChanged, this, &TFTBEditor::calendarChangedByControl);
     connect(btnToday, &QPushButton::clicked, this, &TFTBEditor::TodayClicked);
-    connect(Memo1, &QPlainTextEdit::textChanged, this, [this] {
+    connect(RecommendationsText, &QPlainTextEdit::textChanged, this, [this] {
         if (!FFilling)
             CalendarToPlan();
     });
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { Chart1->SetSlices(PlanPieSlices(intProfile)); });
+    connect(Pages, &QTabWidget::currentChanged, this, [this] { ZonePie->SetSlices(PlanPieSlices(intProfile)); });
     return area;
 }
 
@@ -346,8 +346,8 @@ void TFTBEditor::RestoreClicked()
             mtWarning, mbYesNo, QString()) != mrYes)
         return;
     {
-        const QSignalBlocker block(StringGrid1);
-        StringGrid1->clearContents();
+        const QSignalBlocker block(CalendarGrid);
+        CalendarGrid->clearContents();
     }
     intProfile.Assign(FWorkProfile ? *FWorkProfile : TTrainingprofile());
     intProfile.SetChanged(false);
@@ -366,13 +366,13 @@ void TFTBEditor::fillZoneList(int Select)
     for (int i = 0; i < intProfile.CountTB(); ++i)
         colors << intProfile.ZoneAt(i)->Farbe;
     {
-        const QSignalBlocker block(ListBox1);
-        ListBox1->clear();
-        ListBox1->addItems(names);
-        ListBox1->SetZoneColors(colors);
-        ListBox1->setCurrentRow(Select);
+        const QSignalBlocker block(ZoneList);
+        ZoneList->clear();
+        ZoneList->addItems(names);
+        ZoneList->SetZoneColors(colors);
+        ZoneList->setCurrentRow(Select);
     }
-    actTB = intProfile.ZoneAt(ListBox1->currentRow());
+    actTB = intProfile.ZoneAt(ZoneList->currentRow());
 }
 
 void TFTBEditor::zoneSelected(int Row)
@@ -383,7 +383,7 @@ void TFTBEditor::zoneSelected(int Row)
 
 void TFTBEditor::AddZoneClicked()
 {
-    const int select = AddZone(intProfile, ListBox1->currentRow());
+    const int select = AddZone(intProfile, ZoneList->currentRow());
     fillZoneList(select);
     zoneToFields();
     RebuildCalendar();
@@ -395,7 +395,7 @@ void TFTBEditor::DeleteZoneClicked()
 {
     if (!actTB)
         return;
-    const int select = RemoveZone(intProfile, ListBox1->currentRow());
+    const int select = RemoveZone(intProfile, ZoneList->currentRow());
     fillZoneList(select);
     zoneToFields();
     RebuildCalendar();
@@ -435,14 +435,14 @@ void TFTBEditor::fieldsToZone()
     f.Color = FColor;
     f.Base = cbBase->currentIndex();
     ApplyZoneFields(*actTB, f);
-    if (QListWidgetItem *it = ListBox1->currentItem())
+    if (QListWidgetItem *it = ZoneList->currentItem())
         it->setText(actTB->Name);
     QList<int> colors;
     for (int i = 0; i < intProfile.CountTB(); ++i)
         colors << intProfile.ZoneAt(i)->Farbe;
-    ListBox1->SetZoneColors(colors);
+    ZoneList->SetZoneColors(colors);
     showIllustration();
-    StringGrid1->viewport()->update();
+    CalendarGrid->viewport()->update();
 }
 
 void TFTBEditor::chooseColor()
@@ -477,15 +477,15 @@ bool TFTBEditor::CalendarToPlan()
     input.DayCount = edDays->text();
     input.Border = cbBorder->currentIndex();
     input.Date = dayNumber(dtpDate->date());
-    input.Comment = Memo1->toPlainText().split(QLatin1Char('\n'));
+    input.Comment = RecommendationsText->toPlainText().split(QLatin1Char('\n'));
     if (input.Comment == QStringList{QString()})
         input.Comment.clear();
-    for (int r = 1; r < StringGrid1->rowCount(); ++r) {
+    for (int r = 1; r < CalendarGrid->rowCount(); ++r) {
         const auto text = [this, r](int Col) {
-            const QTableWidgetItem *it = StringGrid1->item(r, Col);
+            const QTableWidgetItem *it = CalendarGrid->item(r, Col);
             return it ? it->text() : QString();
         };
-        const QTableWidgetItem *zone = StringGrid1->item(r, CalendarZoneColumn);
+        const QTableWidgetItem *zone = CalendarGrid->item(r, CalendarZoneColumn);
         input.Rows.push_back({text(CalendarDateColumn), zone ? zone->data(CalendarZoneRole).toInt() : 0,
                               text(CalendarDurationColumn), text(CalendarContentColumn)});
     }
@@ -520,32 +520,32 @@ void TFTBEditor::TodayClicked()
 void TFTBEditor::RebuildCalendar()
 {
     FFilling = true;
-    const int row = StringGrid1->currentRow();
-    const int col = StringGrid1->currentColumn();
+    const int row = CalendarGrid->currentRow();
+    const int col = CalendarGrid->currentColumn();
     edDays->setText(QString::number(intProfile.CountTE()));
     cbBorder->setCurrentIndex(intProfile.Border() == tbb_End ? 1 : 0);
     dtpDate->setDate(dateOf(intProfile.Date()));
-    Memo1->setPlainText(SplitDelimited(intProfile.Comment()).join(QLatin1Char('\n')));
+    RecommendationsText->setPlainText(SplitDelimited(intProfile.Comment()).join(QLatin1Char('\n')));
     EdTitle->setText(intProfile.Name());
 
     const TCalendarView view = CalendarView(intProfile);
     {
-        const QSignalBlocker block(StringGrid1);
-        StringGrid1->clearContents();
-        StringGrid1->setColumnCount(5);
-        StringGrid1->setRowCount(std::max(2, int(view.Rows.size()) + 1));
+        const QSignalBlocker block(CalendarGrid);
+        CalendarGrid->clearContents();
+        CalendarGrid->setColumnCount(5);
+        CalendarGrid->setRowCount(std::max(2, int(view.Rows.size()) + 1));
         const QStringList headings = CalendarHeadings();
         const auto cell = [this](int Row, int Col, const QString &Text, bool Editable) {
             auto *it = new QTableWidgetItem(Text);
             it->setFlags(Editable ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable
                                   : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            StringGrid1->setItem(Row, Col, it);
+            CalendarGrid->setItem(Row, Col, it);
             return it;
         };
         cell(0, 0, QString(), false);
         for (int c = 0; c < headings.size(); ++c)
             cell(0, c + 1, headings.at(c), false);
-        for (int r = 1; r < StringGrid1->rowCount(); ++r) {
+        for (int r = 1; r < CalendarGrid->rowCount(); ++r) {
             const bool day = r - 1 < int(view.Rows.size());
             const TCalendarRow calendarRow = day ? view.Rows[size_t(r - 1)] : TCalendarRow();
             cell(r, 0, QString(), false);
@@ -557,24 +557,24 @@ void TFTBEditor::RebuildCalendar()
             cell(r, CalendarDurationColumn, day ? calendarRow.Duration : QString(), day);
             cell(r, CalendarContentColumn, calendarRow.Content, day);
         }
-        StringGrid1->setColumnWidth(0, 20);
-        StringGrid1->setColumnWidth(CalendarDateColumn, 90);
-        StringGrid1->setColumnWidth(CalendarZoneColumn, 120);
-        StringGrid1->setColumnWidth(CalendarDurationColumn, 100);
-        StringGrid1->setColumnWidth(CalendarContentColumn, 300);
+        CalendarGrid->setColumnWidth(0, 20);
+        CalendarGrid->setColumnWidth(CalendarDateColumn, 90);
+        CalendarGrid->setColumnWidth(CalendarZoneColumn, 120);
+        CalendarGrid->setColumnWidth(CalendarDurationColumn, 100);
+        CalendarGrid->setColumnWidth(CalendarContentColumn, 300);
     }
-    Chart1->SetSlices(PlanPieSlices(intProfile));
+    ZonePie->SetSlices(PlanPieSlices(intProfile));
     btnSave->setEnabled(intProfile.Changed());
     if (col >= 0)
-        StringGrid1->setCurrentCell(std::clamp(row, 0, StringGrid1->rowCount() - 1), col);
+        CalendarGrid->setCurrentCell(std::clamp(row, 0, CalendarGrid->rowCount() - 1), col);
     lblTotalTime->setText(view.TotalTime);
-    StringGrid1->viewport()->update();
+    CalendarGrid->viewport()->update();
     FFilling = false;
 }
 
 int TFTBEditor::currentDay() const
 {
-    return StringGrid1->currentRow() - 1;
+    return CalendarGrid->currentRow() - 1;
 }
 
 void TFTBEditor::insertDay()

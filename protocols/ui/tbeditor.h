@@ -54,7 +54,7 @@ public:
 
     // Widgets, by their component names.
     QLineEdit *EdTitle = nullptr;
-    TZoneList *ListBox1 = nullptr;
+    TZoneList *ZoneList = nullptr;
     QPushButton *btnAddTB = nullptr;
     QPushButton *btnDelTB = nullptr;
     QLineEdit *EdTBName = nullptr;
@@ -74,11 +74,11 @@ public:
     QDateEdit *dtpDate = nullptr;
     QPushButton *btnToday = nullptr;
     QLabel *lblTotalTime = nullptr;
-    QTabWidget *PageControl1 = nullptr;
-    TCalendarGrid *StringGrid1 = nullptr;
-    QMenu *PopupMenu1 = nullptr;
-    QPlainTextEdit *Memo1 = nullptr;
-    TPieChart *Chart1 = nullptr;
+    QTabWidget *Pages = nullptr;
+    TCalendarGrid *CalendarGrid = nullptr;
+    QMenu *CalendarPopup = nullptr;
+    QPlainTextEdit *RecommendationsText = nullptr;
+    TPieChart *ZonePie = nullptr;
     QPushButton *btnOK = nullptr;
     QPushButton *btnCancel = nullptr;
     QPushButton *btnSave = nullptr;

@@ -144,7 +144,7 @@ void TestImportForm::heartRateFileDragLinesAndConfirm()
     window.resize(900, 560);
     window.show();
     FDialogs->AnswerFile(TestData(QStringLiteral("hrm/s410-sample.hrm")));
-    QTest::mouseClick(window.Button1, Qt::LeftButton);
+    QTest::mouseClick(window.btnLoadHrm, Qt::LeftButton);
     // 110 samples every 30 s, drawn against the right axis; the 47th is 0 (no contact) and
     // is not drawn.
     QCOMPARE(window.SeriesHF->count(), 109);
@@ -152,11 +152,11 @@ void TestImportForm::heartRateFileDragLinesAndConfirm()
     QCOMPARE(test.CountRawData(), 0); // the caller's test waits for OK
 
     // The lines stand at 0 (never placed); drag them between the steps: 200 s and 1320 s.
-    window.Chart1->replot();
-    QCPAxis *time = window.Chart1->mainRect()->axis(QCPAxis::atBottom);
-    const double y = window.Chart1->mainRect()->center().y();
-    MouseDrag(window.Chart1, QPointF(pixelOf(time, 0) + 1, y), QPointF(pixelOf(time, 1320 / 86400.0), y), 6);
-    MouseDrag(window.Chart1, QPointF(pixelOf(time, 0) + 1, y), QPointF(pixelOf(time, 200 / 86400.0), y), 6);
+    window.RawChart->replot();
+    QCPAxis *time = window.RawChart->mainRect()->axis(QCPAxis::atBottom);
+    const double y = window.RawChart->mainRect()->center().y();
+    MouseDrag(window.RawChart, QPointF(pixelOf(time, 0) + 1, y), QPointF(pixelOf(time, 1320 / 86400.0), y), 6);
+    MouseDrag(window.RawChart, QPointF(pixelOf(time, 0) + 1, y), QPointF(pixelOf(time, 200 / 86400.0), y), 6);
     const TTest &w = window.Import().WorkingTest();
     QVERIFY2(qAbs(w.RawDataHBEndTime * 86400 - 1320) < 40, qPrintable(QString::number(w.RawDataHBEndTime * 86400)));
     QVERIFY2(qAbs(w.RawDataVBEndTime * 86400 - 200) < 15, qPrintable(QString::number(w.RawDataVBEndTime * 86400)));
@@ -166,7 +166,7 @@ void TestImportForm::heartRateFileDragLinesAndConfirm()
     QCOMPARE(window.SeriesHF->point(20).Color, QColor(255, 0, 0));
     QCOMPARE(window.SeriesHF->point(100).Color, QColor(0, 0, 255));
 
-    QTest::mouseClick(window.BitBtn1, Qt::LeftButton); // OK
+    QTest::mouseClick(window.btnOK, Qt::LeftButton); // OK
     QCOMPARE(test.CountRawData(), 110);
     QCOMPARE(test.HBEndIndex(), 7);
     QCOMPARE(test.Steps()[0]->HF, 91.0); // first sample of the recording
@@ -189,9 +189,9 @@ void TestImportForm::cancelLeavesTheTestAsItWas()
     FDialogs->AnswerModal([&](QDialog &Dialog) {
         auto &w = static_cast<TFImport &>(Dialog);
         FDialogs->AnswerFile(TestData(QStringLiteral("hrm-rr/exercise_rri.hrm")));
-        QTest::mouseClick(w.Button1, Qt::LeftButton);
+        QTest::mouseClick(w.btnLoadHrm, Qt::LeftButton);
         w.PlaceMainLoadLine(600 / 86400.0);
-        QTest::mouseClick(w.BitBtn2, Qt::LeftButton); // Abbrechen
+        QTest::mouseClick(w.btnCancel, Qt::LeftButton); // Abbrechen
         return w.result();
     });
     QCOMPARE(window.ShowModal(), int(QDialog::Rejected));
@@ -239,7 +239,7 @@ void TestImportForm::cpetWindowReadsBothLanguages()
         QCOMPARE(values->rowCount(), w->CountRawValues());
         QCOMPARE(values->columnCount(), 23);
         QCOMPARE(values->headerData(22, Qt::Horizontal).toString(), QStringLiteral("Pause"));
-        QAbstractItemModel *steps = w->StringGrid2->model();
+        QAbstractItemModel *steps = w->StepTable->model();
         QCOMPARE(steps->columnCount(), w->CountSteps() + 1);
         QCOMPARE(w->CheckListBox1->count(), 21);
         QCOMPARE(w->CheckListBox1->item(0)->checkState(), Qt::Checked);
@@ -251,8 +251,8 @@ void TestImportForm::cpetWindowReadsBothLanguages()
     for (int r = 0; r < de->rowCount(); ++r)
         for (int c = 0; c < de->columnCount(); ++c)
             QCOMPARE(en->index(r, c).data().toString(), de->index(r, c).data().toString());
-    QAbstractItemModel *deSteps = german.StringGrid2->model();
-    QAbstractItemModel *enSteps = english.StringGrid2->model();
+    QAbstractItemModel *deSteps = german.StepTable->model();
+    QAbstractItemModel *enSteps = english.StepTable->model();
     for (int r = 0; r < deSteps->rowCount(); ++r)
         for (int c = 0; c < deSteps->columnCount(); ++c)
             QCOMPARE(enSteps->index(r, c).data().toString(), deSteps->index(r, c).data().toString());
@@ -288,23 +288,23 @@ void TestImportForm::cpetWindowChart()
     QCOMPARE(window.ComboBox1->itemText(0), QStringLiteral("kein"));
     // The load goes below when nothing else was chosen.
     QCOMPARE(window.ComboBox3->currentText(), window.Reader().ValueGrid.Cell(TCpetReader::ErgometerLoadColumn, 0));
-    auto *area = window.Chart1->graph(QStringLiteral("Series3"));
+    auto *area = window.TimeChart->graph(QStringLiteral("Series3"));
     QVERIFY(area->visible());
     QCOMPARE(area->data()->size(), window.CountRawValues());
     window.ComboBox1->setCurrentIndex(3); // HR
     window.ComboBox2->setCurrentIndex(5); // VO2
-    auto *left = window.Chart1->graph(QStringLiteral("Series1"));
-    auto *right = window.Chart1->graph(QStringLiteral("Series2"));
+    auto *left = window.TimeChart->graph(QStringLiteral("Series1"));
+    auto *right = window.TimeChart->graph(QStringLiteral("Series2"));
     QVERIFY(left->visible() && right->visible());
     QCOMPARE(left->data()->at(0)->value, window.Reader().ValueGrid.Cell(3, 1).toDouble());
     QCOMPARE(left->data()->at(1)->key, double(window.Reader().RowSeconds(2)));
     window.ComboBox2->setCurrentIndex(1); // the time column is no series
     QVERIFY(!right->visible());
     window.ComboBox2->setCurrentIndex(5);
-    window.CheckBox1->setChecked(true);
+    window.cbEqualScale->setChecked(true);
     QCOMPARE(left->valueAxis()->range(), right->valueAxis()->range());
     window.ComboBox1->setCurrentIndex(4); // a new choice ends the equal scaling
-    QVERIFY(!window.CheckBox1->isChecked());
+    QVERIFY(!window.cbEqualScale->isChecked());
     QCOMPARE(window.ATLine->value(), 600.0);
     // A second file keeps the choices whose titles it has.
     QVERIFY(window.LoadFile(TestData(QStringLiteral("cpet/ergometer_en.txt"))));
@@ -397,12 +397,12 @@ void TestImportForm::mainWindowWiring()
     main.MainGrid->SetCurrentGridCell(3, 3);
     FDialogs->AnswerModal([](QDialog &Dialog) {
         auto &f = static_cast<TFLactateScoutForm &>(Dialog);
-        f.ComboBox1->setCurrentIndex(0);
-        QTest::mouseClick(f.Button2, Qt::LeftButton);
-        QTest::mouseClick(f.Button1, Qt::LeftButton);
-        QTreeWidgetItem *m = f.TreeView1->topLevelItem(0)->child(4);
-        f.TreeView1->setCurrentItem(m);
-        QTest::mouseClick(f.BitBtn2, Qt::LeftButton);
+        f.cbPort->setCurrentIndex(0);
+        QTest::mouseClick(f.btnConnect, Qt::LeftButton);
+        QTest::mouseClick(f.btnDownload, Qt::LeftButton);
+        QTreeWidgetItem *m = f.TestTree->topLevelItem(0)->child(4);
+        f.TestTree->setCurrentItem(m);
+        QTest::mouseClick(f.btnOK, Qt::LeftButton);
         return f.result();
     });
     fetch->trigger();
@@ -415,7 +415,7 @@ void TestImportForm::mainWindowWiring()
         auto &w = static_cast<TFImport &>(Dialog);
         w.LoadHeartRateFile(TestData(QStringLiteral("hrm/s410-sample.hrm")));
         w.PlaceMainLoadLine(1260 / 86400.0);
-        QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+        QTest::mouseClick(w.btnOK, Qt::LeftButton);
         return w.result();
     });
     QTest::mouseClick(main.bnGetExtData, Qt::LeftButton);
@@ -426,7 +426,7 @@ void TestImportForm::mainWindowWiring()
     // "Slope control" on the CPET page and in the diagrams' popup shows the V-slope window.
     addGasValues(*main.ActTest());
     main.ShowTest();
-    main.Diagrams->Cpet().sBitBtn4->click(); // on the hidden CPET page
+    main.Diagrams->Cpet().btnSlopeControl->click(); // on the hidden CPET page
     QVERIFY(devices.Spiro()->isVisible());
     QCOMPARE(devices.Spiro()->Test(), main.ActTest());
     QVERIFY(devices.Spiro()->SpiroO2CO2->count() > 0);
@@ -479,23 +479,23 @@ void TestImportForm::analyserToThresholds()
     import.SetTest(&test);
     FDialogs->AnswerModal([&](QDialog &Dialog) {
         auto &w = static_cast<TFImport &>(Dialog);
-        QTest::mouseClick(w.Button2, Qt::LeftButton); // "Lactate Scout auslesen"
-        QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+        QTest::mouseClick(w.btnReadScout, Qt::LeftButton); // "Lactate Scout auslesen"
+        QTest::mouseClick(w.btnOK, Qt::LeftButton);
         return w.result();
     });
     FDialogs->AnswerModal([&](QDialog &Dialog) {
         auto &f = static_cast<TFLactateScoutForm &>(Dialog);
         f.SelectDevice(analyser.DevicePath());
         QSignalSpy info(&f.LactateScout(), &TLactateScout::OnProductInfoComplete);
-        QTest::mouseClick(f.Button2, Qt::LeftButton);
+        QTest::mouseClick(f.btnConnect, Qt::LeftButton);
         if (!info.wait(5000))
             return int(QDialog::Rejected);
         QSignalSpy done(&f.LactateScout(), &TLactateScout::OnDataComplete);
-        QTest::mouseClick(f.Button1, Qt::LeftButton);
+        QTest::mouseClick(f.btnDownload, Qt::LeftButton);
         if (!done.wait(10000))
             return int(QDialog::Rejected);
-        f.TreeView1->setCurrentItem(f.TreeView1->topLevelItem(0));
-        QTest::mouseClick(f.BitBtn2, Qt::LeftButton);
+        f.TestTree->setCurrentItem(f.TestTree->topLevelItem(0));
+        QTest::mouseClick(f.btnOK, Qt::LeftButton);
         return f.result();
     });
     QCOMPARE(import.ShowModal(), int(QDialog::Accepted));
@@ -574,12 +574,12 @@ void TestImportForm::windowsWithRealData()
     scout.show();
     scout.SelectDevice(analyser.DevicePath());
     QSignalSpy info(&scout.LactateScout(), &TLactateScout::OnProductInfoComplete);
-    QTest::mouseClick(scout.Button2, Qt::LeftButton);
+    QTest::mouseClick(scout.btnConnect, Qt::LeftButton);
     QVERIFY(info.wait(5000));
     QSignalSpy done(&scout.LactateScout(), &TLactateScout::OnDataComplete);
-    QTest::mouseClick(scout.Button1, Qt::LeftButton);
+    QTest::mouseClick(scout.btnDownload, Qt::LeftButton);
     QVERIFY(done.wait(10000));
-    scout.TreeView1->setCurrentItem(scout.TreeView1->topLevelItem(0)->child(5));
+    scout.TestTree->setCurrentItem(scout.TestTree->topLevelItem(0)->child(5));
     scout.LEDLabelTimer2->SetLit(true);
     const QImage scoutImage = shot(scout, QStringLiteral("scout") + tag);
     QVERIFY(countColor(scoutImage, QColor(0xFF, 0x82, 0x82), 30) > 50); // main-load points and bars
@@ -603,9 +603,9 @@ void TestImportForm::windowsWithRealData()
     TFViaSysReaderMain cpet;
     cpet.resize(1000, 640);
     QVERIFY(cpet.LoadFile(TestData(QStringLiteral("cpet/ergometer_de.txt"))));
-    cpet.PageControl1->setCurrentIndex(1);
+    cpet.Pages->setCurrentIndex(1);
     shot(cpet, QStringLiteral("cpet_values") + tag);
-    cpet.PageControl1->setCurrentIndex(3);
+    cpet.Pages->setCurrentIndex(3);
     cpet.ComboBox1->setCurrentIndex(3);
     cpet.ComboBox2->setCurrentIndex(5);
     const QImage cpetImage = shot(cpet, QStringLiteral("cpet_chart") + tag);
@@ -615,7 +615,7 @@ void TestImportForm::windowsWithRealData()
         TFViaSysReaderMain window;
         window.resize(1000, 640);
         QVERIFY2(window.LoadFile(TestData(QStringLiteral("carts/") + QLatin1String(cart))), cart);
-        window.PageControl1->setCurrentIndex(1);
+        window.Pages->setCurrentIndex(1);
         shot(window, QStringLiteral("cpet_") + QFileInfo(QLatin1String(cart)).baseName() + tag);
         QVERIFY2(window.ValueGrid->model()->rowCount() >= 5, cart);
     }

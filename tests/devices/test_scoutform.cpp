@@ -104,14 +104,14 @@ bool TestScoutForm::connectForm(TFLactateScoutForm &Form)
 {
     Form.SelectDevice(FAnalyser->DevicePath());
     QSignalSpy info(&Form.LactateScout(), &TLactateScout::OnProductInfoComplete);
-    QTest::mouseClick(Form.Button2, Qt::LeftButton);
-    return (info.count() == 1 || info.wait(5000)) && Form.Button1->isEnabled();
+    QTest::mouseClick(Form.btnConnect, Qt::LeftButton);
+    return (info.count() == 1 || info.wait(5000)) && Form.btnDownload->isEnabled();
 }
 
 bool TestScoutForm::download(TFLactateScoutForm &Form)
 {
     QSignalSpy done(&Form.LactateScout(), &TLactateScout::OnDataComplete);
-    QTest::mouseClick(Form.Button1, Qt::LeftButton);
+    QTest::mouseClick(Form.btnDownload, Qt::LeftButton);
     return done.count() == 1 || done.wait(10000);
 }
 
@@ -208,16 +208,16 @@ void TestScoutForm::lampGoesDarkByItself()
 void TestScoutForm::simulationGivesTenTests()
 {
     TFLactateScoutForm form;
-    form.ComboBox1->setCurrentIndex(0);
-    QCOMPARE(form.ComboBox1->currentText(), QStringLiteral("Simulation"));
-    QTest::mouseClick(form.Button2, Qt::LeftButton);
-    QVERIFY(form.Button1->isEnabled());
-    QCOMPARE(form.Label1->text(), QStringLiteral("Version: 1.23"));
-    QCOMPARE(form.Label2->text(), QStringLiteral("Num: 0000Simu"));
+    form.cbPort->setCurrentIndex(0);
+    QCOMPARE(form.cbPort->currentText(), QStringLiteral("Simulation"));
+    QTest::mouseClick(form.btnConnect, Qt::LeftButton);
+    QVERIFY(form.btnDownload->isEnabled());
+    QCOMPARE(form.lblVersion->text(), QStringLiteral("Version: 1.23"));
+    QCOMPARE(form.lblSerialNumber->text(), QStringLiteral("Num: 0000Simu"));
     QVERIFY(download(form));
-    QCOMPARE(form.TreeView1->topLevelItemCount(), 10);
+    QCOMPARE(form.TestTree->topLevelItemCount(), 10);
     for (int i = 0; i < 10; ++i)
-        QCOMPARE(form.TreeView1->topLevelItem(i)->childCount(), 10);
+        QCOMPARE(form.TestTree->topLevelItem(i)->childCount(), 10);
 }
 
 void TestScoutForm::connectDownloadAndPickATest()
@@ -227,12 +227,12 @@ void TestScoutForm::connectDownloadAndPickATest()
     FAnalyser->SetProductID("LS00000042");
     TFLactateScoutForm form;
     form.show();
-    QVERIFY(!form.BitBtn2->isEnabled()); // nothing selected
-    QVERIFY(!form.Button1->isEnabled());
+    QVERIFY(!form.btnOK->isEnabled()); // nothing selected
+    QVERIFY(!form.btnDownload->isEnabled());
     QVERIFY(connectForm(form));
-    QCOMPARE(form.Label1->text(), QStringLiteral("Version: 1.23"));
-    QCOMPARE(form.Label2->text(), QStringLiteral("Num: LS00000042"));
-    QCOMPARE(form.Button2->text(), QStringLiteral("Unterbrechen"));
+    QCOMPARE(form.lblVersion->text(), QStringLiteral("Version: 1.23"));
+    QCOMPARE(form.lblSerialNumber->text(), QStringLiteral("Num: LS00000042"));
+    QCOMPARE(form.btnConnect->text(), QStringLiteral("Unterbrechen"));
 
     // The progress window shows the transfer while it runs and goes when it ends.
     TFProgressform *progress = progressWindow(form);
@@ -247,13 +247,13 @@ void TestScoutForm::connectDownloadAndPickATest()
     QVERIFY(std::is_sorted(shown.begin(), shown.end()));
     QVERIFY(shown.last() >= 90);
     QVERIFY(!progress->isVisible());
-    QCOMPARE(form.Label3->text(), QStringLiteral("Free Mem: 95,6 %"));
+    QCOMPARE(form.lblFreeMemory->text(), QStringLiteral("Free Mem: 95,6 %"));
     QCOMPARE(FAnalyser->Commands(), (QList<QByteArray>{"gethmgid", "getmdata"}));
 
-    QCOMPARE(form.TreeView1->topLevelItemCount(), 3);
-    QCOMPARE(form.TreeView1->topLevelItem(0)->childCount(), 6);
-    selectNode(form.TreeView1, 0);
-    QVERIFY(form.BitBtn2->isEnabled());
+    QCOMPARE(form.TestTree->topLevelItemCount(), 3);
+    QCOMPARE(form.TestTree->topLevelItem(0)->childCount(), 6);
+    selectNode(form.TestTree, 0);
+    QVERIFY(form.btnOK->isEnabled());
     QCOMPARE(form.SelectedTest(), form.LactateScout().LactateScoutTest(0));
     QCOMPARE(form.StaticText2->text(), QStringLiteral("6"));
     QCOMPARE(form.Series1->count(), 6);
@@ -261,11 +261,11 @@ void TestScoutForm::connectDownloadAndPickATest()
     QCOMPARE(form.Series1->point(5).X, 6 * 180.0);
     QVERIFY(form.StaticText5->text().isEmpty());
 
-    selectNode(form.TreeView1, 2, 2);
+    selectNode(form.TestTree, 2, 2);
     QCOMPARE(form.SelectedTest(), form.LactateScout().LactateScoutTest(2));
     QCOMPARE(form.StaticText8->text(), QStringLiteral("Messwert zu hoch"));
     QCOMPARE(form.Series1->count(), 3); // the value in the error state is not drawn
-    selectNode(form.TreeView1, 1, 0);
+    selectNode(form.TestTree, 1, 0);
     QCOMPARE(form.StaticText4->text(), QStringLiteral("Einzelmessung"));
     QCOMPARE(form.StaticText5->text(), QStringLiteral("4,50 mmol/l"));
     QCOMPARE(form.SingleValue(), 4.5);
@@ -273,8 +273,8 @@ void TestScoutForm::connectDownloadAndPickATest()
     // Shown modally as the import window does: a test picked, OK.
     FDialogs->AnswerModal([&](QDialog &Dialog) {
         auto &f = static_cast<TFLactateScoutForm &>(Dialog);
-        selectNode(f.TreeView1, 0, 3);
-        QTest::mouseClick(f.BitBtn2, Qt::LeftButton);
+        selectNode(f.TestTree, 0, 3);
+        QTest::mouseClick(f.btnOK, Qt::LeftButton);
         return f.result();
     });
     form.SetValueMode(v_test);
@@ -282,10 +282,10 @@ void TestScoutForm::connectDownloadAndPickATest()
     QCOMPARE(form.SelectedTest(), form.LactateScout().LactateScoutTest(0));
 
     // Disconnecting closes the line.
-    QTest::mouseClick(form.Button2, Qt::LeftButton);
+    QTest::mouseClick(form.btnConnect, Qt::LeftButton);
     QVERIFY(!form.LactateScout().Active());
-    QCOMPARE(form.Button2->text(), QStringLiteral("Verbinden"));
-    QVERIFY(!form.Button1->isEnabled());
+    QCOMPARE(form.btnConnect->text(), QStringLiteral("Verbinden"));
+    QVERIFY(!form.btnDownload->isEnabled());
 }
 
 void TestScoutForm::singleValueNeedsAMeasurement()
@@ -294,15 +294,15 @@ void TestScoutForm::singleValueNeedsAMeasurement()
     QVERIFY(connectForm(form));
     QVERIFY(download(form));
     form.SetValueMode(v_singlevalue);
-    selectNode(form.TreeView1, 1, 0);
-    QVERIFY(form.BitBtn2->isEnabled());
+    selectNode(form.TestTree, 1, 0);
+    QVERIFY(form.btnOK->isEnabled());
     QCOMPARE(form.SingleValue(), 4.5);
     // A test node offers no single value: OK waits for a measurement.
-    selectNode(form.TreeView1, 0);
-    QVERIFY(!form.BitBtn2->isEnabled());
+    selectNode(form.TestTree, 0);
+    QVERIFY(!form.btnOK->isEnabled());
     QCOMPARE(form.SingleValue(), 0.0);
     form.SetValueMode(v_test);
-    QVERIFY(form.BitBtn2->isEnabled());
+    QVERIFY(form.btnOK->isEnabled());
 }
 
 void TestScoutForm::lampLightsWhenTheAnalyserAnnounces()
@@ -328,7 +328,7 @@ void TestScoutForm::lampLightsWhenTheAnalyserAnnounces()
     QVERIFY(done.wait(10000));
     QCOMPARE(FAnalyser->Commands().last(), QByteArray("getmdata"));
     QVERIFY(!form.LEDLabelTimer2->Lit());
-    QCOMPARE(form.TreeView1->topLevelItemCount(), 3);
+    QCOMPARE(form.TestTree->topLevelItemCount(), 3);
 }
 
 void TestScoutForm::unplugMidDownloadEndsInAMessage()
@@ -339,7 +339,7 @@ void TestScoutForm::unplugMidDownloadEndsInAMessage()
     TFLactateScoutForm form;
     form.show();
     QVERIFY(connectForm(form));
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QTest::mouseClick(form.btnDownload, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!FDialogs->Asked().isEmpty(), 10000);
     const TScriptedDialogs::TAsked message = FDialogs->Asked().first();
     QCOMPARE(message.Type, mtError);
@@ -347,10 +347,10 @@ void TestScoutForm::unplugMidDownloadEndsInAMessage()
              qPrintable(message.Text));
     QVERIFY(!progressWindow(form)->isVisible());
     QVERIFY(form.isEnabled());
-    QVERIFY(form.Button2->isEnabled());
-    QCOMPARE(form.Button2->text(), QStringLiteral("Verbinden"));
-    QVERIFY(!form.Button1->isEnabled());
-    QCOMPARE(form.TreeView1->topLevelItemCount(), 0);
+    QVERIFY(form.btnConnect->isEnabled());
+    QCOMPARE(form.btnConnect->text(), QStringLiteral("Verbinden"));
+    QVERIFY(!form.btnDownload->isEnabled());
+    QCOMPARE(form.TestTree->topLevelItemCount(), 0);
     QTest::qWait(100);
     QCOMPARE(FDialogs->Asked().size(), 1); // one message, not one per failed call
 }
@@ -370,11 +370,11 @@ void TestScoutForm::cancellingTheProgressStopsTheDownload()
                                       "click", Qt::QueuedConnection);
         }
     });
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QTest::mouseClick(form.btnDownload, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(cancelled && form.LactateScout().ReceiveState() == rs_none, 5000);
     QTRY_VERIFY(!progressWindow(form)->isVisible());
     QTest::qWait(300);
-    QCOMPARE(form.TreeView1->topLevelItemCount(), 0);
+    QCOMPARE(form.TestTree->topLevelItemCount(), 0);
     QVERIFY(FDialogs->Asked().isEmpty());
 }
 
@@ -384,28 +384,28 @@ void TestScoutForm::measurementsToggleAndTestsGetTitles()
     form.show();
     QVERIFY(connectForm(form));
     QVERIFY(download(form));
-    selectNode(form.TreeView1, 2, 2);
+    selectNode(form.TestTree, 2, 2);
     QCOMPARE(form.SelectedMeasurement()->Status, quint8(6));
     QCOMPARE(form.Series1->count(), 3);
-    emit form.TreeView1->itemDoubleClicked(form.TreeView1->currentItem(), 0);
+    emit form.TestTree->itemDoubleClicked(form.TestTree->currentItem(), 0);
     QCOMPARE(form.SelectedMeasurement()->Status, quint8(1));
     QCOMPARE(form.StaticText8->text(), QStringLiteral("Normal"));
     QCOMPARE(form.Series1->count(), 4);
-    QTest::mouseClick(form.BitBtn4, Qt::LeftButton); // "?"
+    QTest::mouseClick(form.btnStepHelp, Qt::LeftButton); // "?"
     QCOMPARE(form.SelectedMeasurement()->Status, quint8(0));
-    QCOMPARE(form.TreeView1->currentItem()->text(0), QStringLiteral("unbenutzt"));
+    QCOMPARE(form.TestTree->currentItem()->text(0), QStringLiteral("unbenutzt"));
     QCOMPARE(form.Series1->count(), 3);
 
-    selectNode(form.TreeView1, 0);
+    selectNode(form.TestTree, 0);
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    form.Edit1->setFocus();
+    form.edTestTitle->setFocus();
     QApplication::processEvents();
-    form.Edit1->setText(QStringLiteral("Laufband Lena"));
-    form.TreeView1->setFocus();
+    form.edTestTitle->setText(QStringLiteral("Laufband Lena"));
+    form.TestTree->setFocus();
     QApplication::processEvents();
     QCOMPARE(form.LactateScout().LactateScoutTest(0)->Title(), QStringLiteral("Laufband Lena"));
-    QVERIFY(form.TreeView1->topLevelItem(0)->text(0).startsWith(QStringLiteral("Laufband Lena ")));
+    QVERIFY(form.TestTree->topLevelItem(0)->text(0).startsWith(QStringLiteral("Laufband Lena ")));
 }
 
 void TestScoutForm::storeSavedAndLoaded()
@@ -421,8 +421,8 @@ void TestScoutForm::storeSavedAndLoaded()
     TFLactateScoutForm other;
     FDialogs->AnswerFile(FHome->File(QStringLiteral("messungen.tst")));
     other.LoadStore();
-    QCOMPARE(other.TreeView1->topLevelItemCount(), 3);
-    QVERIFY(other.TreeView1->topLevelItem(1)->text(0).startsWith(QStringLiteral("Einzeln ")));
+    QCOMPARE(other.TestTree->topLevelItemCount(), 3);
+    QVERIFY(other.TestTree->topLevelItem(1)->text(0).startsWith(QStringLiteral("Einzeln ")));
 
     // A file that is no store: the reason is shown, the tests held stay away from the tree.
     QFile empty(FHome->File(QStringLiteral("leer.tst")));
@@ -445,7 +445,7 @@ void TestScoutForm::settingsAndLogSurviveTheWindow()
     {
         TFLactateScoutForm form;
         QVERIFY(connectForm(form));
-        QTest::mouseClick(form.Button3, Qt::LeftButton);
+        QTest::mouseClick(form.btnLog, Qt::LeftButton);
         QCOMPARE(opened, ScoutLogFile());
     }
     const TScoutSettings settings = LoadScoutSettings();
@@ -459,13 +459,13 @@ void TestScoutForm::settingsAndLogSurviveTheWindow()
 
     // The next window opens on the same device.
     TFLactateScoutForm again;
-    QCOMPARE(again.ComboBox1->currentData(Qt::UserRole + 1).toString(), FAnalyser->DevicePath());
+    QCOMPARE(again.cbPort->currentData(Qt::UserRole + 1).toString(), FAnalyser->DevicePath());
     // "Portindex" 0 is the simulation.
     TScoutSettings simulation;
     simulation.Portindex = 0;
     QVERIFY(SaveScoutSettings(simulation));
     TFLactateScoutForm third;
-    QCOMPARE(third.ComboBox1->currentIndex(), 0);
+    QCOMPARE(third.cbPort->currentIndex(), 0);
 }
 
 QTEST_MAIN(TestScoutForm)

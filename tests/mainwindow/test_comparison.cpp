@@ -87,7 +87,7 @@ class TestComparison : public QObject
     void addTests(const QStringList &Files)
     {
         dialogs->AnswerFiles(Files);
-        view()->PopupMenu4->findChild<QAction *>(QStringLiteral("Hinzufgen1"))->trigger();
+        view()->GridPopup->findChild<QAction *>(QStringLiteral("Hinzufgen1"))->trigger();
     }
 
 private slots:
@@ -139,11 +139,11 @@ private slots:
 
         // The popup offers taking out only over a test row.
         grid()->setCurrentCell(0, 0);
-        emit view()->PopupMenu4->aboutToShow();
-        QAction *remove = view()->PopupMenu4->findChild<QAction *>(QStringLiteral("estlschen1"));
+        emit view()->GridPopup->aboutToShow();
+        QAction *remove = view()->GridPopup->findChild<QAction *>(QStringLiteral("estlschen1"));
         QVERIFY(!remove->isEnabled());
         grid()->setCurrentCell(2, 0);
-        emit view()->PopupMenu4->aboutToShow();
+        emit view()->GridPopup->aboutToShow();
         QVERIFY(remove->isEnabled());
 
         // An unchanged test leaves without a question; the June test has changes, so it is

@@ -50,7 +50,7 @@ QByteArray fileBytes(const QString &File)
 // Drops zone Zone onto the zone cell of calendar row Row as the mouse does.
 bool dropZone(TFTBEditor &Editor, int Row, int Zone)
 {
-    TCalendarGrid *grid = Editor.StringGrid1;
+    TCalendarGrid *grid = Editor.CalendarGrid;
     const QPoint at = grid->visualRect(grid->model()->index(Row, CalendarZoneColumn)).center();
     QMimeData data;
     data.setData(QString::fromLatin1(ZoneMimeType), QByteArray::number(Zone));
@@ -194,7 +194,7 @@ private slots:
         const int before = window->Session().Trainingsprofile().DayAt(0)->TB;
         dialogs->AnswerModal([](QDialog &Dialog) {
             auto &editor = static_cast<TFTBEditor &>(Dialog);
-            editor.StringGrid1->DropZone(1, 4);
+            editor.CalendarGrid->DropZone(1, 4);
             editor.btnCancel->click();
             return editor.result();
         });
@@ -358,7 +358,7 @@ private slots:
             auto &editor = static_cast<TFTBEditor &>(Dialog);
             editor.show();
             exposed = QTest::qWaitForWindowExposed(&editor);
-            editor.ListBox1->setCurrentRow(2);
+            editor.ZoneList->setCurrentRow(2);
             QTest::qWait(200);
             editor.grab().save(dir + QStringLiteral("/tbeditor_DEU.png"));
             return int(QDialog::Rejected);

@@ -62,13 +62,13 @@ class TestProfileWindow : public QObject
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     }
-    void choose(const QString &Name) { window->ComboBox2->setCurrentIndex(window->ComboBox2->findText(Name)); }
+    void choose(const QString &Name) { window->cbProfile->setCurrentIndex(window->cbProfile->findText(Name)); }
     void typeInto(QLineEdit *Field, const QString &Text)
     {
         Field->setFocus();
         Field->selectAll();
         QTest::keyClicks(Field, Text);
-        window->SpinEdit2->setFocus(); // leaves the field
+        window->seStepCount->setFocus(); // leaves the field
     }
 
 private slots:
@@ -88,22 +88,22 @@ private slots:
     void showsTheProfileAsASentenceWithPreview()
     {
         open();
-        QCOMPARE(window->ComboBox2->count(), 4);
-        QCOMPARE(window->ComboBox2->currentText(), QString("Fahrrad 100W + 20W 3min.pro"));
+        QCOMPARE(window->cbProfile->count(), 4);
+        QCOMPARE(window->cbProfile->currentText(), QString("Fahrrad 100W + 20W 3min.pro"));
         choose("Fahrrad 50W + 50W 3min.pro");
-        QCOMPARE(window->Edit1->text(), QString("50,0"));
-        QCOMPARE(window->Edit2->text(), QString("50,0"));
-        QCOMPARE(window->ComboBox1->currentText(), QString("Watt"));
-        QCOMPARE(window->Label5->text(), QString("Watt"));
-        QCOMPARE(window->SpinEdit1->value(), 3);
-        QCOMPARE(window->SpinEdit2->value(), 8);
-        QCOMPARE(window->Label10->text(), QString("400 Watt nach 24 min."));
-        QCOMPARE(window->sSpinEdit1->value(), 3);
+        QCOMPARE(window->edStartLoad->text(), QString("50,0"));
+        QCOMPARE(window->edIncrement->text(), QString("50,0"));
+        QCOMPARE(window->cbLoadUnit->currentText(), QString("Watt"));
+        QCOMPARE(window->lblIncrementUnit->text(), QString("Watt"));
+        QCOMPARE(window->seStepMinutes->value(), 3);
+        QCOMPARE(window->seStepCount->value(), 8);
+        QCOMPARE(window->lblEndLoad->text(), QString("400 Watt nach 24 min."));
+        QCOMPARE(window->seRecoveryCount->value(), 3);
         QCOMPARE(column(window->ErholGrid, 0), QStringList{"60"});
         QCOMPARE(window->ErholGrid->columnCount(), 3);
-        QCOMPARE(window->StringGrid1->rowCount(), 11);
-        QCOMPARE(window->StringGrid1->horizontalHeaderItem(1)->text(), QString("Watt"));
-        QCOMPARE(column(window->StringGrid1, 2).mid(7), (QStringList{"24:00", "25:00", "27:00", "29:00"}));
+        QCOMPARE(window->PreviewGrid->rowCount(), 11);
+        QCOMPARE(window->PreviewGrid->horizontalHeaderItem(1)->text(), QString("Watt"));
+        QCOMPARE(column(window->PreviewGrid, 2).mid(7), (QStringList{"24:00", "25:00", "27:00", "29:00"}));
         // The rest-measurement box is hidden unless asked for; its flag is still shown.
         QVERIFY(window->cbRest->isHidden());
         QVERIFY(window->cbRest->isChecked());
@@ -114,16 +114,16 @@ private slots:
         open();
         choose("Fahrrad 50W + 50W 3min.pro");
         const QByteArray before = readBytes(ProfilesFolder() + "Fahrrad 50W + 50W 3min.pro");
-        window->SpinEdit2->setValue(10);
-        QCOMPARE(window->Label10->text(), QString("500 Watt nach 30 min."));
-        QCOMPARE(window->StringGrid1->rowCount(), 13);
-        typeInto(window->Edit1, "75");
-        QCOMPARE(window->Label10->text(), QString("525 Watt nach 30 min."));
-        QCOMPARE(window->StringGrid1->item(0, 1)->text(), QString("75,0"));
-        window->ComboBox1->setCurrentIndex(window->ComboBox1->findText("km/h"));
-        QCOMPARE(window->Label5->text(), QString("km/h"));
+        window->seStepCount->setValue(10);
+        QCOMPARE(window->lblEndLoad->text(), QString("500 Watt nach 30 min."));
+        QCOMPARE(window->PreviewGrid->rowCount(), 13);
+        typeInto(window->edStartLoad, "75");
+        QCOMPARE(window->lblEndLoad->text(), QString("525 Watt nach 30 min."));
+        QCOMPARE(window->PreviewGrid->item(0, 1)->text(), QString("75,0"));
+        window->cbLoadUnit->setCurrentIndex(window->cbLoadUnit->findText("km/h"));
+        QCOMPARE(window->lblIncrementUnit->text(), QString("km/h"));
         // A fourth recovery measurement starts at 0 s; the user types its time.
-        window->sSpinEdit1->setValue(4);
+        window->seRecoveryCount->setValue(4);
         QCOMPARE(window->ErholGrid->columnCount(), 4);
         QCOMPARE(window->ErholGrid->item(0, 3)->text(), QString("0"));
         window->ErholGrid->item(0, 3)->setText("600");
@@ -133,9 +133,9 @@ private slots:
         window->reject();
         QCOMPARE(readBytes(ProfilesFolder() + "Fahrrad 50W + 50W 3min.pro"), before);
         // OK stores what is shown, including a value typed into a field that still has the focus.
-        window->Edit2->setFocus();
-        window->Edit2->selectAll();
-        QTest::keyClicks(window->Edit2, "25");
+        window->edIncrement->setFocus();
+        window->edIncrement->selectAll();
+        QTest::keyClicks(window->edIncrement, "25");
         window->accept();
         const TProfile p = stored("Fahrrad 50W + 50W 3min.pro");
         QCOMPARE(p.StepCount(), 10);
@@ -155,11 +155,11 @@ private slots:
         QVERIFY(odd.Save());
         open();
         choose("Halbe Minuten.pro");
-        QCOMPARE(window->SpinEdit1->value(), 2);
-        QCOMPARE(window->StringGrid1->item(0, 2)->text(), QString("02:30"));
-        window->SpinEdit2->setValue(5);
+        QCOMPARE(window->seStepMinutes->value(), 2);
+        QCOMPARE(window->PreviewGrid->item(0, 2)->text(), QString("02:30"));
+        window->seStepCount->setValue(5);
         QCOMPARE(window->Profile()->Steplength(), 150);
-        window->SpinEdit1->setValue(3);
+        window->seStepMinutes->setValue(3);
         QCOMPARE(window->Profile()->Steplength(), 180);
     }
 
@@ -168,7 +168,7 @@ private slots:
         open();
         choose("Fahrrad 25W + 25W 2min.pro");
         const QByteArray source = readBytes(ProfilesFolder() + "Fahrrad 25W + 25W 2min.pro");
-        window->SpinEdit2->setValue(6);
+        window->seStepCount->setValue(6);
         dialogs->AnswerText(true, "../Ausbruch");
         dialogs->AnswerMessage(mrOk);
         dialogs->AnswerText(true, "con");
@@ -187,29 +187,29 @@ private slots:
         QVERIFY(!QFileInfo::exists(home->File("Ausbruch.pro")));
         QVERIFY(!QFileInfo::exists(ProfilesFolder() + "con.pro"));
         // ".pro" in the middle is no extension: the template is stored so the list finds it.
-        QCOMPARE(window->ComboBox2->currentText(), QString("Test.protocol.pro"));
+        QCOMPARE(window->cbProfile->currentText(), QString("Test.protocol.pro"));
         QCOMPARE(stored("Test.protocol.pro").StepCount(), 6);
         // The template the values came from keeps its file and its values.
         QCOMPARE(readBytes(ProfilesFolder() + "Fahrrad 25W + 25W 2min.pro"), source);
         choose("Fahrrad 25W + 25W 2min.pro");
-        QCOMPARE(window->SpinEdit2->value(), 10);
+        QCOMPARE(window->seStepCount->value(), 10);
 
         // A cancelled or empty answer stores nothing.
         dialogs->Clear();
         dialogs->AnswerText(true, "  ");
         window->btnSaveTemplate->click();
         window->btnSaveTemplate->click(); // unanswered: cancelled
-        QCOMPARE(window->ComboBox2->count(), 5);
+        QCOMPARE(window->cbProfile->count(), 5);
     }
 
     void templateOverAnExistingNameOverwritesIt()
     {
         open();
         choose("Fahrrad 100W + 20W 3min.pro");
-        window->SpinEdit2->setValue(3);
+        window->seStepCount->setValue(3);
         dialogs->AnswerText(true, "Laufband 8kmh + 2kmh 3min");
         window->btnSaveTemplate->click();
-        QCOMPARE(window->ComboBox2->count(), 4);
+        QCOMPARE(window->cbProfile->count(), 4);
         const TProfile p = stored("Laufband 8kmh + 2kmh 3min.pro");
         QCOMPARE(p.StepCount(), 3);
         QCOMPARE(p.StartLoad(), 100.0);
@@ -232,7 +232,7 @@ private slots:
         QCOMPARE(asked[0].Type, mtWarning);
         QVERIFY(asked[0].Text.contains("Kaputt.pro"));
         QVERIFY(asked[0].Text.contains("Startload=\"hundert\""));
-        QCOMPARE(window->ComboBox2->count(), 4);
+        QCOMPARE(window->cbProfile->count(), 4);
     }
 
     void emptyFolderIsHarmless()
@@ -240,16 +240,16 @@ private slots:
         for (const QString &name : QDir(ProfilesFolder()).entryList({"*.pro"}, QDir::Files))
             QVERIFY(QFile::remove(ProfilesFolder() + name));
         open();
-        QCOMPARE(window->ComboBox2->count(), 0);
+        QCOMPARE(window->cbProfile->count(), 0);
         QVERIFY(!window->Profile());
-        window->SpinEdit2->setValue(5);
-        typeInto(window->Edit1, "80");
-        QCOMPARE(window->Label10->text(), QString("80 Watt nach 0 min."));
-        window->SpinEdit1->setValue(2);
+        window->seStepCount->setValue(5);
+        typeInto(window->edStartLoad, "80");
+        QCOMPARE(window->lblEndLoad->text(), QString("80 Watt nach 0 min."));
+        window->seStepMinutes->setValue(2);
         // What was typed can become the first template.
         dialogs->AnswerText(true, "Erstes");
         window->btnSaveTemplate->click();
-        QCOMPARE(window->ComboBox2->currentText(), QString("Erstes.pro"));
+        QCOMPARE(window->cbProfile->currentText(), QString("Erstes.pro"));
         const TProfile p = stored("Erstes.pro");
         QCOMPARE(p.StepCount(), 5);
         QCOMPARE(p.StartLoad(), 80.0);
@@ -275,8 +275,8 @@ private slots:
         QCOMPARE(opened, ProfilesFolder());
         QCOMPARE(dialogs->Asked().size(), 2);
         QCOMPARE(dialogs->Asked()[0].Buttons, TMsgDlgButtons(mbYesNo));
-        QCOMPARE(window->ComboBox2->count(), 5);
-        QCOMPARE(window->ComboBox2->currentText(), QString("Aaa neu.pro"));
+        QCOMPARE(window->cbProfile->count(), 5);
+        QCOMPARE(window->cbProfile->currentText(), QString("Aaa neu.pro"));
         TFProtokoll::OpenFolder = [](const QString &) {};
     }
 };
