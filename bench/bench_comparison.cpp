@@ -6,6 +6,7 @@
 #include "mainwindow/comparisonview.h"
 #include "mainwindow/fmain.h"
 #include "model/test.h"
+#include "testbuilders.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,24 +19,6 @@
 
 namespace {
 
-// Test Index of one athlete's season: 20 steps, loads rising by a few watts from test to test.
-void fillTest(TTest &Test, int Index)
-{
-    Test.Steps().Clear();
-    for (int i = 0; i < 20; ++i) {
-        P_Step s = Test.Steps().Add();
-        s->Last = i == 0 ? 0 : 60 + 20 * i + 3 * Index;
-        s->Zeit = 180.0 * i;
-        s->HF = 70 + 6 * i - 0.5 * Index;
-        s->Lactat = 0.9 + 0.02 * i * i * (1 - 0.01 * Index);
-    }
-    Test.SetHBEndIndex(18);
-    Test.SetLoadUnit(mgu_ActWatt);
-    Test.SetModel(tm_dickhuthBike);
-    Test.Header.Sportler = QStringLiteral("Benchmark, Bert");
-    Test.Header.Testdatum = 45300 + 30 * Index;
-}
-
 void BM_ComparisonRefresh(benchmark::State &State)
 {
     QTemporaryDir home;
@@ -46,9 +29,9 @@ void BM_ComparisonRefresh(benchmark::State &State)
     window.resize(1280, 800);
     window.show();
     QApplication::processEvents();
-    fillTest(*window.ActTest(), 0);
+    FillSeasonTest(*window.ActTest(), 0);
     for (int i = 1; i < 10; ++i)
-        fillTest(*window.Session().NewEmptyTest(), i);
+        FillSeasonTest(*window.Session().NewEmptyTest(), i);
     window.MainPages->setCurrentIndex(TComparisonView::PageIndex);
     TComparisonView &view = *window.Comparison;
     view.cbShowPoint->setChecked(true);

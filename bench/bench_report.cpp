@@ -13,6 +13,7 @@
 #include "report/templatereader.h"
 #include "report/ui/reportcharts.h"
 #include "report/ui/reportoutput.h"
+#include "testbuilders.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -20,52 +21,13 @@
 
 namespace {
 
-void fillTest(TTest &Test)
-{
-    Test.Steps().Clear();
-    for (int i = 0; i < 20; ++i) {
-        P_Step s = Test.Steps().Add();
-        s->Last = i == 0 ? 0 : 60 + 20 * i;
-        s->Zeit = 180.0 * i;
-        s->HF = 70 + 6 * i;
-        s->Lactat = 0.9 + 0.02 * i * i;
-        s->Borg = 6 + std::min(14, i * 14 / 19);
-    }
-    Test.SetHBEndIndex(18);
-    Test.SetLoadUnit(mgu_ActWatt);
-    Test.SetModel(tm_dickhuthBike);
-    Test.Header.Sportler = QStringLiteral("Benchmark, Bert");
-    Test.Header.Gewicht = 72;
-    Test.Header.Groesse = 178;
-    for (int i = 0; i < 10000; ++i) {
-        PSchwelle r = Test.AddRawValue();
-        r->Device = 30;
-        r->Zeit = i * 0.36;
-        r->HF = 70 + 0.011 * i + 3 * std::sin(i * 0.05);
-    }
-    TTrainingprofile &plan = Test.Trainingsprofile();
-    const double bounds[][2] = {{40, 60}, {60, 75}, {75, 90}, {90, 100}, {100, 110}};
-    const int colors[] = {0xFFC878, 0x6EC85A, 0x3CDCFA, 0x3296FF, 0x3C3CE6};
-    for (int z = 0; z < 5; ++z) {
-        PTB zone = plan.AddTB();
-        zone->Min = bounds[z][0];
-        zone->Max = bounds[z][1];
-        zone->Name = QStringLiteral("Z%1").arg(z + 1);
-        zone->Farbe = colors[z];
-    }
-    for (int d = 0; d < 28; ++d) {
-        PTE day = plan.AddTE();
-        day->TB = d % 5;
-        day->DauerSec = 3600;
-        day->Inhalt = QStringLiteral("Training");
-    }
-}
-
 void BM_SingleReportPdf(benchmark::State &State)
 {
     SetDecimalSeparator(QLatin1Char(','));
     TTest test;
-    fillTest(test);
+    FillSeasonTest(test);
+    AddHeartRateRecording(test, 10000);
+    AddFiveZonePlan(test);
     EvaluateTest(test);
     TReportTemplate tpl;
     QStringList problems;

@@ -7,6 +7,7 @@
 #include "mainwindow/fmain.h"
 #include "model/test.h"
 #include "model/trainingprofile.h"
+#include "testbuilders.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,43 +16,6 @@
 #include <cmath>
 
 namespace {
-
-void fillTest(TTest &Test)
-{
-    Test.Steps().Clear();
-    for (int i = 0; i < 20; ++i) {
-        P_Step s = Test.Steps().Add();
-        s->Last = i == 0 ? 0 : 60 + 20 * i;
-        s->Zeit = 180.0 * i;
-        s->HF = 70 + 6 * i;
-        s->Lactat = 0.9 + 0.02 * i * i;
-        s->Borg = 6 + std::min(14, i * 14 / 19);
-    }
-    Test.SetHBEndIndex(18);
-    Test.SetLoadUnit(mgu_ActWatt);
-    Test.SetModel(tm_dickhuthBike);
-    Test.Header.Sportler = QStringLiteral("Benchmark, Bert");
-    Test.Header.Gewicht = 72;
-    Test.Header.Groesse = 178;
-    for (int i = 0; i < 10000; ++i) {
-        PSchwelle r = Test.AddRawValue();
-        r->Device = 30;
-        r->Zeit = i * 0.36;
-        r->HF = 70 + 0.011 * i + 3 * std::sin(i * 0.05);
-    }
-    TTrainingprofile &plan = Test.Trainingsprofile();
-    const double bounds[][2] = {{40, 60}, {60, 75}, {75, 90}, {90, 100}, {100, 110}};
-    for (const auto &b : bounds) {
-        PTB zone = plan.AddTB();
-        zone->Min = b[0];
-        zone->Max = b[1];
-    }
-    for (int d = 0; d < 28; ++d) {
-        PTE day = plan.AddTE();
-        day->TB = d % 5;
-        day->DauerSec = 3600;
-    }
-}
 
 void BM_ShowTest(benchmark::State &State)
 {
@@ -64,7 +28,9 @@ void BM_ShowTest(benchmark::State &State)
     window.show();
     QApplication::processEvents();
     window.DiagramsRefresh = nullptr;
-    fillTest(*window.ActTest());
+    FillSeasonTest(*window.ActTest());
+    AddHeartRateRecording(*window.ActTest(), 10000);
+    AddFiveZonePlan(*window.ActTest());
     window.Session().UsePlanFromTest();
     window.ShowTest();
     for (auto _ : State)

@@ -5,6 +5,7 @@
 #include "frame/numbers.h"
 #include "model/test.h"
 #include "model/testfile.h"
+#include "testbuilders.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,27 +15,6 @@
 #include <unistd.h>
 
 namespace {
-
-void fillLargeTest(TTest &Test, const QString &Name)
-{
-    Test.Clear();
-    Test.SetLoadUnit(mgu_ActWatt);
-    Test.Header.Sportler = Name;
-    for (int i = 0; i < 20; ++i) {
-        P_Step s = Test.Steps().Add();
-        s->Zeit = 180.0 * i;
-        s->Last = i == 0 ? 0 : 50 + 25 * i;
-        s->HF = 70 + 5.5 * i;
-        s->Lactat = 0.8 + 0.02 * i * i;
-    }
-    Test.SetHBEndIndex(19);
-    for (int i = 0; i < 20000; ++i) {
-        PSchwelle r = Test.AddRawValue();
-        r->Device = 30;
-        r->Zeit = i + 1;
-        r->HF = 70 + std::fmod(i * 0.37, 110.0);
-    }
-}
 
 struct TFolder
 {
@@ -47,7 +27,7 @@ void BM_SaveLargeTest(benchmark::State &State)
     SetDecimalSeparator(QLatin1Char(','));
     TFolder folder;
     TTest test;
-    fillLargeTest(test, QStringLiteral("Athlet"));
+    FillLargeTest(test, 20, 20000, QStringLiteral("Athlet"));
     for (auto _ : State) {
         if (!test.Save(folder.File(0)))
             State.SkipWithError("save failed");
@@ -62,7 +42,7 @@ void BM_LoadLargeTest(benchmark::State &State)
     TFolder folder;
     {
         TTest test;
-        fillLargeTest(test, QStringLiteral("Athlet"));
+        FillLargeTest(test, 20, 20000, QStringLiteral("Athlet"));
         test.Save(folder.File(0));
     }
     for (auto _ : State) {
@@ -81,7 +61,7 @@ void BM_HeaderOnly1000LargeTests(benchmark::State &State)
     TFolder folder;
     {
         TTest test;
-        fillLargeTest(test, QStringLiteral("Athlet"));
+        FillLargeTest(test, 20, 20000, QStringLiteral("Athlet"));
         test.Save(folder.File(0));
         // 1,000 names of one file (12 MB each would fill 12 GB): the reads are those of a
         // folder whose files are in the page cache, as when a test list is opened again.

@@ -13,7 +13,7 @@
 #include "model/test.h"
 #include "model/testfile.h"
 #include "model/testlisting.h"
-#include "tests/model/test_testfile_fixtures.h"
+#include "testbuilders.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Tests built in memory for the test-file suites: a complete small test whose every stored
-// field differs from its default, and a large one as a long heart-rate recording makes it.
+// field differs from its default (the large one is in tests/support/testbuilders.h).
 #include "frame/progress.h"
 #include "model/test.h"
 #include "model/trainingprofile.h"
+#include "testbuilders.h"
 
 #include <QFile>
 #include <QStringList>
@@ -119,29 +120,6 @@ inline void FillCompleteTest(TTest &Test)
     plan.SetBorder(tbb_End);
     plan.SetComment(QStringLiteral("Aufbau"));
     plan.SetName(QStringLiteral("Radplan"));
-}
-
-// Steps of a cycling test and a heart-rate recording of Raw values, one a second.
-inline void FillLargeTest(TTest &Test, int Steps, int Raw, const QString &Name = QStringLiteral("Athlet"))
-{
-    Test.Clear();
-    Test.SetLoadUnit(mgu_ActWatt);
-    Test.Header.Sportler = Name;
-    for (int i = 0; i < Steps; ++i) {
-        P_Step s = Test.Steps().Add();
-        s->Zeit = 180.0 * i;
-        s->Last = i == 0 ? 0 : 50 + 25 * i;
-        s->HF = 70 + 5.5 * i;
-        s->Lactat = 0.8 + 0.02 * i * i;
-        s->Borg = 6 + i % 14;
-    }
-    Test.SetHBEndIndex(Steps - 1);
-    for (int i = 0; i < Raw; ++i) {
-        PSchwelle r = Test.AddRawValue();
-        r->Device = 30;
-        r->Zeit = i + 1;
-        r->HF = 70 + std::fmod(i * 0.37, 110.0);
-    }
 }
 
 inline QByteArray ReadBytes(const QString &Path)
