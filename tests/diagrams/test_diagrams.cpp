@@ -2,9 +2,12 @@
 // The single-test diagrams in the main window, driven by synthesised mouse events: threshold
 // lines and points are dragged as a tester does it, the test and the grids follow.
 #include "diagramfixture.h"
+#include "testhome.h"
 #include "tests/charts/mousedrag.h"
 
 #include "evaluation/testcurves.h"
+#include "evaluation/thresholds.h"
+#include "evaluation/zones.h"
 #include "frame/numbers.h"
 #include "frame/ui/scripteddialogs.h"
 #include "mainwindow/diagram_cpet.h"
@@ -113,6 +116,33 @@ private slots:
         QCOMPARE(test.Model(), tm_mader);
         QCOMPARE(test.IAS.Zeit, dragged);
         QCOMPARE(test.IANS.Zeit, test.AnaerobeSchwelle.Zeit);
+    }
+
+    // A tester's dragged IAS, and the zones that hang on it, are what the reopened test shows.
+    void draggedIASSurvivesSaveAndReopen()
+    {
+        const QPointF from = lineCentre(chart1(), "IAS", chart1()->lowerRect());
+        MouseDrag(chart1(), from, from + QPointF(-40, 0), 4);
+        TTest &test = w->Test();
+        QVERIFY(test.Manual_IAS);
+        QVERIFY(test.Modified());
+        const double dragged = test.IAS.Zeit;
+        QVERIFY(std::fabs(CalcIAS(test).Zeit - dragged) > 30); // the search would put it elsewhere
+        // The zones shown come from the working plan, which the save puts into the test.
+        const double zoneBound = CalcTB(test, w->Window->Session().Trainingsprofile().ZoneAt(0), true).Last;
+        QVERIFY(zoneBound > 0);
+
+        const QString file = w->Home->Path() + QStringLiteral("Data/dragged.itf");
+        w->Window->Session().SetActiveFileName(file);
+        QVERIFY(w->Window->Session().SaveActiveTest());
+
+        TFMain reopened;
+        reopened.OpenTestFiles({file});
+        TTest &again = *reopened.ActTest();
+        QCOMPARE(again.Filename(), file);
+        QVERIFY(again.Manual_IAS);
+        QCOMPARE(again.IAS.Zeit, dragged);
+        QCOMPARE(CalcTB(again, again.Trainingsprofile().ZoneAt(0), true).Last, zoneBound);
     }
 
     void draggingLactatePointChangesThatStep()
