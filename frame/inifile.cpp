@@ -396,7 +396,7 @@ QString TNewIniFile::ReadMultiLineString(const QString &Section, const QString &
     return lines.join(QLatin1Char('\n'));
 }
 
-void TNewIniFile::WriteFont(const QString &Section, const QString &Ident, const TFontSpec &Font)
+void TNewIniFile::WriteFont(const QString &Section, const QString &Ident, const TStoredFont &Font)
 {
     WriteString(Section, Ident + QLatin1String("_Name"), Font.Name);
     WriteInteger(Section, Ident + QLatin1String("_Size"), Font.Size);
@@ -409,9 +409,9 @@ void TNewIniFile::WriteFont(const QString &Section, const QString &Ident, const 
     WriteBool(Section, Ident + QLatin1String("_Style_StrikeOut"), Font.StrikeOut);
 }
 
-TFontSpec TNewIniFile::ReadFont(const QString &Section, const QString &Ident, const TFontSpec &Default) const
+TStoredFont TNewIniFile::ReadFont(const QString &Section, const QString &Ident, const TStoredFont &Default) const
 {
-    TFontSpec font = Default;
+    TStoredFont font = Default;
     font.Name = ReadString(Section, Ident + QLatin1String("_Name"), font.Name);
     if (ValueExists(Section, Ident + QLatin1String("_Size"))) {
         font.Size = ReadInteger(Section, Ident + QLatin1String("_Size"), font.Size);

@@ -6,7 +6,7 @@
 // starts a comment, a repeated section continues the first one, of repeated keys the first one
 // counts (the later ones are dropped), lines without "=" and keys before the first section are
 // ignored, and bad bytes never fail.
-#include "frame/fontspec.h"
+#include "frame/storedfont.h"
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -65,10 +65,10 @@ public:
     void WriteMultiLineString(const QString &Section, const QString &Ident, const QString &Value);
     QString ReadMultiLineString(const QString &Section, const QString &Ident, const QString &Default) const;
 
-    void WriteFont(const QString &Section, const QString &Ident, const TFontSpec &Font);
+    void WriteFont(const QString &Section, const QString &Ident, const TStoredFont &Font);
     // Starts from Default; every missing key keeps the Default's property. A stored height wins
     // over a stored size.
-    TFontSpec ReadFont(const QString &Section, const QString &Ident, const TFontSpec &Default) const;
+    TStoredFont ReadFont(const QString &Section, const QString &Ident, const TStoredFont &Default) const;
 
     // Locale-independent numbers: "." decimal, "," thousands while formatting.
     // Format: 0 general (shortest when Precision is 0 too), 1 exponent, 2 fixed, 3 number.

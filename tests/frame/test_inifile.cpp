@@ -388,7 +388,7 @@ private slots:
 
     void fontsRoundTripAndFallBack()
     {
-        TFontSpec font;
+        TStoredFont font;
         font.Name = "DejaVu Sans";
         font.Size = 12;
         font.Height = -16;
@@ -397,13 +397,13 @@ private slots:
         font.StrikeOut = true;
         TNewIniFile ini;
         ini.WriteFont("Fonts", "Grid", font);
-        QCOMPARE(ini.ReadFont("Fonts", "Grid", TFontSpec()), font);
+        QCOMPARE(ini.ReadFont("Fonts", "Grid", TStoredFont()), font);
 
-        TFontSpec fallback;
+        TStoredFont fallback;
         fallback.Name = "Arial";
         fallback.Italic = true;
         ini.WriteInteger("Fonts", "Title_Size", 14);
-        const TFontSpec partial = ini.ReadFont("Fonts", "Title", fallback);
+        const TStoredFont partial = ini.ReadFont("Fonts", "Title", fallback);
         QCOMPARE(partial.Name, QString("Arial"));
         QCOMPARE(partial.Size, 14);
         QVERIFY(partial.Italic);

@@ -3,7 +3,7 @@
 // A font as the settings files store it; the GUI converts it to and from QFont.
 #include <QString>
 
-struct TFontSpec
+struct TStoredFont
 {
     QString Name = QStringLiteral("Arial");
     int Size = 8;   // points
@@ -14,7 +14,7 @@ struct TFontSpec
     bool Italic = false;
     bool Underline = false;
     bool StrikeOut = false;
-    bool operator==(const TFontSpec &o) const
+    bool operator==(const TStoredFont &o) const
     {
         return Name == o.Name && Size == o.Size && Height == o.Height && Color == o.Color && Pitch == o.Pitch &&
                Bold == o.Bold && Italic == o.Italic && Underline == o.Underline && StrikeOut == o.StrikeOut;
