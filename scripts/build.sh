@@ -5,12 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
 JOBS=${JOBS:-$(nproc)}
-LAUNCHER=()
-if command -v ccache >/dev/null; then
-  # Paths relative to the checkout, so several checkouts share one cache.
-  export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
-  LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-fi
+source scripts/ccache.sh
 # TERVALO_WERROR=ON in the environment turns warnings into errors (the test command sets it).
 OPTIONS=()
 [ -n "${TERVALO_WERROR:-}" ] && OPTIONS=(-DTERVALO_WERROR="$TERVALO_WERROR")
