@@ -79,7 +79,7 @@ int main(int argc, char *argv[])
     TDeviceWindows devices(window);
     QObject::connect(&language, &TAppLanguage::OnLanguageChanged, &window, &TFMain::LanguageSwitched);
     window.SetCommandLine(args);
-    window.MenuAtStart = screenshot.isEmpty();
+    window.SetMenuAtStart(screenshot.isEmpty());
     if (!screenshot.isEmpty())
         window.resize(1280, 800);
     window.show();

@@ -32,8 +32,8 @@ void BM_ComparisonRefresh(benchmark::State &State)
     FillSeasonTest(*window.ActTest(), 0);
     for (int i = 1; i < 10; ++i)
         FillSeasonTest(*window.Session().NewEmptyTest(), i);
-    window.MainPages->setCurrentIndex(TComparisonView::PageIndex);
-    TComparisonView &view = *window.Comparison;
+    window.MainPages()->setCurrentIndex(TComparisonView::PageIndex);
+    TComparisonView &view = *window.Comparison();
     view.cbShowPoint->setChecked(true);
     view.sCheckBox4->setChecked(true);
     view.sQuerSchwellenBox->setCurrentIndex(2);

@@ -76,7 +76,7 @@ void BM_LiveIANSDrag(benchmark::State &State)
         MakePlan(window.Session().Trainingsprofile());
         window.ShowTest();
         QApplication::processEvents();
-        TChartView *chart = window.Diagrams->Chart1();
+        TChartView *chart = window.Diagrams()->Chart1();
         chart->replot();
         TChartLine *ians = chart->line(QStringLiteral("IANS"));
         QCPAxis *time = ians->keyAxis();

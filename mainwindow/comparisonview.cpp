@@ -47,10 +47,11 @@ QString seriesId(const char *Kind, int Row)
 
 } // namespace
 
-TComparisonView::TComparisonView(TFMain &Main) : QObject(&Main), FMain(Main)
+TComparisonView::TComparisonView(TFMain &Main, QWidget *ChartSheet, TTableGrid *Grid)
+    : QObject(&Main), FMain(Main), FGrid(Grid)
 {
     // The chart takes the place the window keeps for it, framed in orange.
-    QWidget *sheet = Main.QuerChart1;
+    QWidget *sheet = ChartSheet;
     sheet->setObjectName(QStringLiteral("QuerChartSheet"));
     sheet->setAttribute(Qt::WA_StyledBackground);
     sheet->setStyleSheet(QStringLiteral("QWidget#QuerChartSheet { background: white; border: 3px solid #ff8000; }"));
@@ -99,11 +100,9 @@ TComparisonView::TComparisonView(TFMain &Main) : QObject(&Main), FMain(Main)
     ColorAxis(heartRate, Qt::red);
     lactate->setNumberFormat(QStringLiteral("g"));
     lactate->setNumberPrecision(3);
-    if (Main.Diagrams)
-        Main.Diagrams->LendPopup(FChart);
+    if (Main.Diagrams())
+        Main.Diagrams()->LendPopup(FChart);
 
-    FGrid = qobject_cast<TTableGrid *>(Main.QuerGrid);
-    Q_ASSERT(FGrid);
     FGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     FGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     FGrid->setFocusPolicy(Qt::ClickFocus);
@@ -116,8 +115,8 @@ TComparisonView::TComparisonView(TFMain &Main) : QObject(&Main), FMain(Main)
     buildPopup();
     InitLangComponents();
 
-    Main.MainPages->setTabVisible(PageIndex, true);
-    connect(Main.MainPages, &QTabWidget::currentChanged, this, [this](int Index) {
+    Main.MainPages()->setTabVisible(PageIndex, true);
+    connect(Main.MainPages(), &QTabWidget::currentChanged, this, [this](int Index) {
         if (Index == PageIndex)
             Refresh();
     });
@@ -251,7 +250,7 @@ void TComparisonView::Refresh()
 
 void TComparisonView::RefreshIfShowing()
 {
-    if (FMain.MainPages->currentIndex() == PageIndex && FMain.MainPages->isVisible())
+    if (FMain.MainPages()->currentIndex() == PageIndex && FMain.MainPages()->isVisible())
         Refresh();
 }
 

@@ -26,8 +26,9 @@ class TComparisonView : public QObject
 {
     Q_OBJECT
 public:
-    // Builds the chart and the option panel into the page of Main and plugs into its refresh.
-    explicit TComparisonView(TFMain &Main);
+    // Builds the chart into ChartSheet and the option panel beside it on the page of Main, fills
+    // Grid and plugs into the window's refresh.
+    TComparisonView(TFMain &Main, QWidget *ChartSheet, TTableGrid *Grid);
 
     // The page index of "Testvergleiche" in the main window's page control.
     static constexpr int PageIndex = 2;

@@ -30,16 +30,16 @@ TDeviceWindows::TDeviceWindows(TFMain &Main) : QObject(&Main), FMain(Main)
     FScout = new TFLactateScoutForm(&Main);
     FImport->SetScoutForm(FScout);
 
-    Main.bnGetExtData->show();
-    connect(Main.bnGetExtData, &QPushButton::clicked, this, &TDeviceWindows::OpenImport);
-    connect(Main.btnApplyRawData, &QPushButton::clicked, this, &TDeviceWindows::ApplyRawData);
-    if (QAction *fetch = Main.MainGrid->Popup()->findChild<QAction *>(QStringLiteral("Lactatwertholen1"))) {
+    Main.ImportButton()->show();
+    connect(Main.ImportButton(), &QPushButton::clicked, this, &TDeviceWindows::OpenImport);
+    connect(Main.ApplyRawDataButton(), &QPushButton::clicked, this, &TDeviceWindows::ApplyRawData);
+    if (QAction *fetch = Main.MainGrid()->Popup()->findChild<QAction *>(QStringLiteral("Lactatwertholen1"))) {
         fetch->setVisible(true);
         connect(fetch, &QAction::triggered, this, &TDeviceWindows::FetchLactateValue);
     }
 
-    if (Main.Diagrams) {
-        TDiagrams &diagrams = *Main.Diagrams;
+    if (Main.Diagrams()) {
+        TDiagrams &diagrams = *Main.Diagrams();
         diagrams.Cpet().ShowSlopeControl = [this] { ShowSlopeControl(); };
         diagrams.SetSlopeControlCombos(FSpiro->SpiroTopMiniBox, FSpiro->SpiroRightMiniBox);
         // The CPET page stays hidden: the diagrams' popup offers the window for tests with
@@ -83,7 +83,7 @@ void TDeviceWindows::OpenImport()
     if (!test)
         return;
     // Edits still in the grid belong to the test the window copies.
-    FMain.MainGrid->WriteBack();
+    FMain.MainGrid()->WriteBack();
     FImport->SetTest(test);
     FImport->Import().Units = TCpetImportUnits{FMain.Options().ImportPerfUnit, FMain.Options().ImportSpeedUnit};
     if (FImport->ShowModal() == QDialog::Accepted)
@@ -94,12 +94,12 @@ void TDeviceWindows::FetchLactateValue()
 {
     if (!FMain.ActTest())
         return;
-    const int row = FMain.MainGrid->CurrentGridRow();
+    const int row = FMain.MainGrid()->CurrentGridRow();
     FScout->SetValueMode(v_singlevalue);
     if (FScout->ShowModal() != QDialog::Accepted || row < 1)
         return;
-    FMain.MainGrid->SetCell(LactateColumn, row, FloatToStr(FScout->SingleValue()));
-    FMain.MainGrid->WriteBack();
+    FMain.MainGrid()->SetCell(LactateColumn, row, FloatToStr(FScout->SingleValue()));
+    FMain.MainGrid()->WriteBack();
     FMain.ShowTest();
 }
 
@@ -114,7 +114,7 @@ void TDeviceWindows::ShowSlopeControl()
 void TDeviceWindows::ApplyRawData()
 {
     if (TTest *test = FMain.ActTest()) {
-        FMain.MainGrid->WriteBack();
+        FMain.MainGrid()->WriteBack();
         test->AssignRawDatatoSteps();
         FMain.ShowTest();
     }

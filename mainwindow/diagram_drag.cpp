@@ -71,21 +71,17 @@ void TDiagrams::liveThresholdMoved(TThresholdKind Kind, double Value)
     if (!test)
         return;
     MoveThreshold(*test, Kind, Seconds(Value));
-    FMain.TBGridActChangeCol = ThresholdResultColumn(Kind);
+    FMain.SetFramedResultColumn(ThresholdResultColumn(Kind));
     FMain.FillResultAndZoneGrids();
-    FLoad->SetThresholdLines(test, !FMain.ThreshOFF);
+    FLoad->SetThresholdLines(test, FMain.VentThresholdsShown());
     redecorate();
     Chart1()->replot(QCustomPlot::rpQueuedReplot);
 }
 
 void TDiagrams::finishLineDrag()
 {
-    FMain.TBGridActChangeCol = -1;
-    {
-        // The model box shows the model the drag left (a hand-placed IANS has none).
-        const QSignalBlocker block(FMain.cbModel);
-        FMain.cbModel->setCurrentIndex(FMain.ActTest()->Model());
-    }
+    FMain.SetFramedResultColumn(-1);
+    // The refresh also shows the model the drag left in the model box (a hand-placed IANS has none).
     FMain.ShowTest();
 }
 
@@ -103,7 +99,7 @@ void TDiagrams::pointMoved(TPointSeries *Series, int Index)
         return; // a heart rate is taken when it is let go
     MoveStepLactate(*test, Series->point(Index).Tag, Series->point(Index).Y);
     SetCurveData(Chart1()->graph(QStringLiteral("SeriesLactatSpline")), test->Curves().Lactate);
-    FMain.MainGrid->Fill();
+    FMain.MainGrid()->Fill();
 }
 
 void TDiagrams::pointReleased(TPointSeries *Series, int Index)
@@ -133,8 +129,8 @@ void TDiagrams::crossLinePointsMoved()
     };
     SetCrossLines(*test, toLine(low), toLine(high));
     FLactate->SetThresholdLines(test);
-    FLoad->SetThresholdLines(test, !FMain.ThreshOFF);
+    FLoad->SetThresholdLines(test, FMain.VentThresholdsShown());
     FMain.FillResultAndZoneGrids();
-    FMain.TPGrid->Fill(test, FMain.Session().Trainingsprofile());
+    FMain.FillCalendarGrid();
     redecorate();
 }

@@ -48,13 +48,13 @@ TChartView *chartOnPage(QWidget *Page, const char *PageName)
 }
 } // namespace
 
-TDiagrams::TDiagrams(TFMain &Main) : QObject(&Main), FMain(Main)
+TDiagrams::TDiagrams(TFMain &Main, const TDiagramPages &Pages) : QObject(&Main), FMain(Main), FTabs(Pages.Tabs)
 {
-    FLactate = std::make_unique<TLactateDiagram>(chartOnPage(Main.Chart1, "ChartSheet1"));
-    Main.Chart2->setObjectName(QStringLiteral("ChartSheet2"));
-    FLoad = std::make_unique<TLoadDiagram>(chartOnPage(Main.Chart3, "ChartSheet3"));
-    FAssessment = std::make_unique<TAssessmentDiagram>(chartOnPage(Main.Chart4, "ChartSheet4"));
-    FCpet = new TCpetControls(Main.Chart2, Main.Chart3, *FLoad);
+    FLactate = std::make_unique<TLactateDiagram>(chartOnPage(Pages.Lactate, "ChartSheet1"));
+    Pages.Cpet->setObjectName(QStringLiteral("ChartSheet2"));
+    FLoad = std::make_unique<TLoadDiagram>(chartOnPage(Pages.Load, "ChartSheet3"));
+    FAssessment = std::make_unique<TAssessmentDiagram>(chartOnPage(Pages.Assessment, "ChartSheet4"));
+    FCpet = new TCpetControls(Pages.Cpet, Pages.Load, *FLoad);
 
     FPopupMenu3 = new QMenu(&Main);
     FPopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
@@ -76,13 +76,7 @@ TDiagrams::TDiagrams(TFMain &Main) : QObject(&Main), FMain(Main)
     FBigChart = new TFBigChart(&Main);
     FTBController = new TFTBController(&Main);
     FTBController->OnChange = [this](QObject *) { zonesEdited(); };
-    connect(Main.TBGrid, &TZoneGrid::zoneClicked, this, &TDiagrams::zoneClicked);
-
-    // The hidden "vent. Schwellen" box shows the ventilatory lines of the load diagram.
-    connect(Main.cbShowthresh, &QCheckBox::toggled, this, [this](bool Checked) {
-        FMain.ThreshOFF = !Checked;
-        FMain.ShowTest();
-    });
+    connect(Pages.Zones, &TZoneGrid::zoneClicked, this, &TDiagrams::zoneClicked);
 
     wireDrags();
     Main.DiagramsRefresh = [this] { Refresh(); };
@@ -116,7 +110,7 @@ void TDiagrams::Refresh()
     FCpet->SetAxisTitles(test);
     FCpet->HeaderSpiroGrid(test);
     FLactate->SetThresholdLines(test);
-    FLoad->SetThresholdLines(test, !FMain.ThreshOFF);
+    FLoad->SetThresholdLines(test, FMain.VentThresholdsShown());
     const bool hasLactate = test && test->HasMeasType(mgu_Lactate);
     Chart2()->line(QStringLiteral("IANSSpiro"))->setActive(hasLactate);
     Chart2()->line(QStringLiteral("IASSpiro"))->setActive(hasLactate);
@@ -141,7 +135,7 @@ void TDiagrams::redecorate()
     TTest *test = FMain.ActTest();
     TTrainingprofile *plan = &FMain.Session().Trainingsprofile();
     FLactate->Decorate(test, plan);
-    FLoad->Decorate(test, plan, !FMain.ThreshOFF);
+    FLoad->Decorate(test, plan, FMain.VentThresholdsShown());
 }
 
 void TDiagrams::HeaderDiagrams(quint32)
@@ -185,7 +179,7 @@ void TDiagrams::SetSlopeControlCombos(QComboBox *Top, QComboBox *Right)
 void TDiagrams::LoadAndSaveComps(bool Load)
 {
     TNewIniFile ini(CompSettingsFileName());
-    TCompSettings &settings = FMain.CompSettings;
+    TCompSettings &settings = FMain.CompSettings();
     const bool slopeWindow = FSlopeTop && FSlopeRight;
     if (Load) {
         settings = ReadCompSettings(ini);
@@ -211,8 +205,8 @@ void TDiagrams::LoadAndSaveComps(bool Load)
 QString TDiagrams::pageCaption(TChartView *Chart) const
 {
     QWidget *page = Chart ? Chart->parentWidget() : nullptr;
-    const int index = page ? FMain.FTBControl->indexOf(page) : -1;
-    return index >= 0 ? FMain.FTBControl->tabText(index) : QString();
+    const int index = page ? FTabs->indexOf(page) : -1;
+    return index >= 0 ? FTabs->tabText(index) : QString();
 }
 
 void TDiagrams::PrintChart(TChartView *Chart)
@@ -268,7 +262,7 @@ void TDiagrams::zoneClicked(int ZoneIndex)
 void TDiagrams::zonesEdited()
 {
     FMain.FillResultAndZoneGrids();
-    FMain.TPGrid->Fill(FMain.ActTest(), FMain.Session().Trainingsprofile());
+    FMain.FillCalendarGrid();
     redecorate();
     for (TChartView *chart : {Chart1(), Chart2(), Chart3()})
         chart->replot(QCustomPlot::rpQueuedReplot);

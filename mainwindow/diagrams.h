@@ -13,6 +13,7 @@
 #include <functional>
 
 class QComboBox;
+class QTabWidget;
 class QMenu;
 class QPrinter;
 class TCpetControls;
@@ -20,14 +21,27 @@ class TFBigChart;
 class TFMain;
 class TFTBController;
 class TTest;
+class TZoneGrid;
 struct TSchwelle;
+
+// The places of the main window the diagrams fill: the tabs with their four pages, and the zone
+// grid whose clicks open the zone quick settings.
+struct TDiagramPages
+{
+    QTabWidget *Tabs = nullptr;
+    QWidget *Lactate = nullptr;
+    QWidget *Cpet = nullptr;
+    QWidget *Load = nullptr;
+    QWidget *Assessment = nullptr;
+    TZoneGrid *Zones = nullptr;
+};
 
 class TDiagrams : public QObject
 {
     Q_OBJECT
 public:
-    // Builds the charts into the pages Chart1 ... Chart4 of Main and plugs into its refresh.
-    explicit TDiagrams(TFMain &Main);
+    // Builds the charts into the pages of Main and plugs into its refresh.
+    TDiagrams(TFMain &Main, const TDiagramPages &Pages);
     ~TDiagrams() override;
 
     TChartView *Chart1() const { return FLactate->Chart(); }
@@ -74,6 +88,7 @@ private:
     QString pageCaption(TChartView *Chart) const;
 
     TFMain &FMain;
+    QTabWidget *FTabs;
     std::unique_ptr<TLactateDiagram> FLactate;
     std::unique_ptr<TLoadDiagram> FLoad;
     std::unique_ptr<TAssessmentDiagram> FAssessment;

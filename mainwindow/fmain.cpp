@@ -84,8 +84,8 @@ void printReport(TFMain &Main)
 // The print preview of the lactate diagram (menu action 9).
 void printChartPreview(TFMain &Main)
 {
-    if (Main.Diagrams)
-        PreviewChartPrint(Main.Diagrams->Chart1(),
+    if (Main.Diagrams())
+        PreviewChartPrint(Main.Diagrams()->Chart1(),
                           QStringLiteral("Tervalo ") +
                               Translate(QStringLiteral("Grafikausdruck"), QStringLiteral("General_Grafikausdruck")),
                           &Main);
@@ -116,25 +116,25 @@ TFMain::TFMain(QWidget *Parent) : QMainWindow(Parent)
     }
 
     createWidgets();
-    Diagrams = new TDiagrams(*this);
-    Comparison = new TComparisonView(*this);
-    Comparison->SetPrintComparison([this] { printComparison(*this); });
-    MainPages->setCurrentIndex(0);
-    FTBControl->setCurrentIndex(0);
+    FDiagrams =
+        new TDiagrams(*this, TDiagramPages{FDiagramTabs, FLactatePage, FCpetPage, FLoadPage, FAssessmentPage, FTBGrid});
+    FComparison = new TComparisonView(*this, FComparisonSheet, FComparisonGrid);
+    FComparison->SetPrintComparison([this] { printComparison(*this); });
+    FMainPages->setCurrentIndex(0);
+    FDiagramTabs->setCurrentIndex(0);
     FOptions = std::make_unique<TOptions>();
     FOptions->Load();
 
     // Windows of later parts: their buttons stay hidden until they plug in.
-    cbShowthresh->hide();
-    btnApplyRawData->hide();
-    btnRecalculate->hide();
-    bnGetExtData->hide();
+    FVentThresholdsBox->hide();
+    FApplyRawDataButton->hide();
+    FRecalculateButton->hide();
+    FImportButton->hide();
 
     SetDecimalSeparator(QLatin1Char(','));
     connectSignals();
     LangChanged();
     InitTBList();
-    TBGridActChangeCol = -1;
     ShowTest();
     NewEmptyTest();
     QlxFormCreated(this);
@@ -145,8 +145,8 @@ TFMain::~TFMain()
 {
     // The widgets are torn down after the tests: nothing they announce on the way (a field or
     // the grid losing the focus) may reach the tests any more.
-    if (MainGrid)
-        MainGrid->SetTest(nullptr);
+    if (FMainGrid)
+        FMainGrid->SetTest(nullptr);
     for (QObject *child : findChildren<QObject *>())
         child->blockSignals(true);
 }
@@ -158,10 +158,10 @@ TOptions &TFMain::Options()
 
 void TFMain::connectSignals()
 {
-    connect(cbTestSelect, &QComboBox::currentIndexChanged, this, &TFMain::switchTest);
-    connect(cbTestSelect, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &Pos) { TestBoxPopup->popup(cbTestSelect->mapToGlobal(Pos)); });
-    const QList<QAction *> testActions = TestBoxPopup->actions();
+    connect(FTestBox, &QComboBox::currentIndexChanged, this, &TFMain::switchTest);
+    connect(FTestBox, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &Pos) { FTestBoxPopup->popup(FTestBox->mapToGlobal(Pos)); });
+    const QList<QAction *> testActions = FTestBoxPopup->actions();
     connect(testActions.at(0), &QAction::triggered, this, &TFMain::NewTestForPerson);
     connect(testActions.at(1), &QAction::triggered, this, &TFMain::OpenTests);
     connect(testActions.at(2), &QAction::triggered, this, &TFMain::CloseTest);
@@ -191,28 +191,31 @@ void TFMain::connectSignals()
         connect(a, &QAction::triggered, this, [this, index] { RunMenuAction(index); });
     }
     MenuWindow = [this] { return ShowMenu(); };
-    connect(btnMenu, &QPushButton::clicked, this, [this] {
+    connect(FMenuButton, &QPushButton::clicked, this, [this] {
         if (MenuWindow)
             RunMenuAction(MenuWindow());
     });
-    connect(btnProfile, &QPushButton::clicked, this, &TFMain::ProfileAction);
+    connect(FProfileButton, &QPushButton::clicked, this, &TFMain::ProfileAction);
 
-    connect(PersonPages, &TPersonPages::fieldLeft, this, &TFMain::personFieldsLeft);
-    connect(PersonPages, &TPersonPages::sportLeft, this, &TFMain::sportLeft);
-    connect(PersonPages, &TPersonPages::unitsChanged, this, &TFMain::unitsChanged);
-    connect(MainGrid, &TStepGrid::keyTyped, this, [this] { MainGridEditing = true; });
-    connect(MainGrid, &TStepGrid::testChanged, this, &TFMain::ShowTest);
-    connect(cbModel, &QComboBox::currentIndexChanged, this, &TFMain::modelComboChanged);
-    connect(btnRecalculate, &QPushButton::clicked, this, [this] { modelComboChanged(cbModel->currentIndex()); });
-    connect(cbLoadUnit, &QComboBox::currentIndexChanged, this, &TFMain::loadUnitComboChanged);
-    connect(CBTBBox, &QComboBox::currentIndexChanged, this, &TFMain::planComboChanged);
-    connect(btnSave, &QPushButton::clicked, this, &TFMain::SaveTest);
-    connect(btnEditPlan, &QPushButton::clicked, this, &TFMain::EditPlan);
-    connect(btnEditCalendar, &QPushButton::clicked, this, &TFMain::EditPlan);
-    connect(btnHelp, &QPushButton::clicked, this, &TFMain::Help);
-    connect(btnPrint, &QPushButton::clicked, this, [this] { printReport(*this); });
-    connect(btnPrintPlan, &QPushButton::clicked, this, [this] { printReport(*this); });
-    connect(MenuTimer, &QTimer::timeout, this, [this] {
+    connect(FPersonPages, &TPersonPages::fieldLeft, this, &TFMain::personFieldsLeft);
+    connect(FPersonPages, &TPersonPages::sportLeft, this, &TFMain::sportLeft);
+    connect(FPersonPages, &TPersonPages::unitsChanged, this, &TFMain::unitsChanged);
+    connect(FMainGrid, &TStepGrid::testChanged, this, &TFMain::ShowTest);
+    connect(FVentThresholdsBox, &QCheckBox::toggled, this, [this](bool Checked) {
+        FVentThresholdsShown = Checked;
+        ShowTest();
+    });
+    connect(FModelBox, &QComboBox::currentIndexChanged, this, &TFMain::modelComboChanged);
+    connect(FRecalculateButton, &QPushButton::clicked, this, [this] { modelComboChanged(FModelBox->currentIndex()); });
+    connect(FLoadUnitBox, &QComboBox::currentIndexChanged, this, &TFMain::loadUnitComboChanged);
+    connect(FPlanBox, &QComboBox::currentIndexChanged, this, &TFMain::planComboChanged);
+    connect(FSaveButton, &QPushButton::clicked, this, &TFMain::SaveTest);
+    connect(FEditPlanButton, &QPushButton::clicked, this, &TFMain::EditPlan);
+    connect(FEditCalendarButton, &QPushButton::clicked, this, &TFMain::EditPlan);
+    connect(FHelpButton, &QPushButton::clicked, this, &TFMain::Help);
+    connect(FPrintButton, &QPushButton::clicked, this, [this] { printReport(*this); });
+    connect(FPrintPlanButton, &QPushButton::clicked, this, [this] { printReport(*this); });
+    connect(FMenuTimer, &QTimer::timeout, this, [this] {
         if (MenuWindow)
             RunMenuAction(MenuWindow());
     });
@@ -236,26 +239,26 @@ void TFMain::formShow()
 
     {
         // No template chosen yet (the first start) or one that is gone: the test's own plan.
-        const QSignalBlocker block(CBTBBox);
-        CBTBBox->setCurrentIndex(std::max(0, CBTBBox->findData(FOptions->LastTrainPlan)));
+        const QSignalBlocker block(FPlanBox);
+        FPlanBox->setCurrentIndex(std::max(0, FPlanBox->findData(FOptions->LastTrainPlan)));
     }
     planComboChanged();
 
     QlxFormBeforeShow(this);
     InitLangComponents();
-    PersonPages->SetSportCategories(LoadSportCategories(SportCategoriesFile(CurrentLanguageExt())));
+    FPersonPages->SetSportCategories(LoadSportCategories(SportCategoriesFile(CurrentLanguageExt())));
     ShowVersion();
     setHints();
     LoadAndSaveComps(true);
-    if (Diagrams)
-        Diagrams->ApplySeriesColors();
+    if (FDiagrams)
+        FDiagrams->ApplySeriesColors();
 
     if (!file.isEmpty() && QFileInfo(file).isFile()) {
         if (file.endsWith(QStringLiteral(".itf"), Qt::CaseInsensitive)) {
             // A test file given to the program (a double click on it) is opened.
             OpenTestFiles({file});
         } else if (QString reason; CpetImport && CpetImport(*ActTest(), file, &reason)) {
-            btnProfile->hide();
+            FProfileButton->hide();
             rebuildTestBox(FSession.Tests().Count() - 1);
             ShowTest();
         } else {
@@ -267,8 +270,8 @@ void TFMain::formShow()
         }
         return;
     }
-    if (MenuAtStart)
-        MenuTimer->start();
+    if (FMenuAtStart)
+        FMenuTimer->start();
 }
 
 void TFMain::ShowVersion()
@@ -278,30 +281,30 @@ void TFMain::ShowVersion()
 
 void TFMain::setHints()
 {
-    cbModel->setToolTip(
+    FModelBox->setToolTip(
         Translate(QStringLiteral("Einstellen der Berechnungsgrundlage"), QStringLiteral("SetYourThresholdModel")));
-    cbTestSelect->setToolTip(
+    FTestBox->setToolTip(
         Translate(QStringLiteral("Umschalten zwischen geladenen Tests"), QStringLiteral("SwitchBetweenLoadedTests")));
-    CBTBBox->setToolTip(
+    FPlanBox->setToolTip(
         Translate(QStringLiteral("Einstellen des Trainingsplans"), QStringLiteral("SelectYourTrainingplan")));
-    cbLoadUnit->setToolTip(
+    FLoadUnitBox->setToolTip(
         Translate(QStringLiteral("Schnellwahl der Lasteinheit"), QStringLiteral("SelectYourLoadUnit")));
-    btnMenu->setToolTip(Translate(QStringLiteral("Programmfunktionen öffnen"), QStringLiteral("FMain_MenuHint")));
-    btnProfile->setToolTip(Translate(QStringLiteral("Wählen der Laststufen"), QStringLiteral("FMain_ProfileHint")));
-    bnGetExtData->setToolTip(
+    FMenuButton->setToolTip(Translate(QStringLiteral("Programmfunktionen öffnen"), QStringLiteral("FMain_MenuHint")));
+    FProfileButton->setToolTip(Translate(QStringLiteral("Wählen der Laststufen"), QStringLiteral("FMain_ProfileHint")));
+    FImportButton->setToolTip(
         Translate(QStringLiteral("Daten aus externen Geräten holen"), QStringLiteral("FMain_ImportHint")));
-    btnApplyRawData->setToolTip(Translate(QStringLiteral("Rohdaten (HF) auf das Lastprotokoll anwenden"),
-                                          QStringLiteral("FMain_ApplyRawHint")));
-    btnRecalculate->setToolTip(
+    FApplyRawDataButton->setToolTip(Translate(QStringLiteral("Rohdaten (HF) auf das Lastprotokoll anwenden"),
+                                              QStringLiteral("FMain_ApplyRawHint")));
+    FRecalculateButton->setToolTip(
         Translate(QStringLiteral("Trainingsplan bearbeiten"), QStringLiteral("FMain_EditPlanHint")));
     const auto withKeys = [this](const QString &Hint, int MenuIndex) {
         const QAction *a = findChild<QAction *>(QStringLiteral("MenuAction%1").arg(MenuIndex));
         return a ? Hint + QStringLiteral(" (") + a->shortcut().toString(QKeySequence::NativeText) + QLatin1Char(')')
                  : Hint;
     };
-    btnSave->setToolTip(withKeys(Translate(QStringLiteral("Test speichern"), QStringLiteral("FMain_MenuSave")), 1));
-    btnHelp->setToolTip(withKeys(Translate(QStringLiteral("Hilfe"), QStringLiteral("FMain_MenuHelp")), 5));
-    btnPrint->setToolTip(withKeys(Translate(QStringLiteral("Drucken"), QStringLiteral("FMain_MenuPrint")), 3));
+    FSaveButton->setToolTip(withKeys(Translate(QStringLiteral("Test speichern"), QStringLiteral("FMain_MenuSave")), 1));
+    FHelpButton->setToolTip(withKeys(Translate(QStringLiteral("Hilfe"), QStringLiteral("FMain_MenuHelp")), 5));
+    FPrintButton->setToolTip(withKeys(Translate(QStringLiteral("Drucken"), QStringLiteral("FMain_MenuPrint")), 3));
 }
 
 void TFMain::InitLangComponents()
@@ -309,60 +312,60 @@ void TFMain::InitLangComponents()
     // Both boxes show the active test's choice, also when they are filled for the first time.
     const TTest *test = ActTest();
     {
-        const QSignalBlocker block(cbModel);
-        cbModel->clear();
-        cbModel->addItems(ModellCaptions());
-        cbModel->setCurrentIndex(test ? static_cast<int>(test->Model()) : -1);
+        const QSignalBlocker block(FModelBox);
+        FModelBox->clear();
+        FModelBox->addItems(ModellCaptions());
+        FModelBox->setCurrentIndex(test ? static_cast<int>(test->Model()) : -1);
     }
     {
-        const QSignalBlocker block(cbLoadUnit);
+        const QSignalBlocker block(FLoadUnitBox);
         QList<TUnitListEntry> entries;
         FillUnitList(loadUnits(), 1, entries);
-        cbLoadUnit->clear();
+        FLoadUnitBox->clear();
         for (const TUnitListEntry &e : entries)
-            cbLoadUnit->addItem(e.Text, static_cast<int>(e.Unit));
-        cbLoadUnit->setCurrentIndex(test ? cbLoadUnit->findData(static_cast<int>(test->LoadUnit())) : -1);
+            FLoadUnitBox->addItem(e.Text, static_cast<int>(e.Unit));
+        FLoadUnitBox->setCurrentIndex(test ? FLoadUnitBox->findData(static_cast<int>(test->LoadUnit())) : -1);
     }
-    MainGrid->InitLangComponents();
-    if (Diagrams)
-        Diagrams->InitLangComponents();
-    if (Comparison)
-        Comparison->InitLangComponents();
+    FMainGrid->InitLangComponents();
+    if (FDiagrams)
+        FDiagrams->InitLangComponents();
+    if (FComparison)
+        FComparison->InitLangComponents();
 }
 
 void TFMain::LangChanged()
 {
-    PersonPages->LangChanged();
+    FPersonPages->LangChanged();
 }
 
 void TFMain::InitTBList()
 {
     MigrateTemplateLanguageFolders(TrainingProfilesFolder());
-    const QSignalBlocker block(CBTBBox);
-    CBTBBox->clear();
-    CBTBBox->addItem(Translate(QStringLiteral("aus Test"), QStringLiteral("FMain_FromTest")));
+    const QSignalBlocker block(FPlanBox);
+    FPlanBox->clear();
+    FPlanBox->addItem(Translate(QStringLiteral("aus Test"), QStringLiteral("FMain_FromTest")));
     // The templates by name; the file name travels with each entry.
     for (const QString &file : TemplateNames(TrainingProfilesLangFolder()))
-        CBTBBox->addItem(TemplateDisplayName(file), file);
-    CBTBBox->setCurrentIndex(0);
+        FPlanBox->addItem(TemplateDisplayName(file), file);
+    FPlanBox->setCurrentIndex(0);
 }
 
 void TFMain::LoadAndSaveComps(bool Load)
 {
-    if (Diagrams)
-        Diagrams->LoadAndSaveComps(Load);
+    if (FDiagrams)
+        FDiagrams->LoadAndSaveComps(Load);
 }
 
 void TFMain::HeaderDiagrams(quint32 ForceLang)
 {
-    if (Diagrams)
-        Diagrams->HeaderDiagrams(ForceLang);
+    if (FDiagrams)
+        FDiagrams->HeaderDiagrams(ForceLang);
 }
 
 void TFMain::DrawSetValues(quint32 Lang)
 {
-    if (Diagrams)
-        Diagrams->DrawSetValues(Lang);
+    if (FDiagrams)
+        FDiagrams->DrawSetValues(Lang);
 }
 
 void TFMain::LanguageSwitched()
@@ -376,17 +379,17 @@ void TFMain::LanguageSwitched()
 
 void TFMain::HeaderMainGrid(quint32 ForceLang)
 {
-    MainGrid->HeaderMainGrid(ForceLang);
+    FMainGrid->HeaderMainGrid(ForceLang);
 }
 
 void TFMain::HeaderResultGrid(quint32)
 {
-    ResultGrid->Fill(ActTest(), TBGridActChangeCol);
+    FResultGrid->Fill(ActTest(), FFramedResultColumn);
 }
 
 void TFMain::HeaderTBGrid(quint32)
 {
-    TBGrid->Fill(ActTest(), FSession.Trainingsprofile(), FOptions->RoundTBHRValue);
+    FTBGrid->Fill(ActTest(), FSession.Trainingsprofile(), FOptions->RoundTBHRValue);
 }
 
 // ---------------------------------------------------------------- the one refresh
@@ -397,45 +400,45 @@ void TFMain::ShowTest()
     const bool active = test != nullptr;
 
     // 1. What can be used without a test.
-    for (QWidget *w :
-         {static_cast<QWidget *>(MainGrid), static_cast<QWidget *>(cbTestSelect), static_cast<QWidget *>(cbModel),
-          static_cast<QWidget *>(CBTBBox), static_cast<QWidget *>(cbLoadUnit), static_cast<QWidget *>(btnProfile)})
+    for (QWidget *w : {static_cast<QWidget *>(FMainGrid), static_cast<QWidget *>(FTestBox),
+                       static_cast<QWidget *>(FModelBox), static_cast<QWidget *>(FPlanBox),
+                       static_cast<QWidget *>(FLoadUnitBox), static_cast<QWidget *>(FProfileButton)})
         w->setEnabled(active);
-    for (QWidget *w :
-         {static_cast<QWidget *>(PersonPages), static_cast<QWidget *>(ResultGrid), static_cast<QWidget *>(QuerGrid),
-          static_cast<QWidget *>(TBGrid), static_cast<QWidget *>(MainGrid), static_cast<QWidget *>(TPGrid)})
+    for (QWidget *w : {static_cast<QWidget *>(FPersonPages), static_cast<QWidget *>(FResultGrid),
+                       static_cast<QWidget *>(FComparisonGrid), static_cast<QWidget *>(FTBGrid),
+                       static_cast<QWidget *>(FMainGrid), static_cast<QWidget *>(FTPGrid)})
         w->setVisible(active);
 
     // 2. Person fields, headers, load unit.
-    PersonPages->ShowHeader(test ? &test->Header : nullptr, FOptions->WeightUnit, FOptions->HeightUnit);
-    PlanAthleteLabel->setText(test ? test->Header.Sportler : QString());
-    MainGrid->SetTest(test);
+    FPersonPages->ShowHeader(test ? &test->Header : nullptr, FOptions->WeightUnit, FOptions->HeightUnit);
+    FPlanAthleteLabel->setText(test ? test->Header.Sportler : QString());
+    FMainGrid->SetTest(test);
     {
-        const QSignalBlocker block(cbLoadUnit);
-        cbLoadUnit->setCurrentIndex(test ? cbLoadUnit->findData(static_cast<int>(test->LoadUnit())) : -1);
+        const QSignalBlocker block(FLoadUnitBox);
+        FLoadUnitBox->setCurrentIndex(test ? FLoadUnitBox->findData(static_cast<int>(test->LoadUnit())) : -1);
     }
     HeaderMainGrid(currentLanguage());
 
     // 3. The data-entry grid.
-    MainGrid->Fill();
+    FMainGrid->Fill();
 
     // 4.-5. Curves and, for a test with more than two main steps, the evaluation.
     if (test) {
         EvaluateTest(*test);
         {
-            const QSignalBlocker block(cbModel);
-            cbModel->setCurrentIndex(static_cast<int>(test->Model()));
+            const QSignalBlocker block(FModelBox);
+            FModelBox->setCurrentIndex(static_cast<int>(test->Model()));
         }
         if (TestIsEvaluable(*test)) {
-            VO2MaxLabel->setText(VO2max(*test, false));
-            VO2maxRelLabel->setText(VO2max(*test, true));
+            FVO2MaxLabel->setText(VO2max(*test, false));
+            FVO2maxRelLabel->setText(VO2max(*test, true));
         }
     }
 
     // 6. Grids and diagrams.
     FillResultAndZoneGrids();
-    TPGrid->Fill(test, FSession.Trainingsprofile());
-    Chart5->SetSlices(PlanPieSlices(FSession.Trainingsprofile()));
+    FillCalendarGrid();
+    FPlanPie->SetSlices(PlanPieSlices(FSession.Trainingsprofile()));
     if (DiagramsRefresh)
         DiagramsRefresh();
     showMethods();
@@ -443,12 +446,11 @@ void TFMain::ShowTest()
         ComparisonRefresh();
 
     ShowVersion();
-    MainGridEditing = false;
 }
 
 bool TFMain::CommitGrid()
 {
-    return MainGrid->CommitEdits();
+    return FMainGrid->CommitEdits();
 }
 
 void TFMain::detachGrid()
@@ -456,23 +458,28 @@ void TFMain::detachGrid()
     // Tests are about to be deleted: nothing the grid does later (losing the focus while it
     // hides) may reach a test that is gone.
     CommitGrid();
-    MainGrid->SetTest(nullptr);
+    FMainGrid->SetTest(nullptr);
 }
 
 void TFMain::FillResultAndZoneGrids()
 {
     HeaderResultGrid(currentLanguage());
     HeaderTBGrid(currentLanguage());
-    ResultGrid->setFixedHeight(ResultGrid->ContentHeight());
-    TBGrid->setFixedHeight(TBGrid->ContentHeight());
+    FResultGrid->setFixedHeight(FResultGrid->ContentHeight());
+    FTBGrid->setFixedHeight(FTBGrid->ContentHeight());
+}
+
+void TFMain::FillCalendarGrid()
+{
+    FTPGrid->Fill(ActTest(), FSession.Trainingsprofile());
 }
 
 void TFMain::fillZoneDisplays()
 {
     HeaderTBGrid(currentLanguage());
-    TBGrid->setFixedHeight(TBGrid->ContentHeight());
-    TPGrid->Fill(ActTest(), FSession.Trainingsprofile());
-    Chart5->SetSlices(PlanPieSlices(FSession.Trainingsprofile()));
+    FTBGrid->setFixedHeight(FTBGrid->ContentHeight());
+    FillCalendarGrid();
+    FPlanPie->SetSlices(PlanPieSlices(FSession.Trainingsprofile()));
     if (DiagramsRefresh)
         DiagramsRefresh();
 }
@@ -482,7 +489,7 @@ void TFMain::fillZoneDisplays()
 void TFMain::rebuildTestBox(int Select)
 {
     FSession.SetActiveIndex(Select);
-    cbTestSelect->SetItems(FSession.ItemTexts(), Select);
+    FTestBox->SetItems(FSession.ItemTexts(), Select);
 }
 
 void TFMain::switchTest(int Index)
@@ -491,8 +498,8 @@ void TFMain::switchTest(int Index)
     CommitGrid();
     FSession.SetActiveIndex(Index);
     {
-        const QSignalBlocker block(CBTBBox);
-        CBTBBox->setCurrentIndex(0);
+        const QSignalBlocker block(FPlanBox);
+        FPlanBox->setCurrentIndex(0);
     }
     FSession.UsePlanFromTest();
     ShowTest();
@@ -720,7 +727,7 @@ void TFMain::personFieldsLeft()
     if (!test)
         return;
     const double oldDate = test->Header.Testdatum;
-    ApplyPersonTexts(PersonPages->Texts(), *test, FOptions->WeightUnit, FOptions->HeightUnit);
+    ApplyPersonTexts(FPersonPages->Texts(), *test, FOptions->WeightUnit, FOptions->HeightUnit);
     FSession.FollowTestDate(oldDate);
     rebuildTestBox(FSession.ActiveIndex());
     ShowTest();
@@ -731,8 +738,8 @@ void TFMain::sportLeft()
     const QString file = SportCategoriesFile(CurrentLanguageExt());
     QStringList categories = LoadSportCategories(file);
     QString error;
-    if (AddSportCategory(file, categories, PersonPages->SportText(), &error)) {
-        PersonPages->SetSportCategories(categories);
+    if (AddSportCategory(file, categories, FPersonPages->SportText(), &error)) {
+        FPersonPages->SetSportCategories(categories);
         if (!error.isEmpty())
             showError(QDir::toNativeSeparators(file) + QStringLiteral(": ") + error);
     }
@@ -740,18 +747,18 @@ void TFMain::sportLeft()
 
 void TFMain::unitsChanged()
 {
-    FOptions->WeightUnit = PersonPages->WeightUnit();
-    FOptions->HeightUnit = PersonPages->HeightUnit();
+    FOptions->WeightUnit = FPersonPages->WeightUnit();
+    FOptions->HeightUnit = FPersonPages->HeightUnit();
     ShowTest();
 }
 
 void TFMain::planComboChanged()
 {
     CommitGrid();
-    if (CBTBBox->currentIndex() == 0) {
+    if (FPlanBox->currentIndex() == 0) {
         FSession.UsePlanFromTest();
     } else {
-        const QString file = CBTBBox->currentData().toString();
+        const QString file = FPlanBox->currentData().toString();
         QString error;
         const bool read = FSession.UseTemplatePlan(TrainingProfilesLangFolder() + file, &error);
         FOptions->LastTrainPlan = file;
@@ -774,7 +781,7 @@ void TFMain::loadUnitComboChanged(int Index)
 {
     CommitGrid();
     if (TTest *test = ActTest(); test && Index >= 0) {
-        test->SetLoadUnit(MeasUnitFromInt(cbLoadUnit->itemData(Index).toInt()));
+        test->SetLoadUnit(MeasUnitFromInt(FLoadUnitBox->itemData(Index).toInt()));
         ShowTest();
     }
 }
@@ -795,14 +802,15 @@ void TFMain::closeEvent(QCloseEvent *Event)
 
 bool TFMain::eventFilter(QObject *Object, QEvent *Event)
 {
-    if (Object == MainSplitter && Event->type() == QEvent::Resize) {
+    if (Object == FMainSplitter && Event->type() == QEvent::Resize) {
         // The left column keeps a third of the window on every resize; applied after the
         // splitter has distributed the new width itself.
         QMetaObject::invokeMethod(
             this,
             [this] {
                 const int left = width() / 3;
-                MainSplitter->setSizes({left, std::max(1, MainSplitter->width() - left - MainSplitter->handleWidth())});
+                FMainSplitter->setSizes(
+                    {left, std::max(1, FMainSplitter->width() - left - FMainSplitter->handleWidth())});
             },
             Qt::QueuedConnection);
     }

@@ -18,7 +18,6 @@ class QPushButton;
 class QSplitter;
 class QStatusBar;
 class QTabWidget;
-class QTableWidget;
 class QTimer;
 struct TOptions;
 class TComparisonView;
@@ -35,6 +34,7 @@ class TPieChart;
 class TResultGrid;
 class TScheduleGrid;
 class TStepGrid;
+class TTableGrid;
 class TTestBox;
 class TZoneGrid;
 
@@ -106,7 +106,7 @@ public:
     void ShowOptions();
     void ShowUpdateInfo();
     // The program shows the menu window a second after the main window first appears.
-    bool MenuAtStart = false;
+    void SetMenuAtStart(bool On) { FMenuAtStart = On; }
 
     // "Trainingsplan bearbeiten" / "Bearbeiten": the plan editor on the working plan, then the
     // offer to keep the plan as a template (planediting.cpp).
@@ -123,57 +123,24 @@ public:
     std::function<void()> DiagramsRefresh;                                    // redraw the diagrams
     std::function<void()> ComparisonRefresh;                                  // refresh the comparison page
 
-    // State the diagrams and grids share.
-    bool MainGridEditing = false;
-    int TBGridActChangeCol = -1; // result-grid column framed while a threshold line is dragged (ThresholdResultColumn)
-    bool ThreshOFF = true;
-    TCompSettings CompSettings;
-    // The single-test diagrams with their popup, enlarged chart and zone quick settings.
-    TDiagrams *Diagrams = nullptr;
-    TMethodsPage *MethodsPage = nullptr;
-    // The page "Testvergleiche".
-    TComparisonView *Comparison = nullptr;
-
-    // Widgets. The objectName of each is its component name (set where it is made): the
-    // translation files and the tests find it by that name.
-    QWidget *Backpanel = nullptr;
-    TTestBox *cbTestSelect = nullptr;
-    QMenu *TestBoxPopup = nullptr;
-    QPushButton *btnMenu = nullptr;
-    TPersonPages *PersonPages = nullptr;
-    QTabWidget *EntryPages = nullptr;
-    QComboBox *cbLoadUnit = nullptr;
-    QPushButton *btnProfile = nullptr;
-    QPushButton *bnGetExtData = nullptr;
-    QPushButton *btnApplyRawData = nullptr;
-    TStepGrid *MainGrid = nullptr;
-    QLabel *VO2MaxLabel = nullptr;
-    QLabel *VO2maxRelLabel = nullptr;
-    QPushButton *btnSave = nullptr;
-    QPushButton *btnHelp = nullptr;
-    QPushButton *btnPrint = nullptr;
-    QSplitter *MainSplitter = nullptr;
-    QTabWidget *MainPages = nullptr;
-    QTabWidget *FTBControl = nullptr;
-    QWidget *Chart1 = nullptr;
-    QWidget *Chart2 = nullptr;
-    QWidget *Chart3 = nullptr;
-    QWidget *Chart4 = nullptr;
-    QComboBox *cbModel = nullptr;
-    QPushButton *btnRecalculate = nullptr;
-    QCheckBox *cbShowthresh = nullptr;
-    TResultGrid *ResultGrid = nullptr;
-    QComboBox *CBTBBox = nullptr;
-    QPushButton *btnEditPlan = nullptr;
-    TZoneGrid *TBGrid = nullptr;
-    QLabel *PlanAthleteLabel = nullptr;
-    QPushButton *btnEditCalendar = nullptr;
-    QPushButton *btnPrintPlan = nullptr;
-    TScheduleGrid *TPGrid = nullptr;
-    TPieChart *Chart5 = nullptr;
-    QWidget *QuerChart1 = nullptr;
-    QTableWidget *QuerGrid = nullptr;
-    QTimer *MenuTimer = nullptr;
+    // What the views attached to the window (diagrams, comparison, device windows) work with.
+    // Everything else is found by its objectName.
+    TDiagrams *Diagrams() const { return FDiagrams; }
+    TComparisonView *Comparison() const { return FComparison; }
+    TCompSettings &CompSettings() { return FCompSettings; }
+    TStepGrid *MainGrid() const { return FMainGrid; }
+    QTabWidget *MainPages() const { return FMainPages; }
+    QPushButton *ImportButton() const { return FImportButton; }
+    QPushButton *ApplyRawDataButton() const { return FApplyRawDataButton; }
+    // The load diagram draws the ventilatory thresholds while the hidden "vent. Schwellen" box
+    // is checked.
+    bool VentThresholdsShown() const { return FVentThresholdsShown; }
+    // The result-grid column framed while a threshold line is dragged (ThresholdResultColumn),
+    // -1 for none.
+    int FramedResultColumn() const { return FFramedResultColumn; }
+    void SetFramedResultColumn(int Column) { FFramedResultColumn = Column; }
+    // The training calendar of the active test and the plan.
+    void FillCalendarGrid();
 
 protected:
     void showEvent(QShowEvent *Event) override;
@@ -212,6 +179,57 @@ private:
     void createFrontWindows();
     QStringList chooseTestFiles(const QString &Folder);
     TFProgressform *progress();
+
+    bool FMenuAtStart = false;
+    bool FVentThresholdsShown = false;
+    int FFramedResultColumn = -1;
+    TCompSettings FCompSettings;
+    TDiagrams *FDiagrams = nullptr;
+    TMethodsPage *FMethodsPage = nullptr;
+    TComparisonView *FComparison = nullptr;
+
+    // Widgets. The objectName of each is its component name (set where it is made): the
+    // translation files and the tests find it by that name.
+    QWidget *FBackpanel = nullptr;
+    TTestBox *FTestBox = nullptr;
+    QMenu *FTestBoxPopup = nullptr;
+    QPushButton *FMenuButton = nullptr;
+    TPersonPages *FPersonPages = nullptr;
+    QTabWidget *FEntryPages = nullptr;
+    QComboBox *FLoadUnitBox = nullptr;
+    QPushButton *FProfileButton = nullptr;
+    QPushButton *FImportButton = nullptr;
+    QPushButton *FApplyRawDataButton = nullptr;
+    TStepGrid *FMainGrid = nullptr;
+    QLabel *FVO2MaxLabel = nullptr;
+    QLabel *FVO2maxRelLabel = nullptr;
+    QPushButton *FSaveButton = nullptr;
+    QPushButton *FHelpButton = nullptr;
+    QPushButton *FPrintButton = nullptr;
+    QSplitter *FMainSplitter = nullptr;
+    QTabWidget *FMainPages = nullptr;
+    // The diagram pages; the diagrams build their charts into them.
+    QTabWidget *FDiagramTabs = nullptr;
+    QWidget *FLactatePage = nullptr;
+    QWidget *FCpetPage = nullptr;
+    QWidget *FLoadPage = nullptr;
+    QWidget *FAssessmentPage = nullptr;
+    QComboBox *FModelBox = nullptr;
+    QPushButton *FRecalculateButton = nullptr;
+    QCheckBox *FVentThresholdsBox = nullptr;
+    TResultGrid *FResultGrid = nullptr;
+    QComboBox *FPlanBox = nullptr;
+    QPushButton *FEditPlanButton = nullptr;
+    TZoneGrid *FTBGrid = nullptr;
+    QLabel *FPlanAthleteLabel = nullptr;
+    QPushButton *FEditCalendarButton = nullptr;
+    QPushButton *FPrintPlanButton = nullptr;
+    TScheduleGrid *FTPGrid = nullptr;
+    TPieChart *FPlanPie = nullptr;
+    // The comparison page's chart sheet and grid, filled by the comparison view.
+    QWidget *FComparisonSheet = nullptr;
+    TTableGrid *FComparisonGrid = nullptr;
+    QTimer *FMenuTimer = nullptr;
 
     TTestSession FSession;
     std::unique_ptr<TOptions> FOptions;

@@ -87,7 +87,7 @@ void TFMain::NewTestForPerson()
 void TFMain::ProfileAction()
 {
     TTest *test = ActTest();
-    if (!test || btnProfile->isHidden())
+    if (!test || FProfileButton->isHidden())
         return;
     FProtokoll->SetShowRestOption(false);
     if (FProtokoll->ShowModal() == QDialog::Accepted && FProtokoll->Profile()) {
@@ -102,8 +102,8 @@ void TFMain::ProfileAction()
             ShowTest();
             // Ready for typing: the heart rate of the rest step.
             activateWindow();
-            MainGrid->setFocus();
-            MainGrid->SetCurrentGridCell(sc_HR, 1);
+            FMainGrid->setFocus();
+            FMainGrid->SetCurrentGridCell(sc_HR, 1);
             return;
         }
     }

@@ -71,7 +71,7 @@ QWidget *chartPlaceholder(QWidget *Parent, const char *Name)
 }
 
 const char *kStyleSheet = R"(
-QMainWindow, QWidget#Backpanel { background: #f3f5f8; }
+QMainWindow, QWidget#FBackpanel { background: #f3f5f8; }
 QFrame[section="true"] { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #e3e9f0, stop:1 #d5dde7);
     border: 1px solid #c3ccd7; border-radius: 3px; }
 QLabel[sectionTitle="true"] { font-weight: bold; color: #24415f; }
@@ -83,7 +83,7 @@ QTabBar::tab:selected { background: white; border-bottom-color: white; }
 QTabBar::tab:!selected { margin-top: 2px; }
 QWidget#Panel6, QWidget#sPanel1, QWidget#sPanel2 { background: transparent; }
 QPushButton { padding: 3px 10px; }
-QTabWidget#PersonPages QTabBar::tab { padding: 4px 5px; }
+QTabWidget#FPersonPages QTabBar::tab { padding: 4px 5px; }
 )";
 
 } // namespace
@@ -91,58 +91,58 @@ QTabWidget#PersonPages QTabBar::tab { padding: 4px 5px; }
 void TFMain::createWidgets()
 {
     setStyleSheet(QString::fromLatin1(kStyleSheet));
-    MainSplitter = named(new QSplitter(Qt::Horizontal, this), "sSplitter1");
-    MainSplitter->setChildrenCollapsible(false);
-    MainSplitter->setHandleWidth(5);
-    MainSplitter->installEventFilter(this);
-    MainSplitter->addWidget(createLeftColumn());
+    FMainSplitter = named(new QSplitter(Qt::Horizontal, this), "sSplitter1");
+    FMainSplitter->setChildrenCollapsible(false);
+    FMainSplitter->setHandleWidth(5);
+    FMainSplitter->installEventFilter(this);
+    FMainSplitter->addWidget(createLeftColumn());
 
-    MainPages = named(new QTabWidget(MainSplitter), "PageControl1");
-    MainPages->addTab(createEvaluationPage(), QStringLiteral("Einzelauswertung"));
-    MainPages->addTab(createCalendarPage(), QStringLiteral("Trainingskalender"));
-    MainPages->addTab(createComparisonPage(), QStringLiteral("Testvergleiche"));
-    MainPages->addTab(createMethodsPage(), QStringLiteral("Weitere Methoden"));
-    MainPages->setMinimumWidth(400);
-    MainSplitter->addWidget(MainPages);
-    MainSplitter->setStretchFactor(1, 1);
-    setCentralWidget(MainSplitter);
+    FMainPages = named(new QTabWidget(FMainSplitter), "PageControl1");
+    FMainPages->addTab(createEvaluationPage(), QStringLiteral("Einzelauswertung"));
+    FMainPages->addTab(createCalendarPage(), QStringLiteral("Trainingskalender"));
+    FMainPages->addTab(createComparisonPage(), QStringLiteral("Testvergleiche"));
+    FMainPages->addTab(createMethodsPage(), QStringLiteral("Weitere Methoden"));
+    FMainPages->setMinimumWidth(400);
+    FMainSplitter->addWidget(FMainPages);
+    FMainSplitter->setStretchFactor(1, 1);
+    setCentralWidget(FMainSplitter);
 
     setStatusBar(named(new QStatusBar(this), "StatusBar1"));
-    MenuTimer = named(new QTimer(this), "Timer3");
-    MenuTimer->setInterval(1000);
-    MenuTimer->setSingleShot(true);
+    FMenuTimer = named(new QTimer(this), "Timer3");
+    FMenuTimer->setInterval(1000);
+    FMenuTimer->setSingleShot(true);
 }
 
 QWidget *TFMain::createLeftColumn()
 {
-    Backpanel = named(new QWidget(this), "Backpanel");
-    auto *column = new QVBoxLayout(Backpanel);
+    FBackpanel = named(new QWidget(this), "Backpanel");
+    auto *column = new QVBoxLayout(FBackpanel);
     column->setContentsMargins(6, 6, 2, 6);
     column->setSpacing(6);
 
     // The loaded tests and the menu.
-    auto *panel6 = named(new QWidget(Backpanel), "Panel6");
+    auto *panel6 = named(new QWidget(FBackpanel), "Panel6");
     auto *top = new QHBoxLayout(panel6);
     top->setContentsMargins(0, 0, 0, 0);
-    cbTestSelect = named(new TTestBox(panel6), "cbTestSelect");
-    cbTestSelect->setProperty("tag", 777);
-    cbTestSelect->setContextMenuPolicy(Qt::CustomContextMenu);
-    TestBoxPopup = named(new QMenu(cbTestSelect), "PopupMenu2");
-    named(TestBoxPopup->addAction(QStringLiteral("Test neu anlegen")), "Testneuanlegen1");
-    named(TestBoxPopup->addAction(QStringLiteral("Test laden")), "Testladen1");
-    named(TestBoxPopup->addAction(QStringLiteral("Test schliessen")), "Testschliessen1");
-    btnMenu = button(panel6, "sBitBtn1", QStringLiteral("Menü"), QStyle::SP_FileDialogListView);
-    top->addWidget(cbTestSelect, 1);
-    top->addWidget(btnMenu);
+    FTestBox = named(new TTestBox(panel6), "cbTestSelect");
+    FTestBox->setProperty("tag", 777);
+    FTestBox->setContextMenuPolicy(Qt::CustomContextMenu);
+    FTestBoxPopup = named(new QMenu(FTestBox), "PopupMenu2");
+    named(FTestBoxPopup->addAction(QStringLiteral("Test neu anlegen")), "Testneuanlegen1");
+    named(FTestBoxPopup->addAction(QStringLiteral("Test laden")), "Testladen1");
+    named(FTestBoxPopup->addAction(QStringLiteral("Test schliessen")), "Testschliessen1");
+    FMenuButton = button(panel6, "sBitBtn1", QStringLiteral("Menü"), QStyle::SP_FileDialogListView);
+    top->addWidget(FTestBox, 1);
+    top->addWidget(FMenuButton);
     column->addWidget(panel6);
 
-    PersonPages = new TPersonPages(Backpanel);
-    PersonPages->setFixedHeight(200);
-    column->addWidget(PersonPages);
+    FPersonPages = new TPersonPages(FBackpanel);
+    FPersonPages->setFixedHeight(200);
+    column->addWidget(FPersonPages);
 
     // Data entry.
-    EntryPages = named(new QTabWidget(Backpanel), "PageControl4");
-    auto *entry = named(new QWidget(EntryPages), "TabSheet5");
+    FEntryPages = named(new QTabWidget(FBackpanel), "PageControl4");
+    auto *entry = named(new QWidget(FEntryPages), "TabSheet5");
     auto *entryLayout = new QVBoxLayout(entry);
     entryLayout->setContentsMargins(4, 4, 4, 4);
     entryLayout->setSpacing(4);
@@ -151,41 +151,41 @@ QWidget *TFMain::createLeftColumn()
     tools->setContentsMargins(0, 0, 0, 0);
     tools->setSpacing(4);
     tools->addWidget(named(new QLabel(QStringLiteral("Lasteinheit"), sPanel1), "Label11"));
-    cbLoadUnit = named(new QComboBox(sPanel1), "cbLoadUnit");
-    cbLoadUnit->setMinimumWidth(80);
-    tools->addWidget(cbLoadUnit);
+    FLoadUnitBox = named(new QComboBox(sPanel1), "cbLoadUnit");
+    FLoadUnitBox->setMinimumWidth(80);
+    tools->addWidget(FLoadUnitBox);
     tools->addStretch(1);
-    btnProfile = button(sPanel1, "BitBtn7", QStringLiteral("Profil"));
-    bnGetExtData = button(sPanel1, "bnGetExtData", QStringLiteral("Importieren"));
-    btnApplyRawData = button(sPanel1, "sBitBtn3", QStringLiteral("auf Stufen anwenden"));
-    tools->addWidget(btnProfile);
-    tools->addWidget(bnGetExtData);
-    tools->addWidget(btnApplyRawData);
+    FProfileButton = button(sPanel1, "BitBtn7", QStringLiteral("Profil"));
+    FImportButton = button(sPanel1, "bnGetExtData", QStringLiteral("Importieren"));
+    FApplyRawDataButton = button(sPanel1, "sBitBtn3", QStringLiteral("auf Stufen anwenden"));
+    tools->addWidget(FProfileButton);
+    tools->addWidget(FImportButton);
+    tools->addWidget(FApplyRawDataButton);
     entryLayout->addWidget(sPanel1);
-    MainGrid = new TStepGrid(entry);
-    entryLayout->addWidget(MainGrid, 1);
-    EntryPages->addTab(entry, QStringLiteral("Dateneingabe"));
-    column->addWidget(EntryPages, 1);
+    FMainGrid = new TStepGrid(entry);
+    entryLayout->addWidget(FMainGrid, 1);
+    FEntryPages->addTab(entry, QStringLiteral("Dateneingabe"));
+    column->addWidget(FEntryPages, 1);
 
     // Bottom bar.
-    auto *sPanel2 = named(new QWidget(Backpanel), "sPanel2");
+    auto *sPanel2 = named(new QWidget(FBackpanel), "sPanel2");
     auto *bottom = new QHBoxLayout(sPanel2);
     bottom->setContentsMargins(0, 0, 0, 0);
-    VO2MaxLabel = named(new QLabel(sPanel2), "VO2MaxLabel");
-    VO2maxRelLabel = named(new QLabel(sPanel2), "VO2maxRelLabel");
-    VO2MaxLabel->hide();
-    VO2maxRelLabel->hide();
-    btnSave = button(sPanel2, "btnSave", QStringLiteral("Speichern"), QStyle::SP_DialogSaveButton);
-    btnHelp = button(sPanel2, "btnHelp", QStringLiteral("Hilfe"), QStyle::SP_DialogHelpButton);
-    btnPrint = button(sPanel2, "btnPrint", QStringLiteral("Drucken"));
-    bottom->addWidget(VO2MaxLabel);
-    bottom->addWidget(VO2maxRelLabel);
+    FVO2MaxLabel = named(new QLabel(sPanel2), "VO2MaxLabel");
+    FVO2maxRelLabel = named(new QLabel(sPanel2), "VO2maxRelLabel");
+    FVO2MaxLabel->hide();
+    FVO2maxRelLabel->hide();
+    FSaveButton = button(sPanel2, "btnSave", QStringLiteral("Speichern"), QStyle::SP_DialogSaveButton);
+    FHelpButton = button(sPanel2, "btnHelp", QStringLiteral("Hilfe"), QStyle::SP_DialogHelpButton);
+    FPrintButton = button(sPanel2, "btnPrint", QStringLiteral("Drucken"));
+    bottom->addWidget(FVO2MaxLabel);
+    bottom->addWidget(FVO2maxRelLabel);
     bottom->addStretch(1);
-    bottom->addWidget(btnSave);
-    bottom->addWidget(btnPrint);
-    bottom->addWidget(btnHelp);
+    bottom->addWidget(FSaveButton);
+    bottom->addWidget(FPrintButton);
+    bottom->addWidget(FHelpButton);
     column->addWidget(sPanel2);
-    return Backpanel;
+    return FBackpanel;
 }
 
 QWidget *TFMain::createEvaluationPage()
@@ -195,42 +195,42 @@ QWidget *TFMain::createEvaluationPage()
     layout->setContentsMargins(6, 6, 6, 6);
     layout->setSpacing(5);
 
-    FTBControl = named(new QTabWidget(page), "FTBControl");
-    Chart1 = chartPlaceholder(FTBControl, "Chart1");
-    Chart2 = chartPlaceholder(FTBControl, "Chart2");
-    Chart3 = chartPlaceholder(FTBControl, "Chart3");
-    Chart4 = chartPlaceholder(FTBControl, "Chart4");
-    FTBControl->addTab(Chart1, QStringLiteral("Laktatdiagnostik"));
-    FTBControl->addTab(Chart2, QStringLiteral("CPET-Diagnostik"));
-    FTBControl->addTab(Chart3, QStringLiteral("Lastdarstellung"));
-    FTBControl->addTab(Chart4, QStringLiteral("Bewertung"));
-    FTBControl->setTabVisible(1, false);
+    FDiagramTabs = named(new QTabWidget(page), "FTBControl");
+    FLactatePage = chartPlaceholder(FDiagramTabs, "Chart1");
+    FCpetPage = chartPlaceholder(FDiagramTabs, "Chart2");
+    FLoadPage = chartPlaceholder(FDiagramTabs, "Chart3");
+    FAssessmentPage = chartPlaceholder(FDiagramTabs, "Chart4");
+    FDiagramTabs->addTab(FLactatePage, QStringLiteral("Laktatdiagnostik"));
+    FDiagramTabs->addTab(FCpetPage, QStringLiteral("CPET-Diagnostik"));
+    FDiagramTabs->addTab(FLoadPage, QStringLiteral("Lastdarstellung"));
+    FDiagramTabs->addTab(FAssessmentPage, QStringLiteral("Bewertung"));
+    FDiagramTabs->setTabVisible(1, false);
     // The pages' panels (also of the hidden CPET page) must not dictate the column split.
-    FTBControl->setMinimumWidth(300);
-    layout->addWidget(FTBControl, 1);
+    FDiagramTabs->setMinimumWidth(300);
+    layout->addWidget(FDiagramTabs, 1);
 
     QHBoxLayout *row = nullptr;
     layout->addWidget(sectionHeader(page, "sPanel8", "Label21", QStringLiteral("Schwellenwerte"), row));
     row->addWidget(named(new QLabel(QStringLiteral("IANS Modell:"), page), "Label22"));
-    cbModel = named(new QComboBox(page), "ComboBox3");
-    cbModel->setMinimumWidth(190);
-    row->addWidget(cbModel);
-    btnRecalculate = button(page, "sBitBtn7", QString(), QStyle::SP_BrowserReload);
-    row->addWidget(btnRecalculate);
-    cbShowthresh = named(new QCheckBox(QStringLiteral("vent. Schwellen"), page), "cbShowthresh");
-    row->addWidget(cbShowthresh);
-    ResultGrid = new TResultGrid(page);
-    layout->addWidget(ResultGrid);
+    FModelBox = named(new QComboBox(page), "ComboBox3");
+    FModelBox->setMinimumWidth(190);
+    row->addWidget(FModelBox);
+    FRecalculateButton = button(page, "sBitBtn7", QString(), QStyle::SP_BrowserReload);
+    row->addWidget(FRecalculateButton);
+    FVentThresholdsBox = named(new QCheckBox(QStringLiteral("vent. Schwellen"), page), "cbShowthresh");
+    row->addWidget(FVentThresholdsBox);
+    FResultGrid = new TResultGrid(page);
+    layout->addWidget(FResultGrid);
 
     layout->addWidget(sectionHeader(page, "sPanel9", "Label23", QStringLiteral("Trainingsbereiche"), row));
     row->addWidget(named(new QLabel(QStringLiteral("Vorlage:"), page), "Label24"));
-    CBTBBox = named(new QComboBox(page), "CBTBBox");
-    CBTBBox->setMinimumWidth(190);
-    row->addWidget(CBTBBox);
-    btnEditPlan = button(page, "BitBtn2", QStringLiteral("Trainingsplan bearbeiten"));
-    row->addWidget(btnEditPlan);
-    TBGrid = new TZoneGrid(page);
-    layout->addWidget(TBGrid);
+    FPlanBox = named(new QComboBox(page), "CBTBBox");
+    FPlanBox->setMinimumWidth(190);
+    row->addWidget(FPlanBox);
+    FEditPlanButton = button(page, "BitBtn2", QStringLiteral("Trainingsplan bearbeiten"));
+    row->addWidget(FEditPlanButton);
+    FTBGrid = new TZoneGrid(page);
+    layout->addWidget(FTBGrid);
     return page;
 }
 
@@ -242,18 +242,18 @@ QWidget *TFMain::createCalendarPage()
     layout->setSpacing(5);
     QHBoxLayout *row = nullptr;
     QFrame *header = sectionHeader(page, "sPanel10", "Label18", QString(), row);
-    PlanAthleteLabel = header->findChild<QLabel *>(QStringLiteral("Label18"));
-    PlanAthleteLabel->setProperty("tag", 777); // shows the athlete's name: never translated
-    btnEditCalendar = button(page, "BitBtn3", QStringLiteral("Bearbeiten"));
-    btnPrintPlan = button(page, "sBitBtn5", QStringLiteral("Trainingsplan drucken"));
-    row->addWidget(btnEditCalendar);
-    row->addWidget(btnPrintPlan);
+    FPlanAthleteLabel = header->findChild<QLabel *>(QStringLiteral("Label18"));
+    FPlanAthleteLabel->setProperty("tag", 777); // shows the athlete's name: never translated
+    FEditCalendarButton = button(page, "BitBtn3", QStringLiteral("Bearbeiten"));
+    FPrintPlanButton = button(page, "sBitBtn5", QStringLiteral("Trainingsplan drucken"));
+    row->addWidget(FEditCalendarButton);
+    row->addWidget(FPrintPlanButton);
     layout->addWidget(header);
     auto *split = named(new QSplitter(Qt::Vertical, page), "sSplitter2");
-    TPGrid = new TScheduleGrid(split);
-    Chart5 = new TPieChart(split);
-    split->addWidget(TPGrid);
-    split->addWidget(Chart5);
+    FTPGrid = new TScheduleGrid(split);
+    FPlanPie = new TPieChart(split);
+    split->addWidget(FTPGrid);
+    split->addWidget(FPlanPie);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
     layout->addWidget(split, 1);
@@ -265,9 +265,9 @@ QWidget *TFMain::createComparisonPage()
     auto *page = named(new QWidget(this), "TabSheet8");
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(6, 6, 6, 6);
-    QuerChart1 = chartPlaceholder(page, "QuerChart1");
-    QuerGrid = named(new TTableGrid(TTableGrid::cs_ColorBar, page), "QuerGrid");
-    layout->addWidget(QuerChart1, 3);
-    layout->addWidget(QuerGrid, 1);
+    FComparisonSheet = chartPlaceholder(page, "QuerChart1");
+    FComparisonGrid = named(new TTableGrid(TTableGrid::cs_ColorBar, page), "QuerGrid");
+    layout->addWidget(FComparisonSheet, 3);
+    layout->addWidget(FComparisonGrid, 1);
     return page;
 }

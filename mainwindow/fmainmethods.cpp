@@ -10,28 +10,28 @@
 
 QWidget *TFMain::createMethodsPage()
 {
-    MethodsPage = new TMethodsPage(this);
-    connect(MethodsPage, &TMethodsPage::TakeOverAsIANS, this, &TFMain::takeOverMethodAsIANS);
-    connect(MethodsPage, &TMethodsPage::CurveChanged, this, [this] {
-        if (!Diagrams)
+    FMethodsPage = new TMethodsPage(this);
+    connect(FMethodsPage, &TMethodsPage::TakeOverAsIANS, this, &TFMain::takeOverMethodAsIANS);
+    connect(FMethodsPage, &TMethodsPage::CurveChanged, this, [this] {
+        if (!FDiagrams)
             return;
-        const TMethodCurve curve = MethodsPage->CurveToShow();
-        Diagrams->Lactate().SetMethodCurve(ActTest(), curve.Load, curve.Lactate);
-        Diagrams->Chart1()->replot();
+        const TMethodCurve curve = FMethodsPage->CurveToShow();
+        FDiagrams->Lactate().SetMethodCurve(ActTest(), curve.Load, curve.Lactate);
+        FDiagrams->Chart1()->replot();
     });
-    return MethodsPage;
+    return FMethodsPage;
 }
 
 void TFMain::showMethods()
 {
-    if (!MethodsPage)
+    if (!FMethodsPage)
         return;
-    MethodsPage->Retranslate();
-    MethodsPage->ShowTest(ActTest());
-    if (Diagrams) {
-        const TMethodCurve curve = MethodsPage->CurveToShow();
-        Diagrams->Lactate().SetMethodCurve(ActTest(), curve.Load, curve.Lactate);
-        Diagrams->Chart1()->replot();
+    FMethodsPage->Retranslate();
+    FMethodsPage->ShowTest(ActTest());
+    if (FDiagrams) {
+        const TMethodCurve curve = FMethodsPage->CurveToShow();
+        FDiagrams->Lactate().SetMethodCurve(ActTest(), curve.Load, curve.Lactate);
+        FDiagrams->Chart1()->replot();
     }
 }
 

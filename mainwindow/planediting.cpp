@@ -38,8 +38,8 @@ void TFMain::EditPlan()
                                  mtInformation, mbYesNo, QString()) == mrYes)
             SavePlanAsTemplate();
     }
-    if (Diagrams && Diagrams->TBController())
-        Diagrams->TBController()->ResyncTP();
+    if (FDiagrams && FDiagrams->TBController())
+        FDiagrams->TBController()->ResyncTP();
     fillZoneDisplays();
 }
 
@@ -62,8 +62,8 @@ void TFMain::SavePlanAsTemplate()
     InitTBList();
     const QString name = QFileInfo(file).fileName();
     {
-        const QSignalBlocker block(CBTBBox);
-        CBTBBox->setCurrentIndex(CBTBBox->findData(name));
+        const QSignalBlocker block(FPlanBox);
+        FPlanBox->setCurrentIndex(FPlanBox->findData(name));
     }
     FSession.PlanSavedAsTemplate();
     FOptions->LastTrainPlan = name;

@@ -61,7 +61,7 @@ void TTests::forget(TTest *Test)
     // The test is being destroyed by its other owner: drop the entry without releasing it.
     for (int i = Count() - 1; i >= 0; --i)
         if (Testlist[i].get() == Test) {
-            Testlist[i].release();
+            static_cast<void>(Testlist[i].release()); // not ours to delete any more
             Testlist.erase(Testlist.begin() + i);
             return;
         }

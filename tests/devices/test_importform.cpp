@@ -387,14 +387,14 @@ void TestImportForm::mainWindowWiring()
     TFMain main;
     TDeviceWindows devices(main);
     main.show();
-    QVERIFY(main.bnGetExtData->isVisible());
-    QAction *fetch = main.MainGrid->Popup()->findChild<QAction *>(QStringLiteral("Lactatwertholen1"));
+    QVERIFY(main.ImportButton()->isVisible());
+    QAction *fetch = main.MainGrid()->Popup()->findChild<QAction *>(QStringLiteral("Lactatwertholen1"));
     QVERIFY(fetch && fetch->isVisible());
 
     // "Lactatwert holen": the simulation's value lands in the current row's lactate.
     fillCycleTest(*main.ActTest());
     main.ShowTest();
-    main.MainGrid->SetCurrentGridCell(3, 3);
+    main.MainGrid()->SetCurrentGridCell(3, 3);
     FDialogs->AnswerModal([](QDialog &Dialog) {
         auto &f = static_cast<TFLactateScoutForm &>(Dialog);
         f.cbPort->setCurrentIndex(0);
@@ -418,20 +418,20 @@ void TestImportForm::mainWindowWiring()
         QTest::mouseClick(w.btnOK, Qt::LeftButton);
         return w.result();
     });
-    QTest::mouseClick(main.bnGetExtData, Qt::LeftButton);
+    QTest::mouseClick(main.ImportButton(), Qt::LeftButton);
     QCOMPARE(main.ActTest()->CountRawData(), 110);
     QCOMPARE(main.ActTest()->Steps()[2]->Lactat, value); // the analyser's value stays
-    QCOMPARE(main.MainGrid->Cell(2, 1), QStringLiteral("91"));
+    QCOMPARE(main.MainGrid()->Cell(2, 1), QStringLiteral("91"));
 
     // "Slope control" on the CPET page and in the diagrams' popup shows the V-slope window.
     addGasValues(*main.ActTest());
     main.ShowTest();
-    main.Diagrams->Cpet().btnSlopeControl->click(); // on the hidden CPET page
+    main.Diagrams()->Cpet().btnSlopeControl->click(); // on the hidden CPET page
     QVERIFY(devices.Spiro()->isVisible());
     QCOMPARE(devices.Spiro()->Test(), main.ActTest());
     QVERIFY(devices.Spiro()->SpiroO2CO2->count() > 0);
     devices.Spiro()->hide();
-    QMenu *popup = main.Diagrams->PopupMenu3();
+    QMenu *popup = main.Diagrams()->PopupMenu3();
     QAction *slope = popup->findChild<QAction *>(QStringLiteral("SlopeControl1"));
     QVERIFY(slope);
     emit popup->aboutToShow();

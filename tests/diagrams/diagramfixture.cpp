@@ -162,7 +162,7 @@ TDiagramWindow::TDiagramWindow()
     Home = std::make_unique<TTestHome>();
     Dialogs = std::make_unique<TScriptedDialogs>();
     Window = std::make_unique<TFMain>();
-    Diagrams = Window->Diagrams;
+    Diagrams = Window->Diagrams();
     Window->resize(1280, 900);
     Window->show();
     if (!QTest::qWaitForWindowExposed(Window.get()))

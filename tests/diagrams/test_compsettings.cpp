@@ -81,7 +81,7 @@ private slots:
     void firstStartWritesTheDefaults()
     {
         auto window = start();
-        TCpetControls &c = window->Diagrams->Cpet();
+        TCpetControls &c = window->Diagrams()->Cpet();
         QCOMPARE(SelectedUnit(c.CBSpiroLeftBox), mgu_VCO2);
         QCOMPARE(SelectedUnit(c.CBSpiroRightBox), mgu_VO2);
         QCOMPARE(SelectedUnit(c.LeftLoadSpiroBox), mgu_VCO2);
@@ -101,7 +101,7 @@ private slots:
     {
         {
             auto window = start();
-            TCpetControls &c = window->Diagrams->Cpet();
+            TCpetControls &c = window->Diagrams()->Cpet();
             c.sCheckBox2->setChecked(true);
             c.RightLoadSpiroBox->setCurrentIndex(c.RightLoadSpiroBox->findData(int(mgu_VE)));
             QVERIFY(window->close());
@@ -109,10 +109,10 @@ private slots:
         QVERIFY(fileText().contains("CompSetting_SpiroRQ=1"));
         QVERIFY(fileText().contains("CompSetting_LoadSpiroRight=16"));
         auto window = start();
-        TCpetControls &c = window->Diagrams->Cpet();
+        TCpetControls &c = window->Diagrams()->Cpet();
         QVERIFY(c.sCheckBox2->isChecked());
         QCOMPARE(SelectedUnit(c.RightLoadSpiroBox), mgu_VE);
-        QVERIFY(window->CompSettings.SpiroRQ);
+        QVERIFY(window->CompSettings().SpiroRQ);
     }
 
     void restoredScalingRunsNoClickAction()
@@ -126,12 +126,12 @@ private slots:
             QVERIFY(ini.UpdateFile());
         }
         auto window = start();
-        TCpetControls &c = window->Diagrams->Cpet();
+        TCpetControls &c = window->Diagrams()->Cpet();
         QVERIFY(c.sCheckBox1->isChecked());
         QVERIFY(c.sCheckBox5->isChecked());
         // no rescaling: the ventilatory axes are still automatic
         QVERIFY(c.Chart2->axisScale(c.SpiroLeftAxis()).AutoMax);
-        QVERIFY(window->Diagrams->Chart3()->axisScale(window->Diagrams->Load().SpiroLeftAxis()).AutoMax);
+        QVERIFY(window->Diagrams()->Chart3()->axisScale(window->Diagrams()->Load().SpiroLeftAxis()).AutoMax);
         // a click does rescale
         c.sCheckBox1->setChecked(false);
         c.sCheckBox1->setChecked(true);
@@ -152,8 +152,8 @@ private slots:
             QVERIFY(ini.UpdateFile());
         }
         auto window = start();
-        QCOMPARE(SelectedUnit(window->Diagrams->Cpet().CBSpiroLeftBox), mgu_VCO2);
-        QCOMPARE(SelectedUnit(window->Diagrams->Cpet().CBSpiroRightBox), mgu_VO2);
+        QCOMPARE(SelectedUnit(window->Diagrams()->Cpet().CBSpiroLeftBox), mgu_VCO2);
+        QCOMPARE(SelectedUnit(window->Diagrams()->Cpet().CBSpiroRightBox), mgu_VO2);
         QVERIFY(fileText().contains("CompSetting_SpiroLeft=17"));
         QVERIFY(fileText().contains("CompSetting_SpiroRight=18"));
     }

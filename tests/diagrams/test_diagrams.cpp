@@ -2,6 +2,7 @@
 // The single-test diagrams in the main window, driven by synthesised mouse events: threshold
 // lines and points are dragged as a tester does it, the test and the grids follow.
 #include "diagramfixture.h"
+#include "findwidget.h"
 #include "testhome.h"
 #include "tests/charts/mousedrag.h"
 
@@ -48,11 +49,12 @@ class TestDiagrams : public QObject
     std::unique_ptr<TDiagramWindow> w;
     TChartView *chart1() { return w->Diagrams->Chart1(); }
     TChartView *chart3() { return w->Diagrams->Chart3(); }
-    TResultGrid *resultGrid() { return w->Window->ResultGrid; }
+    QComboBox *modelBox() { return Find<QComboBox>(w->Window.get(), "ComboBox3"); } // the IANS model
+    TResultGrid *resultGrid() { return Find<TResultGrid>(w->Window.get(), "ResultGrid"); }
 
     void showPage(TChartView *Chart)
     {
-        w->Window->FTBControl->setCurrentWidget(Chart->parentWidget());
+        Find<QTabWidget>(w->Window.get(), "FTBControl")->setCurrentWidget(Chart->parentWidget());
         QApplication::processEvents();
         Chart->replot();
     }
@@ -76,7 +78,7 @@ private slots:
         int liveChecks = 0;
         MouseDrag(chart1(), from, to, 3, [&](int) {
             // The IANS column shows its share of the maximum and is framed.
-            QCOMPARE(w->Window->TBGridActChangeCol, 5);
+            QCOMPARE(w->Window->FramedResultColumn(), 5);
             QCOMPARE(resultGrid()->FrameColumn(), 5);
             QVERIFY2(resultGrid()->Cell(5, 1).contains('=') && resultGrid()->Cell(5, 1).endsWith('%'),
                      qPrintable(resultGrid()->Cell(5, 1)));
@@ -87,8 +89,8 @@ private slots:
         QCOMPARE(liveChecks, 3);
         TTest &test = w->Test();
         QCOMPARE(test.Model(), tm_user);
-        QCOMPARE(w->Window->cbModel->currentText(), QString("Benutzerdefiniert"));
-        QCOMPARE(w->Window->TBGridActChangeCol, -1);
+        QCOMPARE(modelBox()->currentText(), QString("Benutzerdefiniert"));
+        QCOMPARE(w->Window->FramedResultColumn(), -1);
         QCOMPARE(resultGrid()->FrameColumn(), -1);
         QVERIFY(!resultGrid()->Cell(5, 1).contains('='));
         QVERIFY(qAbs(test.IANS.Zeit - expected) < 0.5);
@@ -109,10 +111,10 @@ private slots:
         const double dragged = test.IAS.Zeit;
         QVERIFY(test.Manual_IAS);
         QCOMPARE(test.Model(), tm_dickhuthBike);
-        QCOMPARE(w->Window->cbModel->currentIndex(), int(tm_dickhuthBike));
+        QCOMPARE(modelBox()->currentIndex(), int(tm_dickhuthBike));
         QVERIFY(qAbs(dragged - chart1()->line("IAS")->keyAxis()->pixelToCoord(to.x()) * 86400) < 0.5);
 
-        w->Window->cbModel->setCurrentIndex(tm_mader);
+        modelBox()->setCurrentIndex(tm_mader);
         QCOMPARE(test.Model(), tm_mader);
         QCOMPARE(test.IAS.Zeit, dragged);
         QCOMPARE(test.IANS.Zeit, test.AnaerobeSchwelle.Zeit);
@@ -162,7 +164,7 @@ private slots:
         QVERIFY(test.Steps().Items(5)->Lactat > 2.9);
         QCOMPARE(test.Steps().Items(4)->Lactat, 1.85);
         QCOMPARE(test.Steps().Items(5)->Zeit, 900.0);
-        QCOMPARE(w->Window->MainGrid->Cell(3, 6), FloatToStrFixed(expected, 2));
+        QCOMPARE(w->Window->MainGrid()->Cell(3, 6), FloatToStrFixed(expected, 2));
     }
 
     void draggingHeartRatePointRoundsIt()
@@ -178,7 +180,7 @@ private slots:
 
     void crossingLinePointsMoveTheIANS()
     {
-        w->Window->cbModel->setCurrentIndex(tm_Crossline);
+        modelBox()->setCurrentIndex(tm_Crossline);
         TTest &test = w->Test();
         QCOMPARE(test.Model(), tm_Crossline);
         chart1()->replot();

@@ -2,6 +2,7 @@
 // The windows around the diagrams: the popup (print, export, single view), the enlarged chart
 // that borrows a chart and gives it back, and the zone quick settings.
 #include "diagramfixture.h"
+#include "findwidget.h"
 #include "testhome.h"
 
 #include "evaluation/zones.h"
@@ -145,8 +146,8 @@ private slots:
         plan.ZoneAt(2)->Min = 70.6;
         plan.ZoneAt(2)->Max = 85.9;
         w->Window->ShowTest();
-        const QString before = w->Window->TBGrid->Cell(3, 1);
-        emit w->Window->TBGrid->zoneClicked(2);
+        const QString before = Find<TZoneGrid>(w->Window.get(), "TBGrid")->Cell(3, 1);
+        emit Find<TZoneGrid>(w->Window.get(), "TBGrid")->zoneClicked(2);
         TFTBController *c = w->Diagrams->TBController();
         QVERIFY(c->isVisible());
         QVERIFY(c->windowFlags() & Qt::WindowStaysOnTopHint);
@@ -163,7 +164,7 @@ private slots:
         QCOMPARE(plan.ZoneAt(2)->Min, 70.0);
         QCOMPARE(plan.ZoneAt(2)->Max, 95.0);
         // the zone grid and the zone bands follow at once
-        QVERIFY(w->Window->TBGrid->Cell(3, 1) != before);
+        QVERIFY(Find<TZoneGrid>(w->Window.get(), "TBGrid")->Cell(3, 1) != before);
         QVERIFY(zoneBoxRight() > rightBefore);
         QCOMPARE(zoneBoxRight(), CalcTB(w->Test(), plan.ZoneAt(2), false).Last);
 

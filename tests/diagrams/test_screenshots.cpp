@@ -3,6 +3,7 @@
 // its curves, thresholds and zones. With TERVALO_SCREENSHOT_DIR set the main window is saved
 // once per page and test (scripts/screenshot-diagrams.sh runs this under Xvfb).
 #include "diagramfixture.h"
+#include "findwidget.h"
 
 #include "mainwindow/diagrams.h"
 #include "mainwindow/fmain.h"
@@ -58,7 +59,7 @@ private slots:
         } pages[] = {
             {w.Diagrams->Chart1(), "lactate"}, {w.Diagrams->Chart3(), "load"}, {w.Diagrams->Chart4(), "assessment"}};
         for (const auto &p : pages) {
-            w.Window->FTBControl->setCurrentWidget(p.Chart->parentWidget());
+            Find<QTabWidget>(w.Window.get(), "FTBControl")->setCurrentWidget(p.Chart->parentWidget());
             QApplication::processEvents();
             p.Chart->replot();
             const QImage chart = p.Chart->grab().toImage().convertToFormat(QImage::Format_RGB32);

@@ -2,8 +2,8 @@
 #pragma once
 // A realistic cycle ergometer test (rest, eight load steps of 3 minutes, two recovery values)
 // with a five-zone plan, and small helpers to find and drive the main window's controls.
+#include "findwidget.h"
 #include <QString>
-#include <QWidget>
 
 class TTest;
 class TTrainingprofile;
@@ -14,9 +14,3 @@ void FillRealisticTest(TTest &Test);
 void FillRealisticPlan(TTrainingprofile &Plan);
 // Writes the realistic test to File through the test writer.
 bool WriteRealisticTest(const QString &File, const QString &Athlete = QStringLiteral("Mustermann, Max"));
-
-// The window's control of that objectName (nullptr when missing).
-template <typename T> T *Find(const QWidget *Parent, const char *Name)
-{
-    return Parent->findChild<T *>(QString::fromLatin1(Name));
-}

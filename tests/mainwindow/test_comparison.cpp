@@ -79,11 +79,12 @@ class TestComparison : public QObject
     QStringList season;
 
     QString data(const QString &Name) const { return home->File(QStringLiteral("Data/") + Name); }
-    TComparisonView *view() const { return window->Comparison; }
+    QComboBox *testBox() const { return Find<QComboBox>(window.get(), "cbTestSelect"); }
+    TComparisonView *view() const { return window->Comparison(); }
     TTableGrid *grid() const { return Find<TTableGrid>(window.get(), "QuerGrid"); }
     TChartView *chart() const { return Find<TChartView>(window.get(), "QuerChart1"); }
 
-    void showPage() { window->MainPages->setCurrentIndex(TComparisonView::PageIndex); }
+    void showPage() { window->MainPages()->setCurrentIndex(TComparisonView::PageIndex); }
     void addTests(const QStringList &Files)
     {
         dialogs->AnswerFiles(Files);
@@ -115,7 +116,7 @@ private slots:
 
     void pageIsShownAndEmptyWithoutTests()
     {
-        QVERIFY(window->MainPages->isTabVisible(TComparisonView::PageIndex));
+        QVERIFY(window->MainPages()->isTabVisible(TComparisonView::PageIndex));
         dialogs->AnswerMessage(mrNo);
         window->CloseTest();
         showPage();
@@ -149,13 +150,13 @@ private slots:
         // An unchanged test leaves without a question; the June test has changes, so it is
         // asked about. Cancel keeps the test, yet the last test is active afterwards.
         window->Session().Tests().Items(1)->SetModified();
-        window->cbTestSelect->setCurrentIndex(0);
+        testBox()->setCurrentIndex(0);
         grid()->setCurrentCell(2, 0);
         dialogs->AnswerMessage(mrCancel);
         remove->trigger();
         QCOMPARE(dialogs->Asked().last().Type, mtWarning);
         QCOMPARE(window->Session().Tests().Count(), 3);
-        QCOMPARE(window->cbTestSelect->currentIndex(), 2);
+        QCOMPARE(testBox()->currentIndex(), 2);
 
         // No (do not save): the June test leaves the list and the grid.
         const QString june = grid()->Cell(0, 2);
@@ -166,7 +167,7 @@ private slots:
         QCOMPARE(grid()->rowCount(), 3);
         QVERIFY(grid()->Cell(0, 1) != june && grid()->Cell(0, 2) != june);
         QCOMPARE(window->Session().Tests().Items(1)->Filename(), season[2]);
-        QCOMPARE(window->cbTestSelect->currentIndex(), 1);
+        QCOMPARE(testBox()->currentIndex(), 1);
         QCOMPARE(window->ActTest(), window->Session().Tests().Items(1));
         QVERIFY(dialogs->Unanswered().isEmpty());
     }
@@ -178,7 +179,7 @@ private slots:
         addTests(season);
         auto *result = Find<TResultGrid>(window.get(), "ResultGrid");
         for (int i = 0; i < 3; ++i) {
-            window->cbTestSelect->setCurrentIndex(i);
+            testBox()->setCurrentIndex(i);
             for (int col = 1; col <= 6; ++col) {
                 const QStringList parts = grid()->Cell(col, i + 1).split(QLatin1Char(' '));
                 QVERIFY2(parts.size() >= 4, qPrintable(grid()->Cell(col, i + 1)));

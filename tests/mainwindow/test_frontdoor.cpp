@@ -247,7 +247,7 @@ private slots:
     {
         window.reset();
         window = std::make_unique<TFMain>();
-        window->MenuAtStart = true;
+        window->SetMenuAtStart(true);
         window->SetCommandLine({data("missing.itf")});
         dialogs->Clear();
         window->show();

@@ -77,6 +77,7 @@ class TestPlanEditing : public QObject
     std::unique_ptr<TTestHome> home;
     std::unique_ptr<TScriptedDialogs> dialogs;
     std::unique_ptr<TFMain> window;
+    QComboBox *planBox() const { return Find<QComboBox>(window.get(), "CBTBBox"); }
 
     QString templateFolder() const { return TrainingProfilesLangFolder(); }
 
@@ -102,7 +103,7 @@ private slots:
 
     void templateBoxShowsNamesOnly()
     {
-        QComboBox *box = window->CBTBBox;
+        QComboBox *box = planBox();
         QCOMPARE(box->count(), 3);
         QCOMPARE(box->itemText(0), QStringLiteral("aus Test"));
         QCOMPARE(box->itemText(1), QStringLiteral("Laufen 5 Zonen Herzfrequenz"));
@@ -116,7 +117,7 @@ private slots:
     void templateCalendarStartsAtTheTestDate()
     {
         window->ActTest()->Header.Testdatum = day(2026, 12, 13);
-        window->CBTBBox->setCurrentIndex(2);
+        planBox()->setCurrentIndex(2);
         auto *schedule = Find<TScheduleGrid>(window.get(), "TPGrid");
         QCOMPARE(schedule->Cell(0, 1), FormatUnitValue(mgu_Datetime, day(2026, 12, 13)));
         QCOMPARE(schedule->Cell(0, 2), FormatUnitValue(mgu_Datetime, day(2026, 12, 14)));
@@ -124,7 +125,7 @@ private slots:
 
     void editPlanDropZoneKeepAndSaveAsTemplate()
     {
-        QVERIFY(window->btnEditPlan->isVisibleTo(window.get()));
+        QVERIFY(Find<QPushButton>(window.get(), "BitBtn2")->isVisibleTo(window.get()));
         const QString target = templateFolder() + QStringLiteral("Aufbau Sommer.tpr");
         int restoredTB = -2;
         int savedTB = -2;
@@ -149,7 +150,7 @@ private slots:
         dialogs->AnswerMessage(mrYes); // restore?
         dialogs->AnswerMessage(mrYes); // keep as template?
         dialogs->AnswerFile(target);   // save dialog
-        window->btnEditPlan->click();
+        Find<QPushButton>(window.get(), "BitBtn2")->click();
         QVERIFY(exposed);
         QVERIFY(dropped);
         QCOMPARE(savedTB, 3);
@@ -164,8 +165,8 @@ private slots:
         QCOMPARE(window->ActTest()->Trainingsprofile().DayAt(3)->TB, 3);
         // The template exists and is the box's selected entry, shown without ".tpr".
         QVERIFY(QFileInfo::exists(target));
-        QCOMPARE(window->CBTBBox->currentText(), QStringLiteral("Aufbau Sommer"));
-        QCOMPARE(window->CBTBBox->currentData().toString(), QStringLiteral("Aufbau Sommer.tpr"));
+        QCOMPARE(planBox()->currentText(), QStringLiteral("Aufbau Sommer"));
+        QCOMPARE(planBox()->currentData().toString(), QStringLiteral("Aufbau Sommer.tpr"));
         TTrainingprofile stored;
         QVERIFY(stored.Load(target));
         QCOMPARE(stored.CountTB(), 5);
@@ -185,7 +186,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(outside));
         QCOMPARE(dialogs->Asked().last().Type, mtError);
         QVERIFY(dialogs->Asked().last().Text.contains(QStringLiteral("Vorlagenordner")));
-        QCOMPARE(window->CBTBBox->count(), 3);
+        QCOMPARE(planBox()->count(), 3);
     }
 
     // Cancel leaves the plan as it was; nothing is asked afterwards.
@@ -214,7 +215,7 @@ private slots:
         f.close();
         window->InitTBList();
         dialogs->AnswerMessage(mrOk);
-        window->CBTBBox->setCurrentIndex(window->CBTBBox->findText(QStringLiteral("Kaputt")));
+        planBox()->setCurrentIndex(planBox()->findText(QStringLiteral("Kaputt")));
         QCOMPARE(dialogs->Asked().size(), 1);
         QCOMPARE(dialogs->Asked().at(0).Type, mtError);
         QVERIFY(dialogs->Asked().at(0).Text.contains(QStringLiteral("Kaputt.tpr")));

@@ -403,7 +403,6 @@ private slots:
         QTest::keyClick(borg, Qt::Key_Return);
         QCOMPARE(grid->Cell(4, 3), QStringLiteral("14"));
         QCOMPARE(grid->CurrentGridRow(), 4);
-        QVERIFY(window->MainGridEditing);
         // Leaving the grid writes the rating into the step.
         Find<QComboBox>(window.get(), "ComboBox3")->setFocus();
         QCOMPARE(test().Steps().Items(2)->Borg, 14);

@@ -4,6 +4,7 @@
 // printer, a damaged template, the template editor with its live preview, and the main
 // window's print commands. With TERVALO_SCREENSHOT_DIR set the window is saved as PNG files
 // (scripts/screenshot-report.sh runs this under Xvfb).
+#include "findwidget.h"
 #include "testhome.h"
 
 #include "evaluation/evaluate.h"
@@ -290,8 +291,8 @@ private slots:
         TFMain window;
         window.show();
         window.OpenTestFiles({DataFolder() + kExample});
-        QVERIFY(window.btnPrint->isVisible());
-        QVERIFY(!window.btnPrintPlan->isHidden());
+        QVERIFY(Find<QPushButton>(&window, "btnPrint")->isVisible());
+        QVERIFY(!Find<QPushButton>(&window, "sBitBtn5")->isHidden());
 
         QStringList shown;
         auto record = [&shown](QDialog &Dialog) {
@@ -303,7 +304,7 @@ private slots:
         dialogs.AnswerModal(record);
         window.RunMenuAction(3);
         dialogs.AnswerModal(record);
-        window.btnPrintPlan->click();
+        Find<QPushButton>(&window, "sBitBtn5")->click();
         dialogs.AnswerModal(record);
         window.RunMenuAction(9);
         QCOMPARE(shown, QStringList({"FPrintForm", "2", "FPrintForm", "2", "ChartPreviewer1"}));
@@ -315,7 +316,7 @@ private slots:
         test->SetHBEndIndex(1);
         window.ShowTest();
         QCOMPARE(test->MainStepCount(), 1);
-        window.btnPrint->click();
+        Find<QPushButton>(&window, "btnPrint")->click();
         QCOMPARE(dialogs.Asked().size(), 3);
     }
 

@@ -2,6 +2,7 @@
 // Reports on paper: the PDF of a shipped example test made through the main window's
 // "Drucken", read back with pdftotext against the texts of the window's grids; the PDF's
 // information; every shipped template; a missing logo; and tervalo-cli report as a user runs it.
+#include "findwidget.h"
 #include "testhome.h"
 
 #include "evaluation/evaluate.h"
@@ -114,8 +115,8 @@ private slots:
             pdf = form.LastPdfFile();
             return int(QDialog::Rejected);
         });
-        QVERIFY(window.btnPrint->isVisible());
-        window.btnPrint->click();
+        QVERIFY(Find<QPushButton>(&window, "btnPrint")->isVisible());
+        Find<QPushButton>(&window, "btnPrint")->click();
         QVERIFY2(QFileInfo(pdf).isFile(), qPrintable(pdf));
         QCOMPARE(QFileInfo(pdf).fileName(), QStringLiteral("Report.PDF"));
         QCOMPARE(QFileInfo(pdf).absolutePath() + QLatin1Char('/'), TempFolder());
@@ -126,17 +127,18 @@ private slots:
         // The load row of the result grid, IANS included, and the zones' names and bounds.
         QStringList loads;
         for (int c = 0; c <= rc_MAX; ++c)
-            loads << window.ResultGrid->Cell(c, 1);
-        QVERIFY(!window.ResultGrid->Cell(rc_IANS, 1).isEmpty());
+            loads << Find<TResultGrid>(&window, "ResultGrid")->Cell(c, 1);
+        QVERIFY(!Find<TResultGrid>(&window, "ResultGrid")->Cell(rc_IANS, 1).isEmpty());
         QVERIFY2(hasRow(text, loads), qPrintable(loads.join(" | ") + "\n" + text));
         QStringList names, bounds;
-        for (int c = 1; c < window.TBGrid->columnCount(); ++c) {
-            names << window.TBGrid->Cell(c, 0);
-            bounds << window.TBGrid->Cell(c, 1);
+        for (int c = 1; c < Find<TZoneGrid>(&window, "TBGrid")->columnCount(); ++c) {
+            names << Find<TZoneGrid>(&window, "TBGrid")->Cell(c, 0);
+            bounds << Find<TZoneGrid>(&window, "TBGrid")->Cell(c, 1);
         }
         QVERIFY(bounds.size() >= 3);
         QVERIFY2(hasRow(text, names), qPrintable(names.join(" | ")));
-        QVERIFY2(hasRow(text, QStringList{window.TBGrid->Cell(0, 1)} + bounds), qPrintable(bounds.join(" | ")));
+        QVERIFY2(hasRow(text, QStringList{Find<TZoneGrid>(&window, "TBGrid")->Cell(0, 1)} + bounds),
+                 qPrintable(bounds.join(" | ")));
         QCOMPARE(pdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("2"));
         QCOMPARE(pdfInfo(pdf, QStringLiteral("Title")), QStringLiteral("Tervalo - Report"));
         QCOMPARE(pdfInfo(pdf, QStringLiteral("Author")), QStringLiteral("Tervalo"));
