@@ -35,7 +35,7 @@ void BM_ComparisonRefresh(benchmark::State &State)
     window.MainPages()->setCurrentIndex(TComparisonView::PageIndex);
     TComparisonView &view = *window.Comparison();
     view.cbShowPoint->setChecked(true);
-    view.sCheckBox4->setChecked(true);
+    view.cbShowTransition->setChecked(true);
     view.sQuerSchwellenBox->setCurrentIndex(2);
     QApplication::processEvents();
     view.Refresh();

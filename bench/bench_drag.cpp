@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One live step of dragging the IANS line on the lactate diagram, as the mouse moves it: the
 // line takes the pixel's time, the test recomputes the values at its thresholds, the result and
-// zone grids are refilled and Chart1 is drawn again. A 20-step test with 10,000 raw heart-rate
+// zone grids are refilled and the lactate chart is drawn again. A 20-step test with 10,000 raw heart-rate
 // values, offscreen. One frame at 60 Hz is 16 ms.
 #include "frame/folders.h"
 #include "mainwindow/diagrams.h"
@@ -76,7 +76,7 @@ void BM_LiveIANSDrag(benchmark::State &State)
         MakePlan(window.Session().Trainingsprofile());
         window.ShowTest();
         QApplication::processEvents();
-        TChartView *chart = window.Diagrams()->Chart1();
+        TChartView *chart = window.Diagrams()->LactateChart();
         chart->replot();
         TChartLine *ians = chart->line(QStringLiteral("IANS"));
         QCPAxis *time = ians->keyAxis();

@@ -140,7 +140,7 @@ void TComparisonView::buildPanel(QWidget *Page)
     auto *grid = new QGridLayout(OptionsPanel);
     grid->setContentsMargins(8, 6, 8, 6);
     grid->setVerticalSpacing(8);
-    sCheckBox7 = named(new QCheckBox(QStringLiteral("Optionen anzeigen"), OptionsPanel), "sCheckBox7");
+    cbShowOptions = named(new QCheckBox(QStringLiteral("Optionen anzeigen"), OptionsPanel), "sCheckBox7");
     auto *label = named(new QLabel(QStringLiteral("anzuzeigende Schwelle"), OptionsPanel), "sLabel7");
     sQuerSchwellenBox = named(new QComboBox(OptionsPanel), "sQuerSchwellenBox");
     sQuerSchwellenBox->setMinimumWidth(110);
@@ -148,19 +148,19 @@ void TComparisonView::buildPanel(QWidget *Page)
     btnPrint->setIcon(OptionsPanel->style()->standardIcon(QStyle::SP_DialogSaveButton));
     btnPrint->setAutoDefault(false);
     btnPrint->hide(); // shown once there is a print function
-    sCheckBox4 = named(new QCheckBox(QStringLiteral("Übergangsbereich anzeigen"), OptionsPanel), "sCheckBox4");
+    cbShowTransition = named(new QCheckBox(QStringLiteral("Übergangsbereich anzeigen"), OptionsPanel), "sCheckBox4");
     cbShortLegend = named(new QCheckBox(QStringLiteral("ausführliche Legende"), OptionsPanel), "cbShortLegend");
     cbShowPoint = named(new QCheckBox(QStringLiteral("Messpunkte zeigen"), OptionsPanel), "cbShowPoint");
 
     auto *top = new QHBoxLayout;
-    top->addWidget(sCheckBox7);
+    top->addWidget(cbShowOptions);
     top->addSpacing(24);
     top->addWidget(label);
     top->addWidget(sQuerSchwellenBox);
     top->addStretch(1);
     top->addWidget(btnPrint);
     grid->addLayout(top, 0, 0, 1, 3);
-    grid->addWidget(sCheckBox4, 1, 0);
+    grid->addWidget(cbShowTransition, 1, 0);
     grid->addWidget(cbShortLegend, 2, 0);
     grid->addWidget(cbShowPoint, 3, 0);
     grid->setRowStretch(4, 1);
@@ -172,13 +172,13 @@ void TComparisonView::buildPanel(QWidget *Page)
     // The options take room only while they are shown.
     const auto showOptions = [this](bool Checked) {
         OptionsPanel->setFixedHeight(Checked ? PanelHeightWithOptions : PanelHeight);
-        for (QWidget *option : {static_cast<QWidget *>(sCheckBox4), static_cast<QWidget *>(cbShortLegend),
+        for (QWidget *option : {static_cast<QWidget *>(cbShowTransition), static_cast<QWidget *>(cbShortLegend),
                                 static_cast<QWidget *>(cbShowPoint)})
             option->setVisible(Checked);
     };
     showOptions(false);
-    connect(sCheckBox7, &QCheckBox::toggled, this, showOptions);
-    connect(sCheckBox4, &QCheckBox::toggled, this, [this] {
+    connect(cbShowOptions, &QCheckBox::toggled, this, showOptions);
+    connect(cbShowTransition, &QCheckBox::toggled, this, [this] {
         drawBand();
         FChart->replot();
     });
@@ -406,7 +406,7 @@ void TComparisonView::drawBand()
 {
     FChart->underlay()->clear();
     QCPAxis *lactate = LactateAxis();
-    if (!sCheckBox4->isChecked() || !lactate->visible())
+    if (!cbShowTransition->isChecked() || !lactate->visible())
         return;
     // 0xFFAAD5 (blue-green-red) at half transparency.
     QColor band = ColorFromBGR(0xFFAAD5);

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The page "Testvergleiche": every loaded test's lactate and heart rate over load in its
-// comparison colour (QuerChart1), one load axis per load unit, a threshold mark per test, the
+// comparison colour, one load axis per load unit, a threshold mark per test, the
 // 2-4 mmol/l band, and the grid of the values at 2, 4, 6 mmol/l, IAS, IANS and the maximum
-// (QuerGrid) with the popup that adds and removes tests. The values come from the core
+// with the popup that adds and removes tests. The values come from the core
 // comparison of the evaluated tests; nothing is computed here.
 #include "evaluation/comparison.h"
 #include <QObject>
@@ -60,11 +60,11 @@ public:
     // Widgets, by their component names.
     QFrame *OptionsPanel = nullptr;
     QComboBox *sQuerSchwellenBox = nullptr;
-    QCheckBox *sCheckBox7 = nullptr;    // "Optionen anzeigen"
-    QCheckBox *sCheckBox4 = nullptr;    // "Übergangsbereich anzeigen"
-    QCheckBox *cbShortLegend = nullptr; // "ausführliche Legende"
-    QCheckBox *cbShowPoint = nullptr;   // "Messpunkte zeigen"
-    QPushButton *btnPrint = nullptr;    // "Drucken"
+    QCheckBox *cbShowOptions = nullptr;    // "Optionen anzeigen"
+    QCheckBox *cbShowTransition = nullptr; // "Übergangsbereich anzeigen"
+    QCheckBox *cbShortLegend = nullptr;    // "ausführliche Legende"
+    QCheckBox *cbShowPoint = nullptr;      // "Messpunkte zeigen"
+    QPushButton *btnPrint = nullptr;       // "Drucken"
     QMenu *GridPopup = nullptr;
 
 private:

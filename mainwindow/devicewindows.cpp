@@ -44,12 +44,12 @@ TDeviceWindows::TDeviceWindows(TFMain &Main) : QObject(&Main), FMain(Main)
         diagrams.SetSlopeControlCombos(FSpiro->SpiroTopMiniBox, FSpiro->SpiroRightMiniBox);
         // The CPET page stays hidden: the diagrams' popup offers the window for tests with
         // respiratory raw values.
-        QAction *slope = diagrams.PopupMenu3()->addAction(
+        QAction *slope = diagrams.ChartPopup()->addAction(
             Translate(QStringLiteral("Slope control"), QStringLiteral("FMain_SlopeControl")));
         slope->setObjectName(QStringLiteral("SlopeControl1"));
         slope->setVisible(false);
         connect(slope, &QAction::triggered, this, &TDeviceWindows::ShowSlopeControl);
-        connect(diagrams.PopupMenu3(), &QMenu::aboutToShow, this, [this, slope] {
+        connect(diagrams.ChartPopup(), &QMenu::aboutToShow, this, [this, slope] {
             const TTest *test = FMain.ActTest();
             bool gas = false;
             for (int i = 0; test && !gas && i < test->CountRawData(); ++i)

@@ -68,40 +68,40 @@ TCpetControls::TCpetControls(QWidget *Page, QWidget *LoadPage, TLoadDiagram &Loa
     auto *row = new QHBoxLayout(panel);
     row->setContentsMargins(4, 2, 4, 2);
     CBSpiroLeftBox = named(new QComboBox(panel), "CBSpiroLeftBox");
-    ColorButton1 = named(new QPushButton(panel), "ColorButton1");
+    btnLeftColor = named(new QPushButton(panel), "ColorButton1");
     CBSpiroRightBox = named(new QComboBox(panel), "CBSpiroRightBox");
-    Colorbutton2 = named(new QPushButton(panel), "Colorbutton2");
-    sCheckBox1 = named(new QCheckBox(QStringLiteral("vent. Achsen gleich skalieren"), panel), "sCheckBox1");
-    sCheckBox2 = named(new QCheckBox(QStringLiteral("RQ autom. skalieren"), panel), "sCheckBox2");
+    btnRightColor = named(new QPushButton(panel), "Colorbutton2");
+    cbEqualVentAxes = named(new QCheckBox(QStringLiteral("vent. Achsen gleich skalieren"), panel), "sCheckBox1");
+    cbAutoScaleRQ = named(new QCheckBox(QStringLiteral("RQ autom. skalieren"), panel), "sCheckBox2");
     btnSlopeControl = named(new QPushButton(QStringLiteral("Slope control"), panel), "sBitBtn4");
-    for (QWidget *w : std::initializer_list<QWidget *>{CBSpiroLeftBox, ColorButton1, CBSpiroRightBox, Colorbutton2,
-                                                       sCheckBox1, sCheckBox2, btnSlopeControl})
+    for (QWidget *w : std::initializer_list<QWidget *>{CBSpiroLeftBox, btnLeftColor, CBSpiroRightBox, btnRightColor,
+                                                       cbEqualVentAxes, cbAutoScaleRQ, btnSlopeControl})
         row->addWidget(w);
     row->addStretch(1);
     layout->addWidget(panel);
 
-    Chart2 = new TChartView(Page);
-    PrepareChart(Chart2, QStringLiteral("Chart2"));
-    QCPAxisRect *rect = Chart2->mainRect();
+    Chart = new TChartView(Page);
+    PrepareChart(Chart, QStringLiteral("Chart2"));
+    QCPAxisRect *rect = Chart->mainRect();
     QCPAxis *time = rect->axis(QCPAxis::atBottom);
     FLeft = rect->axis(QCPAxis::atLeft);
     FRight = rect->axis(QCPAxis::atRight);
     FRight->setVisible(true);
-    Chart2->addLowerAxis(0.70, 0.72);
+    Chart->addLowerAxis(0.70, 0.72);
     QSharedPointer<QCPAxisTicker> ticker(new TMinSecTicker);
     time->setTicker(ticker);
-    Chart2->visibleKeyAxis(time)->setTicker(ticker);
+    Chart->visibleKeyAxis(time)->setTicker(ticker);
     for (const char *id : {"IASSpiro", "IANSSpiro", "AE", "AT", "RCP"})
-        Chart2->addVerticalLine(QString::fromLatin1(id), time);
-    Chart2->line(QStringLiteral("IASSpiro"))->setPen(QPen(IASColor(), 2));
-    Chart2->line(QStringLiteral("IANSSpiro"))->setPen(QPen(IANSColor(), 2));
-    Chart2->line(QStringLiteral("AE"))->setPen(QPen(AEColor(), 2));
-    Chart2->line(QStringLiteral("AT"))->setPen(QPen(ATColor(), 2));
-    Chart2->line(QStringLiteral("RCP"))->setPen(QPen(RCPColor(), 2));
+        Chart->addVerticalLine(QString::fromLatin1(id), time);
+    Chart->line(QStringLiteral("IASSpiro"))->setPen(QPen(IASColor(), 2));
+    Chart->line(QStringLiteral("IANSSpiro"))->setPen(QPen(IANSColor(), 2));
+    Chart->line(QStringLiteral("AE"))->setPen(QPen(AEColor(), 2));
+    Chart->line(QStringLiteral("AT"))->setPen(QPen(ATColor(), 2));
+    Chart->line(QStringLiteral("RCP"))->setPen(QPen(RCPColor(), 2));
     // The ventilatory thresholds are placed but not shown.
     for (const char *id : {"AE", "AT", "RCP"})
-        Chart2->line(QString::fromLatin1(id))->setActive(false);
-    layout->addWidget(Chart2, 1);
+        Chart->line(QString::fromLatin1(id))->setActive(false);
+    layout->addWidget(Chart, 1);
 
     SpiroGrid = named(new QTableWidget(22, 2, Page), "SpiroGrid");
     SpiroGrid->horizontalHeader()->hide();
@@ -117,32 +117,33 @@ TCpetControls::TCpetControls(QWidget *Page, QWidget *LoadPage, TLoadDiagram &Loa
     auto *loadRow = new QHBoxLayout(LoadCpetPanel);
     loadRow->setContentsMargins(4, 2, 4, 2);
     LeftLoadSpiroBox = named(new QComboBox(LoadCpetPanel), "LeftLoadSpiroBox");
-    ColorButton3 = named(new QPushButton(LoadCpetPanel), "ColorButton3");
+    btnLoadLeftColor = named(new QPushButton(LoadCpetPanel), "ColorButton3");
     RightLoadSpiroBox = named(new QComboBox(LoadCpetPanel), "RightLoadSpiroBox");
-    ColorButton4 = named(new QPushButton(LoadCpetPanel), "ColorButton4");
-    sCheckBox5 = named(new QCheckBox(QStringLiteral("vent. Achsen gleich skalieren"), LoadCpetPanel), "sCheckBox5");
-    for (QWidget *w :
-         std::initializer_list<QWidget *>{LeftLoadSpiroBox, ColorButton3, RightLoadSpiroBox, ColorButton4, sCheckBox5})
+    btnLoadRightColor = named(new QPushButton(LoadCpetPanel), "ColorButton4");
+    cbEqualLoadVentAxes =
+        named(new QCheckBox(QStringLiteral("vent. Achsen gleich skalieren"), LoadCpetPanel), "sCheckBox5");
+    for (QWidget *w : std::initializer_list<QWidget *>{LeftLoadSpiroBox, btnLoadLeftColor, RightLoadSpiroBox,
+                                                       btnLoadRightColor, cbEqualLoadVentAxes})
         loadRow->addWidget(w);
     loadRow->addStretch(1);
     loadLayout->insertWidget(0, LoadCpetPanel);
     LoadCpetPanel->hide();
 
-    SetButtonColor(ColorButton1, QColor(0, 128, 0));
-    SetButtonColor(Colorbutton2, QColor(128, 0, 128));
-    SetButtonColor(ColorButton3, QColor(0, 128, 0));
-    SetButtonColor(ColorButton4, QColor(128, 0, 128));
+    SetButtonColor(btnLeftColor, QColor(0, 128, 0));
+    SetButtonColor(btnRightColor, QColor(128, 0, 128));
+    SetButtonColor(btnLoadLeftColor, QColor(0, 128, 0));
+    SetButtonColor(btnLoadRightColor, QColor(128, 0, 128));
     for (QComboBox *c : {CBSpiroLeftBox, CBSpiroRightBox, LeftLoadSpiroBox, RightLoadSpiroBox})
         FillSpiroCombo(c);
 
-    connect(sCheckBox1, &QCheckBox::toggled, this, &TCpetControls::equalScaleChart2);
-    connect(sCheckBox5, &QCheckBox::toggled, this, &TCpetControls::equalScaleLoad);
+    connect(cbEqualVentAxes, &QCheckBox::toggled, this, &TCpetControls::equalScaleChart);
+    connect(cbEqualLoadVentAxes, &QCheckBox::toggled, this, &TCpetControls::equalScaleLoad);
     // Another quantity unchecks the equal scaling of its diagram first.
     for (QComboBox *c : {CBSpiroLeftBox, CBSpiroRightBox})
-        connect(c, &QComboBox::currentIndexChanged, this, [this] { sCheckBox1->setChecked(false); });
+        connect(c, &QComboBox::currentIndexChanged, this, [this] { cbEqualVentAxes->setChecked(false); });
     for (QComboBox *c : {LeftLoadSpiroBox, RightLoadSpiroBox})
-        connect(c, &QComboBox::currentIndexChanged, this, [this] { sCheckBox5->setChecked(false); });
-    for (QPushButton *b : {ColorButton1, Colorbutton2, ColorButton3, ColorButton4})
+        connect(c, &QComboBox::currentIndexChanged, this, [this] { cbEqualLoadVentAxes->setChecked(false); });
+    for (QPushButton *b : {btnLeftColor, btnRightColor, btnLoadLeftColor, btnLoadRightColor})
         connect(b, &QPushButton::clicked, this, [this, b] { chooseColor(b); });
     connect(btnSlopeControl, &QPushButton::clicked, this, [this] {
         if (ShowSlopeControl)
@@ -165,8 +166,9 @@ void TCpetControls::ApplySettings(const TCompSettings &Settings)
     SelectUnit(LeftLoadSpiroBox, Settings.LoadSpiroleft, defaults.LoadSpiroleft);
     SelectUnit(RightLoadSpiroBox, Settings.LoadSpiroright, defaults.LoadSpiroright);
     // Restoring a state is no click: no redraw, no rescaling.
-    const std::pair<QCheckBox *, bool> boxes[] = {
-        {sCheckBox1, Settings.SpiroScale}, {sCheckBox2, Settings.SpiroRQ}, {sCheckBox5, Settings.LoadSpiroScale}};
+    const std::pair<QCheckBox *, bool> boxes[] = {{cbEqualVentAxes, Settings.SpiroScale},
+                                                  {cbAutoScaleRQ, Settings.SpiroRQ},
+                                                  {cbEqualLoadVentAxes, Settings.LoadSpiroScale}};
     for (const auto &b : boxes) {
         const QSignalBlocker block(b.first);
         b.first->setChecked(b.second);
@@ -179,18 +181,18 @@ void TCpetControls::ReadSettings(TCompSettings &Settings) const
     Settings.Spiroright = SelectedUnit(CBSpiroRightBox);
     Settings.LoadSpiroleft = SelectedUnit(LeftLoadSpiroBox);
     Settings.LoadSpiroright = SelectedUnit(RightLoadSpiroBox);
-    Settings.SpiroScale = sCheckBox1->isChecked();
-    Settings.SpiroRQ = sCheckBox2->isChecked();
-    Settings.LoadSpiroScale = sCheckBox5->isChecked();
+    Settings.SpiroScale = cbEqualVentAxes->isChecked();
+    Settings.SpiroRQ = cbAutoScaleRQ->isChecked();
+    Settings.LoadSpiroScale = cbEqualLoadVentAxes->isChecked();
 }
 
 void TCpetControls::SetAxisTitles(const TTest *Test)
 {
     if (!Test)
         return;
-    QCPAxis *time = Chart2->mainRect()->axis(QCPAxis::atBottom);
-    Chart2->visibleKeyAxis(time)->setLabel(UnitCaptionWithUnit(mgu_time, false));
-    Chart2->lowerRect()->axis(QCPAxis::atLeft)->setLabel(UnitCaptionWithUnit(Test->LoadUnit(), false));
+    QCPAxis *time = Chart->mainRect()->axis(QCPAxis::atBottom);
+    Chart->visibleKeyAxis(time)->setLabel(UnitCaptionWithUnit(mgu_time, false));
+    Chart->lowerRect()->axis(QCPAxis::atLeft)->setLabel(UnitCaptionWithUnit(Test->LoadUnit(), false));
     FLeft->setLabel(UnitCaptionWithUnit(mgu_none, false));
     FRight->setLabel(UnitCaptionWithUnit(mgu_none, false));
 }
@@ -259,22 +261,22 @@ void TCpetControls::chooseColor(QPushButton *Button)
         return;
     SetButtonColor(Button, color);
     ApplySeriesColors();
-    Chart2->replot(QCustomPlot::rpQueuedReplot);
+    Chart->replot(QCustomPlot::rpQueuedReplot);
     FLoad.Chart()->replot(QCustomPlot::rpQueuedReplot);
 }
 
 void TCpetControls::ApplySeriesColors()
 {
-    ColorAxis(FLeft, ButtonColor(ColorButton1));
-    ColorAxis(FRight, ButtonColor(Colorbutton2));
-    ColorAxis(FLoad.SpiroLeftAxis(), ButtonColor(ColorButton3));
-    ColorAxis(FLoad.SpiroRightAxis(), ButtonColor(ColorButton4));
+    ColorAxis(FLeft, ButtonColor(btnLeftColor));
+    ColorAxis(FRight, ButtonColor(btnRightColor));
+    ColorAxis(FLoad.SpiroLeftAxis(), ButtonColor(btnLoadLeftColor));
+    ColorAxis(FLoad.SpiroRightAxis(), ButtonColor(btnLoadRightColor));
 }
 
-void TCpetControls::equalScaleChart2(bool Checked)
+void TCpetControls::equalScaleChart(bool Checked)
 {
-    Chart2->equalScale(FLeft, FRight, Checked);
-    Chart2->replot(QCustomPlot::rpQueuedReplot);
+    Chart->equalScale(FLeft, FRight, Checked);
+    Chart->replot(QCustomPlot::rpQueuedReplot);
 }
 
 void TCpetControls::equalScaleLoad(bool Checked)

@@ -25,20 +25,20 @@ public:
     // Page: the CPET page to fill; LoadPage: the load diagram's page, which gets the hidden panel.
     TCpetControls(QWidget *Page, QWidget *LoadPage, TLoadDiagram &Load);
 
-    TChartView *Chart2 = nullptr;
+    TChartView *Chart = nullptr;
     QComboBox *CBSpiroLeftBox = nullptr;
     QComboBox *CBSpiroRightBox = nullptr;
-    QCheckBox *sCheckBox1 = nullptr; // "vent. Achsen gleich skalieren" (CPET)
-    QCheckBox *sCheckBox2 = nullptr; // "RQ autom. skalieren"
-    QPushButton *ColorButton1 = nullptr;
-    QPushButton *Colorbutton2 = nullptr;
+    QCheckBox *cbEqualVentAxes = nullptr; // "vent. Achsen gleich skalieren" (CPET)
+    QCheckBox *cbAutoScaleRQ = nullptr;   // "RQ autom. skalieren"
+    QPushButton *btnLeftColor = nullptr;
+    QPushButton *btnRightColor = nullptr;
     QPushButton *btnSlopeControl = nullptr; // "Slope control"
     QWidget *LoadCpetPanel = nullptr;       // hidden panel of the load diagram
     QComboBox *LeftLoadSpiroBox = nullptr;
     QComboBox *RightLoadSpiroBox = nullptr;
-    QCheckBox *sCheckBox5 = nullptr; // "vent. Achsen gleich skalieren" (load)
-    QPushButton *ColorButton3 = nullptr;
-    QPushButton *ColorButton4 = nullptr;
+    QCheckBox *cbEqualLoadVentAxes = nullptr; // "vent. Achsen gleich skalieren" (load)
+    QPushButton *btnLoadLeftColor = nullptr;
+    QPushButton *btnLoadRightColor = nullptr;
     QTableWidget *SpiroGrid = nullptr;
 
     QCPAxis *SpiroLeftAxis() const { return FLeft; }
@@ -52,7 +52,7 @@ public:
     // The settings into the controls (check boxes without their click action) and back.
     void ApplySettings(const TCompSettings &Settings);
     void ReadSettings(TCompSettings &Settings) const;
-    // Axis titles of Chart2; the ventilatory series stay off.
+    // Axis titles of the CPET chart; the ventilatory series stay off.
     void SetAxisTitles(const TTest *Test);
     void HeaderSpiroGrid(const TTest *Test);
     // Colours of the ventilatory axes from the four colour buttons.
@@ -62,7 +62,7 @@ public:
     static void SetButtonColor(QPushButton *Button, const QColor &Color);
 
 private:
-    void equalScaleChart2(bool Checked);
+    void equalScaleChart(bool Checked);
     void equalScaleLoad(bool Checked);
     void chooseColor(QPushButton *Button);
 

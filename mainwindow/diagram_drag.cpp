@@ -24,8 +24,8 @@ void TDiagrams::wireDrags()
         TThresholdKind Kind;
     };
     const TTimeLine timeLines[] = {
-        {Chart1(), "IANS", tk_IANS}, {Chart1(), "IAS", tk_IAS}, {Chart2(), "AE", tk_AE},
-        {Chart2(), "AT", tk_AT},     {Chart2(), "RCP", tk_RCP},
+        {LactateChart(), "IANS", tk_IANS}, {LactateChart(), "IAS", tk_IAS}, {CpetChart(), "AE", tk_AE},
+        {CpetChart(), "AT", tk_AT},        {CpetChart(), "RCP", tk_RCP},
     };
     for (const TTimeLine &l : timeLines) {
         TChartLine *line = l.Chart->line(QString::fromLatin1(l.Id));
@@ -39,8 +39,8 @@ void TDiagrams::wireDrags()
         });
     }
     // The IAS and IANS lines of the CPET diagram only show where the thresholds are.
-    Chart2()->line(QStringLiteral("IASSpiro"))->setDraggable(false);
-    Chart2()->line(QStringLiteral("IANSSpiro"))->setDraggable(false);
+    CpetChart()->line(QStringLiteral("IASSpiro"))->setDraggable(false);
+    CpetChart()->line(QStringLiteral("IANSSpiro"))->setDraggable(false);
 
     // On the load diagram only the end of a drag counts.
     struct TLoadLine
@@ -53,7 +53,7 @@ void TDiagrams::wireDrags()
     };
     for (const TLoadLine &l : loadLines) {
         const TThresholdKind kind = l.Kind;
-        connect(Chart3()->line(QString::fromLatin1(l.Id)), &TChartLine::released, this, [this, kind](double Load) {
+        connect(LoadChart()->line(QString::fromLatin1(l.Id)), &TChartLine::released, this, [this, kind](double Load) {
             if (TTest *test = FMain.ActTest()) {
                 EndThresholdDragAtLoad(*test, kind, Load);
                 finishLineDrag();
@@ -61,8 +61,8 @@ void TDiagrams::wireDrags()
         });
     }
 
-    connect(Chart1(), &TChartView::pointMoved, this, &TDiagrams::pointMoved);
-    connect(Chart1(), &TChartView::pointReleased, this, &TDiagrams::pointReleased);
+    connect(LactateChart(), &TChartView::pointMoved, this, &TDiagrams::pointMoved);
+    connect(LactateChart(), &TChartView::pointReleased, this, &TDiagrams::pointReleased);
 }
 
 void TDiagrams::liveThresholdMoved(TThresholdKind Kind, double Value)
@@ -75,7 +75,7 @@ void TDiagrams::liveThresholdMoved(TThresholdKind Kind, double Value)
     FMain.FillResultAndZoneGrids();
     FLoad->SetThresholdLines(test, FMain.VentThresholdsShown());
     redecorate();
-    Chart1()->replot(QCustomPlot::rpQueuedReplot);
+    LactateChart()->replot(QCustomPlot::rpQueuedReplot);
 }
 
 void TDiagrams::finishLineDrag()
@@ -98,7 +98,7 @@ void TDiagrams::pointMoved(TPointSeries *Series, int Index)
     if (id != QLatin1String("SeriesLactat"))
         return; // a heart rate is taken when it is let go
     MoveStepLactate(*test, Series->point(Index).Tag, Series->point(Index).Y);
-    SetCurveData(Chart1()->graph(QStringLiteral("SeriesLactatSpline")), test->Curves().Lactate);
+    SetCurveData(LactateChart()->graph(QStringLiteral("SeriesLactatSpline")), test->Curves().Lactate);
     FMain.MainGrid()->Fill();
 }
 
@@ -117,8 +117,8 @@ void TDiagrams::pointReleased(TPointSeries *Series, int Index)
 void TDiagrams::crossLinePointsMoved()
 {
     TTest *test = FMain.ActTest();
-    TPointSeries *low = Chart1()->points(QStringLiteral("srHelperLTLow"));
-    TPointSeries *high = Chart1()->points(QStringLiteral("srHelperLTHigh"));
+    TPointSeries *low = LactateChart()->points(QStringLiteral("srHelperLTLow"));
+    TPointSeries *high = LactateChart()->points(QStringLiteral("srHelperLTHigh"));
     if (low->count() != 2 || high->count() != 2)
         return;
     const auto toLine = [](const TPointSeries *Series) {

@@ -56,21 +56,21 @@ TDiagrams::TDiagrams(TFMain &Main, const TDiagramPages &Pages) : QObject(&Main),
     FAssessment = std::make_unique<TAssessmentDiagram>(chartOnPage(Pages.Assessment, "ChartSheet4"));
     FCpet = new TCpetControls(Pages.Cpet, Pages.Load, *FLoad);
 
-    FPopupMenu3 = new QMenu(&Main);
-    FPopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
+    FChartPopup = new QMenu(&Main);
+    FChartPopup->setObjectName(QStringLiteral("PopupMenu3"));
     QAction *print =
-        FPopupMenu3->addAction(Translate(QStringLiteral("Grafik drucken"), QStringLiteral("FMain_Drucken1")));
+        FChartPopup->addAction(Translate(QStringLiteral("Grafik drucken"), QStringLiteral("FMain_Drucken1")));
     print->setObjectName(QStringLiteral("Drucken1"));
     QAction *exportChart =
-        FPopupMenu3->addAction(Translate(QStringLiteral("Exportieren"), QStringLiteral("FMain_Exportieren1")));
+        FChartPopup->addAction(Translate(QStringLiteral("Exportieren"), QStringLiteral("FMain_Exportieren1")));
     exportChart->setObjectName(QStringLiteral("Exportieren1"));
     QAction *single =
-        FPopupMenu3->addAction(Translate(QStringLiteral("Einzeln anzeigen"), QStringLiteral("FMain_Einzelnanzeigen1")));
+        FChartPopup->addAction(Translate(QStringLiteral("Einzeln anzeigen"), QStringLiteral("FMain_Einzelnanzeigen1")));
     single->setObjectName(QStringLiteral("Einzelnanzeigen1"));
     connect(print, &QAction::triggered, this, [this] { PrintChart(FPopupChart); });
     connect(exportChart, &QAction::triggered, this, [this] { ExportChart(FPopupChart); });
     connect(single, &QAction::triggered, this, [this] { ShowSingle(FPopupChart); });
-    for (TChartView *chart : {Chart1(), Chart2(), Chart3(), Chart4()})
+    for (TChartView *chart : {LactateChart(), CpetChart(), LoadChart(), AssessmentChart()})
         LendPopup(chart);
 
     FBigChart = new TFBigChart(&Main);
@@ -90,13 +90,13 @@ TDiagrams::~TDiagrams()
 
 void TDiagrams::LendPopup(TChartView *Chart)
 {
-    Chart->setPopupMenu(FPopupMenu3);
+    Chart->setPopupMenu(FChartPopup);
     connect(Chart, &TChartView::popupOpening, this, [this](TChartView *Opening) { FPopupChart = Opening; });
 }
 
-TChartView *TDiagrams::Chart2() const
+TChartView *TDiagrams::CpetChart() const
 {
-    return FCpet->Chart2;
+    return FCpet->Chart;
 }
 
 // ---------------------------------------------------------------- filling
@@ -112,21 +112,21 @@ void TDiagrams::Refresh()
     FLactate->SetThresholdLines(test);
     FLoad->SetThresholdLines(test, FMain.VentThresholdsShown());
     const bool hasLactate = test && test->HasMeasType(mgu_Lactate);
-    Chart2()->line(QStringLiteral("IANSSpiro"))->setActive(hasLactate);
-    Chart2()->line(QStringLiteral("IASSpiro"))->setActive(hasLactate);
+    CpetChart()->line(QStringLiteral("IANSSpiro"))->setActive(hasLactate);
+    CpetChart()->line(QStringLiteral("IASSpiro"))->setActive(hasLactate);
     if (test) {
-        Chart2()->line(QStringLiteral("IANSSpiro"))->setValue(Days(test->IANS.Zeit));
-        Chart2()->line(QStringLiteral("IASSpiro"))->setValue(Days(test->IAS.Zeit));
-        Chart2()->line(QStringLiteral("AE"))->setValue(Days(test->AE.Zeit));
-        Chart2()->line(QStringLiteral("AT"))->setValue(Days(test->AT.Zeit));
-        Chart2()->line(QStringLiteral("RCP"))->setValue(Days(test->RCP.Zeit));
+        CpetChart()->line(QStringLiteral("IANSSpiro"))->setValue(Days(test->IANS.Zeit));
+        CpetChart()->line(QStringLiteral("IASSpiro"))->setValue(Days(test->IAS.Zeit));
+        CpetChart()->line(QStringLiteral("AE"))->setValue(Days(test->AE.Zeit));
+        CpetChart()->line(QStringLiteral("AT"))->setValue(Days(test->AT.Zeit));
+        CpetChart()->line(QStringLiteral("RCP"))->setValue(Days(test->RCP.Zeit));
     }
     FLactate->SetCrossLinePoints(test);
     redecorate();
     FAssessment->DrawSetValues(test);
     FTBController->TrainingProfile = plan;
     FTBController->ResyncTP();
-    for (TChartView *chart : {Chart1(), Chart2(), Chart3(), Chart4()})
+    for (TChartView *chart : {LactateChart(), CpetChart(), LoadChart(), AssessmentChart()})
         chart->replot(QCustomPlot::rpQueuedReplot);
 }
 
@@ -165,8 +165,8 @@ void TDiagrams::ApplySeriesColors()
 {
     Diagram::ColorAxis(FLactate->LactateAxis(), Qt::blue);
     Diagram::ColorAxis(FLactate->HeartRateAxis(), Qt::red);
-    Chart1()->points(QStringLiteral("SeriesLactat"))->setBrush(Qt::blue);
-    Chart1()->points(QStringLiteral("SeriesPuls"))->setBrush(Qt::red);
+    LactateChart()->points(QStringLiteral("SeriesLactat"))->setBrush(Qt::blue);
+    LactateChart()->points(QStringLiteral("SeriesPuls"))->setBrush(Qt::red);
     FCpet->ApplySeriesColors();
 }
 
@@ -217,7 +217,7 @@ void TDiagrams::PrintChart(TChartView *Chart)
     printer.setPageOrientation(QPageLayout::Landscape);
     if (!PrintDialog(printer, &FMain))
         return;
-    const QString title = Chart == Chart4()
+    const QString title = Chart == AssessmentChart()
                               ? Translate(QStringLiteral("Leistungsbewertung"), QStringLiteral("Assesschart_Title"))
                               : pageCaption(Chart);
     FBigChart->Setchart(Chart, title);
@@ -264,6 +264,6 @@ void TDiagrams::zonesEdited()
     FMain.FillResultAndZoneGrids();
     FMain.FillCalendarGrid();
     redecorate();
-    for (TChartView *chart : {Chart1(), Chart2(), Chart3()})
+    for (TChartView *chart : {LactateChart(), CpetChart(), LoadChart()})
         chart->replot(QCustomPlot::rpQueuedReplot);
 }

@@ -44,16 +44,16 @@ public:
     TDiagrams(TFMain &Main, const TDiagramPages &Pages);
     ~TDiagrams() override;
 
-    TChartView *Chart1() const { return FLactate->Chart(); }
-    TChartView *Chart2() const;
-    TChartView *Chart3() const { return FLoad->Chart(); }
-    TChartView *Chart4() const { return FAssessment->Chart(); }
+    TChartView *LactateChart() const { return FLactate->Chart(); }
+    TChartView *CpetChart() const;
+    TChartView *LoadChart() const { return FLoad->Chart(); }
+    TChartView *AssessmentChart() const { return FAssessment->Chart(); }
     TLactateDiagram &Lactate() { return *FLactate; }
     TLoadDiagram &Load() { return *FLoad; }
     TCpetControls &Cpet() { return *FCpet; }
     TFBigChart *BigChart() const { return FBigChart; }
     TFTBController *TBController() const { return FTBController; }
-    QMenu *PopupMenu3() const { return FPopupMenu3; }
+    QMenu *ChartPopup() const { return FChartPopup; }
     // Gives another chart of the window (the comparison) the same popup.
     void LendPopup(TChartView *Chart);
 
@@ -95,7 +95,7 @@ private:
     TCpetControls *FCpet = nullptr;
     TFBigChart *FBigChart = nullptr;
     TFTBController *FTBController = nullptr;
-    QMenu *FPopupMenu3 = nullptr;
+    QMenu *FChartPopup = nullptr;
     QPointer<TChartView> FPopupChart;
     QPointer<QComboBox> FSlopeTop;
     QPointer<QComboBox> FSlopeRight;

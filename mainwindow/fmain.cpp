@@ -85,7 +85,7 @@ void printReport(TFMain &Main)
 void printChartPreview(TFMain &Main)
 {
     if (Main.Diagrams())
-        PreviewChartPrint(Main.Diagrams()->Chart1(),
+        PreviewChartPrint(Main.Diagrams()->LactateChart(),
                           QStringLiteral("Tervalo ") +
                               Translate(QStringLiteral("Grafikausdruck"), QStringLiteral("General_Grafikausdruck")),
                           &Main);

@@ -17,7 +17,7 @@ QWidget *TFMain::createMethodsPage()
             return;
         const TMethodCurve curve = FMethodsPage->CurveToShow();
         FDiagrams->Lactate().SetMethodCurve(ActTest(), curve.Load, curve.Lactate);
-        FDiagrams->Chart1()->replot();
+        FDiagrams->LactateChart()->replot();
     });
     return FMethodsPage;
 }
@@ -31,7 +31,7 @@ void TFMain::showMethods()
     if (FDiagrams) {
         const TMethodCurve curve = FMethodsPage->CurveToShow();
         FDiagrams->Lactate().SetMethodCurve(ActTest(), curve.Load, curve.Lactate);
-        FDiagrams->Chart1()->replot();
+        FDiagrams->LactateChart()->replot();
     }
 }
 

@@ -115,44 +115,44 @@ TPersonPages::TPersonPages(QWidget *Parent) : QTabWidget(Parent)
 
     // "Adresse"
     QWidget *p = page(this, "TabSheet1", QStringLiteral("Adresse"), g);
-    Edit3 = lineEdit("Edit3");
-    Edit6 = lineEdit("Edit6");
-    Edit4 = lineEdit("Edit4");
-    Edit7 = lineEdit("Edit7");
-    Edit5 = lineEdit("Edit5");
+    edName = lineEdit("Edit3");
+    edPhone = lineEdit("Edit6");
+    edStreet = lineEdit("Edit4");
+    edEmail = lineEdit("Edit7");
+    edCity = lineEdit("Edit5");
     g->addWidget(label(p, QStringLiteral("Label1"), QStringLiteral("Name, Vorname")), 0, 0);
-    g->addWidget(Edit3, 0, 1);
+    g->addWidget(edName, 0, 1);
     g->addWidget(label(p, QStringLiteral("Label2"), QStringLiteral("Strasse")), 1, 0);
-    g->addWidget(Edit4, 1, 1);
+    g->addWidget(edStreet, 1, 1);
     g->addWidget(label(p, QStringLiteral("Label3"), QStringLiteral("PLZ Ort")), 2, 0);
-    g->addWidget(Edit5, 2, 1);
+    g->addWidget(edCity, 2, 1);
     g->addWidget(label(p, QStringLiteral("Label4"), QStringLiteral("Telefon")), 3, 0);
-    g->addWidget(Edit6, 3, 1);
+    g->addWidget(edPhone, 3, 1);
     g->addWidget(label(p, QStringLiteral("Label5"), QStringLiteral("email")), 4, 0);
-    g->addWidget(Edit7, 4, 1);
+    g->addWidget(edEmail, 4, 1);
     g->setRowStretch(5, 1);
 
     // "Anamnese"
     p = page(this, "TabSheet2", QStringLiteral("Anamnese"), g);
-    DateTimePicker1 = new QDateEdit(p);
-    DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
-    DateTimePicker1->setCalendarPopup(true);
+    dtBirthDate = new QDateEdit(p);
+    dtBirthDate->setObjectName(QStringLiteral("DateTimePicker1"));
+    dtBirthDate->setCalendarPopup(true);
     edWeight = lineEdit("edWeight");
     EdHeight = lineEdit("EdHeight");
-    Edit8 = lineEdit("Edit8");
+    edBodyFat = lineEdit("Edit8");
     cbWeightUnit = unitCombo(p, "cbWeightUnit");
     cbHeightUnit = unitCombo(p, "cbHeightUnit");
-    sCheckBox3 = new QCheckBox(QStringLiteral("Männlich"), p);
-    sCheckBox3->setObjectName(QStringLiteral("sCheckBox3"));
-    sCheckBox3->installEventFilter(this);
-    Label17 = label(p, QStringLiteral("Label17"), QString());
-    Label17->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    cbMale = new QCheckBox(QStringLiteral("Männlich"), p);
+    cbMale->setObjectName(QStringLiteral("sCheckBox3"));
+    cbMale->installEventFilter(this);
+    lblBMI = label(p, QStringLiteral("Label17"), QString());
+    lblBMI->setStyleSheet(QStringLiteral("font-weight: bold;"));
     memRemarks = memo("memRemarks");
     memRemarks->setToolTip(QStringLiteral("Zusatzinfo"));
     memRemarks->setPlaceholderText(QStringLiteral("Zusatzinfo"));
     g->addWidget(label(p, QStringLiteral("Label6"), QStringLiteral("Geburtsdatum:")), 0, 0);
-    g->addWidget(DateTimePicker1, 0, 1);
-    g->addWidget(sCheckBox3, 0, 2);
+    g->addWidget(dtBirthDate, 0, 1);
+    g->addWidget(cbMale, 0, 2);
     g->addWidget(label(p, QStringLiteral("Label7"), QStringLiteral("Gewicht")), 1, 0);
     g->addWidget(edWeight, 1, 1);
     g->addWidget(cbWeightUnit, 1, 2);
@@ -160,15 +160,15 @@ TPersonPages::TPersonPages(QWidget *Parent) : QTabWidget(Parent)
     g->addWidget(EdHeight, 2, 1);
     g->addWidget(cbHeightUnit, 2, 2);
     g->addWidget(label(p, QStringLiteral("Label9"), QStringLiteral("Körperfett")), 3, 0);
-    g->addWidget(Edit8, 3, 1);
+    g->addWidget(edBodyFat, 3, 1);
     g->addWidget(label(p, QStringLiteral("Label10"), QStringLiteral("%")), 3, 2);
     g->addWidget(label(p, QStringLiteral("Label12"), QStringLiteral("BMI")), 4, 0);
-    g->addWidget(Label17, 4, 1);
+    g->addWidget(lblBMI, 4, 1);
     g->addWidget(memRemarks, 5, 0, 1, 3);
     g->setRowStretch(5, 1);
     connect(cbWeightUnit, &QComboBox::currentIndexChanged, this, [this] { emit unitsChanged(); });
     connect(cbHeightUnit, &QComboBox::currentIndexChanged, this, [this] { emit unitsChanged(); });
-    connect(DateTimePicker1, &QDateEdit::editingFinished, this, [this] {
+    connect(dtBirthDate, &QDateEdit::editingFinished, this, [this] {
         if (!FShowing)
             emit fieldLeft();
     });
@@ -180,37 +180,37 @@ TPersonPages::TPersonPages(QWidget *Parent) : QTabWidget(Parent)
     cbSportart->setEditable(true);
     cbSportart->setInsertPolicy(QComboBox::NoInsert);
     cbSportart->installEventFilter(this);
-    Edit9 = lineEdit("Edit9");
-    Edit10 = lineEdit("Edit10");
+    edTrainingSince = lineEdit("Edit9");
+    edTrainingHistory = lineEdit("Edit10");
     memTrainAnam = memo("memTrainAnam");
     g->addWidget(label(p, QStringLiteral("Label13"), QStringLiteral("Sportart:")), 0, 0);
     g->addWidget(cbSportart, 0, 1);
     g->addWidget(label(p, QStringLiteral("Label14"), QStringLiteral("Trainingsbeginn (Jahr)")), 1, 0);
-    g->addWidget(Edit9, 1, 1);
+    g->addWidget(edTrainingSince, 1, 1);
     g->addWidget(label(p, QStringLiteral("Label15"), QStringLiteral("bisherige Intensität /Umfang")), 2, 0, 1, 2);
-    g->addWidget(Edit10, 3, 0, 1, 2);
+    g->addWidget(edTrainingHistory, 3, 0, 1, 2);
     g->addWidget(label(p, QStringLiteral("Label16"), QStringLiteral("Wettkämpfe/Leistungen")), 4, 0, 1, 2);
     g->addWidget(memTrainAnam, 5, 0, 1, 2);
     g->setRowStretch(5, 1);
 
     // "Test"
     p = page(this, "TabSheet4", QStringLiteral("Test"), g);
-    DateTimePicker2 = new QDateEdit(p);
-    DateTimePicker2->setObjectName(QStringLiteral("DateTimePicker2"));
-    DateTimePicker2->setCalendarPopup(true);
-    Memo1 = memo("Memo1");
+    dtTestDate = new QDateEdit(p);
+    dtTestDate->setObjectName(QStringLiteral("DateTimePicker2"));
+    dtTestDate->setCalendarPopup(true);
+    memTestRemarks = memo("Memo1");
     g->addWidget(label(p, QStringLiteral("Label19"), QStringLiteral("Testdatum")), 0, 0);
-    g->addWidget(DateTimePicker2, 0, 1);
+    g->addWidget(dtTestDate, 0, 1);
     g->addWidget(label(p, QStringLiteral("Label20"), QStringLiteral("Bemerkungen / Medikation")), 1, 0, 1, 2);
-    g->addWidget(Memo1, 2, 0, 1, 2);
+    g->addWidget(memTestRemarks, 2, 0, 1, 2);
     g->setRowStretch(2, 1);
-    connect(DateTimePicker2, &QDateEdit::editingFinished, this, [this] {
+    connect(dtTestDate, &QDateEdit::editingFinished, this, [this] {
         if (!FShowing)
             emit fieldLeft();
     });
 
     // The date pickers show the day only.
-    for (QDateEdit *d : {DateTimePicker1, DateTimePicker2}) {
+    for (QDateEdit *d : {dtBirthDate, dtTestDate}) {
         d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
         d->installEventFilter(this);
         if (auto *line = d->findChild<QLineEdit *>())
@@ -219,10 +219,10 @@ TPersonPages::TPersonPages(QWidget *Parent) : QTabWidget(Parent)
 
     // The tab key walks each page as it reads: row by row, left to right.
     const QList<QList<QWidget *>> tabOrder{
-        {Edit3, Edit4, Edit5, Edit6, Edit7},
-        {DateTimePicker1, sCheckBox3, edWeight, cbWeightUnit, EdHeight, cbHeightUnit, Edit8, memRemarks},
-        {cbSportart, Edit9, Edit10, memTrainAnam},
-        {DateTimePicker2, Memo1},
+        {edName, edStreet, edCity, edPhone, edEmail},
+        {dtBirthDate, cbMale, edWeight, cbWeightUnit, EdHeight, cbHeightUnit, edBodyFat, memRemarks},
+        {cbSportart, edTrainingSince, edTrainingHistory, memTrainAnam},
+        {dtTestDate, memTestRemarks},
     };
     for (const QList<QWidget *> &chain : tabOrder)
         for (int i = 1; i < chain.size(); ++i)
@@ -239,11 +239,11 @@ bool TPersonPages::eventFilter(QObject *Object, QEvent *Event)
     // the section clicked, so typing replaces it, and a separator right after such a move is
     // taken as done.
     if (Event->type() == QEvent::MouseButtonRelease) {
-        for (QDateEdit *date : {DateTimePicker1, DateTimePicker2})
+        for (QDateEdit *date : {dtBirthDate, dtTestDate})
             if (Object == date->findChild<QLineEdit *>())
                 date->setSelectedSection(date->currentSection());
     }
-    if (Event->type() == QEvent::KeyPress && (Object == DateTimePicker1 || Object == DateTimePicker2)) {
+    if (Event->type() == QEvent::KeyPress && (Object == dtBirthDate || Object == dtTestDate)) {
         auto *date = static_cast<QDateEdit *>(Object);
         const QString typed = static_cast<QKeyEvent *>(Event)->text();
         const bool separator = typed == QLatin1String(".") || typed == QLatin1String(",") ||
@@ -273,7 +273,7 @@ void TPersonPages::ShowHeader(const T_TestHeader *Header, TMeasUnit WeightUnitVa
     FShowing = true;
     SelectUnits(WeightUnitValue, HeightUnitValue);
     if (!Header) {
-        Edit3->clear();
+        edName->clear();
         FShowing = false;
         return;
     }
@@ -289,49 +289,49 @@ void TPersonPages::ShowHeader(const T_TestHeader *Header, TMeasUnit WeightUnitVa
         if (Memo->toPlainText() != text)
             Memo->setPlainText(text);
     };
-    setText(Edit3, t.Sportler);
-    setText(Edit4, t.Anschrift2);
-    setText(Edit5, t.Anschrift3);
-    setText(Edit6, t.Tel);
-    setText(Edit7, t.email);
-    setMemo(Memo1, t.Bemerkung);
+    setText(edName, t.Sportler);
+    setText(edStreet, t.Anschrift2);
+    setText(edCity, t.Anschrift3);
+    setText(edPhone, t.Tel);
+    setText(edEmail, t.email);
+    setMemo(memTestRemarks, t.Bemerkung);
     FShownGebDat = t.GebDat;
     FShownTestdatum = t.Testdatum;
-    DateTimePicker1->setDate(dateOf(t.GebDat));
-    DateTimePicker2->setDate(dateOf(t.Testdatum));
+    dtBirthDate->setDate(dateOf(t.GebDat));
+    dtTestDate->setDate(dateOf(t.Testdatum));
     setText(edWeight, t.Gewicht);
     setText(EdHeight, t.Groesse);
-    setText(Edit8, t.FAT);
-    sCheckBox3->setChecked(t.Maennlich);
+    setText(edBodyFat, t.FAT);
+    cbMale->setChecked(t.Maennlich);
     setMemo(memRemarks, t.BemAnamnese);
     if (cbSportart->currentText() != t.Sportart)
         cbSportart->setEditText(t.Sportart);
-    setText(Edit9, t.TrainStart);
-    setText(Edit10, t.Intens);
+    setText(edTrainingSince, t.TrainStart);
+    setText(edTrainingHistory, t.Intens);
     setMemo(memTrainAnam, t.BemTrainAnamnese);
-    Label17->setText(BMIText(*Header));
+    lblBMI->setText(BMIText(*Header));
     FShowing = false;
 }
 
 TPersonTexts TPersonPages::Texts() const
 {
     TPersonTexts t;
-    t.Sportler = Edit3->text();
-    t.Anschrift2 = Edit4->text();
-    t.Anschrift3 = Edit5->text();
-    t.Tel = Edit6->text();
-    t.email = Edit7->text();
-    t.Bemerkung = memoLines(Memo1);
-    t.GebDat = dayOf(DateTimePicker1->date(), FShownGebDat);
-    t.Testdatum = dayOf(DateTimePicker2->date(), FShownTestdatum);
+    t.Sportler = edName->text();
+    t.Anschrift2 = edStreet->text();
+    t.Anschrift3 = edCity->text();
+    t.Tel = edPhone->text();
+    t.email = edEmail->text();
+    t.Bemerkung = memoLines(memTestRemarks);
+    t.GebDat = dayOf(dtBirthDate->date(), FShownGebDat);
+    t.Testdatum = dayOf(dtTestDate->date(), FShownTestdatum);
     t.Gewicht = edWeight->text();
     t.Groesse = EdHeight->text();
-    t.FAT = Edit8->text();
-    t.Maennlich = sCheckBox3->isChecked();
+    t.FAT = edBodyFat->text();
+    t.Maennlich = cbMale->isChecked();
     t.BemAnamnese = memoLines(memRemarks);
     t.Sportart = cbSportart->currentText();
-    t.TrainStart = Edit9->text();
-    t.Intens = Edit10->text();
+    t.TrainStart = edTrainingSince->text();
+    t.Intens = edTrainingHistory->text();
     t.BemTrainAnamnese = memoLines(memTrainAnam);
     return t;
 }

@@ -44,12 +44,13 @@ private:
     QLineEdit *lineEdit(const char *Name);
     QPlainTextEdit *memo(const char *Name);
 
-    QLineEdit *Edit3, *Edit4, *Edit5, *Edit6, *Edit7, *Edit8, *Edit9, *Edit10, *edWeight, *EdHeight;
-    QDateEdit *DateTimePicker1, *DateTimePicker2;
+    QLineEdit *edName, *edStreet, *edCity, *edPhone, *edEmail, *edBodyFat, *edTrainingSince, *edTrainingHistory,
+        *edWeight, *EdHeight;
+    QDateEdit *dtBirthDate, *dtTestDate;
     QComboBox *cbWeightUnit, *cbHeightUnit, *cbSportart;
-    QCheckBox *sCheckBox3;
-    QLabel *Label17;
-    QPlainTextEdit *memRemarks, *memTrainAnam, *Memo1;
+    QCheckBox *cbMale;
+    QLabel *lblBMI;
+    QPlainTextEdit *memRemarks, *memTrainAnam, *memTestRemarks;
     double FShownGebDat = 0;
     double FShownTestdatum = 0;
     bool FShowing = false;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The share of training time per zone (Chart5) as a pie with labelled slices.
+// The share of training time per zone as a pie with labelled slices.
 #include "evaluation/resulttable.h"
 #include <QWidget>
 #include <vector>

@@ -23,22 +23,22 @@ TFTBController::TFTBController(QWidget *Parent) : TQuellixForm(Parent)
     TBBox = new QComboBox(this);
     TBBox->setObjectName(QStringLiteral("TBBox"));
     TBBox->setMinimumWidth(120);
-    sSpinEdit2 = new QSpinBox(this);
-    sSpinEdit2->setObjectName(QStringLiteral("sSpinEdit2"));
+    seLowerBound = new QSpinBox(this);
+    seLowerBound->setObjectName(QStringLiteral("sSpinEdit2"));
     auto *dash = new QLabel(QStringLiteral("-"), this);
     dash->setObjectName(QStringLiteral("Label2"));
-    sSpinEdit1 = new QSpinBox(this);
-    sSpinEdit1->setObjectName(QStringLiteral("sSpinEdit1"));
+    seUpperBound = new QSpinBox(this);
+    seUpperBound->setObjectName(QStringLiteral("sSpinEdit1"));
     auto *percent = new QLabel(QStringLiteral("%"), this);
     percent->setObjectName(QStringLiteral("Label3"));
-    for (QSpinBox *s : {sSpinEdit2, sSpinEdit1})
+    for (QSpinBox *s : {seLowerBound, seUpperBound})
         s->setRange(INT_MIN, INT_MAX); // no limits
-    for (QWidget *w : std::initializer_list<QWidget *>{caption, TBBox, sSpinEdit2, dash, sSpinEdit1, percent})
+    for (QWidget *w : std::initializer_list<QWidget *>{caption, TBBox, seLowerBound, dash, seUpperBound, percent})
         row->addWidget(w);
 
     connect(TBBox, &QComboBox::currentIndexChanged, this, &TFTBController::boxChanged);
-    connect(sSpinEdit2, &QSpinBox::valueChanged, this, [this] { boundsEdited(sSpinEdit2); });
-    connect(sSpinEdit1, &QSpinBox::valueChanged, this, [this] { boundsEdited(sSpinEdit1); });
+    connect(seLowerBound, &QSpinBox::valueChanged, this, [this] { boundsEdited(seLowerBound); });
+    connect(seUpperBound, &QSpinBox::valueChanged, this, [this] { boundsEdited(seUpperBound); });
     FinishCreate();
 }
 
@@ -77,8 +77,8 @@ void TFTBController::fill()
         TBBox->addItems(names);
     }
     const bool zones = !names.isEmpty();
-    sSpinEdit2->setEnabled(zones);
-    sSpinEdit1->setEnabled(zones);
+    seLowerBound->setEnabled(zones);
+    seUpperBound->setEnabled(zones);
     if (!zones)
         return;
     const int index = FTBIndex < 0 ? 0 : std::min(FTBIndex, int(names.size()) - 1);
@@ -101,19 +101,19 @@ void TFTBController::showBounds()
     if (!zone)
         return;
     // Showing the bounds is no edit.
-    const QSignalBlocker lower(sSpinEdit2);
-    const QSignalBlocker upper(sSpinEdit1);
-    sSpinEdit2->setValue(int(std::trunc(zone->Min)));
-    sSpinEdit1->setValue(int(std::trunc(zone->Max)));
+    const QSignalBlocker lower(seLowerBound);
+    const QSignalBlocker upper(seUpperBound);
+    seLowerBound->setValue(int(std::trunc(zone->Min)));
+    seUpperBound->setValue(int(std::trunc(zone->Max)));
 }
 
 void TFTBController::boundsEdited(QObject *Sender)
 {
     TTB *zone = TrainingProfile ? TrainingProfile->ZoneAt(FTBIndex) : nullptr;
-    if (!zone || sSpinEdit2->cleanText().isEmpty() || sSpinEdit1->cleanText().isEmpty())
+    if (!zone || seLowerBound->cleanText().isEmpty() || seUpperBound->cleanText().isEmpty())
         return;
-    zone->Min = sSpinEdit2->value();
-    zone->Max = sSpinEdit1->value();
+    zone->Min = seLowerBound->value();
+    zone->Max = seUpperBound->value();
     if (OnChange)
         OnChange(Sender);
 }

@@ -29,8 +29,8 @@ public:
     void ResyncTP();
 
     QComboBox *TBBox = nullptr;
-    QSpinBox *sSpinEdit2 = nullptr; // lower bound
-    QSpinBox *sSpinEdit1 = nullptr; // upper bound
+    QSpinBox *seLowerBound = nullptr; // lower bound
+    QSpinBox *seUpperBound = nullptr; // upper bound
 
 protected:
     void showEvent(QShowEvent *Event) override;

@@ -94,23 +94,23 @@ void TFViaSysReaderMain::createPages()
     auto *steps = named(new QWidget, "TabSheet3");
     auto *stepsLayout = new QHBoxLayout(steps);
     StepTable = tableView(steps, "StringGrid2", FSteps);
-    CheckListBox1 = named(new QListWidget(steps), "CheckListBox1");
-    CheckListBox1->setMaximumWidth(180);
+    StepChecks = named(new QListWidget(steps), "CheckListBox1");
+    StepChecks->setMaximumWidth(180);
     stepsLayout->addWidget(StepTable, 1);
-    stepsLayout->addWidget(CheckListBox1);
+    stepsLayout->addWidget(StepChecks);
     // Checking a title refills the step table, which shows every column.
-    connect(CheckListBox1, &QListWidget::itemChanged, this, [this] { FSteps->SetTable(&FReader.StepGrid); });
+    connect(StepChecks, &QListWidget::itemChanged, this, [this] { FSteps->SetTable(&FReader.StepGrid); });
     Pages->addTab(steps, QStringLiteral("Stufenwerte"));
 
     auto *chartPage = named(new QWidget, "TabSheet4");
     auto *chartLayout = new QVBoxLayout(chartPage);
     auto *boxes = new QHBoxLayout;
-    ComboBox1 = named(new QComboBox(chartPage), "ComboBox1");
-    ComboBox2 = named(new QComboBox(chartPage), "ComboBox2");
-    ComboBox3 = named(new QComboBox(chartPage), "ComboBox3");
+    cbLeftAxis = named(new QComboBox(chartPage), "ComboBox1");
+    cbRightAxis = named(new QComboBox(chartPage), "ComboBox2");
+    cbAreaBelow = named(new QComboBox(chartPage), "ComboBox3");
     cbEqualScale = named(new QCheckBox(QStringLiteral("Achsen gleich skalieren"), chartPage), "CheckBox1");
     btnPrint = named(new QPushButton(QStringLiteral("Drucken"), chartPage), "btnPrint");
-    for (QComboBox *box : {ComboBox1, ComboBox2, ComboBox3}) {
+    for (QComboBox *box : {cbLeftAxis, cbRightAxis, cbAreaBelow}) {
         box->setMinimumWidth(140);
         boxes->addWidget(box);
         connect(box, &QComboBox::currentIndexChanged, this, [this] {
@@ -220,10 +220,10 @@ void TFViaSysReaderMain::fillPages()
     FValues->SetTable(ok ? &FReader.ValueGrid : nullptr, [this](int Row) { return FReader.ValueRowColor(Row); });
     FSteps->SetTable(ok ? &FReader.StepGrid : nullptr);
     {
-        const QSignalBlocker block(CheckListBox1);
-        CheckListBox1->clear();
+        const QSignalBlocker block(StepChecks);
+        StepChecks->clear();
         for (int c = 1; ok && c < TCpetReader::PauseColumn; ++c) {
-            auto *item = new QListWidgetItem(FReader.ValueGrid.Cell(c, 0), CheckListBox1);
+            auto *item = new QListWidgetItem(FReader.ValueGrid.Cell(c, 0), StepChecks);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(Qt::Checked);
         }
@@ -249,7 +249,7 @@ void TFViaSysReaderMain::fillBoxes()
     QStringList titles{none};
     for (int c = 1; FFilled && c < TCpetReader::PauseColumn; ++c)
         titles << FReader.ValueGrid.Cell(c, 0);
-    QComboBox *boxes[3] = {ComboBox1, ComboBox2, ComboBox3};
+    QComboBox *boxes[3] = {cbLeftAxis, cbRightAxis, cbAreaBelow};
     for (QComboBox *box : boxes) {
         const QSignalBlocker block(box);
         const QString previous = box->currentText();
@@ -259,12 +259,12 @@ void TFViaSysReaderMain::fillBoxes()
     }
     // The load below the other two, when nothing was chosen before; titles are compared
     // without their blanks, as the export writes them in either way.
-    if (ComboBox3->currentIndex() < 0 && FFilled) {
+    if (cbAreaBelow->currentIndex() < 0 && FFilled) {
         const QString load = withoutBlanks(FReader.ValueGrid.Cell(FReader.LoadColumn(), 0));
-        for (int i = 1; i < ComboBox3->count(); ++i)
-            if (withoutBlanks(ComboBox3->itemText(i)) == load) {
-                const QSignalBlocker block(ComboBox3);
-                ComboBox3->setCurrentIndex(i);
+        for (int i = 1; i < cbAreaBelow->count(); ++i)
+            if (withoutBlanks(cbAreaBelow->itemText(i)) == load) {
+                const QSignalBlocker block(cbAreaBelow);
+                cbAreaBelow->setCurrentIndex(i);
                 break;
             }
     }
@@ -272,7 +272,7 @@ void TFViaSysReaderMain::fillBoxes()
 
 void TFViaSysReaderMain::DrawChart()
 {
-    QComboBox *boxes[3] = {ComboBox1, ComboBox2, ComboBox3};
+    QComboBox *boxes[3] = {cbLeftAxis, cbRightAxis, cbAreaBelow};
     const int rows = FFilled ? FReader.CountRawValues() : 0;
     for (int i = 0; i < 3; ++i) {
         // The first entries are "kein" and the time: neither is a series.

@@ -51,10 +51,10 @@ public:
     QLineEdit *edIncrement = nullptr; // hidden
     QTableView *ValueGrid = nullptr;
     QTableView *StepTable = nullptr;
-    QListWidget *CheckListBox1 = nullptr;
-    QComboBox *ComboBox1 = nullptr;    // left axis
-    QComboBox *ComboBox2 = nullptr;    // right axis
-    QComboBox *ComboBox3 = nullptr;    // area below
+    QListWidget *StepChecks = nullptr;
+    QComboBox *cbLeftAxis = nullptr;   // left axis
+    QComboBox *cbRightAxis = nullptr;  // right axis
+    QComboBox *cbAreaBelow = nullptr;  // area below
     QCheckBox *cbEqualScale = nullptr; // Achsen gleich skalieren
     TChartView *TimeChart = nullptr;
     TChartLine *ATLine = nullptr;

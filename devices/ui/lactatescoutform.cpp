@@ -142,9 +142,9 @@ TFLactateScoutForm::~TFLactateScoutForm()
 void TFLactateScoutForm::createWidgets()
 {
     auto *layout = new QVBoxLayout(this);
-    MainMenu1 = named(new QMenuBar(this), "MainMenu1");
-    layout->setMenuBar(MainMenu1);
-    QMenu *file = named(MainMenu1->addMenu(QStringLiteral("Datei")), "Datei1");
+    MenuBar = named(new QMenuBar(this), "MainMenu1");
+    layout->setMenuBar(MenuBar);
+    QMenu *file = named(MenuBar->addMenu(QStringLiteral("Datei")), "Datei1");
     QAction *load = file->addAction(QStringLiteral("Laden"));
     load->setObjectName(QStringLiteral("Laden1"));
     QAction *save = file->addAction(QStringLiteral("Speichern"));
@@ -205,37 +205,37 @@ void TFLactateScoutForm::createWidgets()
     auto *testGrid = new QGridLayout(TestGroup);
     edTestTitle = named(new QLineEdit(TestGroup), "Edit1");
     edTestTitle->installEventFilter(this);
-    StaticText1 = valueField(TestGroup, "StaticText1");
-    StaticText2 = valueField(TestGroup, "StaticText2");
-    LEDLabelTimer2 = named(new TLEDLabelTimer(TestGroup), "LEDLabelTimer2");
-    LEDLabelTimer2->SetLitColor(lcGreen);
-    LEDLabelTimer2->SetColor(lcRed);
+    lblTestDate = valueField(TestGroup, "StaticText1");
+    lblMeasurementCount = valueField(TestGroup, "StaticText2");
+    TestLamp = named(new TLEDLabelTimer(TestGroup), "LEDLabelTimer2");
+    TestLamp->SetLitColor(lcGreen);
+    TestLamp->SetColor(lcRed);
     testGrid->addWidget(caption(TestGroup, "Label12", QStringLiteral("Titel")), 0, 0);
     testGrid->addWidget(edTestTitle, 0, 1, 1, 2);
     testGrid->addWidget(caption(TestGroup, "Label4", QStringLiteral("Datum/Uhrzeit")), 1, 0);
-    testGrid->addWidget(StaticText1, 1, 1);
+    testGrid->addWidget(lblTestDate, 1, 1);
     testGrid->addWidget(caption(TestGroup, "Label5", QStringLiteral("Stufenanzahl")), 2, 0);
-    testGrid->addWidget(StaticText2, 2, 1);
-    testGrid->addWidget(LEDLabelTimer2, 2, 2);
+    testGrid->addWidget(lblMeasurementCount, 2, 1);
+    testGrid->addWidget(TestLamp, 2, 2);
     right->addWidget(TestGroup);
 
     StepGroup = named(new QGroupBox(QStringLiteral("Stufe"), this), "GroupBox2");
     auto *stepGrid = new QGridLayout(StepGroup);
-    StaticText3 = valueField(StepGroup, "StaticText3");
-    StaticText4 = valueField(StepGroup, "StaticText4");
-    StaticText5 = valueField(StepGroup, "StaticText5");
-    StaticText6 = valueField(StepGroup, "StaticText6");
-    StaticText7 = valueField(StepGroup, "StaticText7");
-    StaticText8 = valueField(StepGroup, "StaticText8");
+    lblStepDate = valueField(StepGroup, "StaticText3");
+    lblPhase = valueField(StepGroup, "StaticText4");
+    lblLactate = valueField(StepGroup, "StaticText5");
+    lblTemperature = valueField(StepGroup, "StaticText6");
+    lblStepLength = valueField(StepGroup, "StaticText7");
+    lblState = valueField(StepGroup, "StaticText8");
     const struct
     {
         const char *Name;
         const char *Text;
         QLabel *Field;
     } rows[] = {
-        {"Label6", "Datum/Uhrzeit", StaticText3}, {"Label7", "Phase", StaticText4},
-        {"Label8", "Laktat", StaticText5},        {"Label9", "Temperatur", StaticText6},
-        {"Label10", "Stufenlänge", StaticText7},  {"Label11", "Status", StaticText8},
+        {"Label6", "Datum/Uhrzeit", lblStepDate},  {"Label7", "Phase", lblPhase},
+        {"Label8", "Laktat", lblLactate},          {"Label9", "Temperatur", lblTemperature},
+        {"Label10", "Stufenlänge", lblStepLength}, {"Label11", "Status", lblState},
     };
     int r = 0;
     for (const auto &row : rows) {
@@ -258,11 +258,11 @@ void TFLactateScoutForm::createWidgets()
     ticker->setTimeFormat(QStringLiteral("%h:%m:%s"));
     x->setTicker(ticker);
     y->setLabel(QStringLiteral("Laktat"));
-    Series1 = ScoutChart->addPointSeries(QStringLiteral("Series1"), QStringLiteral("Series1"), x, y);
-    Series1->setShape(QCPScatterStyle::ssCircle);
-    Series1->setSize(9);
-    Series1->setOutline(QPen(Qt::black, 1));
-    Series1->setConnectPen(QPen(QColor(60, 60, 60), 1.5));
+    MeasurementPoints = ScoutChart->addPointSeries(QStringLiteral("Series1"), QStringLiteral("Series1"), x, y);
+    MeasurementPoints->setShape(QCPScatterStyle::ssCircle);
+    MeasurementPoints->setSize(9);
+    MeasurementPoints->setOutline(QPen(Qt::black, 1));
+    MeasurementPoints->setConnectPen(QPen(QColor(60, 60, 60), 1.5));
     ScoutChart->plotLayout()->insertRow(0);
     ScoutChart->plotLayout()->addElement(
         0, 0, new QCPTextElement(ScoutChart, QString(), QFont(QStringLiteral("Arial"), 9, QFont::Bold)));
@@ -352,9 +352,8 @@ void TFLactateScoutForm::FormShow()
         ->axis(QCPAxis::atLeft)
         ->setLabel(Translate(QStringLiteral("Laktat"), QStringLiteral("LactateScoutForm_Lactate")));
     setWindowTitle(QStringLiteral("Lactate Scout Reader 2.1"));
-    LEDLabelTimer2->SetUnLitCaption(
-        Translate(QStringLiteral("neuer Wert"), QStringLiteral("LactateScoutForm_NewValue")));
-    LEDLabelTimer2->SetLitCaption(Translate(QStringLiteral("neuer Wert"), QStringLiteral("LactateScoutForm_NewValue")));
+    TestLamp->SetUnLitCaption(Translate(QStringLiteral("neuer Wert"), QStringLiteral("LactateScoutForm_NewValue")));
+    TestLamp->SetLitCaption(Translate(QStringLiteral("neuer Wert"), QStringLiteral("LactateScoutForm_NewValue")));
     refreshOk();
 }
 
@@ -429,7 +428,7 @@ void TFLactateScoutForm::downloadClicked()
 {
     TestTree->clear();
     static_cast<QCPTextElement *>(ScoutChart->plotLayout()->element(0, 0))->setText(QString());
-    Series1->clear();
+    MeasurementPoints->clear();
     ScoutChart->overlay()->clear();
     ScoutChart->replot();
     clearMeasurementFields();
@@ -467,7 +466,7 @@ void TFLactateScoutForm::dataComplete()
 
 void TFLactateScoutForm::newValue(bool Detected)
 {
-    LEDLabelTimer2->SetLit(Detected);
+    TestLamp->SetLit(Detected);
     if (!Detected || FAskPending)
         return;
     FAskPending = true;
@@ -549,11 +548,11 @@ void TFLactateScoutForm::refreshOk()
 
 void TFLactateScoutForm::showTest(const TLactateScoutTest *Test)
 {
-    StaticText1->setText(ScoutDateTimeText(Test->DateTime()));
-    StaticText2->setText(QString::number(Test->CountMeasurements()));
+    lblTestDate->setText(ScoutDateTimeText(Test->DateTime()));
+    lblMeasurementCount->setText(QString::number(Test->CountMeasurements()));
     edTestTitle->setText(Test->Title());
     static_cast<QCPTextElement *>(ScoutChart->plotLayout()->element(0, 0))->setText(Test->Description());
-    Series1->clear();
+    MeasurementPoints->clear();
     ScoutChart->overlay()->clear();
     double x = 0;
     QCPAxis *xAxis = ScoutChart->mainRect()->axis(QCPAxis::atBottom);
@@ -563,7 +562,7 @@ void TFLactateScoutForm::showTest(const TLactateScoutTest *Test)
         if (!ScoutStatusIsValue(m->Status))
             continue;
         x += m->steplength;
-        Series1->add(x, m->value, ColorFromBGR(ScoutPhaseColor(m->Typ)), j);
+        MeasurementPoints->add(x, m->value, ColorFromBGR(ScoutPhaseColor(m->Typ)), j);
         TDecoText mark;
         mark.At = TDecoPoint{TDecoCoord::At(xAxis, x), TDecoCoord::At(yAxis, m->value, -8)};
         mark.Text = FloatToStrFixed(m->value, 2);
@@ -579,18 +578,18 @@ void TFLactateScoutForm::showTest(const TLactateScoutTest *Test)
 
 void TFLactateScoutForm::showMeasurement(const TLactateScoutMeasurement *Measurement)
 {
-    StaticText3->setText(ScoutDateTimeText(Measurement->Date));
-    StaticText4->setText(ScoutPhaseText(Measurement->Typ));
-    StaticText5->setText(lactateText(Measurement->value));
-    StaticText6->setText(QString::number(Measurement->Temperatur) + QStringLiteral(" °C"));
-    StaticText7->setText(QString::number(Measurement->steplength) + QStringLiteral(" sec"));
-    StaticText8->setText(ScoutStatusText(Measurement->Status));
+    lblStepDate->setText(ScoutDateTimeText(Measurement->Date));
+    lblPhase->setText(ScoutPhaseText(Measurement->Typ));
+    lblLactate->setText(lactateText(Measurement->value));
+    lblTemperature->setText(QString::number(Measurement->Temperatur) + QStringLiteral(" °C"));
+    lblStepLength->setText(QString::number(Measurement->steplength) + QStringLiteral(" sec"));
+    lblState->setText(ScoutStatusText(Measurement->Status));
     FSingleValue = Measurement->value;
 }
 
 void TFLactateScoutForm::clearMeasurementFields()
 {
-    for (QLabel *field : {StaticText3, StaticText4, StaticText5, StaticText6, StaticText7, StaticText8})
+    for (QLabel *field : {lblStepDate, lblPhase, lblLactate, lblTemperature, lblStepLength, lblState})
         field->clear();
     // A test node offers no single value: OK must not hand on one shown before.
     FSingleValue = 0;

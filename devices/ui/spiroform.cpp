@@ -44,40 +44,41 @@ TFSpiroForm::TFSpiroForm(QWidget *Parent) : TQuellixForm(Parent)
     auto *row = new QHBoxLayout;
     SpiroTopMiniBox = named(new QComboBox(this), "SpiroTopMiniBox");
     SpiroRightMiniBox = named(new QComboBox(this), "SpiroRightMiniBox");
-    sCheckBox1 = named(new QCheckBox(QStringLiteral("fallende Werte ignorieren"), this), "sCheckBox1");
+    cbIgnoreFalling = named(new QCheckBox(QStringLiteral("fallende Werte ignorieren"), this), "sCheckBox1");
     row->addWidget(SpiroTopMiniBox);
     row->addWidget(SpiroRightMiniBox);
-    row->addWidget(sCheckBox1);
+    row->addWidget(cbIgnoreFalling);
     row->addStretch(1);
     layout->addLayout(row);
 
-    Chart2 = named(new TChartView(this), "Chart2");
-    Chart2->setMinimumSize(420, 360);
-    QCPAxisRect *rect = Chart2->mainRect();
+    SlopeChart = named(new TChartView(this), "Chart2");
+    SlopeChart->setMinimumSize(420, 360);
+    QCPAxisRect *rect = SlopeChart->mainRect();
     rect->setBackground(QColor(236, 240, 246));
     FX = rect->axis(QCPAxis::atBottom);
     FY = rect->axis(QCPAxis::atLeft);
     // The slope below the plot: an axis of its own in the lowest fifth, over the same x.
-    FSlope = Chart2->addLowerAxis(0.79, 0.80);
+    FSlope = SlopeChart->addLowerAxis(0.79, 0.80);
     FSlope->setLabel(QStringLiteral("Slope"));
     FSlope->setTickLabels(false);
-    Chart2->lowerRect()->setBackground(QColor(236, 240, 246));
-    SpiroO2CO2 = Chart2->addPointSeries(QStringLiteral("SpiroO2CO2"), QStringLiteral("SpiroO2CO2"), FX, FY);
+    SlopeChart->lowerRect()->setBackground(QColor(236, 240, 246));
+    SpiroO2CO2 = SlopeChart->addPointSeries(QStringLiteral("SpiroO2CO2"), QStringLiteral("SpiroO2CO2"), FX, FY);
     SpiroO2CO2->setShape(QCPScatterStyle::ssDisc);
     SpiroO2CO2->setSize(4);
     SpiroO2CO2->setOutline(Qt::NoPen);
     SpiroO2CO2->setConnectPen(QPen(Qt::black, 1));
     SpiroO2CO2->setSegmentColors(true);
-    SpiroO2CO2Thresh = Chart2->addPointSeries(QStringLiteral("SpiroO2CO2Thresh"), QStringLiteral("Schwellen"), FX, FY);
+    SpiroO2CO2Thresh =
+        SlopeChart->addPointSeries(QStringLiteral("SpiroO2CO2Thresh"), QStringLiteral("Schwellen"), FX, FY);
     SpiroO2CO2Thresh->setShape(QCPScatterStyle::ssDiamond);
     SpiroO2CO2Thresh->setSize(11);
-    SeriesSteig = Chart2->addGraphSeries(QStringLiteral("SeriesSteig"), QStringLiteral("Slope"), FX, FSlope);
+    SeriesSteig = SlopeChart->addGraphSeries(QStringLiteral("SeriesSteig"), QStringLiteral("Slope"), FX, FSlope);
     SeriesSteig->setLineStyle(QCPGraph::lsStepCenter);
     SeriesSteig->setPen(QPen(QColor(70, 70, 160), 1));
     SeriesSteig->setBrush(QColor(90, 90, 200, 128));
-    SeriesMirror = Chart2->addGraphSeries(QStringLiteral("SeriesMirror"), QStringLiteral("SeriesMirror"), FX, FY);
+    SeriesMirror = SlopeChart->addGraphSeries(QStringLiteral("SeriesMirror"), QStringLiteral("SeriesMirror"), FX, FY);
     SeriesMirror->setPen(QPen(Qt::white, 2, Qt::DotLine));
-    layout->addWidget(Chart2, 1);
+    layout->addWidget(SlopeChart, 1);
     resize(560, 520);
 
     fillBox(SpiroRightMiniBox);
@@ -86,7 +87,7 @@ TFSpiroForm::TFSpiroForm(QWidget *Parent) : TQuellixForm(Parent)
     SpiroTopMiniBox->setCurrentIndex(2);   // VCO2
     for (QComboBox *box : {SpiroRightMiniBox, SpiroTopMiniBox})
         connect(box, &QComboBox::currentIndexChanged, this, &TFSpiroForm::DrawData);
-    connect(sCheckBox1, &QCheckBox::toggled, this, &TFSpiroForm::DrawData);
+    connect(cbIgnoreFalling, &QCheckBox::toggled, this, &TFSpiroForm::DrawData);
     FinishCreate();
 }
 
@@ -110,13 +111,13 @@ void TFSpiroForm::DrawData()
     SpiroO2CO2Thresh->clear();
     SeriesSteig->data()->clear();
     SeriesMirror->data()->clear();
-    Chart2->overlay()->clear();
+    SlopeChart->overlay()->clear();
     if (SpiroRightMiniBox->currentIndex() >= 0 && SpiroTopMiniBox->currentIndex() >= 0) {
         const TMeasUnit x = MeasUnitFromInt(SpiroRightMiniBox->currentData().toInt());
         const TMeasUnit y = MeasUnitFromInt(SpiroTopMiniBox->currentData().toInt());
         FX->setLabel(UnitCaptionWithUnit(x, true));
         FY->setLabel(UnitCaptionWithUnit(y, true));
-        const TVSlopeData d = VSlopeData(*FTest, x, y, sCheckBox1->isChecked());
+        const TVSlopeData d = VSlopeData(*FTest, x, y, cbIgnoreFalling->isChecked());
         for (const TVSlopePoint &p : d.Thresholds) {
             SpiroO2CO2Thresh->add(p.X, p.Y, ColorFromBGR(p.Color));
             TDecoText label;
@@ -128,7 +129,7 @@ void TFSpiroForm::DrawData()
             bold.setBold(true);
             label.Font = bold;
             label.Background = QColor(255, 255, 255, 200);
-            Chart2->overlay()->addText(label);
+            SlopeChart->overlay()->addText(label);
         }
         for (const TVSlopePoint &p : d.Points)
             SpiroO2CO2->add(p.X, p.Y, ColorFromBGR(p.Color));
@@ -141,8 +142,8 @@ void TFSpiroForm::DrawData()
         SeriesMirror->setData({d.MirrorFrom.X, d.MirrorTo.X}, {d.MirrorFrom.Y, d.MirrorTo.Y}, true);
         SeriesMirror->setVisible(d.MirrorActive);
     }
-    Chart2->setAxisAutomatic(FX);
-    Chart2->setAxisAutomatic(FY);
-    Chart2->adjustAxes();
-    Chart2->replot(QCustomPlot::rpQueuedReplot);
+    SlopeChart->setAxisAutomatic(FX);
+    SlopeChart->setAxisAutomatic(FY);
+    SlopeChart->adjustAxes();
+    SlopeChart->replot(QCustomPlot::rpQueuedReplot);
 }

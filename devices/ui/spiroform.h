@@ -26,10 +26,10 @@ public:
     // Refills the boxes in the current language, keeping their quantities.
     void InitLangComponents();
 
-    TChartView *Chart2 = nullptr;
+    TChartView *SlopeChart = nullptr;
     QComboBox *SpiroRightMiniBox = nullptr; // x
     QComboBox *SpiroTopMiniBox = nullptr;   // y
-    QCheckBox *sCheckBox1 = nullptr;        // fallende Werte ignorieren
+    QCheckBox *cbIgnoreFalling = nullptr;   // fallende Werte ignorieren
     TPointSeries *SpiroO2CO2 = nullptr;
     TPointSeries *SpiroO2CO2Thresh = nullptr;
     QCPGraph *SeriesSteig = nullptr;

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -105,15 +106,13 @@ TFSpeedConverter::TFSpeedConverter(QWidget *Parent) : TQuellixForm(Parent)
         labels << SpeedUnitLabel(TSpeedUnit(u));
     const struct
     {
-        TTimeInp **Time;
-        QComboBox **Box;
         const char *TimeName;
         const char *BoxName;
         TSpeedUnit Preselect;
     } rows[] = {
-        {&TimeInp1, &ComboBox1, "TimeInp1", "ComboBox1", ts_1000},
-        {&TimeInp2, &ComboBox2, "TimeInp2", "ComboBox2", ts_10000},
-        {&TimeInp3, &ComboBox3, "TimeInp3", "ComboBox3", ts_mar},
+        {"TimeInp1", "ComboBox1", ts_1000},
+        {"TimeInp2", "ComboBox2", ts_10000},
+        {"TimeInp3", "ComboBox3", ts_mar},
     };
     row = 0;
     for (const auto &r : rows) {
@@ -124,8 +123,8 @@ TFSpeedConverter::TFSpeedConverter(QWidget *Parent) : TQuellixForm(Parent)
         box->setProperty("tag", 777); // distance names are not translated
         time->installEventFilter(this);
         box->installEventFilter(this);
-        *r.Time = time;
-        *r.Box = box;
+        RaceTimes[row] = time;
+        RaceDistances[row] = box;
         distanceGrid->addWidget(time, row, 0);
         distanceGrid->addWidget(box, row, 1);
         ++row;
@@ -183,12 +182,9 @@ bool TFSpeedConverter::eventFilter(QObject *Object, QEvent *Event)
 {
     if (Event->type() == QEvent::FocusIn) {
         // The field entered last is the source; a distance list counts for its time field.
-        if (Object == ComboBox1)
-            Focused = TimeInp1;
-        else if (Object == ComboBox2)
-            Focused = TimeInp2;
-        else if (Object == ComboBox3)
-            Focused = TimeInp3;
+        const auto box = std::find(RaceDistances.begin(), RaceDistances.end(), Object);
+        if (box != RaceDistances.end())
+            Focused = RaceTimes[box - RaceDistances.begin()];
         else if (auto *w = qobject_cast<QWidget *>(Object))
             Focused = w;
     } else if (Event->type() == QEvent::FocusOut && !FFilling) {
@@ -202,9 +198,8 @@ bool TFSpeedConverter::eventFilter(QObject *Object, QEvent *Event)
 
 void TFSpeedConverter::retagTimes()
 {
-    TimeInp1->setProperty(TagProperty, ts_25 + ComboBox1->currentIndex());
-    TimeInp2->setProperty(TagProperty, ts_25 + ComboBox2->currentIndex());
-    TimeInp3->setProperty(TagProperty, ts_25 + ComboBox3->currentIndex());
+    for (std::size_t i = 0; i < RaceTimes.size(); ++i)
+        RaceTimes[i]->setProperty(TagProperty, ts_25 + RaceDistances[i]->currentIndex());
 }
 
 double TFSpeedConverter::numericValue(const TNumInp *Input) const
@@ -235,7 +230,7 @@ void TFSpeedConverter::Convert()
         setBackground(input, Qt::white);
         input->SetValue(::GetSpeed(FSourceUnit, unitOf(input), FSourceValue));
     }
-    for (TTimeInp *input : {TimeInp1, TimeInp2, TimeInp3}) {
+    for (TTimeInp *input : RaceTimes) {
         if (input == Focused)
             continue;
         setBackground(input, Qt::white);

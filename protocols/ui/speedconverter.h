@@ -5,6 +5,7 @@
 // field follows. The data-entry grid opens it for the load of a treadmill step.
 #include "frame/ui/quellixform.h"
 #include "protocols/speedconversion.h"
+#include <array>
 
 class QComboBox;
 class QFrame;
@@ -39,12 +40,9 @@ public:
     TNumInp *kmhInp = nullptr;
     TNumInp *msInp = nullptr;
     TNumInp *mhInp = nullptr;
-    TTimeInp *TimeInp1 = nullptr;
-    TTimeInp *TimeInp2 = nullptr;
-    TTimeInp *TimeInp3 = nullptr;
-    QComboBox *ComboBox1 = nullptr;
-    QComboBox *ComboBox2 = nullptr;
-    QComboBox *ComboBox3 = nullptr;
+    // The rows of "Strecken": a time and the distance it is run over.
+    std::array<TTimeInp *, 3> RaceTimes{};
+    std::array<QComboBox *, 3> RaceDistances{};
     QPushButton *btnCalc = nullptr;
     QFrame *ButtonPanel = nullptr;
     QPushButton *btnOK = nullptr;

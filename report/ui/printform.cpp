@@ -139,14 +139,14 @@ TFPrintForm::TFPrintForm(QWidget *Parent) : TQuellixForm(Parent)
     navigation->addStretch(1);
     navigation->addWidget(btnClose);
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-    StatusPanel1 = new QLabel(StatusBar1);
-    StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
-    StatusPanel1->setProperty("tag", TAppLanguage::CommonExceptTranslationTag);
-    StatusBar1->addWidget(StatusPanel1, 1);
-    layout->addWidget(StatusBar1);
+    StatusBar = new QStatusBar(this);
+    StatusBar->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar->setSizeGripEnabled(false);
+    lblStatus = new QLabel(StatusBar);
+    lblStatus->setObjectName(QStringLiteral("StatusPanel1"));
+    lblStatus->setProperty("tag", TAppLanguage::CommonExceptTranslationTag);
+    StatusBar->addWidget(lblStatus, 1);
+    layout->addWidget(StatusBar);
 
     connect(lbTemplates, &QListWidget::itemClicked, this, [this] { templateClicked(); });
     connect(cbLanguage, &QComboBox::activated, this, &TFPrintForm::languageChosen);
@@ -201,8 +201,8 @@ QString TFPrintForm::TemplateFolder() const
 void TFPrintForm::FillTemplateList()
 {
     const QString folder = TemplateFolder();
-    StatusPanel1->setText(Translate(QStringLiteral("Ordner"), QStringLiteral("General_Folder")) +
-                          QStringLiteral(" : ") + QDir::toNativeSeparators(folder));
+    lblStatus->setText(Translate(QStringLiteral("Ordner"), QStringLiteral("General_Folder")) + QStringLiteral(" : ") +
+                       QDir::toNativeSeparators(folder));
     const int previous = lbTemplates->currentRow();
     lbTemplates->clear();
     lbTemplates->addItems(ReportTemplateNames(folder));

@@ -76,8 +76,8 @@ public:
     QLabel *lblPage = nullptr;
     QPlainTextEdit *memProblems = nullptr;
     TReportPreview *Viewer = nullptr;
-    QStatusBar *StatusBar1 = nullptr;
-    QLabel *StatusPanel1 = nullptr;
+    QStatusBar *StatusBar = nullptr;
+    QLabel *lblStatus = nullptr;
 
 protected:
     void FormShow() override;

@@ -241,8 +241,8 @@ void TestImportForm::cpetWindowReadsBothLanguages()
         QCOMPARE(values->headerData(22, Qt::Horizontal).toString(), QStringLiteral("Pause"));
         QAbstractItemModel *steps = w->StepTable->model();
         QCOMPARE(steps->columnCount(), w->CountSteps() + 1);
-        QCOMPARE(w->CheckListBox1->count(), 21);
-        QCOMPARE(w->CheckListBox1->item(0)->checkState(), Qt::Checked);
+        QCOMPARE(w->StepChecks->count(), 21);
+        QCOMPARE(w->StepChecks->item(0)->checkState(), Qt::Checked);
     }
     // Identical tables from either language.
     QAbstractItemModel *de = german.ValueGrid->model();
@@ -284,31 +284,31 @@ void TestImportForm::cpetWindowChart()
     window.show();
     FDialogs->AnswerFile(TestData(QStringLiteral("cpet/ergometer_de.txt")));
     QTest::mouseClick(window.btnLoad, Qt::LeftButton);
-    QCOMPARE(window.ComboBox1->count(), 22); // "kein" and the 21 titles
-    QCOMPARE(window.ComboBox1->itemText(0), QStringLiteral("kein"));
+    QCOMPARE(window.cbLeftAxis->count(), 22); // "kein" and the 21 titles
+    QCOMPARE(window.cbLeftAxis->itemText(0), QStringLiteral("kein"));
     // The load goes below when nothing else was chosen.
-    QCOMPARE(window.ComboBox3->currentText(), window.Reader().ValueGrid.Cell(TCpetReader::ErgometerLoadColumn, 0));
+    QCOMPARE(window.cbAreaBelow->currentText(), window.Reader().ValueGrid.Cell(TCpetReader::ErgometerLoadColumn, 0));
     auto *area = window.TimeChart->graph(QStringLiteral("Series3"));
     QVERIFY(area->visible());
     QCOMPARE(area->data()->size(), window.CountRawValues());
-    window.ComboBox1->setCurrentIndex(3); // HR
-    window.ComboBox2->setCurrentIndex(5); // VO2
+    window.cbLeftAxis->setCurrentIndex(3);  // HR
+    window.cbRightAxis->setCurrentIndex(5); // VO2
     auto *left = window.TimeChart->graph(QStringLiteral("Series1"));
     auto *right = window.TimeChart->graph(QStringLiteral("Series2"));
     QVERIFY(left->visible() && right->visible());
     QCOMPARE(left->data()->at(0)->value, window.Reader().ValueGrid.Cell(3, 1).toDouble());
     QCOMPARE(left->data()->at(1)->key, double(window.Reader().RowSeconds(2)));
-    window.ComboBox2->setCurrentIndex(1); // the time column is no series
+    window.cbRightAxis->setCurrentIndex(1); // the time column is no series
     QVERIFY(!right->visible());
-    window.ComboBox2->setCurrentIndex(5);
+    window.cbRightAxis->setCurrentIndex(5);
     window.cbEqualScale->setChecked(true);
     QCOMPARE(left->valueAxis()->range(), right->valueAxis()->range());
-    window.ComboBox1->setCurrentIndex(4); // a new choice ends the equal scaling
+    window.cbLeftAxis->setCurrentIndex(4); // a new choice ends the equal scaling
     QVERIFY(!window.cbEqualScale->isChecked());
     QCOMPARE(window.ATLine->value(), 600.0);
     // A second file keeps the choices whose titles it has.
     QVERIFY(window.LoadFile(TestData(QStringLiteral("cpet/ergometer_en.txt"))));
-    QCOMPARE(window.ComboBox1->currentIndex(), 4);
+    QCOMPARE(window.cbLeftAxis->currentIndex(), 4);
 }
 
 void TestImportForm::cpetExportNamedByFileIsImportedAtOnce()
@@ -352,7 +352,7 @@ void TestImportForm::vslopeWindowDrawsTheTest()
     QVERIFY(window.SeriesMirror->visible());
     QCOMPARE(window.SeriesMirror->data()->size(), 2);
     QCOMPARE(window.SeriesSteig->data()->size(), 126);
-    const QString bottomTitle = window.Chart2->mainRect()->axis(QCPAxis::atBottom)->label();
+    const QString bottomTitle = window.SlopeChart->mainRect()->axis(QCPAxis::atBottom)->label();
     QVERIFY2(bottomTitle.startsWith(QStringLiteral("VO2")), qPrintable(bottomTitle));
     // Another pair: no identity line.
     window.SpiroTopMiniBox->setCurrentIndex(window.SpiroTopMiniBox->findData(int(mgu_VE)));
@@ -431,7 +431,7 @@ void TestImportForm::mainWindowWiring()
     QCOMPARE(devices.Spiro()->Test(), main.ActTest());
     QVERIFY(devices.Spiro()->SpiroO2CO2->count() > 0);
     devices.Spiro()->hide();
-    QMenu *popup = main.Diagrams()->PopupMenu3();
+    QMenu *popup = main.Diagrams()->ChartPopup();
     QAction *slope = popup->findChild<QAction *>(QStringLiteral("SlopeControl1"));
     QVERIFY(slope);
     emit popup->aboutToShow();
@@ -580,7 +580,7 @@ void TestImportForm::windowsWithRealData()
     QTest::mouseClick(scout.btnDownload, Qt::LeftButton);
     QVERIFY(done.wait(10000));
     scout.TestTree->setCurrentItem(scout.TestTree->topLevelItem(0)->child(5));
-    scout.LEDLabelTimer2->SetLit(true);
+    scout.TestLamp->SetLit(true);
     const QImage scoutImage = shot(scout, QStringLiteral("scout") + tag);
     QVERIFY(countColor(scoutImage, QColor(0xFF, 0x82, 0x82), 30) > 50); // main-load points and bars
 
@@ -606,8 +606,8 @@ void TestImportForm::windowsWithRealData()
     cpet.Pages->setCurrentIndex(1);
     shot(cpet, QStringLiteral("cpet_values") + tag);
     cpet.Pages->setCurrentIndex(3);
-    cpet.ComboBox1->setCurrentIndex(3);
-    cpet.ComboBox2->setCurrentIndex(5);
+    cpet.cbLeftAxis->setCurrentIndex(3);
+    cpet.cbRightAxis->setCurrentIndex(5);
     const QImage cpetImage = shot(cpet, QStringLiteral("cpet_chart") + tag);
     QVERIFY(countColor(cpetImage, QColor(192, 192, 192), 20) > 500); // the load area
     // Each cart's export in the same window, its values page filled.

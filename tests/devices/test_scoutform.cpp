@@ -255,19 +255,19 @@ void TestScoutForm::connectDownloadAndPickATest()
     selectNode(form.TestTree, 0);
     QVERIFY(form.btnOK->isEnabled());
     QCOMPARE(form.SelectedTest(), form.LactateScout().LactateScoutTest(0));
-    QCOMPARE(form.StaticText2->text(), QStringLiteral("6"));
-    QCOMPARE(form.Series1->count(), 6);
-    QCOMPARE(form.Series1->point(0).X, 180.0); // the first step's length
-    QCOMPARE(form.Series1->point(5).X, 6 * 180.0);
-    QVERIFY(form.StaticText5->text().isEmpty());
+    QCOMPARE(form.lblMeasurementCount->text(), QStringLiteral("6"));
+    QCOMPARE(form.MeasurementPoints->count(), 6);
+    QCOMPARE(form.MeasurementPoints->point(0).X, 180.0); // the first step's length
+    QCOMPARE(form.MeasurementPoints->point(5).X, 6 * 180.0);
+    QVERIFY(form.lblLactate->text().isEmpty());
 
     selectNode(form.TestTree, 2, 2);
     QCOMPARE(form.SelectedTest(), form.LactateScout().LactateScoutTest(2));
-    QCOMPARE(form.StaticText8->text(), QStringLiteral("Messwert zu hoch"));
-    QCOMPARE(form.Series1->count(), 3); // the value in the error state is not drawn
+    QCOMPARE(form.lblState->text(), QStringLiteral("Messwert zu hoch"));
+    QCOMPARE(form.MeasurementPoints->count(), 3); // the value in the error state is not drawn
     selectNode(form.TestTree, 1, 0);
-    QCOMPARE(form.StaticText4->text(), QStringLiteral("Einzelmessung"));
-    QCOMPARE(form.StaticText5->text(), QStringLiteral("4,50 mmol/l"));
+    QCOMPARE(form.lblPhase->text(), QStringLiteral("Einzelmessung"));
+    QCOMPARE(form.lblLactate->text(), QStringLiteral("4,50 mmol/l"));
     QCOMPARE(form.SingleValue(), 4.5);
 
     // Shown modally as the import window does: a test picked, OK.
@@ -310,13 +310,13 @@ void TestScoutForm::lampLightsWhenTheAnalyserAnnounces()
     TFLactateScoutForm form;
     form.show();
     QVERIFY(connectForm(form));
-    QVERIFY(!form.LEDLabelTimer2->Lit());
-    QCOMPARE(form.LEDLabelTimer2->Caption(), QStringLiteral("neuer Wert"));
+    QVERIFY(!form.TestLamp->Lit());
+    QCOMPARE(form.TestLamp->Caption(), QStringLiteral("neuer Wert"));
     FDialogs->AnswerMessage(mrNo);
     QSignalSpy announced(&form.LactateScout(), &TLactateScout::OnNewValue);
     FAnalyser->SendNotify();
     QVERIFY(announced.wait(5000));
-    QVERIFY(form.LEDLabelTimer2->Lit());
+    QVERIFY(form.TestLamp->Lit());
     QTRY_COMPARE(FDialogs->PendingAnswers(), 0);
     QVERIFY(FDialogs->Asked().last().Text.contains(QStringLiteral("Erneut übertragen")));
     QCOMPARE(FAnalyser->Commands().size(), 1); // "No": nothing read
@@ -327,7 +327,7 @@ void TestScoutForm::lampLightsWhenTheAnalyserAnnounces()
     FAnalyser->SendNotify();
     QVERIFY(done.wait(10000));
     QCOMPARE(FAnalyser->Commands().last(), QByteArray("getmdata"));
-    QVERIFY(!form.LEDLabelTimer2->Lit());
+    QVERIFY(!form.TestLamp->Lit());
     QCOMPARE(form.TestTree->topLevelItemCount(), 3);
 }
 
@@ -386,15 +386,15 @@ void TestScoutForm::measurementsToggleAndTestsGetTitles()
     QVERIFY(download(form));
     selectNode(form.TestTree, 2, 2);
     QCOMPARE(form.SelectedMeasurement()->Status, quint8(6));
-    QCOMPARE(form.Series1->count(), 3);
+    QCOMPARE(form.MeasurementPoints->count(), 3);
     emit form.TestTree->itemDoubleClicked(form.TestTree->currentItem(), 0);
     QCOMPARE(form.SelectedMeasurement()->Status, quint8(1));
-    QCOMPARE(form.StaticText8->text(), QStringLiteral("Normal"));
-    QCOMPARE(form.Series1->count(), 4);
+    QCOMPARE(form.lblState->text(), QStringLiteral("Normal"));
+    QCOMPARE(form.MeasurementPoints->count(), 4);
     QTest::mouseClick(form.btnStepHelp, Qt::LeftButton); // "?"
     QCOMPARE(form.SelectedMeasurement()->Status, quint8(0));
     QCOMPARE(form.TestTree->currentItem()->text(0), QStringLiteral("unbenutzt"));
-    QCOMPARE(form.Series1->count(), 3);
+    QCOMPARE(form.MeasurementPoints->count(), 3);
 
     selectNode(form.TestTree, 0);
     form.activateWindow();

@@ -86,7 +86,7 @@ private slots:
         QCOMPARE(SelectedUnit(c.CBSpiroRightBox), mgu_VO2);
         QCOMPARE(SelectedUnit(c.LeftLoadSpiroBox), mgu_VCO2);
         QCOMPARE(SelectedUnit(c.RightLoadSpiroBox), mgu_VO2);
-        for (QCheckBox *box : {c.sCheckBox1, c.sCheckBox2, c.sCheckBox5})
+        for (QCheckBox *box : {c.cbEqualVentAxes, c.cbAutoScaleRQ, c.cbEqualLoadVentAxes})
             QVERIFY(!box->isChecked());
         QVERIFY(QFile::exists(CompSettingsFileName()));
         const QString text = fileText();
@@ -102,7 +102,7 @@ private slots:
         {
             auto window = start();
             TCpetControls &c = window->Diagrams()->Cpet();
-            c.sCheckBox2->setChecked(true);
+            c.cbAutoScaleRQ->setChecked(true);
             c.RightLoadSpiroBox->setCurrentIndex(c.RightLoadSpiroBox->findData(int(mgu_VE)));
             QVERIFY(window->close());
         }
@@ -110,7 +110,7 @@ private slots:
         QVERIFY(fileText().contains("CompSetting_LoadSpiroRight=16"));
         auto window = start();
         TCpetControls &c = window->Diagrams()->Cpet();
-        QVERIFY(c.sCheckBox2->isChecked());
+        QVERIFY(c.cbAutoScaleRQ->isChecked());
         QCOMPARE(SelectedUnit(c.RightLoadSpiroBox), mgu_VE);
         QVERIFY(window->CompSettings().SpiroRQ);
     }
@@ -127,20 +127,20 @@ private slots:
         }
         auto window = start();
         TCpetControls &c = window->Diagrams()->Cpet();
-        QVERIFY(c.sCheckBox1->isChecked());
-        QVERIFY(c.sCheckBox5->isChecked());
+        QVERIFY(c.cbEqualVentAxes->isChecked());
+        QVERIFY(c.cbEqualLoadVentAxes->isChecked());
         // no rescaling: the ventilatory axes are still automatic
-        QVERIFY(c.Chart2->axisScale(c.SpiroLeftAxis()).AutoMax);
-        QVERIFY(window->Diagrams()->Chart3()->axisScale(window->Diagrams()->Load().SpiroLeftAxis()).AutoMax);
+        QVERIFY(c.Chart->axisScale(c.SpiroLeftAxis()).AutoMax);
+        QVERIFY(window->Diagrams()->LoadChart()->axisScale(window->Diagrams()->Load().SpiroLeftAxis()).AutoMax);
         // a click does rescale
-        c.sCheckBox1->setChecked(false);
-        c.sCheckBox1->setChecked(true);
-        QVERIFY(!c.Chart2->axisScale(c.SpiroLeftAxis()).AutoMax);
+        c.cbEqualVentAxes->setChecked(false);
+        c.cbEqualVentAxes->setChecked(true);
+        QVERIFY(!c.Chart->axisScale(c.SpiroLeftAxis()).AutoMax);
         // choosing another quantity unchecks the equal scaling of that diagram first
         c.CBSpiroLeftBox->setCurrentIndex(c.CBSpiroLeftBox->findData(int(mgu_EE)));
-        QVERIFY(!c.sCheckBox1->isChecked());
-        QVERIFY(c.Chart2->axisScale(c.SpiroLeftAxis()).AutoMax);
-        QVERIFY(c.sCheckBox5->isChecked());
+        QVERIFY(!c.cbEqualVentAxes->isChecked());
+        QVERIFY(c.Chart->axisScale(c.SpiroLeftAxis()).AutoMax);
+        QVERIFY(c.cbEqualLoadVentAxes->isChecked());
     }
 
     void quantityNotOfferedFallsBackToTheDefault()

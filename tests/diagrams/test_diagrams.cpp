@@ -47,8 +47,8 @@ class TestDiagrams : public QObject
     Q_OBJECT
 
     std::unique_ptr<TDiagramWindow> w;
-    TChartView *chart1() { return w->Diagrams->Chart1(); }
-    TChartView *chart3() { return w->Diagrams->Chart3(); }
+    TChartView *chart1() { return w->Diagrams->LactateChart(); }
+    TChartView *chart3() { return w->Diagrams->LoadChart(); }
     QComboBox *modelBox() { return Find<QComboBox>(w->Window.get(), "ComboBox3"); } // the IANS model
     TResultGrid *resultGrid() { return Find<TResultGrid>(w->Window.get(), "ResultGrid"); }
 
@@ -312,7 +312,7 @@ private slots:
             QVERIFY(chart->overlay()->texts().isEmpty());
         }
         QVERIFY(!chart1()->line("IANS")->active());
-        QCOMPARE(w->Diagrams->Chart4()->bars("SeriesSetValues")->data()->size(), 0);
+        QCOMPARE(w->Diagrams->AssessmentChart()->bars("SeriesSetValues")->data()->size(), 0);
     }
 
     void zoneBoxesFollowThePlan()

@@ -37,7 +37,7 @@ class TestDiagramWindows : public QObject
     {
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(50, 50), Chart->mapToGlobal(QPoint(50, 50)));
         QApplication::sendEvent(Chart, &event);
-        QMenu *menu = w->Diagrams->PopupMenu3();
+        QMenu *menu = w->Diagrams->ChartPopup();
         menu->close();
         QAction *action = menu->findChild<QAction *>(Action);
         QVERIFY(action);
@@ -64,7 +64,7 @@ private slots:
 
     void exportWritesTheBitmapAndOpensIt()
     {
-        popupAction(w->Diagrams->Chart3(), "Exportieren1");
+        popupAction(w->Diagrams->LoadChart(), "Exportieren1");
         const QString file = TempFolder() + "TV_Chart.bmp";
         QCOMPARE(opened, QStringList{file});
         const QImage image(file);
@@ -73,7 +73,7 @@ private slots:
 
     void printShowsTheChartEnlargedAndGivesItBack()
     {
-        TChartView *chart = w->Diagrams->Chart1();
+        TChartView *chart = w->Diagrams->LactateChart();
         QWidget *page = chart->parentWidget();
         const QString pdf = w->Home->File("print.pdf");
         TDiagrams::PrintDialog = [&](QPrinter &Printer, QWidget *) {
@@ -86,7 +86,7 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.read(5), QByteArray("%PDF-"));
         QVERIFY(!w->Diagrams->BigChart()->isVisible());
-        verifyOnItsPage(chart, page, 0, w->Diagrams->PopupMenu3());
+        verifyOnItsPage(chart, page, 0, w->Diagrams->ChartPopup());
 
         // a cancelled print dialog prints nothing
         QFile::remove(pdf);
@@ -97,8 +97,8 @@ private slots:
 
     void singleViewBorrowsOneChartAtATime()
     {
-        TChartView *chart1 = w->Diagrams->Chart1();
-        TChartView *chart3 = w->Diagrams->Chart3();
+        TChartView *chart1 = w->Diagrams->LactateChart();
+        TChartView *chart3 = w->Diagrams->LoadChart();
         QWidget *page1 = chart1->parentWidget();
         QWidget *page3 = chart3->parentWidget();
         const int index3 = qobject_cast<QBoxLayout *>(page3->layout())->indexOf(chart3);
@@ -113,12 +113,12 @@ private slots:
 
         // lending another chart returns the first one
         w->Diagrams->ShowSingle(chart1);
-        verifyOnItsPage(chart3, page3, index3, w->Diagrams->PopupMenu3());
+        verifyOnItsPage(chart3, page3, index3, w->Diagrams->ChartPopup());
         QCOMPARE(chart1->parentWidget(), big);
         QCOMPARE(big->windowTitle(), QString("Laktatdiagnostik"));
 
         big->close();
-        verifyOnItsPage(chart1, page1, 0, w->Diagrams->PopupMenu3());
+        verifyOnItsPage(chart1, page1, 0, w->Diagrams->ChartPopup());
         // its popup works again
         QSignalSpy opening(chart1, &TChartView::popupOpening);
         popupAction(chart1, "Exportieren1");
@@ -130,14 +130,14 @@ private slots:
     {
         TCpetControls &c = w->Diagrams->Cpet();
         w->Dialogs->AnswerColor(true, QColor(0, 139, 139));
-        c.ColorButton1->click();
-        QCOMPARE(TCpetControls::ButtonColor(c.ColorButton1), QColor(0, 139, 139));
+        c.btnLeftColor->click();
+        QCOMPARE(TCpetControls::ButtonColor(c.btnLeftColor), QColor(0, 139, 139));
         QCOMPARE(c.SpiroLeftAxis()->labelColor(), QColor(0, 139, 139));
         QCOMPARE(c.SpiroLeftAxis()->basePen().color(), QColor(0, 139, 139));
         w->Dialogs->AnswerColor(false);
-        c.ColorButton4->click();
-        QCOMPARE(w->Diagrams->Load().SpiroRightAxis()->labelColor(), TCpetControls::ButtonColor(c.ColorButton4));
-        QCOMPARE(TCpetControls::ButtonColor(c.ColorButton4), QColor(128, 0, 128));
+        c.btnLoadRightColor->click();
+        QCOMPARE(w->Diagrams->Load().SpiroRightAxis()->labelColor(), TCpetControls::ButtonColor(c.btnLoadRightColor));
+        QCOMPARE(TCpetControls::ButtonColor(c.btnLoadRightColor), QColor(128, 0, 128));
     }
 
     void zoneQuickSettings()
@@ -153,14 +153,16 @@ private slots:
         QVERIFY(c->windowFlags() & Qt::WindowStaysOnTopHint);
         QCOMPARE(c->TBBox->count(), 5);
         QCOMPARE(c->TBBox->currentIndex(), 2);
-        QCOMPARE(c->sSpinEdit2->value(), 70);
-        QCOMPARE(c->sSpinEdit1->value(), 85);
+        QCOMPARE(c->seLowerBound->value(), 70);
+        QCOMPARE(c->seUpperBound->value(), 85);
         // showing was no edit
         QCOMPARE(plan.ZoneAt(2)->Min, 70.6);
 
-        const auto zoneBoxRight = [&] { return w->Diagrams->Chart3()->underlay()->boxes().at(2).BottomRight.X.Value; };
+        const auto zoneBoxRight = [&] {
+            return w->Diagrams->LoadChart()->underlay()->boxes().at(2).BottomRight.X.Value;
+        };
         const double rightBefore = zoneBoxRight();
-        c->sSpinEdit1->setValue(95);
+        c->seUpperBound->setValue(95);
         QCOMPARE(plan.ZoneAt(2)->Min, 70.0);
         QCOMPARE(plan.ZoneAt(2)->Max, 95.0);
         // the zone grid and the zone bands follow at once
@@ -171,7 +173,7 @@ private slots:
         // another zone from the box
         c->TBBox->setCurrentIndex(4);
         QCOMPARE(c->TBIndex(), 4);
-        QCOMPARE(c->sSpinEdit2->value(), int(plan.ZoneAt(4)->Min));
+        QCOMPARE(c->seLowerBound->value(), int(plan.ZoneAt(4)->Min));
         c->SetTBIndex(5); // beyond the last zone
         QCOMPARE(c->TBIndex(), 4);
         c->SetTBIndex(-1);
@@ -181,9 +183,9 @@ private slots:
         plan.ClearTB();
         w->Window->ShowTest();
         QCOMPARE(c->TBBox->count(), 0);
-        QVERIFY(!c->sSpinEdit1->isEnabled());
-        QVERIFY(!c->sSpinEdit2->isEnabled());
-        c->sSpinEdit1->setValue(50); // nothing to edit, nothing breaks
+        QVERIFY(!c->seUpperBound->isEnabled());
+        QVERIFY(!c->seLowerBound->isEnabled());
+        c->seUpperBound->setValue(50); // nothing to edit, nothing breaks
     }
 };
 

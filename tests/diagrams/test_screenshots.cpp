@@ -56,8 +56,9 @@ private slots:
         {
             TChartView *Chart;
             const char *Name;
-        } pages[] = {
-            {w.Diagrams->Chart1(), "lactate"}, {w.Diagrams->Chart3(), "load"}, {w.Diagrams->Chart4(), "assessment"}};
+        } pages[] = {{w.Diagrams->LactateChart(), "lactate"},
+                     {w.Diagrams->LoadChart(), "load"},
+                     {w.Diagrams->AssessmentChart(), "assessment"}};
         for (const auto &p : pages) {
             Find<QTabWidget>(w.Window.get(), "FTBControl")->setCurrentWidget(p.Chart->parentWidget());
             QApplication::processEvents();
@@ -73,7 +74,7 @@ private slots:
                 QVERIFY(countColor(chart, QColor(0xA7, 0xE0, 0x85), 20) > 50); // IAS line
             } else {
                 // maximal performance and IANS at least; the IAS bar only above 50 %
-                QVERIFY(w.Diagrams->Chart4()->bars("SeriesSetValues")->data()->size() >= 2);
+                QVERIFY(w.Diagrams->AssessmentChart()->bars("SeriesSetValues")->data()->size() >= 2);
                 QVERIFY(countColor(chart, QColor(192, 192, 192), 30) > 500);
             }
             if (!dir.isEmpty()) {

@@ -202,12 +202,12 @@ private slots:
         showPage();
         addTests(season);
         QCOMPARE(chart()->underlay()->boxes().size(), 0);
-        view()->sCheckBox4->setChecked(true);
+        view()->cbShowTransition->setChecked(true);
         QCOMPARE(chart()->underlay()->boxes().size(), 1);
         const TDecoBox band = chart()->underlay()->boxes().first();
         QCOMPARE(band.TopLeft.Y.Value, 4.0);
         QCOMPARE(band.BottomRight.Y.Value, 2.0);
-        view()->sCheckBox4->setChecked(false);
+        view()->cbShowTransition->setChecked(false);
         QCOMPARE(chart()->underlay()->boxes().size(), 0);
 
         QCOMPARE(chart()->overlay()->lines().size(), 0);
@@ -311,12 +311,12 @@ private slots:
         showPage();
         addTests(season);
         view()->cbShowPoint->setChecked(true);
-        view()->sCheckBox4->setChecked(true);
+        view()->cbShowTransition->setChecked(true);
         view()->sQuerSchwellenBox->setCurrentIndex(2);
         QTest::qWait(300);
         QVERIFY(window->grab().save(dir + QStringLiteral("/comparison_DEU.png")));
         view()->cbShortLegend->setChecked(true);
-        view()->sCheckBox7->setChecked(true);
+        view()->cbShowOptions->setChecked(true);
         language.SetLanguage(1033);
         window->LanguageSwitched();
         QTest::qWait(300);

@@ -259,19 +259,19 @@ private slots:
         QCOMPARE(converter.SourceUnit(), ts_kmh);
         QCOMPARE(converter.msInp->text(), QStringLiteral("2,7778"));
         QCOMPARE(converter.mhInp->text(), QStringLiteral("6,21"));
-        QCOMPARE(converter.TimeInp1->text(), QStringLiteral("00:06:00")); // 1000 m
-        QCOMPARE(converter.TimeInp2->text(), QStringLiteral("01:00:00")); // 10 km
-        QCOMPARE(converter.TimeInp3->text(), QStringLiteral("04:13:10")); // marathon
+        QCOMPARE(converter.RaceTimes[0]->text(), QStringLiteral("00:06:00")); // 1000 m
+        QCOMPARE(converter.RaceTimes[1]->text(), QStringLiteral("01:00:00")); // 10 km
+        QCOMPARE(converter.RaceTimes[2]->text(), QStringLiteral("04:13:10")); // marathon
         QCOMPARE(converter.kmhInp->palette().color(QPalette::Base), QColor(255, 128, 0));
 
         // A time is the source: another distance for its row recomputes every speed.
-        converter.TimeInp1->SetTimeAsSeconds(60);
-        converter.Focused = converter.TimeInp1;
+        converter.RaceTimes[0]->SetTimeAsSeconds(60);
+        converter.Focused = converter.RaceTimes[0];
         converter.Convert();
         QCOMPARE(converter.kmhInp->text(), QStringLiteral("60,00"));
-        converter.ComboBox1->setCurrentIndex(ts_400 - ts_25);
+        converter.RaceDistances[0]->setCurrentIndex(ts_400 - ts_25);
         QCOMPARE(converter.kmhInp->text(), QStringLiteral("24,00"));
-        QCOMPARE(converter.TimeInp1->palette().color(QPalette::Base), QColor(0, 255, 0));
+        QCOMPARE(converter.RaceTimes[0]->palette().color(QPalette::Base), QColor(0, 255, 0));
 
         // A source of 0 changes nothing.
         converter.Presetms(0);
@@ -297,8 +297,8 @@ private slots:
             auto &converter = static_cast<TFSpeedConverter &>(Dialog);
             preset = converter.kmhInp->text();
             // 10 km in 40 minutes.
-            converter.TimeInp2->SetTimeAsSeconds(2400);
-            converter.Focused = converter.TimeInp2;
+            converter.RaceTimes[1]->SetTimeAsSeconds(2400);
+            converter.Focused = converter.RaceTimes[1];
             converter.btnOK->click();
             return converter.result();
         });

@@ -115,13 +115,13 @@ private slots:
         QCOMPARE(form.lbTemplates->count(), 2);
         QCOMPARE(form.lbTemplates->currentRow(), 0);
         QVERIFY(form.btnPDF->isEnabled() && form.btnPrint->isEnabled() && form.btnDesign->isEnabled());
-        QVERIFY(form.StatusPanel1->text().contains(QStringLiteral("Single Reports/DEU")));
+        QVERIFY(form.lblStatus->text().contains(QStringLiteral("Single Reports/DEU")));
 
         // French has no templates: nothing to choose, nothing to print, the folder is named.
         form.SetReportLanguage(1036);
         QCOMPARE(form.lbTemplates->count(), 0);
         QVERIFY(!form.btnPDF->isEnabled() && !form.btnPrint->isEnabled() && !form.btnDesign->isEnabled());
-        QVERIFY(form.StatusPanel1->text().contains(QStringLiteral("Single Reports/FRA")));
+        QVERIFY(form.lblStatus->text().contains(QStringLiteral("Single Reports/FRA")));
         QCOMPARE(form.Viewer->PageCount(), 0);
 
         form.SetReportLanguage(1033);
@@ -137,7 +137,7 @@ private slots:
         multi.show();
         QCOMPARE(multi.windowTitle(), QStringLiteral("Multianalyse Ausdruck"));
         QCOMPARE(multi.lbTemplates->count(), 1);
-        QVERIFY(multi.StatusPanel1->text().contains(QStringLiteral("Multi analyse/DEU")));
+        QVERIFY(multi.lblStatus->text().contains(QStringLiteral("Multi analyse/DEU")));
     }
 
     void oldLanguageFoldersAreRenamed()
