@@ -125,7 +125,7 @@ TFMain::TFMain(QWidget *Parent) : QMainWindow(Parent)
     FOptions = std::make_unique<TOptions>();
     FOptions->Load();
 
-    // Windows of later parts: their buttons stay hidden until they plug in.
+    // Buttons of windows that plug in from other libraries stay hidden until they do.
     FVentThresholdsBox->hide();
     FApplyRawDataButton->hide();
     FRecalculateButton->hide();

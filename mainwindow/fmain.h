@@ -117,7 +117,7 @@ public:
     // The command line given to the program (without the program name and --home).
     void SetCommandLine(const QStringList &Arguments) { FArguments = Arguments; }
 
-    // Windows of later parts plug in here; while a hook is empty its button stays hidden.
+    // Windows from other libraries plug in here; while a hook is empty its button stays hidden.
     std::function<int()> MenuWindow;                                          // modal, returns the action index
     std::function<bool(TTest &, const QString &, QString *Error)> CpetImport; // command-line CPET import
     std::function<void()> DiagramsRefresh;                                    // redraw the diagrams
