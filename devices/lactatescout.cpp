@@ -290,9 +290,12 @@ void TLactateScout::AddLog(const QString &Text)
 
 void TLactateScout::PortReadyRead()
 {
-    const QByteArray chunk = FComm->readAll();
-    if (!chunk.isEmpty())
-        ReceiveChunk(chunk);
+    // A handler of the progress signal may run the event loop (a progress window painting).
+    // The port then buffers what arrives meanwhile without a second readyRead, so everything
+    // buffered is taken here before returning.
+    QPointer<TLactateScout> alive(this);
+    while (alive && FComm->bytesAvailable() > 0)
+        ReceiveChunk(FComm->readAll());
 }
 
 void TLactateScout::ReceiveChunk(const QByteArray &Chunk)

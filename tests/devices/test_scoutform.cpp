@@ -112,7 +112,14 @@ bool TestScoutForm::download(TFLactateScoutForm &Form)
 {
     QSignalSpy done(&Form.LactateScout(), &TLactateScout::OnDataComplete);
     QTest::mouseClick(Form.btnDownload, Qt::LeftButton);
-    return done.count() == 1 || done.wait(10000);
+    if (done.count() == 1 || done.wait(10000))
+        return true;
+    // What the link and the analyser saw, so a failed run says where the transfer stopped.
+    QString log = Form.LactateScout().Log().mid(Form.LactateScout().Log().size() - 12).join(QLatin1Char('\n'));
+    log.replace(QChar(0), QLatin1Char('.'));
+    qWarning().noquote() << "link log:" << log;
+    qWarning() << "analyser got:" << FAnalyser->Commands();
+    return false;
 }
 
 // ---------------------------------------------------------------- lamps

@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <numeric>
+#include <utility>
 
 namespace {
 const QDateTime Start(QDate(2016, 5, 2), QTime(10, 15, 30));
@@ -83,6 +84,7 @@ private slots:
     void identifiesItself();
     void downloadGivesSameTestsInAnyChunks_data();
     void downloadGivesSameTestsInAnyChunks();
+    void downloadEndsWhenTheProgressHandlerRunsTheEventLoop();
     void sampleHoldsTheEdgeValues();
     void recordWithBadDateCompletesTheDownload();
     void notifyDuringDownloadDropsThatChunk();
@@ -220,6 +222,25 @@ void TestScoutLink::downloadGivesSameTestsInAnyChunks()
     FScout->ReadData();
     QVERIFY(done.wait(10000));
     QCOMPARE(contents(*FScout), expected);
+}
+
+void TestScoutLink::downloadEndsWhenTheProgressHandlerRunsTheEventLoop()
+{
+    // A window showing the progress lets events through while it paints. The rest of the reply
+    // arrives meanwhile and the port buffers it without a second readyRead; the link must still
+    // take it instead of waiting for bytes that will not come.
+    QVERIFY(connectScout());
+    FAnalyser->SetChunkSizes({9, ScoutImageSize});
+    bool waited = false;
+    connect(FScout, &TLactateScout::OnReadDataProgress, this, [&] {
+        if (!std::exchange(waited, true))
+            QTest::qWait(200);
+    });
+    QSignalSpy done(FScout, &TLactateScout::OnDataComplete);
+    FScout->ReadData();
+    QVERIFY2(done.wait(3000), qPrintable(FScout->Log().constLast()));
+    QVERIFY(waited);
+    QCOMPARE(contents(*FScout), decoded(sampleImage()));
 }
 
 void TestScoutLink::sampleHoldsTheEdgeValues()
