@@ -51,15 +51,15 @@ TComparisonView::TComparisonView(TFMain &Main, QWidget *ChartSheet, TTableGrid *
     : QObject(&Main), FMain(Main), FGrid(Grid)
 {
     // The chart takes the place the window keeps for it, framed in orange.
-    QWidget *sheet = ChartSheet;
-    sheet->setObjectName(QStringLiteral("QuerChartSheet"));
-    sheet->setAttribute(Qt::WA_StyledBackground);
-    sheet->setStyleSheet(QStringLiteral("QWidget#QuerChartSheet { background: white; border: 3px solid #ff8000; }"));
-    auto *sheetLayout = qobject_cast<QVBoxLayout *>(sheet->layout());
+    ChartSheet->setObjectName(QStringLiteral("QuerChartSheet"));
+    ChartSheet->setAttribute(Qt::WA_StyledBackground);
+    ChartSheet->setStyleSheet(
+        QStringLiteral("QWidget#QuerChartSheet { background: white; border: 3px solid #ff8000; }"));
+    auto *sheetLayout = qobject_cast<QVBoxLayout *>(ChartSheet->layout());
     if (!sheetLayout)
-        sheetLayout = new QVBoxLayout(sheet);
+        sheetLayout = new QVBoxLayout(ChartSheet);
     sheetLayout->setContentsMargins(3, 3, 3, 3);
-    FChart = new TChartView(sheet);
+    FChart = new TChartView(ChartSheet);
     PrepareChart(FChart, QStringLiteral("QuerChart1"));
     sheetLayout->addWidget(FChart, 1);
 
@@ -110,7 +110,7 @@ TComparisonView::TComparisonView(TFMain &Main, QWidget *ChartSheet, TTableGrid *
     FGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(FGrid, &QWidget::customContextMenuRequested, this, &TComparisonView::popupRequested);
 
-    QWidget *page = sheet->parentWidget();
+    QWidget *page = ChartSheet->parentWidget();
     buildPanel(page);
     buildPopup();
     InitLangComponents();
