@@ -8,11 +8,11 @@
 #include "frame/options.h"
 #include "model/test.h"
 #include "model/trainingprofile.h"
+#include "report/render/reportcharts.h"
+#include "report/render/reportoutput.h"
 #include "report/reportlayout.h"
 #include "report/reportsource.h"
 #include "report/templatereader.h"
-#include "report/ui/reportcharts.h"
-#include "report/ui/reportoutput.h"
 #include "testbuilders.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Fails when a source of LIBRARY (its folders DIRS) includes a project header outside the
-# folders ALLOWED, or any window header (a ui/ subfolder, charts/, mainwindow/): the core's
-# layers depend one way only. Writes STAMP when every include is allowed.
+# Fails when a source of LIBRARY (its folders DIRS) includes a project header whose folder is not
+# one of ALLOWED ("frame/ui" allows frame/ui/*.h, "frame" only frame/*.h): the layers of the core
+# and of the windows depend one way only. Writes STAMP when every include is allowed.
 string(REPLACE "," ";" dirs "${DIRS}")
 string(REPLACE "," ";" allowed "${ALLOWED}")
 set(errors "")
@@ -11,9 +11,9 @@ foreach(dir ${dirs})
     file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]+\"[a-z_]+/")
     foreach(line ${includes})
       string(REGEX REPLACE "^[^\"]*\"([^\"]+)\".*$" "\\1" header "${line}")
-      string(REGEX REPLACE "/.*$" "" folder "${header}")
+      get_filename_component(folder "${header}" DIRECTORY)
       list(FIND allowed "${folder}" known)
-      if(known EQUAL -1 OR header MATCHES "/ui/")
+      if(known EQUAL -1)
         file(RELATIVE_PATH rel ${SOURCE_DIR} ${file})
         string(APPEND errors "  ${rel}: #include \"${header}\"\n")
       endif()

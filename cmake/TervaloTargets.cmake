@@ -62,8 +62,27 @@ function(tervalo_layer name deps allowed)
   add_dependencies(${name} ${name}_layers)
 endfunction()
 
-function(tervalo_gui_library)
-  tervalo_library(tervalo_gui
-    "tervalo_evaluation;tervalo_devices;tervalo_protocols;tervalo_report;Qt6::Widgets;Qt6::PrintSupport;Qt6::Svg;QCustomPlotQt6::QCustomPlotQt6"
-    frame/ui charts mainwindow devices/ui protocols/ui report/ui)
+# The window layers over the core, each depending only on those before it: the chart layer and
+# the shared window parts (frame/ui), the diagrams of a test that the main window and the report
+# both draw, the report's rendering (pages, charts, PDF), the subsystems' windows, and last the
+# main window. The same include check guards them.
+function(tervalo_window_libraries)
+  set(widgets "Qt6::Widgets;QCustomPlotQt6::QCustomPlotQt6")
+  tervalo_layer(tervalo_charts "tervalo_frame;${widgets}" "frame,charts" charts)
+  tervalo_layer(tervalo_frameui "tervalo_frame;Qt6::Widgets;Qt6::PrintSupport" "frame,frame/ui" frame/ui)
+  # The diagrams and the report's rendering hold no window, so tervalo-cli draws reports with
+  # them and links no window code.
+  tervalo_layer(tervalo_diagrams "tervalo_evaluation;tervalo_charts" "frame,model,evaluation,charts,diagrams" diagrams)
+  tervalo_layer(tervalo_reportrender "tervalo_report;tervalo_diagrams;Qt6::PrintSupport;Qt6::Svg"
+    "frame,model,evaluation,report,charts,diagrams,report/render" report/render)
+  tervalo_layer(tervalo_devicesui "tervalo_devices;tervalo_diagrams;tervalo_frameui;Qt6::PrintSupport"
+    "frame,model,evaluation,devices,charts,frame/ui,diagrams,devices/ui" devices/ui)
+  tervalo_layer(tervalo_protocolsui "tervalo_protocols;tervalo_diagrams;tervalo_frameui"
+    "frame,model,evaluation,protocols,charts,frame/ui,diagrams,protocols/ui" protocols/ui)
+  tervalo_layer(tervalo_reportui "tervalo_reportrender;tervalo_frameui"
+    "frame,model,evaluation,report,charts,frame/ui,diagrams,report/render,report/ui" report/ui)
+  tervalo_layer(tervalo_mainwindow
+    "tervalo_devicesui;tervalo_protocolsui;tervalo_reportui;Qt6::PrintSupport"
+    "frame,model,evaluation,devices,protocols,report,charts,frame/ui,diagrams,report/render,devices/ui,protocols/ui,report/ui,mainwindow"
+    mainwindow)
 endfunction()

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/borgcombo.h"
 
+#include "diagrams/gridpaint.h"
 #include "frame/translate.h"
-#include "mainwindow/gridpaint.h"
 #include "model/stepgridrules.h"
 
 #include <QKeyEvent>

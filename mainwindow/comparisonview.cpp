@@ -2,9 +2,9 @@
 #include "mainwindow/comparisonview.h"
 
 #include "charts/chartview.h"
+#include "diagrams/diagram_style.h"
 #include "evaluation/comparisontable.h"
 #include "frame/translate.h"
-#include "mainwindow/diagram_style.h"
 #include "mainwindow/diagrams.h"
 #include "mainwindow/fmain.h"
 #include "mainwindow/tablegrid.h"

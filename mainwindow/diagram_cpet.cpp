@@ -2,10 +2,10 @@
 #include "mainwindow/diagram_cpet.h"
 #include "charts/chartview.h"
 #include "charts/timeticker.h"
+#include "diagrams/diagram_load.h"
+#include "diagrams/diagram_style.h"
 #include "frame/translate.h"
 #include "frame/ui/dialogs.h"
-#include "mainwindow/diagram_load.h"
-#include "mainwindow/diagram_style.h"
 #include "model/test.h"
 #include "model/unitcaptions.h"
 #include <QCheckBox>

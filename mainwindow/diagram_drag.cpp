@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Drags on the diagrams: the chart reports where a line or point went, the test takes the
 // value, and the window refreshes (live grids while dragging, the full refresh at the end).
+#include "diagrams/diagram_style.h"
 #include "evaluation/thresholdedit.h"
 #include "mainwindow/diagram_cpet.h"
-#include "mainwindow/diagram_style.h"
 #include "mainwindow/diagrams.h"
 #include "mainwindow/fmain.h"
 #include "mainwindow/schedulegrid.h"

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/diagrams.h"
 #include "charts/chartexport.h"
+#include "diagrams/diagram_style.h"
 #include "frame/folders.h"
 #include "frame/inifile.h"
 #include "frame/options.h"
 #include "frame/translate.h"
+#include "frame/ui/dialogs.h"
 #include "mainwindow/bigchart.h"
 #include "mainwindow/diagram_cpet.h"
-#include "mainwindow/diagram_style.h"
 #include "mainwindow/fmain.h"
 #include "mainwindow/schedulegrid.h"
 #include "mainwindow/tbcontroller.h"
@@ -15,24 +16,12 @@
 #include "model/test.h"
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QMenu>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QTabWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 using namespace Diagram;
-
-std::function<bool(QPrinter &, QWidget *)> TDiagrams::PrintDialog = [](QPrinter &Printer, QWidget *Parent) {
-    QPrintDialog dialog(&Printer, Parent);
-    return dialog.exec() == QDialog::Accepted;
-};
-
-std::function<void(const QString &)> TDiagrams::OpenWithShell = [](const QString &FileName) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(FileName));
-};
 
 namespace {
 // The page keeps its place in the tab control; the chart inside it carries the name.
@@ -215,7 +204,7 @@ void TDiagrams::PrintChart(TChartView *Chart)
         return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
-    if (!PrintDialog(printer, &FMain))
+    if (!Dialogs().PrintDialog(&FMain, printer))
         return;
     const QString title = Chart == AssessmentChart()
                               ? Translate(QStringLiteral("Leistungsbewertung"), QStringLiteral("Assesschart_Title"))
@@ -235,7 +224,7 @@ QString TDiagrams::ExportChart(TChartView *Chart)
     const QString file = TempFolder() + QStringLiteral("TV_Chart.bmp");
     if (!SaveChartBitmap(Chart, file))
         return QString();
-    OpenWithShell(file);
+    OpenWithDesktopOrSay(file);
     return file;
 }
 

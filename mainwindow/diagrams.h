@@ -4,10 +4,10 @@
 // charts into the diagram pages, fills them from the active test on every refresh, turns drags
 // of threshold lines and points into changes of the test, and runs the diagram popup, the
 // enlarged chart, the zone quick settings and the diagram component settings.
+#include "diagrams/diagram_assessment.h"
+#include "diagrams/diagram_lactate.h"
+#include "diagrams/diagram_load.h"
 #include "evaluation/thresholdedit.h"
-#include "mainwindow/diagram_assessment.h"
-#include "mainwindow/diagram_lactate.h"
-#include "mainwindow/diagram_load.h"
 #include <QObject>
 #include <QPointer>
 #include <functional>
@@ -68,9 +68,7 @@ public:
     // The combos of the V-slope control window once it exists.
     void SetSlopeControlCombos(QComboBox *Top, QComboBox *Right);
 
-    // The popup's chart actions; replaced by tests so nothing blocks or opens.
-    static std::function<bool(QPrinter &Printer, QWidget *Parent)> PrintDialog;
-    static std::function<void(const QString &FileName)> OpenWithShell;
+    // The popup's chart actions.
     void PrintChart(TChartView *Chart);
     QString ExportChart(TChartView *Chart);
     void ShowSingle(TChartView *Chart);

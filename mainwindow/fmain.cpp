@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/fmain.h"
 
+#include "diagrams/piechart.h"
 #include "evaluation/evaluate.h"
 #include "evaluation/modelcaption.h"
 #include "evaluation/thresholdedit.h"
@@ -17,7 +18,6 @@
 #include "mainwindow/comparisonview.h"
 #include "mainwindow/diagrams.h"
 #include "mainwindow/personpages.h"
-#include "mainwindow/piechart.h"
 #include "mainwindow/resultgrid.h"
 #include "mainwindow/schedulegrid.h"
 #include "mainwindow/stepgrid.h"
@@ -27,14 +27,13 @@
 #include "model/sportcategories.h"
 #include "model/test.h"
 #include "model/unitcaptions.h"
+#include "report/ui/chartpreview.h"
 #include "report/ui/printform.h"
-#include "report/ui/reportcharts.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeySequence>
@@ -46,7 +45,6 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
-#include <QUrl>
 
 namespace {
 
@@ -669,7 +667,7 @@ void TFMain::Help()
     if (!QFileInfo::exists(manual))
         manual = base + QStringLiteral(".html");
     if (QFileInfo::exists(manual)) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(manual));
+        OpenWithDesktopOrSay(manual);
         return;
     }
     Dialogs().MessageDlg(

@@ -2,8 +2,8 @@
 // The widgets of the main window and where they sit. Behaviour is in fmain.cpp.
 #include "mainwindow/fmain.h"
 
+#include "diagrams/piechart.h"
 #include "mainwindow/personpages.h"
-#include "mainwindow/piechart.h"
 #include "mainwindow/resultgrid.h"
 #include "mainwindow/schedulegrid.h"
 #include "mainwindow/stepgrid.h"

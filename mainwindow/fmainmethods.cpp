@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's page of the literature methods: the table follows the active test, the
 // selected method's curve is drawn on the lactate diagram, and its point can become the IANS.
+#include "diagrams/diagram_lactate.h"
 #include "evaluation/literaturemethods.h"
-#include "mainwindow/diagram_lactate.h"
 #include "mainwindow/diagrams.h"
 #include "mainwindow/fmain.h"
 #include "mainwindow/methodspage.h"

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/stepgrid.h"
 
+#include "diagrams/gridpaint.h"
 #include "frame/colors.h"
 #include "frame/translate.h"
 #include "frame/ui/dialogs.h"
 #include "mainwindow/borgcombo.h"
-#include "mainwindow/gridpaint.h"
 #include "model/stepgridrules.h"
 #include "model/test.h"
 #include "model/unitcaptions.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/tablegrid.h"
 
+#include "diagrams/gridpaint.h"
 #include "frame/colors.h"
-#include "mainwindow/gridpaint.h"
 
 #include <QHeaderView>
 #include <QPainter>

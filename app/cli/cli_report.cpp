@@ -9,12 +9,12 @@
 #include "frame/numbers.h"
 #include "frame/options.h"
 #include "model/test.h"
+#include "report/render/reportcharts.h"
+#include "report/render/reportoutput.h"
 #include "report/reportfiles.h"
 #include "report/reportlayout.h"
 #include "report/reportsource.h"
 #include "report/templatereader.h"
-#include "report/ui/reportcharts.h"
-#include "report/ui/reportoutput.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,20 +2,9 @@
 #include "devices/ui/chartprinting.h"
 
 #include "charts/chartexport.h"
+#include "frame/ui/dialogs.h"
 
-#include <QDesktopServices>
-#include <QPrintDialog>
 #include <QPrinter>
-#include <QUrl>
-
-std::function<bool(QPrinter &, QWidget *)> DeviceChartPrintDialog = [](QPrinter &Printer, QWidget *Parent) {
-    QPrintDialog dialog(&Printer, Parent);
-    return dialog.exec() == QDialog::Accepted;
-};
-
-std::function<void(const QString &)> DeviceOpenWithShell = [](const QString &FileName) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(FileName));
-};
 
 bool PrintDeviceChart(QCustomPlot *Chart, QWidget *Parent, const QString &Title)
 {
@@ -23,7 +12,7 @@ bool PrintDeviceChart(QCustomPlot *Chart, QWidget *Parent, const QString &Title)
         return false;
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
-    if (!DeviceChartPrintDialog || !DeviceChartPrintDialog(printer, Parent))
+    if (!Dialogs().PrintDialog(Parent, printer))
         return false;
     return PrintChart(Chart, printer, Title);
 }

@@ -2,7 +2,7 @@
 #include "devices/ui/cpettablemodel.h"
 
 #include "devices/cpettable.h"
-#include "mainwindow/gridpaint.h"
+#include "diagrams/gridpaint.h"
 
 #include <QBrush>
 

@@ -6,10 +6,10 @@
 #include "devices/lactatescout.h"
 #include "devices/ui/cpetreaderform.h"
 #include "devices/ui/lactatescoutform.h"
+#include "diagrams/gridpaint.h"
 #include "evaluation/curve.h"
 #include "frame/translate.h"
 #include "frame/ui/dialogs.h"
-#include "mainwindow/gridpaint.h"
 #include "model/unitcaptions.h"
 
 #include <QFileInfo>

@@ -8,11 +8,11 @@
 #include "devices/ui/chartprinting.h"
 #include "devices/ui/led.h"
 #include "devices/ui/scouttreedelegate.h"
+#include "diagrams/gridpaint.h"
 #include "frame/numbers.h"
 #include "frame/translate.h"
 #include "frame/ui/dialogs.h"
 #include "frame/ui/progressform.h"
-#include "mainwindow/gridpaint.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -675,8 +675,7 @@ void TFLactateScoutForm::WriteLog()
         Dialogs().MessageDlg(error, mtError, mbOK, QString());
         return;
     }
-    if (DeviceOpenWithShell)
-        DeviceOpenWithShell(ScoutLogFile());
+    OpenWithDesktopOrSay(ScoutLogFile());
 }
 
 void TFLactateScoutForm::SearchPorts()

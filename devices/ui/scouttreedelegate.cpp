@@ -2,7 +2,7 @@
 #include "devices/ui/scouttreedelegate.h"
 
 #include "devices/lactatescouttest.h"
-#include "mainwindow/gridpaint.h"
+#include "diagrams/gridpaint.h"
 
 #include <QPainter>
 

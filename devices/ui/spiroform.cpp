@@ -3,7 +3,7 @@
 
 #include "charts/chartview.h"
 #include "devices/vslope.h"
-#include "mainwindow/gridpaint.h"
+#include "diagrams/gridpaint.h"
 #include "model/test.h"
 #include "model/unitcaptions.h"
 

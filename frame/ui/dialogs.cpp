@@ -1,14 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frame/ui/dialogs.h"
 
+#include "frame/translate.h"
 #include "frame/ui/memoquery.h"
 #include "frame/ui/messagedlg.h"
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QPrintDialog>
+#include <QUrl>
 
 namespace {
 // Asks the user with real windows.
@@ -83,6 +88,17 @@ public:
     }
 
     int ExecModal(QDialog &Dialog) override { return Dialog.exec(); }
+
+    bool PrintDialog(QWidget *Parent, QPrinter &Printer) override
+    {
+        QPrintDialog dialog(&Printer, Parent);
+        return dialog.exec() == QDialog::Accepted;
+    }
+
+    bool OpenWithDesktop(const QString &FileName) override
+    {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(FileName));
+    }
 };
 
 TWidgetDialogs &widgetDialogs()
@@ -101,6 +117,17 @@ TDialogProvider *&installed()
 TDialogProvider &Dialogs()
 {
     return installed() ? *installed() : widgetDialogs();
+}
+
+bool OpenWithDesktopOrSay(const QString &FileName)
+{
+    if (Dialogs().OpenWithDesktop(FileName))
+        return true;
+    Dialogs().MessageDlg(Translate(QStringLiteral("Kein Programm konnte „%1“ öffnen. Die Datei liegt dort bereit."),
+                                   QStringLiteral("Dialogs_NothingOpens"))
+                             .arg(QDir::toNativeSeparators(FileName)),
+                         mtInformation, mbOK, QString());
+    return false;
 }
 
 TDialogProvider *SetDialogProvider(TDialogProvider *Provider)

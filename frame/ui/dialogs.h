@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every modal question the program asks goes through one provider: the message dialog, the
-// file and folder dialogs, the colour dialog and the text queries. The program runs with the
+// file and folder dialogs, the colour dialog, the text queries, the printer dialog and the
+// opening of a file with the desktop's program. The program runs with the
 // widget provider; tests install TScriptedDialogs (frame/ui/scripteddialogs.h) so nothing blocks.
 #include <QColor>
 #include <QString>
 #include <QStringList>
 
 class QDialog;
+class QPrinter;
 class QWidget;
 
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
@@ -77,10 +79,16 @@ public:
     // Shows one of the program's own windows modally (TQuellixForm::ShowModal) and returns its
     // result; a scripted provider fills the window's fields instead of waiting for a user.
     virtual int ExecModal(QDialog &Dialog) = 0;
+    // The printer dialog for Printer; false when cancelled.
+    virtual bool PrintDialog(QWidget *Parent, QPrinter &Printer) = 0;
+    // Opens a file or folder with the program the desktop has for it; false when none could.
+    virtual bool OpenWithDesktop(const QString &FileName) = 0;
 };
 
 // The provider in use: the widget one unless another was installed.
 TDialogProvider &Dialogs();
+// Opens FileName with the desktop's program; when none can, tells the user where the file is.
+bool OpenWithDesktopOrSay(const QString &FileName);
 // Installs Provider (not owned); nullptr goes back to the widget provider. Returns the previous one.
 TDialogProvider *SetDialogProvider(TDialogProvider *Provider);
 

@@ -60,6 +60,13 @@ void TScriptedDialogs::AnswerModal(std::function<int(QDialog &)> Act)
     FAnswers.append(answer);
 }
 
+void TScriptedDialogs::AnswerPrint(std::function<bool(QPrinter &)> Act)
+{
+    TAnswer answer = answerOf<TAnswer>(ak_Print, 0, true, {});
+    answer.Print = std::move(Act);
+    FAnswers.append(answer);
+}
+
 QList<TScriptedDialogs::TAsked> TScriptedDialogs::Unanswered() const
 {
     QList<TAsked> result;
@@ -73,6 +80,7 @@ void TScriptedDialogs::Clear()
 {
     FAnswers.clear();
     FAsked.clear();
+    FOpened.clear();
 }
 
 bool TScriptedDialogs::take(const TAsked &Question, TAnswerKind Kind, TAnswer &Answer)
@@ -176,4 +184,18 @@ int TScriptedDialogs::ExecModal(QDialog &Dialog)
     if (!take(question(dk_Modal, Dialog.windowTitle(), Dialog.objectName()), ak_Modal, answer) || !answer.Act)
         return QDialog::Rejected;
     return answer.Act(Dialog);
+}
+
+bool TScriptedDialogs::PrintDialog(QWidget *, QPrinter &Printer)
+{
+    TAnswer answer;
+    return take(question(dk_Print, QString()), ak_Print, answer) && answer.Print && answer.Print(Printer);
+}
+
+bool TScriptedDialogs::OpenWithDesktop(const QString &FileName)
+{
+    FOpened << FileName;
+    if (FOpenSucceeds && FOpenAction)
+        FOpenAction(FileName);
+    return FOpenSucceeds;
 }

@@ -20,7 +20,8 @@ public:
         dk_SaveFile,
         dk_Directory,
         dk_Color,
-        dk_Modal
+        dk_Modal,
+        dk_Print
     };
 
     struct TAsked
@@ -51,6 +52,15 @@ public:
     // For a window shown modally: Act fills its fields or presses its buttons and returns the
     // modal result (QDialog::Rejected when unanswered).
     void AnswerModal(std::function<int(QDialog &)> Act);
+    // For the printer dialog: Act sets the printer up (e.g. to a file) and returns whether the
+    // user pressed "Print"; unanswered, the dialog is cancelled.
+    void AnswerPrint(std::function<bool(QPrinter &)> Act);
+    // Files and folders the program asked the desktop to open, in order; they open when
+    // OpenSucceeds (the default), else the desktop "has no program" for them.
+    const QStringList &Opened() const { return FOpened; }
+    void SetOpenSucceeds(bool Succeeds) { FOpenSucceeds = Succeeds; }
+    // What the user does in the program the desktop opened, before coming back.
+    void SetOpenAction(std::function<void(const QString &FileName)> Act) { FOpenAction = std::move(Act); }
 
     const QList<TAsked> &Asked() const { return FAsked; }
     QList<TAsked> Unanswered() const;
@@ -69,9 +79,11 @@ public:
     QString ExistingDirectory(QWidget *Parent, const QString &Caption, const QString &Dir) override;
     bool ChooseColor(QWidget *Parent, const QString &Caption, QColor &Color) override;
     int ExecModal(QDialog &Dialog) override;
+    bool PrintDialog(QWidget *Parent, QPrinter &Printer) override;
+    bool OpenWithDesktop(const QString &FileName) override;
 
 private:
-    enum TAnswerKind { ak_Message, ak_Text, ak_File, ak_Files, ak_Color, ak_Modal };
+    enum TAnswerKind { ak_Message, ak_Text, ak_File, ak_Files, ak_Color, ak_Modal, ak_Print };
     struct TAnswer
     {
         TAnswerKind Kind = ak_Message;
@@ -80,11 +92,15 @@ private:
         QStringList Files;
         QColor Color;
         std::function<int(QDialog &)> Act;
+        std::function<bool(QPrinter &)> Print;
     };
     // Records the question and takes the next answer when it is of the wanted kind.
     bool take(const TAsked &Question, TAnswerKind Kind, TAnswer &Answer);
 
     QList<TAnswer> FAnswers;
     QList<TAsked> FAsked;
+    QStringList FOpened;
+    bool FOpenSucceeds = true;
+    std::function<void(const QString &)> FOpenAction;
     TDialogProvider *FPrevious = nullptr;
 };

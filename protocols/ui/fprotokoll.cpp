@@ -12,7 +12,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -26,13 +25,8 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
-
-std::function<void(const QString &)> TFProtokoll::OpenFolder = [](const QString &Folder) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(Folder));
-};
 
 namespace {
 
@@ -382,7 +376,7 @@ void TFProtokoll::saveAsTemplate()
 
 void TFProtokoll::exploreFolder()
 {
-    OpenFolder(ProfilesFolder());
+    OpenWithDesktopOrSay(ProfilesFolder());
     while (QlxMessageDlg(
                Translate(QStringLiteral("Sie können die Belastungsprotokolle bearbeiten. Ist die Bearbeitung nun "
                                         "abgeschlossen ?"),

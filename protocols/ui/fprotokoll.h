@@ -6,8 +6,6 @@
 #include "frame/ui/quellixform.h"
 #include "protocols/profiles.h"
 
-#include <functional>
-
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
@@ -37,9 +35,6 @@ public:
     void ReloadProfiles(const QString &Name = QString());
 
     void accept() override;
-
-    // How the profiles folder is opened in the file manager; tests replace it.
-    static std::function<void(const QString &Folder)> OpenFolder;
 
     QComboBox *cbProfile = nullptr; // the profiles
     QPushButton *btnExplore = nullptr;

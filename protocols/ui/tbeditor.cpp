@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "protocols/ui/tbeditor.h"
 
+#include "diagrams/gridpaint.h"
+#include "diagrams/piechart.h"
 #include "evaluation/resulttable.h"
 #include "frame/translate.h"
 #include "frame/ui/dialogs.h"
-#include "mainwindow/gridpaint.h"
-#include "mainwindow/piechart.h"
 #include "model/personfields.h"
 #include "protocols/plancalendar.h"
 #include "protocols/planzones.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "protocols/ui/zoneillustration.h"
 
-#include "mainwindow/gridpaint.h"
+#include "diagrams/gridpaint.h"
 
 #include <QPainter>
 

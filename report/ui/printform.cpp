@@ -7,35 +7,28 @@
 #include "frame/translate.h"
 #include "frame/ui/dialogs.h"
 #include "model/test.h"
+#include "report/render/reportcharts.h"
+#include "report/render/reportoutput.h"
 #include "report/reportfiles.h"
 #include "report/reportlayout.h"
 #include "report/templatereader.h"
-#include "report/ui/reportcharts.h"
-#include "report/ui/reportoutput.h"
 #include "report/ui/reportpreview.h"
 #include "report/ui/templateeditor.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
-#include <QUrl>
 #include <QVBoxLayout>
-
-std::function<void(const QString &)> TFPrintForm::OpenWithShell = [](const QString &FileName) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(FileName));
-};
 
 namespace {
 
@@ -297,9 +290,7 @@ void TFPrintForm::run(TPrintTarget Target)
     case pt_Printer: {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::NativeFormat);
-        QPrintDialog dialog(&printer, this);
-        dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
-        if (Dialogs().ExecModal(dialog) == QDialog::Accepted && !PrintReportDocument(document, printer, charts))
+        if (Dialogs().PrintDialog(this, printer) && !PrintReportDocument(document, printer, charts))
             Dialogs().MessageDlg(Translate(QStringLiteral("Der Bericht konnte nicht gedruckt werden."),
                                            QStringLiteral("Report_PrintFailed")),
                                  mtError, mbOK, QString());
@@ -311,7 +302,7 @@ void TFPrintForm::run(TPrintTarget Target)
         if (WriteReportPdf(document, pdf, charts, &error)) {
             FLastPdf = pdf;
             if (QFileInfo::exists(pdf))
-                OpenWithShell(pdf);
+                OpenWithDesktopOrSay(pdf);
         } else {
             Dialogs().MessageDlg(error, mtError, mbOK, QString());
         }

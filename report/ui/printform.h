@@ -61,9 +61,6 @@ public:
     QString LastPdfFile() const { return FLastPdf; }
     void OpenDesigner();
 
-    // Replaced by tests so nothing opens.
-    static std::function<void(const QString &FileName)> OpenWithShell;
-
     QListWidget *lbTemplates = nullptr;
     QComboBox *cbLanguage = nullptr;
     QPushButton *btnDesign = nullptr;

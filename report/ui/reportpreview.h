@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The report as it will be printed, one sheet at a time, scaled to the widget.
+#include "report/render/reportpainter.h"
 #include "report/reportdocument.h"
-#include "report/ui/reportpainter.h"
 #include <QImage>
 #include <QWidget>
 

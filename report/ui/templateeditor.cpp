@@ -3,10 +3,10 @@
 
 #include "frame/translate.h"
 #include "frame/ui/dialogs.h"
+#include "report/render/reportcharts.h"
 #include "report/reportlayout.h"
 #include "report/reportsource.h"
 #include "report/templatereader.h"
-#include "report/ui/reportcharts.h"
 #include "report/ui/reportpreview.h"
 
 #include <QDir>

@@ -447,13 +447,11 @@ void TestScoutForm::storeSavedAndLoaded()
 
 void TestScoutForm::settingsAndLogSurviveTheWindow()
 {
-    QString opened;
-    DeviceOpenWithShell = [&](const QString &File) { opened = File; };
     {
         TFLactateScoutForm form;
         QVERIFY(connectForm(form));
         QTest::mouseClick(form.btnLog, Qt::LeftButton);
-        QCOMPARE(opened, ScoutLogFile());
+        QCOMPARE(FDialogs->Opened(), QStringList{ScoutLogFile()});
     }
     const TScoutSettings settings = LoadScoutSettings();
     QCOMPARE(settings.Device, FAnalyser->DevicePath());

@@ -30,7 +30,6 @@ class TestDiagramWindows : public QObject
     Q_OBJECT
 
     std::unique_ptr<TDiagramWindow> w;
-    QStringList opened;
 
     // Opens the popup over Chart as a right click does and triggers one of its actions.
     void popupAction(TChartView *Chart, const char *Action)
@@ -57,8 +56,6 @@ private slots:
     {
         w = std::make_unique<TDiagramWindow>();
         w->Show([](TTest &T) { FillCyclingTest(T, 0); });
-        opened.clear();
-        TDiagrams::OpenWithShell = [this](const QString &File) { opened << File; };
     }
     void cleanup() { w.reset(); }
 
@@ -66,7 +63,7 @@ private slots:
     {
         popupAction(w->Diagrams->LoadChart(), "Exportieren1");
         const QString file = TempFolder() + "TV_Chart.bmp";
-        QCOMPARE(opened, QStringList{file});
+        QCOMPARE(w->Dialogs->Opened(), QStringList{file});
         const QImage image(file);
         QCOMPARE(image.size(), QSize(1024, 768));
     }
@@ -76,11 +73,11 @@ private slots:
         TChartView *chart = w->Diagrams->LactateChart();
         QWidget *page = chart->parentWidget();
         const QString pdf = w->Home->File("print.pdf");
-        TDiagrams::PrintDialog = [&](QPrinter &Printer, QWidget *) {
+        w->Dialogs->AnswerPrint([&](QPrinter &Printer) {
             Printer.setOutputFormat(QPrinter::PdfFormat);
             Printer.setOutputFileName(pdf);
             return true;
-        };
+        });
         w->Diagrams->PrintChart(chart);
         QFile file(pdf);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -90,7 +87,7 @@ private slots:
 
         // a cancelled print dialog prints nothing
         QFile::remove(pdf);
-        TDiagrams::PrintDialog = [](QPrinter &, QWidget *) { return false; };
+        w->Dialogs->AnswerPrint([](QPrinter &) { return false; });
         w->Diagrams->PrintChart(chart);
         QVERIFY(!QFile::exists(pdf));
     }
@@ -123,7 +120,7 @@ private slots:
         QSignalSpy opening(chart1, &TChartView::popupOpening);
         popupAction(chart1, "Exportieren1");
         QCOMPARE(opening.count(), 1);
-        QCOMPARE(opened.size(), 1);
+        QCOMPARE(w->Dialogs->Opened().size(), 1);
     }
 
     void colourButtonsColourTheVentilatoryAxes()

@@ -258,26 +258,23 @@ private slots:
 
     void exploreAsksUntilDoneAndReloads()
     {
-        QString opened;
-        TFProtokoll::OpenFolder = [&](const QString &Folder) {
-            opened = Folder;
+        dialogs->SetOpenAction([](const QString &) {
             // Meanwhile the user adds a profile in the file manager.
             TProfile added;
             added.SetName("Aaa neu.pro");
             added.SetStepCount(2);
             added.SetLoadUnit(mgu_ActWatt);
             added.Save();
-        };
+        });
         open();
         dialogs->AnswerMessage(mrNo);
         dialogs->AnswerMessage(mrYes);
         window->btnExplore->click();
-        QCOMPARE(opened, ProfilesFolder());
+        QCOMPARE(dialogs->Opened(), QStringList{ProfilesFolder()});
         QCOMPARE(dialogs->Asked().size(), 2);
         QCOMPARE(dialogs->Asked()[0].Buttons, TMsgDlgButtons(mbYesNo));
         QCOMPARE(window->cbProfile->count(), 5);
         QCOMPARE(window->cbProfile->currentText(), QString("Aaa neu.pro"));
-        TFProtokoll::OpenFolder = [](const QString &) {};
     }
 };
 

@@ -99,11 +99,7 @@ class TestPrintForm : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        SetDecimalSeparator(QLatin1Char(','));
-        TFPrintForm::OpenWithShell = [this](const QString &File) { FOpened << File; };
-    }
+    void initTestCase() { SetDecimalSeparator(QLatin1Char(',')); }
 
     void templatesByKindAndLanguage()
     {
@@ -179,9 +175,9 @@ private slots:
         form.btnPrev->click();
         QCOMPARE(form.Viewer->CurrentPage(), 0);
 
-        FOpened.clear();
         form.btnPDF->click();
         form.btnPDF->click();
+        const QStringList &FOpened = f.dialogs.Opened();
         QCOMPARE(FOpened.size(), 2);
         QCOMPARE(FOpened.at(0), TempFolder() + QStringLiteral("Report.PDF"));
         // The first file still exists, is deleted, and the next number is taken.
@@ -200,18 +196,15 @@ private slots:
         form.show();
         QVERIFY(selectTemplate(form, QStringLiteral("Einzelbericht 1 Seite.rtm")));
         const QString out = f.home.File(QStringLiteral("gedruckt.pdf"));
-        f.dialogs.AnswerModal([&out](QDialog &Dialog) {
-            auto *print = qobject_cast<QPrintDialog *>(&Dialog);
-            if (!print)
-                return int(QDialog::Rejected);
-            print->printer()->setOutputFormat(QPrinter::PdfFormat);
-            print->printer()->setOutputFileName(out);
-            return int(QDialog::Accepted);
+        f.dialogs.AnswerPrint([&out](QPrinter &Printer) {
+            Printer.setOutputFormat(QPrinter::PdfFormat);
+            Printer.setOutputFileName(out);
+            return true;
         });
         form.btnPrint->click();
         QCOMPARE(pdfPages(out), 1);
         // Cancelled: nothing printed, nothing asked besides the dialog.
-        f.dialogs.AnswerModal([](QDialog &) { return int(QDialog::Rejected); });
+        f.dialogs.AnswerPrint([](QPrinter &) { return false; });
         form.btnPrint->click();
         QCOMPARE(f.dialogs.PendingAnswers(), 0);
         QVERIFY(f.dialogs.Unanswered().isEmpty());
@@ -321,7 +314,6 @@ private slots:
     }
 
 private:
-    QStringList FOpened;
 };
 
 QTEST_MAIN(TestPrintForm)

@@ -16,13 +16,13 @@
 #include "mainwindow/zonegrid.h"
 #include "model/test.h"
 #include "model/unitcaptions.h"
+#include "report/render/reportcharts.h"
+#include "report/render/reportoutput.h"
 #include "report/reportfiles.h"
 #include "report/reportlayout.h"
 #include "report/reportsource.h"
 #include "report/templatereader.h"
 #include "report/ui/printform.h"
-#include "report/ui/reportcharts.h"
-#include "report/ui/reportoutput.h"
 
 #include <QDir>
 #include <QListWidget>
@@ -88,11 +88,6 @@ class TestReportPdf : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        TFPrintForm::OpenWithShell = [](const QString &) {};
-    }
-
     void pdfShowsWhatTheGridsShow()
     {
         TTestHome home;

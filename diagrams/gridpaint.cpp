@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "mainwindow/gridpaint.h"
+#include "diagrams/gridpaint.h"
 
 #include <QHeaderView>
 #include <QLinearGradient>

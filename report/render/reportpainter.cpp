@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "report/ui/reportpainter.h"
+#include "report/render/reportpainter.h"
 
-#include "mainwindow/gridpaint.h"
+#include "diagrams/gridpaint.h"
 #include "report/reportdocument.h"
 
 #include <QFontMetricsF>

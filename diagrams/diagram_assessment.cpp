@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "mainwindow/diagram_assessment.h"
+#include "diagrams/diagram_assessment.h"
+#include "diagrams/diagram_style.h"
 #include "evaluation/assessment.h"
 #include "frame/numbers.h"
 #include "frame/translate.h"
-#include "mainwindow/diagram_style.h"
 #include "model/test.h"
 
 using namespace Diagram;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A laid-out report on paper: as a PDF file or on a printer.
-#include "report/ui/reportpainter.h"
+#include "report/render/reportpainter.h"
 
 class QPrinter;
 struct TReportDocument;

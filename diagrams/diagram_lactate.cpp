@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "mainwindow/diagram_lactate.h"
+#include "diagrams/diagram_lactate.h"
 #include "charts/timeticker.h"
+#include "diagrams/diagram_style.h"
 #include "evaluation/testcurves.h"
 #include "evaluation/zones.h"
 #include "frame/numbers.h"
 #include "frame/translate.h"
-#include "mainwindow/diagram_style.h"
 #include "model/test.h"
 #include "model/trainingprofile.h"
 #include "model/unitcaptions.h"

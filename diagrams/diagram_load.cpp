@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "mainwindow/diagram_load.h"
+#include "diagrams/diagram_load.h"
+#include "diagrams/diagram_style.h"
 #include "evaluation/zones.h"
 #include "frame/translate.h"
-#include "mainwindow/diagram_style.h"
 #include "model/test.h"
 #include "model/trainingprofile.h"
 #include "model/unitcaptions.h"

@@ -5,7 +5,7 @@
 // "Chart5" the share of training time per zone) and the comparison chart ("QuerChart1").
 // Each is built offscreen from the tests exactly as the main window builds it, so the
 // command line draws the same charts without a window.
-#include "report/ui/reportpainter.h"
+#include "report/render/reportpainter.h"
 #include <QList>
 #include <functional>
 
@@ -21,10 +21,7 @@ TChartPainter ReportChartPainter(const TReportSource &Source);
 
 // Draws Chart, laid out at Size (its pixels on a screen), into Rect of Painter as vectors.
 class QCustomPlot;
-class QWidget;
 void PaintChartVector(QPainter &Painter, const QRectF &Rect, QCustomPlot &Chart, const QSize &Size);
-// The print preview of a chart on a landscape page with Title above it ("Grafikausdruck").
-void PreviewChartPrint(QCustomPlot *Chart, const QString &Title, QWidget *Parent);
 
 // Builds the comparison chart of Tests into Chart. The comparison page installs its own
 // builder so the report prints exactly what it shows; until then a plain one is used.

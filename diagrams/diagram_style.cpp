@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "mainwindow/diagram_style.h"
+#include "diagrams/diagram_style.h"
 #include "charts/chartview.h"
 
 namespace Diagram {

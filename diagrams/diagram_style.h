@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Colours, fonts and small helpers the single-test diagrams share.
-#include "mainwindow/gridpaint.h"
+#include "diagrams/gridpaint.h"
 #include <QColor>
 #include <QFont>
 

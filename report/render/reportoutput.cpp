@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "report/ui/reportoutput.h"
+#include "report/render/reportoutput.h"
 
 #include "frame/translate.h"
 #include "report/reportdocument.h"
