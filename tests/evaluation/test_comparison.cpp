@@ -8,6 +8,7 @@
 #include "frame/numbers.h"
 #include "model/tests.h"
 #include "model/unitcaptions.h"
+#include "nearcompare.h"
 
 #include <QDate>
 #include <QtTest>
@@ -47,11 +48,6 @@ std::vector<TTest *> pointers(const std::vector<std::unique_ptr<TTest>> &Tests)
     for (const auto &t : Tests)
         result.push_back(t.get());
     return result;
-}
-
-bool near(double A, double B)
-{
-    return std::fabs(A - B) < 1e-6;
 }
 
 } // namespace
@@ -106,15 +102,15 @@ private slots:
         for (TComparisonColumn col : {cc_2mmol, cc_4mmol, cc_6mmol, cc_IANS, cc_MAX}) {
             const double from = c.Rows[0].Values[col].Last;
             const double fromHR = c.Rows[0].Values[col].HF;
-            QVERIFY2(near(d.Load[col].Absolute, 25), qPrintable(QString::number(d.Load[col].Absolute)));
+            QCOMPARE_NEAR(d.Load[col].Absolute, 25, 1e-6);
             QVERIFY(d.Load[col].PercentValid);
-            QVERIFY(near(d.Load[col].Percent, 25 / from * 100));
-            QVERIFY2(near(d.HeartRate[col].Absolute, -5), qPrintable(QString::number(d.HeartRate[col].Absolute)));
-            QVERIFY(near(d.HeartRate[col].Percent, -5 / fromHR * 100));
+            QCOMPARE_NEAR(d.Load[col].Percent, 25 / from * 100, 1e-6);
+            QCOMPARE_NEAR(d.HeartRate[col].Absolute, -5, 1e-6);
+            QCOMPARE_NEAR(d.HeartRate[col].Percent, -5 / fromHR * 100, 1e-6);
         }
         // The IAS moves along the curve; its change is whatever the two evaluations gave.
         QVERIFY(d.Load[cc_IAS].Valid);
-        QVERIFY(near(d.Load[cc_IAS].Absolute, tests[1]->IAS.Last - tests[0]->IAS.Last));
+        QCOMPARE_NEAR(d.Load[cc_IAS].Absolute, tests[1]->IAS.Last - tests[0]->IAS.Last, 1e-6);
     }
 
     // Consecutive is by test date, per person; persons are never compared with each other.
@@ -134,9 +130,9 @@ private slots:
             QCOMPARE(c.Deltas[size_t(i)].FromRow, expected[i][0]);
             QCOMPARE(c.Deltas[size_t(i)].ToRow, expected[i][1]);
         }
-        QVERIFY(near(c.Deltas[0].Load[cc_MAX].Absolute, 25));
-        QVERIFY(near(c.Deltas[1].Load[cc_MAX].Absolute, 25));
-        QVERIFY(near(c.Deltas[2].Load[cc_MAX].Absolute, 10));
+        QCOMPARE_NEAR(c.Deltas[0].Load[cc_MAX].Absolute, 25, 1e-6);
+        QCOMPARE_NEAR(c.Deltas[1].Load[cc_MAX].Absolute, 25, 1e-6);
+        QCOMPARE_NEAR(c.Deltas[2].Load[cc_MAX].Absolute, 10, 1e-6);
     }
 
     // Watts and km/h cannot be subtracted: only the heart rates are compared.

@@ -4,6 +4,7 @@
 #include "evaluation/evaluate.h"
 #include "evaluation/linegeometry.h"
 #include "evaluation/testcurves.h"
+#include "nearcompare.h"
 
 #include <QtTest>
 #include <cmath>
@@ -11,10 +12,6 @@
 Q_DECLARE_METATYPE(std::vector<TPointD>)
 
 namespace {
-bool Near(double A, double B, double Eps = 1e-9)
-{
-    return std::fabs(A - B) <= Eps;
-}
 
 std::vector<TPointD> TimePoints(std::initializer_list<std::pair<double, double>> SecondsValues)
 {
@@ -65,8 +62,8 @@ private slots:
             if (j * Fragments % (n - 1) != 0)
                 continue;
             const TPointD &S = Curve[j * Fragments / (n - 1)];
-            QVERIFY2(Near(S.X, points[j].X, 1e-12) && Near(S.Y, points[j].Y),
-                     qPrintable(QString("point %1: %2 vs %3").arg(j).arg(S.Y).arg(points[j].Y)));
+            QCOMPARE_NEAR(S.X, points[j].X, 1e-12);
+            QCOMPARE_NEAR(S.Y, points[j].Y, 1e-9);
         }
     }
 
@@ -80,8 +77,8 @@ private slots:
         auto Second = [&](double TPointD::*C) { return 1.5 * (P[2].*C - 2 * P[1].*C + P[0].*C); };
         for (auto C : {&TPointD::X, &TPointD::Y}) {
             const double M1 = Second(C);
-            QVERIFY(Near(Curve[3].*C, (P[0].*C + P[1].*C) / 2 - M1 / 16, 1e-12));
-            QVERIFY(Near(Curve[9].*C, (P[1].*C + P[2].*C) / 2 - M1 / 16, 1e-12));
+            QCOMPARE_NEAR(Curve[3].*C, (P[0].*C + P[1].*C) / 2 - M1 / 16, 1e-12);
+            QCOMPARE_NEAR(Curve[9].*C, (P[1].*C + P[2].*C) / 2 - M1 / 16, 1e-12);
         }
     }
 
@@ -109,7 +106,7 @@ private slots:
         QFETCH(double, time);
         QFETCH(double, expected);
         const TCurve Curve = TimePoints({{0, 1.0}, {90, 2.0}, {180, 4.0}});
-        QVERIFY(Near(SeriesValueAt(Curve, time), expected));
+        QCOMPARE_NEAR(SeriesValueAt(Curve, time), expected, 1e-9);
         QCOMPARE(SeriesValueAt(TCurve(), time), 0.0);
     }
 
@@ -117,14 +114,14 @@ private slots:
     {
         // Starts above 2, falls below, rises through 2 at 270 s, falls in recovery.
         const TCurve Curve = TimePoints({{0, 2.5}, {90, 1.5}, {180, 1.0}, {360, 3.0}, {450, 1.0}});
-        QVERIFY(Near(SeriesTimeOfValue(Curve, 2.0), 270, 1e-6));
+        QCOMPARE_NEAR(SeriesTimeOfValue(Curve, 2.0), 270, 1e-6);
         QCOMPARE(SeriesTimeOfValue(Curve, 5.0), 0.0);          // never reached
-        QVERIFY(Near(SeriesTimeOfValue(Curve, 0.5), 0, 1e-9)); // below the first sample
+        QCOMPARE_NEAR(SeriesTimeOfValue(Curve, 0.5), 0, 1e-9); // below the first sample
 
         const TCurve Lactate = SmoothCurve(TimePoints({{0, 1.0}, {180, 1.5}, {360, 2.5}, {540, 4.5}}), 5);
         const double T = SeriesTimeOfValue(Lactate, 2.0);
         QVERIFY(T > 180 && T < 360);
-        QVERIFY(Near(SeriesValueAt(Lactate, T), 2.0, 1e-6));
+        QCOMPARE_NEAR(SeriesValueAt(Lactate, T), 2.0, 1e-6);
     }
 
     void lineGeometry()
@@ -134,10 +131,13 @@ private slots:
         TLine L{{100, 1}, {300, 2}};
         const TLineEquation Eq = LineEquation(L);
         QVERIFY(Eq.Valid);
-        QVERIFY(Near(Eq.Slope, 0.005) && Near(Eq.Intercept, 0.5));
+        QCOMPARE_NEAR(Eq.Slope, 0.005, 1e-9);
+        QCOMPARE_NEAR(Eq.Intercept, 0.5, 1e-9);
         ExtendLine(L, 1.1);
-        QVERIFY(Near(L.StartPoint.X, 100 / 1.1) && Near(L.EndPoint.X, 330));
-        QVERIFY(Near(L.StartPoint.Y, 0.5 + 0.005 * 100 / 1.1) && Near(L.EndPoint.Y, 2.15));
+        QCOMPARE_NEAR(L.StartPoint.X, 100 / 1.1, 1e-9);
+        QCOMPARE_NEAR(L.EndPoint.X, 330, 1e-9);
+        QCOMPARE_NEAR(L.StartPoint.Y, 0.5 + 0.005 * 100 / 1.1, 1e-9);
+        QCOMPARE_NEAR(L.EndPoint.Y, 2.15, 1e-9);
         TLine Unchanged = L;
         ExtendLine(Unchanged, 0);
         QCOMPARE(Unchanged, L);
@@ -146,8 +146,10 @@ private slots:
         QVERIFY(!IntersectLines({{0, 1}, {100, 2}}, {{0, 3}, {100, 4}}, X)); // parallel
         // y = 1 + x/1000 and y = -3 + x/200 meet at (1000, 2).
         QVERIFY(IntersectLines({{0, 1}, {2000, 3}}, {{800, 1}, {1200, 3}}, X));
-        QVERIFY(Near(X.X, 1000, 1e-9) && Near(X.Y, 2, 1e-12));
-        QVERIFY(PointOnLine({{0, 1}, {2000, 3}}, 500, X) && Near(X.Y, 1.5));
+        QCOMPARE_NEAR(X.X, 1000, 1e-9);
+        QCOMPARE_NEAR(X.Y, 2, 1e-12);
+        QVERIFY(PointOnLine({{0, 1}, {2000, 3}}, 500, X));
+        QCOMPARE_NEAR(X.Y, 1.5, 1e-9);
         QVERIFY(!PointOnLine({{0, 1}, {2000, 1}}, 500, X));
     }
 
@@ -161,12 +163,13 @@ private slots:
 
         // Load linear in time between step ends; HF and lactate from the curves.
         const TSchwelle P = DataFromTimePoint(Test, 405);
-        QVERIFY(Near(P.Zeit, 405) && Near(P.Last, 125 + 25 * 45.0 / 180));
-        QVERIFY(Near(P.Lactat, SeriesValueAt(Test.Curves().Lactate, 405)));
-        QVERIFY(Near(P.HF, SeriesValueAt(Test.Curves().HeartRate, 405)));
+        QCOMPARE_NEAR(P.Zeit, 405, 1e-9);
+        QCOMPARE_NEAR(P.Last, 125 + 25 * 45.0 / 180, 1e-9);
+        QCOMPARE_NEAR(P.Lactat, SeriesValueAt(Test.Curves().Lactate, 405), 1e-9);
+        QCOMPARE_NEAR(P.HF, SeriesValueAt(Test.Curves().HeartRate, 405), 1e-9);
         const TSchwelle OnStep = DataFromTimePoint(Test, 900);
-        QVERIFY(Near(OnStep.Last, 200));
-        QVERIFY(Near(OnStep.Lactat, 2.1, 0.02)); // the step lies between two samples
+        QCOMPARE_NEAR(OnStep.Last, 200, 1e-9);
+        QCOMPARE_NEAR(OnStep.Lactat, 2.1, 0.02); // the step lies between two samples
 
         // Beyond the last step only the gas values found for that time are given.
         PSchwelle Gas = Test.AddRawValue();
@@ -177,7 +180,7 @@ private slots:
         End->Device = 5;
         End->Zeit = 4000;
         const TSchwelle After = DataFromTimePoint(Test, 2000);
-        QVERIFY(Near(After.VO2, 3.1));
+        QCOMPARE_NEAR(After.VO2, 3.1, 1e-9);
         QCOMPARE(After.Last, 0.0);
         QCOMPARE(After.Lactat, 0.0);
 
@@ -195,12 +198,13 @@ private slots:
         MakeCyclingTest(Test);
         EvaluateTest(Test);
         const TSchwelle P = DataFromLoadPoint(Test, 160);
-        QVERIFY(Near(P.Last, 160) && Near(P.Zeit, 540 + 180 * 10.0 / 25));
-        QVERIFY(Near(P.Lactat, SeriesValueAt(Test.Curves().Lactate, P.Zeit)));
+        QCOMPARE_NEAR(P.Last, 160, 1e-9);
+        QCOMPARE_NEAR(P.Zeit, 540 + 180 * 10.0 / 25, 1e-9);
+        QCOMPARE_NEAR(P.Lactat, SeriesValueAt(Test.Curves().Lactate, P.Zeit), 1e-9);
         // Above the maximum the last two main steps are extended, values held at the curve's end.
         const TSchwelle Above = DataFromLoadPoint(Test, 300);
-        QVERIFY(Near(Above.Zeit, 1440 + 180));
-        QVERIFY(Near(Above.Lactat, SeriesValueAt(Test.Curves().Lactate, 1620)));
+        QCOMPARE_NEAR(Above.Zeit, 1440 + 180, 1e-9);
+        QCOMPARE_NEAR(Above.Lactat, SeriesValueAt(Test.Curves().Lactate, 1620), 1e-9);
         QCOMPARE(DataFromLoadPoint(Test, 0), TSchwelle());
         QCOMPARE(DataFromLoadPoint(Test, -5), TSchwelle());
     }

@@ -4,16 +4,13 @@
 #include "evaluation/evaluate.h"
 #include "evaluation/modelcaption.h"
 #include "evaluation/testcurves.h"
+#include "nearcompare.h"
 
 #include <QtTest>
 #include <cmath>
 #include <functional>
 
 namespace {
-bool Near(double A, double B, double Eps = 1e-6)
-{
-    return std::fabs(A - B) <= Eps;
-}
 
 using TMaker = std::function<void(TTest &)>;
 
@@ -75,7 +72,7 @@ private slots:
             const TSchwelle &Before = *Test.Steps().Items(k - 1), &At = *Test.Steps().Items(k);
             QVERIFY2(Point->Zeit > Before.Zeit && Point->Zeit <= At.Zeit,
                      qPrintable(QString("%1 mmol/l at %2 s").arg(Level).arg(Point->Zeit)));
-            QVERIFY(Near(Point->Lactat, Level));
+            QCOMPARE_NEAR(Point->Lactat, Level, 1e-6);
             QVERIFY(Point->Last > Before.Last && Point->Last <= At.Last);
         }
         // The fixed 4 mmol/l model takes that point as it is.
@@ -105,8 +102,8 @@ private slots:
         Test.Manual_IAS = true;
         Test.IAS.Zeit = 500;
         EvaluateTest(Test);
-        QVERIFY(Near(Test.IAS.Zeit, 500, 0));
-        QVERIFY(Near(Test.IAS.Lactat, SeriesValueAt(Test.Curves().Lactate, 500), 1e-12));
+        QCOMPARE_NEAR(Test.IAS.Zeit, 500, 0);
+        QCOMPARE_NEAR(Test.IAS.Lactat, SeriesValueAt(Test.Curves().Lactate, 500), 1e-12);
     }
 
     // After one evaluation the IANS of the lactate-plus models belongs to the IAS shown, and a
@@ -131,8 +128,8 @@ private slots:
         EvaluateTest(Test);
         QVERIFY(Test.IAS.Zeit > 0);
         const double Level = Test.IAS.Lactat + delta;
-        QVERIFY(Near(Test.IANS.Lactat, Level));
-        QVERIFY(Near(Test.IANS.Zeit, SeriesTimeOfValue(Test.Curves().Lactate, Level), 1e-9));
+        QCOMPARE_NEAR(Test.IANS.Lactat, Level, 1e-6);
+        QCOMPARE_NEAR(Test.IANS.Zeit, SeriesTimeOfValue(Test.Curves().Lactate, Level), 1e-9);
         QVERIFY(Test.IANS.Zeit > Test.IAS.Zeit);
         const auto First = Records(Test);
         EvaluateTest(Test);
@@ -141,7 +138,7 @@ private slots:
         // An edit reaches the IANS in the same evaluation.
         Test.Steps().Items(3)->Lactat += 0.4;
         EvaluateTest(Test);
-        QVERIFY(Near(Test.IANS.Lactat, Test.IAS.Lactat + delta));
+        QCOMPARE_NEAR(Test.IANS.Lactat, Test.IAS.Lactat + delta, 1e-6);
     }
 
     void userModelKeepsTheIansTime()
@@ -155,7 +152,7 @@ private slots:
         QCOMPARE(Test.IANS.Zeit, 1111.0);
         QCOMPARE(Test.IANS, DataFromTimePoint(Test, 1111));
         QCOMPARE(Test.AT, DataFromTimePoint(Test, 1000));
-        QVERIFY(Near(Test.IANS.Last, 225 + 25 * 31 / 180.0, 1e-9)); // between the 225 and 250 W steps
+        QCOMPARE_NEAR(Test.IANS.Last, 225 + 25 * 31 / 180.0, 1e-9); // between the 225 and 250 W steps
         QCOMPARE(Test.AE, TSchwelle());                             // never set: stays at time 0
     }
 
@@ -168,13 +165,13 @@ private slots:
         const TSchwelle &A = Test.AerobeSchwelle;
         const TSchwelle First = *Test.Steps().Items(1);
         QVERIFY(A.Zeit > 0);
-        QVERIFY(Near(Test.CrossLineLow.StartPoint.X, First.Zeit / 1.1, 1e-9));
-        QVERIFY(Near(Test.CrossLineLow.EndPoint.X, A.Zeit * 1.1, 1e-9));
-        QVERIFY(Near(Test.CrossLineHigh.StartPoint.X, A.Zeit / 1.1, 1e-9));
-        QVERIFY(Near(Test.CrossLineHigh.EndPoint.X, Test.MaxWert.Zeit * 1.1, 1e-9));
+        QCOMPARE_NEAR(Test.CrossLineLow.StartPoint.X, First.Zeit / 1.1, 1e-9);
+        QCOMPARE_NEAR(Test.CrossLineLow.EndPoint.X, A.Zeit * 1.1, 1e-9);
+        QCOMPARE_NEAR(Test.CrossLineHigh.StartPoint.X, A.Zeit / 1.1, 1e-9);
+        QCOMPARE_NEAR(Test.CrossLineHigh.EndPoint.X, Test.MaxWert.Zeit * 1.1, 1e-9);
         // Both lines pass through the 2 mmol/l point, so that is where they cross.
-        QVERIFY(Near(Test.IANS.Zeit, A.Zeit, 1e-6));
-        QVERIFY(Near(Test.IANS.Lactat, 2, 1e-6));
+        QCOMPARE_NEAR(Test.IANS.Zeit, A.Zeit, 1e-6);
+        QCOMPARE_NEAR(Test.IANS.Lactat, 2, 1e-6);
         // Extension moves the end of the lower line away from the start of the upper one,
         // which is what marks the lines as placed when the test is read again.
         QVERIFY(Test.CrossLineLow.EndPoint.X != Test.CrossLineHigh.StartPoint.X);
@@ -190,7 +187,7 @@ private slots:
         Test.CrossLineLow = {{0, 1}, {2000, 3}};
         Test.CrossLineHigh = {{800, 1}, {1200, 3}};
         EvaluateTest(Test);
-        QVERIFY(Near(Test.IANS.Zeit, 1000, 1e-9));
+        QCOMPARE_NEAR(Test.IANS.Zeit, 1000, 1e-9);
         QCOMPARE(Test.CrossLineLow, (TLine{{0, 1}, {2000, 3}}));
         // Parallel lines have no crossing: IANS at time 0.
         Test.CrossLineHigh = {{0, 2}, {2000, 4}};
@@ -237,7 +234,7 @@ private slots:
         EvaluateTest(Test);
         QCOMPARE(Test.AerobeSchwelle, TSchwelle());
         // The lower line runs from the first main step towards (0 s, 0 mmol/l).
-        QVERIFY(Near(Test.CrossLineLow.StartPoint.X, 180 / 1.1, 1e-9));
+        QCOMPARE_NEAR(Test.CrossLineLow.StartPoint.X, 180 / 1.1, 1e-9);
         QCOMPARE(Test.CrossLineLow.EndPoint.X, 0.0);
     }
 

@@ -6,15 +6,12 @@
 #include "evaluation/zonetable.h"
 #include "frame/numbers.h"
 #include "model/trainingprofile.h"
+#include "nearcompare.h"
 
 #include <QtTest>
 #include <cmath>
 
 namespace {
-bool Near(double A, double B, double Eps = 1e-6)
-{
-    return std::fabs(A - B) <= Eps;
-}
 
 TTB Zone(TOrientierung O, TBezug B, double Min, double Max, bool Rest = false)
 {
@@ -90,14 +87,14 @@ private slots:
         const TSchwelle Upper = CalcTB(Test, &Z, false);
         const double Value = orientation == to_leist ? Upper.Last : orientation == to_lactat ? Upper.Lactat : Upper.HF;
         const double RefValue = orientation == to_leist ? R.Last : orientation == to_lactat ? R.Lactat : R.HF;
-        QVERIFY(Near(Value, RefValue, 1e-3));
+        QCOMPARE_NEAR(Value, RefValue, 1e-3);
         if (orientation == to_HF && bezug == tb_Max) {
             // The heart-rate curve overshoots the maximal step before it falls in recovery,
             // so it last rises through the maximal heart rate a little earlier.
             QVERIFY(Upper.Zeit > 1260 && Upper.Zeit < R.Zeit);
         } else {
-            QVERIFY2(Near(Upper.Zeit, R.Zeit, 1e-3), qPrintable(QString("%1 vs %2").arg(Upper.Zeit).arg(R.Zeit)));
-            QVERIFY(Near(Upper.Last, R.Last, 1e-3));
+            QCOMPARE_NEAR(Upper.Zeit, R.Zeit, 1e-3);
+            QCOMPARE_NEAR(Upper.Last, R.Last, 1e-3);
         }
         // The lower bound lies below the upper one.
         const TSchwelle Lower = CalcTB(Test, &Z, true);
@@ -111,11 +108,13 @@ private slots:
         Test.SetModel(tm_user);
         Test.IANS.Zeit = 900; // the 200 W step
         EvaluateTest(Test);
-        QVERIFY(Near(Test.IANS.Last, 200));
+        QCOMPARE_NEAR(Test.IANS.Last, 200, 1e-6);
         const TTB Z = Zone(to_leist, tb_IANS, 80, 90);
         const TSchwelle Low = CalcTB(Test, &Z, true), High = CalcTB(Test, &Z, false);
-        QVERIFY(Near(Low.Last, 160) && Near(High.Last, 180));
-        QVERIFY(Near(Low.Zeit, 540 + 180 * 10 / 25.0) && Near(High.Zeit, 540 + 180 * 30 / 25.0));
+        QCOMPARE_NEAR(Low.Last, 160, 1e-6);
+        QCOMPARE_NEAR(High.Last, 180, 1e-6);
+        QCOMPARE_NEAR(Low.Zeit, 540 + 180 * 10 / 25.0, 1e-6);
+        QCOMPARE_NEAR(High.Zeit, 540 + 180 * 30 / 25.0, 1e-6);
         // Rest based has no effect on load zones.
         TTB Rest = Z;
         Rest.BezugRuhe = true;
@@ -133,16 +132,16 @@ private slots:
         const TCurve &Curve = Test.Curves().Lactate;
         const TTB WithRest = Zone(to_lactat, tb_IAS, 0, 100, true);
         const TSchwelle Low = CalcTB(Test, &WithRest, true);
-        QVERIFY(Near(Low.Zeit, SeriesTimeOfValue(Curve, RestLactate), 1e-9));
-        QVERIFY(Near(Low.Lactat, RestLactate));
-        QVERIFY(Near(CalcTB(Test, &WithRest, false).Lactat, Test.IAS.Lactat));
+        QCOMPARE_NEAR(Low.Zeit, SeriesTimeOfValue(Curve, RestLactate), 1e-9);
+        QCOMPARE_NEAR(Low.Lactat, RestLactate, 1e-6);
+        QCOMPARE_NEAR(CalcTB(Test, &WithRest, false).Lactat, Test.IAS.Lactat, 1e-6);
         // From 0 mmol/l the lower bound is never crossed upwards: time 0.
         const TTB FromZero = Zone(to_lactat, tb_IAS, 0, 100, false);
         QCOMPARE(CalcTB(Test, &FromZero, true), TSchwelle());
         // Half way between rest and IANS heart rate.
         const TTB Hr = Zone(to_HF, tb_IANS, 50, 100, true);
         const double Target = (Test.Steps().Items(0)->HF + Test.IANS.HF) / 2;
-        QVERIFY(Near(CalcTB(Test, &Hr, true).HF, Target));
+        QCOMPARE_NEAR(CalcTB(Test, &Hr, true).HF, Target, 1e-6);
     }
 
     void unknownOrientationOrNoZoneGivesNoPoint()
