@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The evaluation of every shipped example test, as tervalo-cli evaluate --json --curves prints
-// it, equals to the last bit the results committed in tests/data/golden/. A change of any
-// threshold, curve or zone value fails here; after an intended change of the evaluation,
+// it, equals the results committed in tests/data/golden/ to 1e-12 of each value. A change of
+// any threshold, curve or zone value fails here; after an intended change of the evaluation,
 // scripts/update-golden.sh writes the files again and the diff shows what moved.
 #include "clirun.h"
 #include "testhome.h"
@@ -13,11 +13,16 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
 // The path of the first value where Actual differs from Expected, with both values; empty
-// when they are equal. Numbers compare exactly (JSON carries every double at full precision).
+// when they are equal. Numbers agree to a relative 1e-12: on this machine the results are
+// equal to the last bit, but a CPU with fused multiply-add (or another libm) may round the
+// last one or two bits of a double differently, and that is no change of the evaluation.
+// Every intended change moves a value by far more.
 QString firstDifference(const QJsonValue &Expected, const QJsonValue &Actual, const QString &Path)
 {
     const auto text = [](const QJsonValue &v) {
@@ -52,8 +57,14 @@ QString firstDifference(const QJsonValue &Expected, const QJsonValue &Actual, co
         }
         return QString();
     }
-    return Expected == Actual ? QString()
-                              : Path + QStringLiteral(": ") + text(Expected) + QStringLiteral(" vs ") + text(Actual);
+    if (Expected.isDouble()) {
+        const double e = Expected.toDouble(), a = Actual.toDouble();
+        if (std::fabs(e - a) <= 1e-12 * std::max(std::fabs(e), std::fabs(a)))
+            return QString();
+    } else if (Expected == Actual) {
+        return QString();
+    }
+    return Path + QStringLiteral(": ") + text(Expected) + QStringLiteral(" vs ") + text(Actual);
 }
 
 // The results name the file as it was given; the golden files hold its name only.
@@ -114,14 +125,18 @@ private slots:
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
-    void differencesAreFoundToTheLastBit()
+    void differencesAreFoundBeyondRounding()
     {
         const QJsonObject point{{"Zeit", 1234.5}, {"values", QJsonArray{1.0, 2.0}}};
         QVERIFY(firstDifference(point, point, QStringLiteral("$")).isEmpty());
+        // The last bits of a double may round otherwise on another CPU: no difference.
         QJsonObject shifted = point;
-        shifted.insert(QStringLiteral("Zeit"), std::nextafter(1234.5, 2000.0));
+        shifted.insert(QStringLiteral("Zeit"), std::nextafter(std::nextafter(1234.5, 2000.0), 2000.0));
+        QVERIFY(firstDifference(point, shifted, QStringLiteral("$")).isEmpty());
+        // A change in the tenth significant digit is one.
+        shifted.insert(QStringLiteral("Zeit"), 1234.5000001);
         QCOMPARE(firstDifference(point, shifted, QStringLiteral("$")),
-                 QStringLiteral("$.Zeit: 1234.5 vs 1234.5000000000002"));
+                 QStringLiteral("$.Zeit: 1234.5 vs 1234.5000001000001"));
         shifted = point;
         shifted.insert(QStringLiteral("values"), QJsonArray{1.0});
         QCOMPARE(firstDifference(point, shifted, QStringLiteral("$")), QStringLiteral("$.values: 2 entries vs 1"));

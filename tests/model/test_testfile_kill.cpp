@@ -87,9 +87,12 @@ private slots:
             FillLargeTest(first, StepCount, rawCountOf(QStringLiteral("Version A")), QStringLiteral("Version A"));
             QVERIFY(first.Save(file));
         }
-        const quint32 seed = QRandomGenerator::global()->generate();
+        // TERVALO_KILL_SEED repeats a run that failed: the seed is printed at every start.
+        bool seeded = false;
+        const quint32 given = qEnvironmentVariable("TERVALO_KILL_SEED").toUInt(&seeded);
+        const quint32 seed = seeded ? given : QRandomGenerator::global()->generate();
         QRandomGenerator random(seed);
-        qInfo("seed %u", seed);
+        qInfo("seed %u (TERVALO_KILL_SEED=%u repeats it)", seed, seed);
 
         const int runs = 60;
         int fromBackup = 0;
