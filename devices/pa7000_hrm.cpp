@@ -5,12 +5,12 @@
 #include "devices/pa7000_reader.h"
 #include "devices/rawimport_text.h"
 #include "frame/numbers.h"
+#include "frame/safewrite.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 
 #include "frame/timeunits.h"
 #include <cmath>
@@ -232,10 +232,5 @@ bool TPA7000::Save(const QString &Filename)
         return false;
     const QByteArray bytes = ToHrmBytes();
     QDir().mkpath(QFileInfo(Filename).absolutePath());
-    QSaveFile file(Filename);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        FLastError = FileNotWritableText(QFileInfo(Filename).fileName(), file.errorString());
-        return false;
-    }
-    return true;
+    return SafeWriteFile(Filename, bytes, &FLastError);
 }

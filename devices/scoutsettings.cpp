@@ -3,9 +3,7 @@
 
 #include "frame/folders.h"
 #include "frame/inifile.h"
-#include "frame/translate.h"
-
-#include <QSaveFile>
+#include "frame/safewrite.h"
 
 namespace {
 const QString Section = QStringLiteral("Communication");
@@ -39,14 +37,8 @@ bool SaveScoutSettings(const TScoutSettings &Settings, QString *Error)
 
 bool SaveScoutLog(const QStringList &Log, QString *Error)
 {
-    QSaveFile file(ScoutLogFile());
     QByteArray text = Log.join(QLatin1Char('\n')).toUtf8();
     if (!Log.isEmpty())
         text += '\n';
-    if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit())
-        return true;
-    if (Error)
-        *Error = Translate(QStringLiteral("%1 lässt sich nicht schreiben: %2"), QStringLiteral("LactateScout_Err_Log"))
-                     .arg(file.fileName(), file.errorString());
-    return false;
+    return SafeWriteFile(ScoutLogFile(), text, Error);
 }

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frame/fileops.h"
 
+#include "frame/safewrite.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 
 namespace {
@@ -58,20 +59,10 @@ bool CopyOrMoveFile(const QString &Source, const QString &Target, bool Move)
     if (source.canonicalFilePath() == QFileInfo(Target).canonicalFilePath())
         return true; // the file already is where it should be; never delete it
     QFile in(Source);
-    QSaveFile out(Target);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+    if (!in.open(QIODevice::ReadOnly))
         return false;
-    char buffer[64 * 1024];
-    for (;;) {
-        const qint64 n = in.read(buffer, sizeof buffer);
-        if (n < 0)
-            return false; // QSaveFile discards the partial copy
-        if (n == 0)
-            break;
-        if (out.write(buffer, n) != n)
-            return false;
-    }
-    if (!out.commit())
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError || !SafeWriteFile(Target, bytes))
         return false;
     if (Move)
         QFile::remove(Source);

@@ -3,11 +3,11 @@
 
 #include "frame/inputfile.h"
 #include "frame/numbers.h"
+#include "frame/safewrite.h"
 
 #include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <cmath>
@@ -221,19 +221,8 @@ void TNewIniFile::parseText(QStringView Text)
 
 bool TNewIniFile::UpdateFile(QString *Error)
 {
-    QSaveFile file(FFileName);
-    QString error;
-    if (FFileName.isEmpty())
-        error = QStringLiteral("no file name");
-    else if (!file.open(QIODevice::WriteOnly))
-        error = file.errorString();
-    else if (file.write(ToBytes()) < 0 || !file.commit())
-        error = file.errorString();
-    if (!error.isEmpty()) {
-        if (Error)
-            *Error = QStringLiteral("%1: %2").arg(FFileName, error);
+    if (!SafeWriteFile(FFileName, ToBytes(), Error))
         return false;
-    }
     FModified = false;
     return true;
 }

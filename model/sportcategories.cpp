@@ -3,9 +3,9 @@
 
 #include "frame/folders.h"
 #include "frame/inputfile.h"
+#include "frame/safewrite.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 QString SportCategoriesFile(const QString &LanguageExt)
@@ -45,11 +45,6 @@ bool AddSportCategory(const QString &File, QStringList &Categories, const QStrin
     if (category.isEmpty() || Categories.contains(category))
         return false;
     Categories << category;
-    QSaveFile file(File);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write((Categories.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8()) < 0 || !file.commit()) {
-        if (Error)
-            *Error = file.errorString();
-    }
+    SafeWriteFile(File, (Categories.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8(), Error);
     return true;
 }

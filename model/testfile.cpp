@@ -4,6 +4,7 @@
 
 #include "frame/inputfile.h"
 #include "frame/progress.h"
+#include "frame/safewrite.h"
 #include "frame/translate.h"
 #include "model/test.h"
 #include "model/trainingprofile.h"
@@ -11,21 +12,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <QSaveFile>
 
 namespace {
 
 QString shown(const QString &FileName)
 {
     return QDir::toNativeSeparators(FileName);
-}
-
-QString cannotWrite(const QString &FileName, const QString &Reason)
-{
-    return Translate(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2"),
-                     QStringLiteral("TestFile_CannotWrite"))
-        .arg(shown(FileName), Reason);
 }
 
 bool failWith(QString *Error, const QString &Message)
@@ -35,40 +27,12 @@ bool failWith(QString *Error, const QString &Message)
     return false;
 }
 
-// A save killed between naming its temporary file and renaming it leaves "<name>.XXXXXX"
-// beside the file; the next save takes it away so that it does not show in test lists.
-void removeLeftovers(const QString &FileName)
-{
-    const QFileInfo info(FileName);
-    const QRegularExpression leftover(QLatin1Char('^') + QRegularExpression::escape(info.fileName()) +
-                                      QStringLiteral("\\.[A-Za-z0-9]{6}$"));
-    const QDir folder = info.absoluteDir();
-    const QStringList names =
-        folder.entryList({info.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden);
-    for (const QString &name : names)
-        if (leftover.match(name).hasMatch())
-            QFile::remove(folder.filePath(name));
-}
-
 } // namespace
 
 QString TestBackupPath(const QString &FileName)
 {
     const QFileInfo info(FileName);
     return info.absoluteDir().filePath(QStringLiteral("Backup/") + info.fileName());
-}
-
-bool WriteFileSafely(const QString &FileName, const QByteArray &Bytes, QString *Error)
-{
-    // QSaveFile writes beside the target, flushes it to disk on commit and only then renames
-    // it over the target; cancelled or failed, it leaves the target as it was.
-    QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(Bytes) != Bytes.size() || !file.commit()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return failWith(Error, cannotWrite(FileName, reason));
-    }
-    return true;
 }
 
 bool TTest::Save(const QString &FN, TProgressSink *Progress, QString *Error)
@@ -93,27 +57,26 @@ bool TTest::Save(const QString &FN, TProgressSink *Progress, QString *Error)
                                    .arg(shown(FFilename)));
 
     const QString backup = TestBackupPath(FFilename);
-    removeLeftovers(FFilename);
-    removeLeftovers(backup);
     if (!QDir().mkpath(QFileInfo(backup).absolutePath()))
-        return failWith(Error, cannotWrite(backup, Translate(QStringLiteral("Der Ordner kann nicht angelegt werden."),
-                                                             QStringLiteral("TestFile_NoFolder"))));
+        return failWith(Error,
+                        CannotWriteText(backup, Translate(QStringLiteral("Der Ordner kann nicht angelegt werden."),
+                                                          QStringLiteral("TestFile_NoFolder"))));
     // The first save over a file that has no backup yet keeps that file as the backup. It is
     // copied, not moved: the test file is never missing, not even for a moment.
     if (QFileInfo::exists(FFilename) && !QFileInfo::exists(backup)) {
         QFile old(FFilename);
         if (!old.open(QIODevice::ReadOnly))
-            return failWith(Error, cannotWrite(backup, old.errorString()));
-        if (!WriteFileSafely(backup, old.readAll(), Error))
+            return failWith(Error, CannotWriteText(backup, old.errorString()));
+        if (!SafeWriteFile(backup, old.readAll(), Error))
             return false;
     }
-    if (!WriteFileSafely(FFilename, bytes, Error))
+    if (!SafeWriteFile(FFilename, bytes, Error))
         return false;
     FTrainingprofile->SetChanged(false);
     FModified = false;
     // The backup follows every completed save byte for byte.
     QString backupError;
-    if (!WriteFileSafely(backup, bytes, &backupError))
+    if (!SafeWriteFile(backup, bytes, &backupError))
         return failWith(Error,
                         Translate(QStringLiteral("Der Test wurde gespeichert, aber die Sicherungskopie nicht: %1"),
                                   QStringLiteral("TestFile_BackupFailed"))

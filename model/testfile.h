@@ -39,7 +39,3 @@ QByteArray ReadTestFileHead(QIODevice &Device);
 
 // FileName's copy of the last completed save: the folder "Backup" beside it.
 QString TestBackupPath(const QString &FileName);
-
-// Replaces FileName by Bytes through a temporary file in the same folder, flushed to disk
-// before it takes the name: at every moment FileName is either the old or the new content.
-bool WriteFileSafely(const QString &FileName, const QByteArray &Bytes, QString *Error = nullptr);

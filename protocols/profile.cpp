@@ -3,8 +3,8 @@
 
 #include "frame/folders.h"
 #include "frame/inifile.h"
+#include "frame/safewrite.h"
 #include "frame/translate.h"
-#include "model/testfile.h"
 #include "model/testfileparse.h"
 #include "protocols/profilename.h"
 
@@ -158,7 +158,7 @@ bool TProfile::Save(const QString &Filename, QString *Error) const
     const QString path = FilePath(Filename);
     if (path.isEmpty())
         return failWith(Error, ProfileNameError(FName));
-    return WriteFileSafely(path, ProfileBytes(*this), Error);
+    return SafeWriteFile(path, ProfileBytes(*this), Error);
 }
 
 QByteArray ProfileBytes(const TProfile &Profile)

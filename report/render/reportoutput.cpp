@@ -1,16 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/render/reportoutput.h"
 
-#include "frame/translate.h"
+#include "frame/safewrite.h"
 #include "report/reportdocument.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 
 const char *const ReportPdfAuthor = "Tervalo";
 const char *const ReportPdfTitle = "Tervalo - Report";
@@ -67,15 +65,7 @@ bool WriteReportPdf(const TReportDocument &Document, const QString &FileName, co
                     QString *Error)
 {
     const QByteArray pdf = ReportPdfBytes(Document, Charts);
-    QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit()) {
-        if (Error)
-            *Error = Translate(QStringLiteral("%1 kann nicht geschrieben werden: %2"),
-                               QStringLiteral("Report_FileNotWritten"))
-                         .arg(QDir::toNativeSeparators(FileName), file.errorString());
-        return false;
-    }
-    return true;
+    return SafeWriteFile(FileName, pdf, Error);
 }
 
 bool PrintReportDocument(const TReportDocument &Document, QPrinter &Printer, const TChartPainter &Charts)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/ui/templateeditor.h"
 
+#include "frame/safewrite.h"
 #include "frame/translate.h"
 #include "frame/ui/dialogs.h"
 #include "report/render/reportcharts.h"
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -124,13 +124,9 @@ void TFTemplateEditor::Rebuild()
 
 bool TFTemplateEditor::Save()
 {
-    QSaveFile file(FFileName);
-    const QByteArray text = memTemplate->toPlainText().toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-        Dialogs().MessageDlg(
-            Translate(QStringLiteral("%1 kann nicht geschrieben werden: %2"), QStringLiteral("Report_FileNotWritten"))
-                .arg(QDir::toNativeSeparators(FFileName), file.errorString()),
-            mtError, mbOK, QString());
+    QString error;
+    if (!SafeWriteFile(FFileName, memTemplate->toPlainText().toUtf8(), &error)) {
+        Dialogs().MessageDlg(error, mtError, mbOK, QString());
         return false;
     }
     memTemplate->document()->setModified(false);
