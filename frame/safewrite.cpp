@@ -29,7 +29,8 @@ const QLatin1String TempPrefix(".~tervalo-");
 
 const QRegularExpression &tempPattern()
 {
-    static const QRegularExpression pattern(QStringLiteral("^\\.~tervalo-([0-9a-f]{8})-([0-9]+)-[A-Za-z0-9]{6}\\.tmp$"));
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\.~tervalo-([0-9a-f]{8})-([0-9]+)-[A-Za-z0-9]{6}\\.tmp$"));
     return pattern;
 }
 
@@ -39,8 +40,8 @@ QString temporaryName()
     QString random;
     for (int i = 0; i < 6; ++i)
         random += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)]);
-    return TempPrefix + SafeWriteHostTag() + QLatin1Char('-') + QString::number(qint64(::getpid())) + QLatin1Char('-') + random +
-           QStringLiteral(".tmp");
+    return TempPrefix + SafeWriteHostTag() + QLatin1Char('-') + QString::number(qint64(::getpid())) + QLatin1Char('-') +
+           random + QStringLiteral(".tmp");
 }
 
 bool olderThanAnHour(const QFileInfo &Info)

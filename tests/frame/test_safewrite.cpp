@@ -10,12 +10,12 @@
 #include "frame/inifile.h"
 #include "frame/options.h"
 #include "frame/safewrite.h"
+#include "fulldisk.h"
 #include "model/sportcategories.h"
 #include "model/test.h"
 #include "model/testfile.h"
 #include "model/trainingprofile.h"
 #include "protocols/profile.h"
-#include "fulldisk.h"
 #include "testbuilders.h"
 #include "testhome.h"
 
