@@ -38,6 +38,10 @@ const QString kExample = QStringLiteral("Mustermann, Max_2024_03_12.itf");
 QString run(const QString &Program, const QStringList &Args, int *ExitCode = nullptr, QString *Err = nullptr)
 {
     QProcess p;
+    // As on a machine without a desktop session.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    p.setProcessEnvironment(environment);
     p.start(Program, Args);
     if (!p.waitForFinished(60000))
         return QString();
@@ -271,7 +275,8 @@ private slots:
         run(cli, {"--home", home.Path(), "report", home.File("Data/" + kExample), "-o", out, "--lang", "ENG"}, &code,
             &err);
         QCOMPARE(code, 0);
-        QVERIFY2(!err.contains(QStringLiteral("tervalo-cli report:")), qPrintable(err));
+        // Its own messages only: nothing of the libraries' about the missing session.
+        QVERIFY2(err.isEmpty(), qPrintable(err));
         QVERIFY(pdfText(out).contains(QStringLiteral("Lactate step test")));
         run(cli,
             {"--home", home.Path(), "report", home.File("Data/" + kExample),
