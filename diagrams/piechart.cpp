@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "diagrams/piechart.h"
 
-#include "frame/colors.h"
 #include "diagrams/gridpaint.h"
+#include "frame/colors.h"
 
 #include <QPainter>
 #include <QtMath>

@@ -25,8 +25,8 @@ inline bool Check(double Actual, double Expected, double Tolerance, const char *
 }
 } // namespace NearCompare
 
-#define QCOMPARE_NEAR(Actual, Expected, Tolerance)                                                                   \
+#define QCOMPARE_NEAR(Actual, Expected, Tolerance)                                                                     \
     do {                                                                                                               \
-        if (!NearCompare::Check((Actual), (Expected), (Tolerance), #Actual, #Expected, __FILE__, __LINE__))           \
+        if (!NearCompare::Check((Actual), (Expected), (Tolerance), #Actual, #Expected, __FILE__, __LINE__))            \
             return;                                                                                                    \
     } while (false)
