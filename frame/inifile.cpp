@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frame/inifile.h"
 
+#include "frame/displayformats.h"
 #include "frame/inputfile.h"
 #include "frame/numbers.h"
 #include "frame/safewrite.h"
@@ -340,7 +341,7 @@ double TNewIniFile::ReadFloat(const QString &Section, const QString &Ident, doub
 
 void TNewIniFile::WriteFloat(const QString &Section, const QString &Ident, double Value)
 {
-    setRawValue(Section, Ident, FloatToStr(Value));
+    setRawValue(Section, Ident, FloatToFileStr(Value));
 }
 
 void TNewIniFile::WriteStrings(const QString &Section, const QString &Ident, const QStringList &Value)

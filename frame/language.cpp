@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frame/language.h"
 
+#include "frame/displayformats.h"
 #include "frame/folders.h"
 #include "frame/inifile.h"
 #include "frame/lcid.h"
@@ -45,7 +46,8 @@ TAppLanguage *TAppLanguage::Instance()
 QLocale ProgramLocale()
 {
     const TAppLanguage *language = TAppLanguage::Instance();
-    return language && language->Language() ? language->FormatSettings() : QLocale::system();
+    // The program speaks German until a language is chosen, whatever the system's locale.
+    return language && language->Language() ? language->FormatSettings() : QLocale(QLocale::German, QLocale::Germany);
 }
 
 QString TAppLanguage::LanguageIniPath()
@@ -151,6 +153,7 @@ void TAppLanguage::SetLanguage(quint32 LCID)
     SetCurrentLanguageExt(GetLangExt());
     const TLanguageEntry *entry = FindLanguage(LCID);
     FFormatSettings = entry ? entry->Locale : QLocale(QLocale::German, QLocale::Germany);
+    ApplyDisplayFormats(FFormatSettings);
     if (FHost)
         FHost->TranslateAllForms();
     loadStringTable();
@@ -165,6 +168,10 @@ void TAppLanguage::SetSilentLanguage(quint32 LCID)
     FLanguage = LCID;
     closeFiles();
     SetCurrentLanguageExt(GetLangExt());
+    // A report in another language shows its numbers and dates in that language's forms.
+    const TLanguageEntry *entry = FindLanguage(LCID);
+    FFormatSettings = entry ? entry->Locale : QLocale(QLocale::German, QLocale::Germany);
+    ApplyDisplayFormats(FFormatSettings);
     loadStringTable();
 }
 

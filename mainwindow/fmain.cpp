@@ -6,6 +6,7 @@
 #include "evaluation/modelcaption.h"
 #include "evaluation/thresholdedit.h"
 #include "evaluation/vo2max.h"
+#include "frame/displayformats.h"
 #include "frame/folders.h"
 #include "frame/inifile.h"
 #include "frame/language.h"
@@ -129,7 +130,7 @@ TFMain::TFMain(QWidget *Parent) : QMainWindow(Parent)
     FRecalculateButton->hide();
     FImportButton->hide();
 
-    SetDecimalSeparator(QLatin1Char(','));
+    ApplyDisplayFormats(ProgramLocale());
     connectSignals();
     LangChanged();
     InitTBList();

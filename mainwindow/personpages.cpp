@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/personpages.h"
 
+#include "frame/displayformats.h"
 #include "model/testheader.h"
 #include "model/unitcaptions.h"
 
@@ -211,7 +212,7 @@ TPersonPages::TPersonPages(QWidget *Parent) : QTabWidget(Parent)
 
     // The date pickers show the day only.
     for (QDateEdit *d : {dtBirthDate, dtTestDate}) {
-        d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        d->setDisplayFormat(DisplayDatePattern());
         d->installEventFilter(this);
         if (auto *line = d->findChild<QLineEdit *>())
             line->installEventFilter(this);
@@ -345,6 +346,8 @@ void TPersonPages::LangChanged()
 {
     fillUnits(cbWeightUnit, {mgu_kg, mgu_lb});
     fillUnits(cbHeightUnit, {mgu_cm, mgu_inch, mgu_feet});
+    for (QDateEdit *d : {dtBirthDate, dtTestDate})
+        d->setDisplayFormat(DisplayDatePattern());
 }
 
 void TPersonPages::SelectUnits(TMeasUnit WeightUnitValue, TMeasUnit HeightUnitValue)

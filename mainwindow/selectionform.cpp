@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/selectionform.h"
 
+#include "frame/displayformats.h"
 #include "frame/folders.h"
 #include "frame/language.h"
 #include "frame/translate.h"
@@ -72,7 +73,7 @@ void TSelectionForm::addBottom(QBoxLayout *Layout, QPushButton *Extra)
 
 QString TSelectionForm::dateText(double Day)
 {
-    return ProgramLocale().toString(QDate(1899, 12, 30).addDays(qint64(std::floor(Day))), QLocale::ShortFormat);
+    return DayNumberDateText(Day);
 }
 
 void TSelectionForm::paintEvent(QPaintEvent *Event)

@@ -3,6 +3,7 @@
 // values (tens of thousands of keys) are written as text directly, in the same form.
 #include "model/testfile.h"
 
+#include "frame/displayformats.h"
 #include "frame/inifile.h"
 #include "frame/numbers.h"
 #include "frame/progress.h"
@@ -69,7 +70,7 @@ public:
         if (Value == std::trunc(Value) && std::fabs(Value) < 1e15)
             Integer(static_cast<long long>(Value));
         else
-            Text(FloatToStr(Value));
+            Text(FloatToFileStr(Value));
     }
     QByteArray Take()
     {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/unitcaptions.h"
 
+#include "frame/displayformats.h"
 #include "frame/language.h"
 #include "frame/numbers.h"
 #include "frame/translate.h"
@@ -184,7 +185,7 @@ QString UnitCaptionWithUnit(TMeasUnit MeasUnit, bool Short)
 QString UnitFormat(TMeasUnit MeasUnit)
 {
     if (MeasUnit == mgu_Datetime)
-        return ProgramLocale().dateFormat(QLocale::ShortFormat);
+        return DisplayDatePattern();
     return QString::fromLatin1(info(MeasUnit).Format);
 }
 

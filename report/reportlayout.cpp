@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/reportlayout.h"
 
+#include "frame/displayformats.h"
 #include "frame/numbers.h"
 #include "frame/translate.h"
 #include "report/reportpipeline.h"
@@ -201,7 +202,7 @@ private:
     void pageFrames()
     {
         const int count = static_cast<int>(FDoc.Pages.size());
-        const QString date = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+        const QString date = QDate::currentDate().toString(DisplayDatePattern());
         for (int i = 0; i < count; ++i) {
             TReportPage &page = FDoc.Pages[static_cast<size_t>(i)];
             place(FTemplate.PageHeader.Components, FTemplate.Page.Top, page);

@@ -4,6 +4,7 @@
 #include "diagrams/gridpaint.h"
 #include "diagrams/piechart.h"
 #include "evaluation/resulttable.h"
+#include "frame/displayformats.h"
 #include "frame/translate.h"
 #include "frame/ui/dialogs.h"
 #include "model/personfields.h"
@@ -208,7 +209,7 @@ QWidget *TFTBEditor::createCalendarArea()
     row->addWidget(cbBorder);
     dtpDate = named(new QDateEdit(area), "dtpDate");
     dtpDate->setCalendarPopup(true);
-    dtpDate->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    dtpDate->setDisplayFormat(DisplayDatePattern());
     row->addWidget(dtpDate);
     btnToday = button(area, "btnToday", QStringLiteral("Heute"));
     row->addWidget(btnToday);
@@ -525,7 +526,7 @@ void TFTBEditor::RebuildCalendar()
     edDays->setText(QString::number(intProfile.CountTE()));
     cbBorder->setCurrentIndex(intProfile.Border() == tbb_End ? 1 : 0);
     dtpDate->setDate(dateOf(intProfile.Date()));
-    RecommendationsText->setPlainText(SplitDelimited(intProfile.Comment()).join(QLatin1Char('\n')));
+    RecommendationsText->setPlainText(intProfile.CommentLines().join(QLatin1Char('\n')));
     EdTitle->setText(intProfile.Name());
 
     const TCalendarView view = CalendarView(intProfile);
