@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/trainingprofile.h"
+#include "model/personfields.h"
 #include "model/testheader.h"
 #include <cmath>
 
@@ -165,4 +166,20 @@ void TTrainingprofile::Assign(const TTrainingprofile &Source)
 double TTrainingprofile::DayDate(int k) const
 {
     return FBorder == tbb_End ? FDate - CountTE() + k : FDate + k;
+}
+
+QStringList TTrainingprofile::CommentLines() const
+{
+    if (FComment.trimmed().isEmpty())
+        return {};
+    if (!FComment.contains(QLatin1Char('|')) && !FComment.contains(QLatin1Char('_')))
+        return {FComment.trimmed()};
+    return SplitDelimited(FComment);
+}
+
+void TTrainingprofile::SetCommentLines(const QStringList &Lines)
+{
+    // No lines, or one empty line, is no comment at all.
+    const bool empty = Lines.isEmpty() || (Lines.size() == 1 && Lines.first().trimmed().isEmpty());
+    FComment = empty ? QString() : JoinDelimited(Lines);
 }

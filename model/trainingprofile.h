@@ -89,8 +89,13 @@ public:
     void SetBorder(TTPBorder Value) { FBorder = Value; }
     bool Changed() const { return FChanged; }
     void SetChanged(bool Value) { FChanged = Value; }
+    // The comment as stored: its lines as one delimited text (as the remarks of a test file).
     QString Comment() const { return FComment; }
     void SetComment(const QString &Value) { FComment = Value; }
+    // The comment's lines. A stored text with blanks but neither quote nor delimiter was
+    // written by hand as one line and reads as that line, not one word per line.
+    QStringList CommentLines() const;
+    void SetCommentLines(const QStringList &Lines);
     QString Name() const { return FName; }
     void SetName(const QString &Value) { FName = Value; }
     // Day number of schedule day k.

@@ -77,7 +77,7 @@ QList<QPair<QString, QVariant>> generalData(const TTest *Test, const TTrainingpr
         UnitCaption(loadUnit, false),
         UnitText(loadUnit),
         FormatByPattern(QStringLiteral("nn:ss"), (Test ? Test->SteplengthSec() : 0) / SecondsPerDay),
-        linesOf(Plan.Comment()),
+        Plan.CommentLines().join(QLatin1Char('\n')),
         zones.join(QLatin1Char('\n')),
         Plan.Name(),
     };

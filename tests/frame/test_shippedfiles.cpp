@@ -4,6 +4,7 @@
 #include "frame/fileops.h"
 #include "frame/inifile.h"
 #include "frame/measunit.h"
+#include "model/personfields.h"
 #include "model/trainingprofile.h"
 
 #include <QDir>
@@ -103,6 +104,11 @@ private slots:
             QCOMPARE(e.Farbe, g.Farbe);
             if (i > 0)
                 QVERIFY2(g.Min >= de.ZoneAt(i - 1)->Min, "zones rise in intensity");
+        }
+        // The comments are stored in the delimited form the program writes.
+        for (const TTrainingprofile *plan : {&de, &en}) {
+            QVERIFY(!plan->CommentLines().isEmpty());
+            QCOMPARE(JoinDelimited(plan->CommentLines()), plan->Comment());
         }
         QCOMPARE(en.CountTE(), de.CountTE());
         QVERIFY(de.TotalTrainTime() > 0);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The template folder: names shown without ".tpr", the proposed name, and a template name that
-// would leave the template folder refused. A new plan's calendar starts at the test date.
+// would leave the template folder refused. A new plan's calendar starts at the test date. A plan's
+// comment keeps its lines through a file, and one written by hand as plain text stays one line.
 #include "model/plantemplates.h"
 #include "model/test.h"
 #include "model/testsession.h"
@@ -33,6 +34,44 @@ private slots:
         folder = root.path() + QStringLiteral("/Training Profiles/DEU");
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(QDir().mkpath(folder + QStringLiteral("/sub")));
+    }
+
+    void commentLines_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("plain text by hand") << "Leistungszonen aus IAS und IANS, Beispielwoche"
+                                            << QStringList{"Leistungszonen aus IAS und IANS, Beispielwoche"};
+        QTest::newRow("quoted line") << "|Leistungszonen aus IAS und IANS|"
+                                     << QStringList{"Leistungszonen aus IAS und IANS"};
+        QTest::newRow("two quoted lines") << "|Woche 1: locker|_|Woche 2: Intervalle 4 x 4 min|"
+                                          << QStringList{"Woche 1: locker", "Woche 2: Intervalle 4 x 4 min"};
+        QTest::newRow("words without blanks") << "eins_zwei" << QStringList{"eins", "zwei"};
+        QTest::newRow("quote inside") << "|a || b|" << QStringList{"a | b"};
+        QTest::newRow("empty") << "" << QStringList{};
+    }
+    void commentLines()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QStringList, lines);
+        TTrainingprofile plan;
+        plan.SetComment(stored);
+        QCOMPARE(plan.CommentLines(), lines);
+    }
+
+    void commentKeepsItsLinesThroughAFile()
+    {
+        const QStringList lines{QStringLiteral("Woche 1: locker, 3 x 60 min"), QString(),
+                                QStringLiteral("Ruhetag_Sonntag | frei")};
+        TTrainingprofile plan;
+        plan.AddTB();
+        plan.SetCommentLines(lines);
+        const QString file = folder + QStringLiteral("/comment.tpr");
+        QVERIFY(plan.Save(file));
+        TTrainingprofile again;
+        QVERIFY(again.Load(file));
+        QCOMPARE(again.CommentLines(), lines);
+        QCOMPARE(again.Comment(), plan.Comment());
     }
 
     void namesAreShownWithoutExtension()
