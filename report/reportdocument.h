@@ -27,6 +27,10 @@ struct TReportElement
 struct TReportPage
 {
     std::vector<TReportElement> Elements;
+    // Elements[BodyStart, BodyEnd) are the body's; before them the page header's, after them
+    // the page footer's.
+    size_t BodyStart = 0;
+    size_t BodyEnd = 0;
 };
 
 struct TReportDocument

@@ -5,6 +5,7 @@
 // from the top of each page, detail bands once per record of their pipeline, and a band that
 // does not fit starts a new page.
 #include "report/reportdocument.h"
+#include <functional>
 
 struct TReportSource;
 
@@ -16,8 +17,17 @@ struct TReportSource;
 // A logo file that cannot be found is reported in Problems and left out.
 void FillReportTemplate(TReportTemplate &Template, const TReportSource &Source, QStringList *Problems = nullptr);
 
-// Fills a copy of Template and lays it out.
-TReportDocument LayoutReport(const TReportTemplate &Template, const TReportSource &Source);
+// The height in mm a text needs in Style when it is broken into lines of Width mm.
+using TTextMeasure = std::function<double(const TReportStyle &Style, const QString &Text, double Width)>;
+// A measure from average character widths, for where no fonts are at hand.
+double EstimatedTextHeight(const TReportStyle &Style, const QString &Text, double Width);
+
+// Fills a copy of Template and lays it out; wrapping texts that need more room than their box
+// make their band taller (as Measure says; EstimatedTextHeight without one). A template that
+// names its page count ("pages") keeps it where it can: the detail rows get lower, then flow
+// into two columns where the detail band allows it ("columns").
+TReportDocument LayoutReport(const TReportTemplate &Template, const TReportSource &Source,
+                             const TTextMeasure &Measure = {});
 
 // The text a field value prints as (Booleans as the translated yes or no).
 QString FieldText(const QVariant &Value);

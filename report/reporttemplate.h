@@ -72,7 +72,8 @@ struct TReportBand
     TBandKind Kind = bk_Band;
     int Line = 0;
     double Height = 0;
-    QString Pipeline; // detail bands: the pipeline they repeat over
+    QString Pipeline;   // detail bands: the pipeline they repeat over
+    int MaxColumns = 1; // detail bands: 2 lets the records flow into two columns to keep the page count
     std::vector<TReportComponent> Components;
     // A detail band's column header: printed before its first record and again at the top of
     // every page the records continue on.
@@ -93,6 +94,7 @@ struct TReportTemplate
 {
     QString FileName;
     QString Title;
+    int Pages = 0; // the page count the report keeps for a usual test (0: as many as it takes)
     TPageSetup Page;
     TReportBand PageHeader = band(bk_PageHeader);
     TReportBand PageFooter = band(bk_PageFooter);

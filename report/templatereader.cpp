@@ -364,9 +364,10 @@ bool TReader::readComponent(std::vector<TReportComponent> &Into)
 void TReader::readBand(TReportBand &Band, bool AllowHeader)
 {
     Band.Line = static_cast<int>(FXml.lineNumber());
-    checkAttributes({QStringLiteral("height"), QStringLiteral("pipeline")});
+    checkAttributes({QStringLiteral("height"), QStringLiteral("pipeline"), QStringLiteral("columns")});
     Band.Height = number("height", 10, 0, kMaxLength);
     if (Band.Kind == bk_Detail) {
+        Band.MaxColumns = static_cast<int>(number("columns", 1, 1, 2));
         Band.Pipeline = attr("pipeline");
         if (Band.Pipeline.isEmpty())
             problem(
@@ -419,8 +420,9 @@ bool TReader::Read()
                           QStringLiteral("Report_NotATemplate")));
         return false;
     }
-    checkAttributes({QStringLiteral("title"), QStringLiteral("version")});
+    checkAttributes({QStringLiteral("title"), QStringLiteral("version"), QStringLiteral("pages")});
     FTemplate.Title = attr("title");
+    FTemplate.Pages = static_cast<int>(number("pages", 0, 0, 100));
 
     static const QHash<QString, TBandKind> bands = {
         {QStringLiteral("pageheader"), bk_PageHeader}, {QStringLiteral("pagefooter"), bk_PageFooter},

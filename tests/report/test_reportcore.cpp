@@ -414,6 +414,127 @@ private slots:
                 QVERIFY(e.Rect.bottom() <= doc.Page.Height - doc.Page.Bottom + 1e-6);
     }
 
+    // A template that names its page count keeps it as the plan grows: rows get lower, then
+    // flow into two columns; a template without "columns" only shrinks its rows.
+    void pageCountIsKept_data()
+    {
+        QTest::addColumn<int>("days");
+        QTest::addColumn<bool>("columns");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<int>("columnsUsed");
+        QTest::newRow("fits as it is") << 20 << true << 1 << 1;
+        QTest::newRow("lower rows") << 30 << true << 1 << 1;
+        QTest::newRow("two columns") << 60 << true << 1 << 2;
+        QTest::newRow("no columns allowed") << 60 << false << 2 << 1;
+        QTest::newRow("beyond two columns") << 120 << true << 2 << 2;
+    }
+    void pageCountIsKept()
+    {
+        QFETCH(int, days);
+        QFETCH(bool, columns);
+        QFETCH(int, pages);
+        QFETCH(int, columnsUsed);
+        TTest test;
+        fillTest(test);
+        TTrainingprofile plan;
+        addZone(plan, QStringLiteral("KB"), 0x00FF00);
+        for (int d = 0; d < days; ++d)
+            plan.AddTE()->TB = 0;
+        const TReportSource source = SingleReportSource(test, plan, TOptions());
+        TReportTemplate tpl;
+        QStringList messages;
+        QVERIFY(ReadReportTemplate(
+            "<report title=\"t\" pages=\"1\">\n<page margins=\"10 10 10 10\"/>\n"
+            "<pagefooter height=\"10\"><label name=\"n\" w=\"50\">Seite {page}</label></pagefooter>\n"
+            "<title height=\"100\"/>\n"
+            "<detail pipeline=\"JitEinzel_TP\" height=\"5\"" +
+                QByteArray(columns ? " columns=\"2\"" : "") +
+                ">\n<header height=\"8\"><label name=\"h\" w=\"40\">Datum</label></header>\n"
+                "<text name=\"d\" w=\"190\" h=\"5\" pipeline=\"JitEinzel_TP\" field=\"JitEinzel_TPppField1\"/>\n"
+                "</detail>\n<summary height=\"20\"><label name=\"s\">Ende</label></summary>\n</report>\n",
+            QStringLiteral("x.rtm"), tpl, messages));
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
+        QCOMPARE(tpl.Pages, 1);
+        const TReportDocument doc = LayoutReport(tpl, source);
+        QCOMPARE(doc.PageCount(), pages);
+        int rows = 0;
+        QSet<int> lefts;
+        for (int p = 0; p < doc.PageCount(); ++p) {
+            const TReportPage &page = doc.Pages[size_t(p)];
+            std::vector<QRectF> boxes;
+            for (size_t i = page.BodyStart; i < page.BodyEnd; ++i) {
+                const TReportElement &e = page.Elements[i];
+                QVERIFY(e.Rect.bottom() <= doc.Page.Height - doc.Page.Bottom - 10 + 1e-6);
+                if (e.Name != QLatin1String("d"))
+                    continue;
+                ++rows;
+                lefts.insert(qRound(e.Rect.left()));
+                for (const QRectF &b : boxes)
+                    QVERIFY(!b.intersects(e.Rect.adjusted(0.01, 0.01, -0.01, -0.01)));
+                boxes.push_back(e.Rect);
+            }
+            // Every page holds more than the closing block.
+            QVERIFY(page.BodyEnd - page.BodyStart > 1);
+        }
+        QCOMPARE(rows, days);
+        QCOMPARE(lefts.size(), columnsUsed);
+    }
+
+    // A wrapping text makes its row taller instead of being cut, and the next row starts below it.
+    void wrappingTextsGrowTheirBand()
+    {
+        TTest test;
+        fillTest(test);
+        TTrainingprofile plan;
+        addZone(plan, QStringLiteral("KB"), 0x00FF00);
+        for (int d = 0; d < 3; ++d)
+            plan.AddTE()->TB = 0;
+        plan.DayAt(1)->Inhalt = QStringLiteral("Locker einfahren, dann 4 x 8 min im Bereich EB mit 4 min Pause, "
+                                               "zum Schluss 15 min ausfahren und dehnen");
+        const TReportSource source = SingleReportSource(test, plan, TOptions());
+        TReportTemplate tpl;
+        QStringList messages;
+        QVERIFY(ReadReportTemplate(
+            wrap(
+                "<detail pipeline=\"JitEinzel_TP\" height=\"4\">\n"
+                "<text name=\"date\" w=\"30\" h=\"4\" border=\"all\" pipeline=\"JitEinzel_TP\" field=\"JitEinzel_TPppField1\"/>\n"
+                "<text name=\"c\" x=\"30\" w=\"40\" h=\"4\" wrap=\"true\" pipeline=\"JitEinzel_TP\" "
+                "field=\"JitEinzel_TPppField6\"/>\n</detail>\n<band height=\"5\"><label name=\"after\"/></band>\n"),
+            QStringLiteral("x.rtm"), tpl, messages));
+        const TReportDocument doc = LayoutReport(tpl, source);
+        QCOMPARE(doc.PageCount(), 1);
+        const TReportElement *short0 = element(doc, 0, QStringLiteral("c"), 0);
+        const TReportElement *longText = element(doc, 0, QStringLiteral("c"), 1);
+        const TReportElement *short2 = element(doc, 0, QStringLiteral("c"), 2);
+        QVERIFY(short0 && longText && short2);
+        QCOMPARE(short0->Rect.height(), 4.0);
+        QVERIFY2(longText->Rect.height() >= 4 * 4, qPrintable(QString::number(longText->Rect.height())));
+        QVERIFY(longText->Rect.height() >=
+                EstimatedTextHeight(longText->Style, longText->Text, 40 - 2 * longText->Style.Padding));
+        // The date beside it reaches as low, and the next row and band start below.
+        QCOMPARE(element(doc, 0, QStringLiteral("date"), 1)->Rect.bottom(), longText->Rect.bottom());
+        QCOMPARE(short2->Rect.top(), longText->Rect.bottom());
+        QVERIFY(element(doc, 0, QStringLiteral("after"))->Rect.top() >= short2->Rect.bottom() - 1e-9);
+    }
+
+    // The closing block does not stand alone on a page: the band before it goes along.
+    void summaryTakesTheBandBeforeAlong()
+    {
+        TReportTemplate tpl;
+        QStringList messages;
+        QVERIFY(ReadReportTemplate(
+            wrap("<page margins=\"10 10 10 10\"/>\n<title height=\"150\"><label name=\"t\"/></title>\n"
+                 "<band height=\"100\"><label name=\"b\"/></band>\n"
+                 "<summary height=\"40\"><label name=\"s\"/></summary>\n"),
+            QStringLiteral("x.rtm"), tpl, messages));
+        const TReportDocument doc = LayoutReport(tpl, TReportSource());
+        QCOMPARE(doc.PageCount(), 2);
+        QVERIFY(element(doc, 0, QStringLiteral("t")));
+        QVERIFY(element(doc, 1, QStringLiteral("b")));
+        QVERIFY(element(doc, 1, QStringLiteral("s")));
+        QVERIFY(!element(doc, 0, QStringLiteral("b")));
+    }
+
     void tableCellColours()
     {
         TReportTable table;
