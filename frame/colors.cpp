@@ -117,3 +117,27 @@ int DarkerOrLighter(int Color, int Amount)
     hls.L = std::clamp(hls.L + Amount / 1000.0, 0.0, 1.0);
     return fromHls(hls);
 }
+
+double RelativeLuminance(int Color)
+{
+    auto channel = [](int Value) {
+        const double c = (Value & 0xFF) / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(Color) + 0.7152 * channel(Color >> 8) + 0.0722 * channel(Color >> 16);
+}
+
+double ContrastRatio(int A, int B)
+{
+    const double a = RelativeLuminance(A), b = RelativeLuminance(B);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+int ReadableOn(int Color, int Background, double MinRatio)
+{
+    const bool darken = RelativeLuminance(Background) > 0.18;
+    int c = Color;
+    for (int i = 0; i < 40 && ContrastRatio(c, Background) < MinRatio; ++i)
+        c = DarkerOrLighter(c, darken ? -40 : 40);
+    return c;
+}

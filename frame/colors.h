@@ -10,3 +10,10 @@ int ContrastTextColor(int Color);
 // The colour with its HLS luminance moved by Amount thousandths of the full range: positive
 // lighter, negative darker; hue and saturation stay.
 int DarkerOrLighter(int Color, int Amount);
+// Relative luminance 0 (black) .. 1 (white) as print and accessibility rules define it.
+double RelativeLuminance(int Color);
+// Contrast ratio of two colours, 1 (same) .. 21 (black on white).
+double ContrastRatio(int A, int B);
+// Color made darker (or lighter on a dark Background) until it reaches MinRatio against
+// Background; a colour that already does stays as it is.
+int ReadableOn(int Color, int Background, double MinRatio = 4.5);

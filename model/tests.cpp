@@ -86,9 +86,11 @@ int TTests::FindEqualPerson(const TTest *Test) const
 
 int TTests::TestColor(int Index)
 {
-    // Blue-green-red values of lime, red, blue, yellow, silver, fuchsia, grey, navy, orange.
-    static const int Colors[] = {0x00FF00, 0x0000FF, 0xFF0000, 0x00FFFF, 0xC0C0C0,
-                                 0xFF00FF, 0x808080, 0x800000, 0x42BBFD};
+    // Blue-green-red values of blue, orange, bluish green, wine, vermilion, reddish purple, sky
+    // blue, purple and grey: each visible on white paper, apart from the others for colour-blind
+    // eyes too, and the first four apart in grey.
+    static const int Colors[] = {0xB27200, 0x009FE6, 0x739E00, 0x552288, 0x005ED5,
+                                 0xA779CC, 0xD0963A, 0x8D3C7F, 0x666666};
     if (Index < 0 || Index >= int(sizeof(Colors) / sizeof(Colors[0])))
         return 0;
     return Colors[Index];

@@ -87,6 +87,36 @@ private slots:
             QVERIFY2(sum(light) > sum(c), qPrintable(QString::number(c, 16)));
         }
     }
+
+    // Labels on chart bands are made readable: a pale label on grey gets darker until it reads
+    // at 4.5 : 1, a label that already reads stays as it is.
+    void readableOn_data()
+    {
+        QTest::addColumn<int>("color");
+        QTest::addColumn<int>("background");
+        QTest::addColumn<bool>("unchanged");
+        QTest::newRow("pale green on grey") << 0x90EE90 << 0xD3D3D3 << false;
+        QTest::newRow("yellow on white") << 0x00FFFF << 0xFFFFFF << false;
+        QTest::newRow("black on white") << 0x000000 << 0xFFFFFF << true;
+        QTest::newRow("navy on light blue") << 0x800000 << 0xFFE0C0 << true;
+        QTest::newRow("grey on black") << 0x404040 << 0x000000 << false;
+    }
+    void readableOn()
+    {
+        QFETCH(int, color);
+        QFETCH(int, background);
+        QFETCH(bool, unchanged);
+        const int readable = ReadableOn(color, background);
+        QVERIFY2(ContrastRatio(readable, background) >= 4.5, qPrintable(QString::number(readable, 16)));
+        QCOMPARE(readable == color, unchanged);
+    }
+
+    void contrastRatioBounds()
+    {
+        QCOMPARE(qRound(ContrastRatio(0x000000, 0xFFFFFF)), 21);
+        QCOMPARE(ContrastRatio(0x123456, 0x123456), 1.0);
+        QCOMPARE(ContrastRatio(0xFFFFFF, 0x000000), ContrastRatio(0x000000, 0xFFFFFF));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestColors)

@@ -2,7 +2,10 @@
 #include "model/test.h"
 #include "model/tests.h"
 
+#include "frame/colors.h"
+
 #include <QtTest>
+#include <cmath>
 
 class TestTestList : public QObject
 {
@@ -89,23 +92,24 @@ private slots:
         QCOMPARE(List.FindEqualPerson(A), 1); // a test in the list finds itself
     }
 
-    void testColors_data()
-    {
-        QTest::addColumn<int>("index");
-        QTest::addColumn<int>("bgr");
-        QTest::newRow("lime") << 0 << 0x00FF00;
-        QTest::newRow("red") << 1 << 0x0000FF;
-        QTest::newRow("blue") << 2 << 0xFF0000;
-        QTest::newRow("navy") << 7 << 0x800000;
-        QTest::newRow("orange") << 8 << 0x42BBFD;
-        QTest::newRow("then black") << 9 << 0;
-        QTest::newRow("negative") << -1 << 0;
-    }
+    // The test colours tell the tests apart on screen, on white paper and printed in grey.
     void testColors()
     {
-        QFETCH(int, index);
-        QFETCH(int, bgr);
-        QCOMPARE(TTests::TestColor(index), bgr);
+        const int white = 0xFFFFFF;
+        for (int i = 0; i < 9; ++i) {
+            const int c = TTests::TestColor(i);
+            QVERIFY2(ContrastRatio(c, white) >= 2.2, qPrintable(QString::number(i)));
+            for (int j = 0; j < i; ++j)
+                QVERIFY2(c != TTests::TestColor(j), qPrintable(QStringLiteral("%1 %2").arg(i).arg(j)));
+        }
+        // The first four, the usual season, differ in grey as well.
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < i; ++j)
+                QVERIFY2(std::fabs(RelativeLuminance(TTests::TestColor(i)) - RelativeLuminance(TTests::TestColor(j))) >
+                             0.04,
+                         qPrintable(QStringLiteral("%1 %2").arg(i).arg(j)));
+        QCOMPARE(TTests::TestColor(9), 0);
+        QCOMPARE(TTests::TestColor(-1), 0);
     }
 };
 
