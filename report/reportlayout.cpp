@@ -480,6 +480,7 @@ void FillReportTemplate(TReportTemplate &Template, const TReportSource &Source, 
 
     giveTable(Template, QStringLiteral("Schwellenchart"), Source.ResultTable);
     giveTable(Template, QStringLiteral("TBchart"), Source.ZoneTable);
+    giveTable(Template, QStringLiteral("Methodentabelle"), Source.MethodsTable);
 }
 
 double EstimatedTextHeight(const TReportStyle &Style, const QString &Text, double Width)

@@ -2,6 +2,8 @@
 #include "report/reportpipeline.h"
 
 #include "report/gridpipelines.h"
+#include "report/legendpipeline.h"
+#include "report/methodspipeline.h"
 #include "report/reportsource.h"
 
 #include <vector>
@@ -39,6 +41,14 @@ std::vector<TPipelineRegistration> &registry()
                      [](const TReportSource &Source) {
                          return CreateStepDataPipeline(QStringLiteral("JitQuertests"), Source, ComparisonFieldCount);
                      }});
+        r.push_back({QStringLiteral("JitQuerLegende"),
+                     QStringLiteral("one record per compared test: athlete, date, sport, load unit and colour"),
+                     [](const QString &Field) { return LegendFieldNames().contains(Field); },
+                     [](const TReportSource &Source) { return CreateLegendPipeline(Source); }});
+        r.push_back({QStringLiteral("JitMethoden"),
+                     QStringLiteral("one record per literature method of the test (\"Weitere Methoden\")"),
+                     [](const QString &Field) { return MethodsFieldNames().contains(Field); },
+                     [](const TReportSource &Source) { return CreateMethodsPipeline(Source); }});
         r.push_back({QStringLiteral("JitEinzel_TP"), QStringLiteral("one record per day of the training calendar"),
                      [](const QString &Field) { return PlanFieldColumn(Field) >= 0; },
                      [](const TReportSource &Source) { return CreatePlanPipeline(Source); }});

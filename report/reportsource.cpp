@@ -3,6 +3,8 @@
 
 #include "evaluation/comparisontable.h"
 #include "evaluation/evaluate.h"
+#include "evaluation/literaturemethods.h"
+#include "evaluation/literaturemethodstable.h"
 #include "evaluation/vo2max.h"
 #include "frame/numbers.h"
 #include "frame/options.h"
@@ -106,6 +108,15 @@ TReportTable zoneTable(const TTest *Test, const TTrainingprofile &Plan, int HRRo
     return t;
 }
 
+TReportTable methodsTable(const TTest *Test)
+{
+    TReportTable t;
+    if (Test && TestIsEvaluable(*Test))
+        t.Grid = LiteratureMethodsTable(CalcLiteratureMethods(*Test), Test->LoadUnit());
+    t.ColWidths = {110, 70, 70, 70, 70, 60, 160};
+    return t;
+}
+
 TReportGrid planGrid(const TTest *Test, const TTrainingprofile &Plan)
 {
     TReportGrid g;
@@ -169,6 +180,7 @@ TReportSource SingleReportSource(TTest &Test, const TTrainingprofile &Plan, cons
     s.ResultTable = resultTable(&Test);
     s.HRRoundValue = std::max(1, Options.RoundTBHRValue);
     s.ZoneTable = zoneTable(&Test, Plan, s.HRRoundValue);
+    s.MethodsTable = methodsTable(&Test);
     s.LogoPath = Options.LogoPath;
     s.Test = &Test;
     s.Tests = {&Test};

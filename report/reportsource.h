@@ -44,6 +44,7 @@ struct TReportSource
     TReportGrid PlanGrid;                        // training calendar
     TReportTable ResultTable;                    // "Schwellenwerte"
     TReportTable ZoneTable;                      // "Trainingsbereiche"
+    TReportTable MethodsTable;                   // "Weitere Methoden" of the test
     TTrainingprofile Plan;                       // the working training plan
     QString LogoPath;
 

@@ -5,11 +5,14 @@
 #include "testhome.h"
 
 #include "evaluation/evaluate.h"
+#include "evaluation/literaturemethodstable.h"
 #include "frame/folders.h"
 #include "frame/numbers.h"
 #include "frame/options.h"
 #include "model/personfields.h"
 #include "model/test.h"
+#include "model/tests.h"
+#include "model/unitcaptions.h"
 #include "report/gridpipelines.h"
 #include "report/reportfiles.h"
 #include "report/reportlayout.h"
@@ -48,6 +51,19 @@ void fillTest(TTest &Test)
     Test.Header.Gewicht = 60;
     Test.Header.Groesse = 170;
     Test.Header.Testdatum = 45400;
+    EvaluateTest(Test);
+}
+
+// A test of another athlete in another load unit: loads From, From + Step, ...
+void fillTest(TTest &Test, const QString &Athlete, TMeasUnit Unit, double From, double Step)
+{
+    fillTest(Test);
+    for (int i = 1; i <= 6; ++i)
+        Test.Steps().Items(i)->Last = From + Step * (i - 1);
+    Test.SetLoadUnit(Unit);
+    Test.SetModel(Unit == mgu_ActWatt ? tm_dickhuthBike : tm_DickhuthRun);
+    Test.Header.Sportler = Athlete;
+    Test.Header.Testdatum += 30;
     EvaluateTest(Test);
 }
 
@@ -533,6 +549,69 @@ private slots:
         QVERIFY(element(doc, 1, QStringLiteral("b")));
         QVERIFY(element(doc, 1, QStringLiteral("s")));
         QVERIFY(!element(doc, 0, QStringLiteral("b")));
+    }
+
+    // The comparison report names every test in its legend, with the test's colour, and no
+    // longer shows one athlete's person data as if the report were about one person.
+    void comparisonLegendNamesEveryTest_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::newRow("DEU") << "DEU";
+        QTest::newRow("ENG") << "ENG";
+    }
+    void comparisonLegendNamesEveryTest()
+    {
+        QFETCH(QString, lang);
+        TTestHome home;
+        TTest watts, kmh, mph;
+        fillTest(watts, QStringLiteral("Mustermann, Max"), mgu_ActWatt, 100, 50);
+        fillTest(kmh, QStringLiteral("Musterfrau, Erika"), mgu_Actkmh, 8, 2);
+        fillTest(mph, QStringLiteral("Sample, John"), mgu_mph, 5, 1);
+        const TReportSource source = MultiReportSource({&watts, &kmh, &mph}, TOptions());
+        const QString folder = ReportTemplateFolder(false, lang);
+        TReportTemplate tpl;
+        QStringList messages;
+        QVERIFY(LoadReportTemplate(folder + ReportTemplateNames(folder).first(), tpl, messages));
+        const TReportDocument doc = LayoutReport(tpl, source);
+        QCOMPARE(doc.PageCount(), 1);
+        QCOMPARE(texts(doc, 0, QStringLiteral("txtLegend2")),
+                 (QStringList{QStringLiteral("Mustermann, Max"), QStringLiteral("Musterfrau, Erika"),
+                              QStringLiteral("Sample, John")}));
+        QCOMPARE(texts(doc, 0, QStringLiteral("txtLegend5")),
+                 (QStringList{UnitCaptionWithUnit(mgu_ActWatt, false), UnitCaptionWithUnit(mgu_Actkmh, false),
+                              UnitCaptionWithUnit(mgu_mph, false)}));
+        QCOMPARE(texts(doc, 0, QStringLiteral("txtLegend3")).first(),
+                 FormatUnitValue(mgu_Datetime, watts.Header.Testdatum));
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(element(doc, 0, QStringLiteral("ppLegendColor"), i)->Style.Background, TTests::TestColor(i));
+        QVERIFY(!element(doc, 0, QStringLiteral("txtTestperson_Name")));
+        QVERIFY(!element(doc, 0, QStringLiteral("txtFooterName")));
+    }
+
+    // The further methods of the test in the report, the same values the methods table shows.
+    void methodsPipelineServesTheMethodsTable()
+    {
+        TTest test;
+        fillTest(test);
+        const TReportSource source = SingleReportSource(test, TTrainingprofile(), TOptions());
+        const TGridTable &grid = source.MethodsTable.Grid;
+        QVERIFY(grid.Rows > 10);
+        std::unique_ptr<TReportPipeline> p = CreateReportPipeline(QStringLiteral("JitMethoden"), source);
+        QVERIFY(p && p->Active());
+        p->Open();
+        int rows = 0;
+        for (p->First(); !p->Eof(); p->Traverse(1)) {
+            ++rows;
+            QCOMPARE(p->FieldValue(QStringLiteral("Method_Name")).toString(), grid.Text(mc_Method, rows));
+            QCOMPARE(p->FieldValue(QStringLiteral("Method_Load")).toString(), grid.Text(mc_Load, rows));
+            QCOMPARE(p->FieldValue(QStringLiteral("Method_R2")).toString(), grid.Text(mc_R2, rows));
+        }
+        QCOMPARE(rows, grid.Rows - 1);
+        QVERIFY(!p->FieldValue(QStringLiteral("Method_Fit")).isValid());
+        // A test that cannot be evaluated has no methods block.
+        TTest empty;
+        const TReportSource none = SingleReportSource(empty, TTrainingprofile(), TOptions());
+        QVERIFY(!CreateReportPipeline(QStringLiteral("JitMethoden"), none)->Active());
     }
 
     void tableCellColours()
