@@ -48,6 +48,8 @@ struct TDecoBox
     QString Text{}; // drawn 2 px inside the top left corner
     QFont Font{};
     QColor TextColor = Qt::black;
+    // The name finds room of its own when its corner is taken (see TDecoText::Placed).
+    bool PlaceText = false;
 };
 
 struct TDecoText
@@ -59,6 +61,10 @@ struct TDecoText
     // Which corner or side of the text's box lies at the anchor point.
     Qt::Alignment Align = Qt::AlignLeft | Qt::AlignTop;
     QBrush Background = Qt::NoBrush;
+    // The label finds room where it covers no other label and no measured point (moved up
+    // first, tied back by a thin line when it went far), on a light ground and in a colour
+    // dark enough to read.
+    bool Placed = false;
 };
 
 class TChartDecorations : public QCPLayerable
@@ -79,8 +85,20 @@ public:
 
     // Pixel position of a decoration point as the next repaint will draw it.
     QPointF pixelOf(const TDecoPoint &Point) const;
-    // The rectangle a text occupies on the chart.
+    // The rectangle a text occupies on the chart where it wants to be.
     QRectF textRect(const TDecoText &Text) const;
+    // Where the placed texts and box names of every decoration layer of the chart go, in the
+    // order of the layers and their items; the same for every layer, so none covers another's.
+    struct TPlacedLabel
+    {
+        const TChartDecorations *Layer = nullptr;
+        bool OfBox = false;
+        int Index = 0;
+        QRectF Wanted;
+        QRectF Rect;
+        bool Leader = false;
+    };
+    QVector<TPlacedLabel> placedLabels() const;
 
 protected:
     void applyDefaultAntialiasingHint(QCPPainter *painter) const override;

@@ -91,8 +91,14 @@ std::vector<TLabelPlace> PlaceLabels(const std::vector<TLabelRequest> &Labels, c
     for (const TLabelRequest &label : Labels) {
         TLabelPlace best;
         double bestOverlap = -1;
-        std::vector<QRectF> inTheWay = blocked;
-        inTheWay.insert(inTheWay.end(), taken.begin(), taken.end());
+        // Only what is near gives places to try beside it.
+        const QRectF near = label.Wanted.adjusted(-2 * label.Wanted.width(), -3 * label.Wanted.height(),
+                                                  2 * label.Wanted.width(), 3 * label.Wanted.height());
+        std::vector<QRectF> inTheWay;
+        for (const auto *list : {&blocked, &taken})
+            for (const QRectF &rect : *list)
+                if (rect.intersects(near))
+                    inTheWay.push_back(rect);
         for (const TCandidate &c : candidates(label.Wanted, Area, inTheWay, Gap)) {
             double overlap = 0;
             for (const QRectF &b : blocked)
