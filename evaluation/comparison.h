@@ -8,6 +8,7 @@
 #include "model/testtypes.h"
 #include <QString>
 #include <array>
+#include <cstdint>
 #include <vector>
 
 class TTest;
@@ -67,6 +68,17 @@ struct TComparison
 {
     std::vector<TComparisonRow> Rows;     // in list order
     std::vector<TComparisonDelta> Deltas; // per person in first-appearance order, then by date
+};
+
+// What the comparison chart shows besides the curves; the screen page and the report draw the
+// same chart from it.
+enum TComparisonMark : std::uint8_t { cm_None, cm_IAS, cm_IANS };
+struct TComparisonChartChoice
+{
+    TComparisonMark Mark = cm_None; // the threshold marked on every test's load axis
+    bool Band = false;              // the 2-4 mmol/l band
+    bool Points = false;            // the measured points
+    bool VerboseLegend = false;     // a legend entry for every series
 };
 
 // The comparison of Tests (their list positions are their indices in the vector) as their
