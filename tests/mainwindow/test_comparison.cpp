@@ -284,8 +284,8 @@ private slots:
             files << season[i % 3];
         addTests(files);
         QCOMPARE(grid()->rowCount(), 11);
-        QCOMPARE(grid()->CellColor(0, 9), 0x42BBFD); // orange
-        QCOMPARE(grid()->CellColor(0, 10), 0);       // black
+        QCOMPARE(grid()->CellColor(0, 9), TTests::TestColor(8));
+        QCOMPARE(grid()->CellColor(0, 10), 0); // black
         QCOMPARE(chart()->points(QStringLiteral("QuerLac9"))->brush().color(), QColor(Qt::black));
     }
 
