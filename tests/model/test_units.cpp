@@ -123,7 +123,8 @@ private slots:
         QTest::newRow("time") << mgu_time << "nn:ss";
         QTest::newRow("work") << mgu_Work << "000.0";
         QTest::newRow("m/s") << mgu_ms << "0.00";
-        QTest::newRow("date") << mgu_Datetime << QLocale::system().dateFormat(QLocale::ShortFormat);
+        // The date pattern of the language shown, German until another is applied.
+        QTest::newRow("date") << mgu_Datetime << "dd.MM.yyyy";
     }
     void formats()
     {
