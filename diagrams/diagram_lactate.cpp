@@ -289,11 +289,13 @@ void TLactateDiagram::addLoadMarks(const TTest &Test)
         if (step->Last <= 0)
             continue;
         const double middle = (previous->Zeit + previous->Pause + step->Zeit) / 2;
-        FChart->overlay()->addText({{TDecoCoord::At(time, Days(middle)), TDecoCoord::At(FLoad, step->Last, -1)},
-                                    FormatUnitValue(Test.LoadUnit(), step->Last),
-                                    font,
-                                    Qt::darkGray,
-                                    Qt::AlignHCenter | Qt::AlignBottom});
+        TDecoText mark{{TDecoCoord::At(time, Days(middle)), TDecoCoord::At(FLoad, step->Last, -1)},
+                       FormatUnitValue(Test.LoadUnit(), step->Last),
+                       font,
+                       Qt::darkGray,
+                       Qt::AlignHCenter | Qt::AlignBottom};
+        mark.Placed = true;
+        FChart->overlay()->addText(mark);
     }
 }
 
@@ -306,25 +308,31 @@ void TLactateDiagram::decorateIANS(const TTest &Test)
 
     const TDecoCoord lactateY = TDecoCoord::At(FLactate, Test.IANS.Lactat);
     d->addLine({{TDecoCoord::AtEdge(TDecoCoord::edLeft), lactateY}, {atLine, lactateY}, dotted(Qt::blue)});
-    d->addText({{TDecoCoord::At(FTime, t, -60), TDecoCoord::At(FLactate, Test.IANS.Lactat, -12)},
-                FloatToStrFixed(Test.IANS.Lactat, 1) + QStringLiteral(" mmol/l"),
-                font,
-                Qt::blue});
+    TDecoText lactate{{TDecoCoord::At(FTime, t, -60), TDecoCoord::At(FLactate, Test.IANS.Lactat, -12)},
+                      FloatToStrFixed(Test.IANS.Lactat, 1) + QStringLiteral(" mmol/l"),
+                      font,
+                      Qt::blue};
+    lactate.Placed = true;
+    d->addText(lactate);
 
     const TDecoCoord hrY = TDecoCoord::At(FHeartRate, Test.IANS.HF);
     d->addLine({{TDecoCoord::AtEdge(TDecoCoord::edRight, -3), hrY}, {atLine, hrY}, dotted(Qt::red)});
-    d->addText({{TDecoCoord::At(FTime, t, 8), TDecoCoord::At(FHeartRate, Test.IANS.HF, 3)},
-                FloatToStrFixed(Test.IANS.HF, 0) + QStringLiteral(" BPM"),
-                font,
-                Qt::red});
+    TDecoText heartRate{{TDecoCoord::At(FTime, t, 8), TDecoCoord::At(FHeartRate, Test.IANS.HF, 3)},
+                        FloatToStrFixed(Test.IANS.HF, 0) + QStringLiteral(" BPM"),
+                        font,
+                        Qt::red};
+    heartRate.Placed = true;
+    d->addText(heartRate);
 
     QCPAxis *time = FChart->visibleKeyAxis(FTime);
     const TDecoCoord loadY = TDecoCoord::At(FLoad, Test.IANS.Last);
     d->addLine({{TDecoCoord::At(time, t), loadY}, {TDecoCoord::AtEdge(TDecoCoord::edLeft), loadY}, dotted(Qt::black)});
-    d->addText({{TDecoCoord::At(time, t, -60), TDecoCoord::At(FLoad, Test.IANS.Last, -12)},
-                FloatToStrFixed(Test.IANS.Last, 1) + QLatin1Char(' ') + UnitText(Test.LoadUnit()),
-                font,
-                Qt::black});
+    TDecoText load{{TDecoCoord::At(time, t, -60), TDecoCoord::At(FLoad, Test.IANS.Last, -12)},
+                   FloatToStrFixed(Test.IANS.Last, 1) + QLatin1Char(' ') + UnitText(Test.LoadUnit()),
+                   font,
+                   Qt::black};
+    load.Placed = true;
+    d->addText(load);
 }
 
 void TLactateDiagram::decorateZones(const TTest &Test, const TTrainingprofile &Plan)
@@ -344,20 +352,25 @@ void TLactateDiagram::decorateZones(const TTest &Test, const TTrainingprofile &P
         const TDecoCoord x0 = TDecoCoord::At(time, Days(lower.Zeit));
         const TDecoCoord x1 = TDecoCoord::At(time, Days(upper.Zeit));
         // The zone over its lactate range and over its heart-rate range.
-        d->addBox({{x0, TDecoCoord::At(FLactate, upper.Lactat)},
-                   {x1, TDecoCoord::At(FLactate, lower.Lactat)},
-                   fill,
-                   QPen(Silver(), 1),
-                   10,
-                   zone->Name,
-                   font});
-        d->addBox({{x0, TDecoCoord::At(FHeartRate, upper.HF)},
-                   {x1, TDecoCoord::At(FHeartRate, lower.HF)},
-                   fill,
-                   QPen(Silver(), 1),
-                   10,
-                   zone->Name,
-                   font});
+        // Narrow zones share a corner: their names find room of their own.
+        TDecoBox overLactate{{x0, TDecoCoord::At(FLactate, upper.Lactat)},
+                             {x1, TDecoCoord::At(FLactate, lower.Lactat)},
+                             fill,
+                             QPen(Silver(), 1),
+                             10,
+                             zone->Name,
+                             font};
+        overLactate.PlaceText = true;
+        d->addBox(overLactate);
+        TDecoBox overHeartRate{{x0, TDecoCoord::At(FHeartRate, upper.HF)},
+                               {x1, TDecoCoord::At(FHeartRate, lower.HF)},
+                               fill,
+                               QPen(Silver(), 1),
+                               10,
+                               zone->Name,
+                               font};
+        overHeartRate.PlaceText = true;
+        d->addBox(overHeartRate);
         // Narrow bars beside the axes, one column per zone.
         const double from = std::round(i * s * 1.01);
         const double to = std::round((i + 1) * s * 0.99);
@@ -388,12 +401,13 @@ void TLactateDiagram::addLabels(const TTest &Test)
         if (Seconds <= 0)
             return;
         // 20 px above the bottom of the plot (the load rect, which the visible time axis is on)
-        FChart->overlay()->addText(
-            {{TDecoCoord::At(time, Days(Seconds), 5), TDecoCoord::AtEdge(TDecoCoord::edBottom, -20)},
-             Text,
-             font,
-             Color,
-             Qt::AlignLeft | Qt::AlignTop});
+        TDecoText text{{TDecoCoord::At(time, Days(Seconds), 5), TDecoCoord::AtEdge(TDecoCoord::edBottom, -20)},
+                       Text,
+                       font,
+                       Color,
+                       Qt::AlignLeft | Qt::AlignTop};
+        text.Placed = true;
+        FChart->overlay()->addText(text);
     };
     label(Test.IAS.Zeit, Translate(QStringLiteral("IAS"), QStringLiteral("General_IAS")), IASColor());
     label(Test.IANS.Zeit, Translate(QStringLiteral("IANS"), QStringLiteral("General_IANS")), IANSColor());

@@ -166,24 +166,26 @@ void TLoadDiagram::Decorate(const TTest *Test, const TTrainingprofile *Plan, boo
             const TDecoPoint bottomRight{TDecoCoord::At(FLoad, upper.Last),
                                          TDecoCoord::AtEdge(TDecoCoord::edBottom, -30)};
             FChart->underlay()->addBox({topLeft, bottomRight, fill, QPen(fill, 1), 10});
-            FChart->underlay()->addText(
-                {{TDecoCoord::At(FLoad, upper.Last), TDecoCoord::AtEdge(TDecoCoord::edBottom, -30 - 17)},
-                 zone->Name,
-                 PixelFont(13, true),
-                 Qt::black,
-                 Qt::AlignRight | Qt::AlignTop});
+            TDecoText name{{TDecoCoord::At(FLoad, upper.Last), TDecoCoord::AtEdge(TDecoCoord::edBottom, -30 - 17)},
+                           zone->Name,
+                           PixelFont(13, true),
+                           Qt::black,
+                           Qt::AlignRight | Qt::AlignTop};
+            name.Placed = true;
+            FChart->underlay()->addText(name);
         }
     }
     const QFont font = PixelFont(13, true);
     const auto label = [&](const TSchwelle &Record, const QString &Text, const QColor &Color, int Above) {
         if (Record.Zeit <= 0)
             return;
-        FChart->overlay()->addText(
-            {{TDecoCoord::At(FLoad, Record.Last, 5), TDecoCoord::AtEdge(TDecoCoord::edBottom, -Above)},
-             Text,
-             font,
-             Color,
-             Qt::AlignLeft | Qt::AlignTop});
+        TDecoText text{{TDecoCoord::At(FLoad, Record.Last, 5), TDecoCoord::AtEdge(TDecoCoord::edBottom, -Above)},
+                       Text,
+                       font,
+                       Color,
+                       Qt::AlignLeft | Qt::AlignTop};
+        text.Placed = true;
+        FChart->overlay()->addText(text);
     };
     if (Test->HasMeasType(mgu_Lactate)) {
         label(Test->IAS, Translate(QStringLiteral("IAS"), QStringLiteral("General_IAS")), IASColor(), 20);

@@ -2,6 +2,7 @@
 #include "mainwindow/comparisonview.h"
 
 #include "charts/chartview.h"
+#include "diagrams/diagram_comparison.h"
 #include "diagrams/diagram_style.h"
 #include "evaluation/comparisontable.h"
 #include "frame/translate.h"
@@ -32,17 +33,11 @@ namespace {
 constexpr int PanelHeightWithOptions = 137;
 constexpr int PanelHeight = 42;
 constexpr int GridColumnWidth = 150;
-const char *const UnitProperty = "loadUnit";
 
 template <typename T> T *named(T *Widget, const char *Name)
 {
     Widget->setObjectName(QString::fromLatin1(Name));
     return Widget;
-}
-
-QString seriesId(const char *Kind, int Row)
-{
-    return QString::fromLatin1(Kind) + QString::number(Row);
 }
 
 } // namespace
@@ -60,46 +55,11 @@ TComparisonView::TComparisonView(TFMain &Main, QWidget *ChartSheet, TTableGrid *
         sheetLayout = new QVBoxLayout(ChartSheet);
     sheetLayout->setContentsMargins(3, 3, 3, 3);
     FChart = new TChartView(ChartSheet);
-    PrepareChart(FChart, QStringLiteral("QuerChart1"));
+    FDiagram = std::make_unique<TComparisonDiagram>(FChart);
     sheetLayout->addWidget(FChart, 1);
-
-    // Legend on top, one entry a series, transparent.
-    FChart->setAutoAddPlottableToLegend(false);
-    FChart->legend->setVisible(true);
-    FChart->legend->setBrush(Qt::NoBrush);
-    FChart->legend->setBorderPen(Qt::NoPen);
-    FChart->legend->setIconSize(10, 8);
-    FChart->legend->setFont(PixelFont(11));
-    FChart->legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
-    FChart->legend->setWrap(4);
-    FChart->mainRect()->insetLayout()->take(FChart->legend);
-    FChart->plotLayout()->insertRow(0);
-    FChart->plotLayout()->addElement(0, 0, FChart->legend);
-    FChart->plotLayout()->setRowStretchFactor(0, 0.001);
     connect(FChart, &QCustomPlot::legendClick, this,
             [this](QCPLegend *Legend, QCPAbstractLegendItem *Item, QMouseEvent *) { legendClicked(Legend, Item); });
 
-    QCPAxisRect *rect = FChart->mainRect();
-    QCPAxis *lactate = LactateAxis();
-    QCPAxis *heartRate = HeartRateAxis();
-    heartRate->setVisible(true);
-    for (QCPAxis *axis : rect->axes())
-        axis->grid()->setVisible(false);
-    rect->axis(QCPAxis::atBottom)->setVisible(false);
-    TAxisScale lactateScale;
-    lactateScale.AutoMin = lactateScale.AutoMax = false;
-    lactateScale.Min = 0.5;
-    lactateScale.Max = 15;
-    FChart->setAxisScale(lactate, lactateScale);
-    TAxisScale heartRateScale;
-    heartRateScale.AutoMin = heartRateScale.AutoMax = false;
-    heartRateScale.Min = 40;
-    heartRateScale.Max = 200;
-    FChart->setAxisScale(heartRate, heartRateScale);
-    ColorAxis(lactate, Qt::blue);
-    ColorAxis(heartRate, Qt::red);
-    lactate->setNumberFormat(QStringLiteral("g"));
-    lactate->setNumberPrecision(3);
     if (Main.Diagrams())
         Main.Diagrams()->LendPopup(FChart);
 
@@ -123,14 +83,32 @@ TComparisonView::TComparisonView(TFMain &Main, QWidget *ChartSheet, TTableGrid *
     Main.ComparisonRefresh = [this] { RefreshIfShowing(); };
 }
 
+TComparisonView::~TComparisonView() = default;
+
 QCPAxis *TComparisonView::LactateAxis() const
 {
-    return FChart->mainRect()->axis(QCPAxis::atLeft);
+    return FDiagram->LactateAxis();
 }
 
 QCPAxis *TComparisonView::HeartRateAxis() const
 {
-    return FChart->mainRect()->axis(QCPAxis::atRight);
+    return FDiagram->HeartRateAxis();
+}
+
+const QList<QCPAxis *> &TComparisonView::LoadAxes() const
+{
+    return FDiagram->LoadAxes();
+}
+
+TComparisonChartChoice TComparisonView::Choice() const
+{
+    TComparisonChartChoice choice;
+    const int mark = sQuerSchwellenBox->currentIndex();
+    choice.Mark = mark == 1 ? cm_IAS : mark == 2 ? cm_IANS : cm_None;
+    choice.Band = cbShowTransition->isChecked();
+    choice.Points = cbShowPoint->isChecked();
+    choice.VerboseLegend = cbShortLegend->isChecked();
+    return choice;
 }
 
 void TComparisonView::buildPanel(QWidget *Page)
@@ -283,137 +261,20 @@ void TComparisonView::ShowQuerschnitt()
                 it->setFlags(r == 0 ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
 }
 
-QCPAxis *TComparisonView::loadAxis(TMeasUnit Unit)
-{
-    for (QCPAxis *axis : qAsConst(FLoadAxes))
-        if (axis->property(UnitProperty).toInt() == int(Unit))
-            return axis;
-    QCPAxis *axis = FChart->mainRect()->addAxis(QCPAxis::atBottom);
-    axis->setProperty(UnitProperty, int(Unit));
-    axis->setLabel(UnitCaptionWithUnit(Unit, false));
-    axis->setTickLabelFont(PixelFont(11));
-    axis->setLabelFont(PixelFont(11, true));
-    ColorAxis(axis, Qt::black);
-    axis->grid()->setVisible(FLoadAxes.isEmpty());
-    axis->grid()->setPen(QPen(QColor(0, 0, 0, 60), 1, Qt::DotLine));
-    axis->setBasePen(QPen(Qt::black, 1));
-    TAxisScale scale;
-    scale.MinOffset = 10;
-    scale.MaxOffset = 10;
-    FChart->setAxisScale(axis, scale);
-    FLoadAxes.append(axis);
-    return axis;
-}
-
 void TComparisonView::DrawQuerschnitt()
 {
-    const bool verbose = cbShortLegend->isChecked();
-    const bool points = cbShowPoint->isChecked();
-    FChart->underlay()->clear();
-    FChart->overlay()->clear();
-    FChart->legend->clearItems();
-    FChart->removeAllSeries();
-    for (QCPAxis *axis : qAsConst(FLoadAxes))
-        FChart->mainRect()->removeAxis(axis);
-    FLoadAxes.clear();
-
-    QCPAxis *lactate = LactateAxis();
-    QCPAxis *heartRate = HeartRateAxis();
-    lactate->setLabel(UnitCaptionWithUnit(mgu_Lactate, true));
-    heartRate->setLabel(UnitCaptionWithUnit(mgu_HR, false));
-    lactate->setVisible(false);
-
-    for (size_t i = 0; i < FComparison.Rows.size(); ++i) {
-        const TComparisonRow &row = FComparison.Rows[i];
-        const int r = int(i);
-        const QColor color = ColorFromBGR(row.Color);
-        QCPAxis *key = loadAxis(row.LoadUnit);
-        if (!lactate->visible() && !row.LactatePoints.empty())
-            lactate->setVisible(true);
-
-        // The fits come first so the points are drawn over them.
-        QCPGraph *laFit =
-            FChart->addGraphSeries(seriesId("QuerLacFit", r), QStringLiteral("Lac fit ") + row.Name, key, lactate);
-        laFit->setPen(QPen(Qt::blue, 1));
-        SetCurveData(laFit, row.LactateFit);
-        TPointSeries *la = FChart->addPointSeries(seriesId("QuerLac", r),
-                                                  verbose ? QStringLiteral("Lac ") + row.Name : row.Name, key, lactate);
-        QCPGraph *hrFit =
-            FChart->addGraphSeries(seriesId("QuerHRFit", r), QStringLiteral("HR fit ") + row.Name, key, heartRate);
-        hrFit->setPen(QPen(Qt::red, 1));
-        SetCurveData(hrFit, row.HeartRateFit);
-        TPointSeries *hr =
-            FChart->addPointSeries(seriesId("QuerHR", r), QStringLiteral("HR ") + row.Name, key, heartRate);
-        for (TPointSeries *s : {la, hr}) {
-            s->setShape(QCPScatterStyle::ssCircle);
-            s->setSize(7);
-            s->setOutline(Qt::NoPen);
-            s->setBrush(color);
-            s->setPointsVisible(points);
-        }
-        for (const TPointD &p : row.LactatePoints)
-            la->add(p.X, p.Y);
-        for (const TPointD &p : row.HeartRatePoints)
-            hr->add(p.X, p.Y);
-        if (verbose) {
-            laFit->addToLegend();
-            la->addToLegend();
-            hrFit->addToLegend();
-            hr->addToLegend();
-        } else {
-            la->addToLegend();
-        }
-    }
-    drawThresholdMarks();
-    drawBand();
-    FChart->adjustAxes();
+    FDiagram->Build(FComparison, Choice());
     FChart->replot();
 }
 
 void TComparisonView::drawThresholdMarks()
 {
-    FChart->overlay()->clear();
-    const int choice = sQuerSchwellenBox->currentIndex();
-    if (FComparison.Rows.empty() || choice <= 0)
-        return;
-    const TComparisonColumn column = choice == 1 ? cc_IAS : cc_IANS;
-    const QString label = QLatin1Char(' ') + sQuerSchwellenBox->currentText() + QLatin1Char(' ');
-    for (size_t i = 0; i < FComparison.Rows.size(); ++i) {
-        const TComparisonRow &row = FComparison.Rows[i];
-        const TComparisonValue &value = row.Values[column];
-        if (!value.Valid)
-            continue;
-        QCPAxis *axis = nullptr;
-        for (QCPAxis *a : qAsConst(FLoadAxes))
-            if (a->property(UnitProperty).toInt() == int(row.LoadUnit))
-                axis = a;
-        if (!axis)
-            axis = FChart->mainRect()->axis(QCPAxis::atBottom);
-        const QColor color = ColorFromBGR(row.Color);
-        FChart->overlay()->addLine({{TDecoCoord::At(axis, value.Last), TDecoCoord::AtEdge(TDecoCoord::edBottom)},
-                                    {TDecoCoord::At(axis, value.Last), TDecoCoord::AtEdge(TDecoCoord::edTop)},
-                                    QPen(color, 1)});
-        FChart->overlay()->addText(
-            {{TDecoCoord::At(axis, value.Last, 1), TDecoCoord::AtEdge(TDecoCoord::edBottom, -(18 + 10 * double(i)))},
-             label,
-             PixelFont(13),
-             color,
-             Qt::AlignLeft | Qt::AlignBottom});
-    }
+    FDiagram->DrawMarks(FComparison, Choice().Mark);
 }
 
 void TComparisonView::drawBand()
 {
-    FChart->underlay()->clear();
-    QCPAxis *lactate = LactateAxis();
-    if (!cbShowTransition->isChecked() || !lactate->visible())
-        return;
-    // 0xFFAAD5 (blue-green-red) at half transparency.
-    QColor band = ColorFromBGR(0xFFAAD5);
-    band.setAlpha(128);
-    FChart->underlay()->addBox({{TDecoCoord::AtEdge(TDecoCoord::edLeft), TDecoCoord::At(lactate, 4.0)},
-                                {TDecoCoord::AtEdge(TDecoCoord::edRight), TDecoCoord::At(lactate, 2.0)},
-                                band});
+    FDiagram->DrawBand(cbShowTransition->isChecked());
 }
 
 // ---------------------------------------------------------------- popup and legend

@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The page "Testvergleiche": every loaded test's lactate and heart rate over load in its
-// comparison colour, one load axis per load unit, a threshold mark per test, the
-// 2-4 mmol/l band, and the grid of the values at 2, 4, 6 mmol/l, IAS, IANS and the maximum
+// The page "Testvergleiche": the comparison chart of the diagrams (every loaded test's lactate
+// and heart rate over load in its colour, one load axis per load unit, a threshold mark per
+// test, the 2-4 mmol/l band), and the grid of the values at 2, 4, 6 mmol/l, IAS, IANS and the maximum
 // with the popup that adds and removes tests. The values come from the core
 // comparison of the evaluated tests; nothing is computed here.
 #include "evaluation/comparison.h"
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <memory>
 
 class QCPAbstractLegendItem;
 class QCPLegend;
@@ -19,6 +20,7 @@ class QFrame;
 class QMenu;
 class QPushButton;
 class TChartView;
+class TComparisonDiagram;
 class TFMain;
 class TTableGrid;
 
@@ -29,6 +31,7 @@ public:
     // Builds the chart into ChartSheet and the option panel beside it on the page of Main, fills
     // Grid and plugs into the window's refresh.
     TComparisonView(TFMain &Main, QWidget *ChartSheet, TTableGrid *Grid);
+    ~TComparisonView() override;
 
     // The page index of "Testvergleiche" in the main window's page control.
     static constexpr int PageIndex = 2;
@@ -37,7 +40,7 @@ public:
     TTableGrid *Grid() const { return FGrid; }
     const TComparison &Comparison() const { return FComparison; }
     // The load axes of the last build in the order they were created, with their load units.
-    const QList<QCPAxis *> &LoadAxes() const { return FLoadAxes; }
+    const QList<QCPAxis *> &LoadAxes() const;
     QCPAxis *LactateAxis() const;
     QCPAxis *HeartRateAxis() const;
 
@@ -51,6 +54,8 @@ public:
     void RefreshIfShowing();
     // The threshold combo in the current language.
     void InitLangComponents();
+    // What the options say the chart shows besides the curves; the report prints the same.
+    TComparisonChartChoice Choice() const;
 
     // "Drucken": opens the report window in comparison mode; without it the button stays
     // hidden.
@@ -73,7 +78,6 @@ private:
     void compute();
     void drawThresholdMarks();
     void drawBand();
-    QCPAxis *loadAxis(TMeasUnit Unit);
     void popupRequested(const QPoint &Pos);
     void removeSelectedTest();
     void legendClicked(QCPLegend *Legend, QCPAbstractLegendItem *Item);
@@ -82,6 +86,6 @@ private:
     TChartView *FChart = nullptr;
     TTableGrid *FGrid = nullptr;
     TComparison FComparison;
-    QList<QCPAxis *> FLoadAxes;
+    std::unique_ptr<TComparisonDiagram> FDiagram;
     std::function<void()> FPrint;
 };

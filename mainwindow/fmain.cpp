@@ -65,7 +65,8 @@ void printComparison(TFMain &Main)
     const TTests &loaded = Main.Session().Tests();
     for (int i = 0; i < loaded.Count(); ++i)
         tests << loaded.Items(i);
-    ShowComparisonReport(&Main, tests, Main.Options(), Main.ActTest());
+    ShowComparisonReport(&Main, tests, Main.Options(), Main.ActTest(),
+                         Main.Comparison() ? Main.Comparison()->Choice() : TComparisonChartChoice());
     Main.InitLangComponents();
     Main.ShowTest();
 }

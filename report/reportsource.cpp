@@ -13,6 +13,7 @@
 #include "model/stepgridrules.h"
 #include "model/test.h"
 #include "model/unitcaptions.h"
+#include "report/reportfiles.h"
 
 #include "frame/timeunits.h"
 #include <algorithm>
@@ -182,17 +183,25 @@ TReportSource SingleReportSource(TTest &Test, const TTrainingprofile &Plan, cons
     s.ZoneTable = zoneTable(&Test, Plan, s.HRRoundValue);
     s.MethodsTable = methodsTable(&Test);
     s.LogoPath = Options.LogoPath;
+    s.PdfFolder = Options.ReportFolderOrDefault();
+    s.PdfName = ProposedReportPdfName(Test.Header.Sportler, Test.Header.Testdatum);
     s.Test = &Test;
     s.Tests = {&Test};
     return s;
 }
 
-TReportSource MultiReportSource(const QList<TTest *> &Tests, const TOptions &Options, const TTest *Active)
+TReportSource MultiReportSource(const QList<TTest *> &Tests, const TOptions &Options, const TTest *Active,
+                                const TComparisonChartChoice &Choice)
 {
     TReportSource s;
     s.SinglePrint = false;
-    for (TTest *t : Tests)
+    std::vector<const TTest *> compared;
+    for (TTest *t : Tests) {
         s.Tests << t;
+        compared.push_back(t);
+    }
+    s.Comparison = CompareTests(compared);
+    s.ComparisonChoice = Choice;
     const TTest *active = Active ? Active : (Tests.isEmpty() ? nullptr : Tests.first());
     if (active)
         s.Plan = active->Trainingsprofile();
@@ -203,6 +212,8 @@ TReportSource MultiReportSource(const QList<TTest *> &Tests, const TOptions &Opt
     s.HRRoundValue = std::max(1, Options.RoundTBHRValue);
     s.ZoneTable = zoneTable(active, s.Plan, s.HRRoundValue);
     s.LogoPath = Options.LogoPath;
+    s.PdfFolder = Options.ReportFolderOrDefault();
+    s.PdfName = ProposedComparisonPdfName();
     s.Test = active;
     return s;
 }

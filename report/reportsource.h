@@ -4,6 +4,7 @@
 // started: the general data of the test, the step-data, comparison and training-plan grids
 // with their texts, the result and zone tables, the logo, and the tests the charts are drawn
 // from. The same texts the main window's grids show, from the same core functions.
+#include "evaluation/comparison.h"
 #include "model/trainingprofile.h"
 #include "report/drawoptions.h"
 #include <QList>
@@ -47,18 +48,24 @@ struct TReportSource
     TReportTable MethodsTable;                   // "Weitere Methoden" of the test
     TTrainingprofile Plan;                       // the working training plan
     QString LogoPath;
+    QString PdfFolder; // where the report's PDF is proposed (the settings' report folder)
+    QString PdfName;   // the file name proposed: "Athlete_yyyy_MM_dd.pdf"
 
     // What the charts are drawn from; owned by the caller and alive while the report is.
     const TTest *Test = nullptr; // single print
     QList<const TTest *> Tests;  // multi print, in list order
     int HRRoundValue = 1;
+    // The comparison chart: the compared tests and what the chart shows besides the curves.
+    TComparison Comparison;
+    TComparisonChartChoice ComparisonChoice;
 };
 
 // The report of one test with the working plan Plan. The test must have been evaluated.
 TReportSource SingleReportSource(TTest &Test, const TTrainingprofile &Plan, const TOptions &Options);
 // The comparison report of Tests (evaluated, in list order). The general data and the
 // training plan are those of Active (the first test when null).
-TReportSource MultiReportSource(const QList<TTest *> &Tests, const TOptions &Options, const TTest *Active = nullptr);
+TReportSource MultiReportSource(const QList<TTest *> &Tests, const TOptions &Options, const TTest *Active = nullptr,
+                                const TComparisonChartChoice &Choice = {});
 
 // The data-entry grid of a test as its pipeline reads it: headings, one row per step, and the
 // row formats that mark the rest and recovery rows.

@@ -3,6 +3,7 @@
 
 #include "charts/chartview.h"
 #include "diagrams/diagram_assessment.h"
+#include "diagrams/diagram_comparison.h"
 #include "diagrams/diagram_lactate.h"
 #include "diagrams/diagram_load.h"
 #include "diagrams/diagram_style.h"
@@ -28,12 +29,6 @@ namespace {
 // Charts are built at the size they would have on a screen of this resolution and then drawn
 // scaled to their place as vectors, so their fonts and lines keep the proportions of the window.
 constexpr double kScreenDpi = 96;
-
-TComparisonChartBuilder &comparisonBuilder()
-{
-    static TComparisonChartBuilder builder;
-    return builder;
-}
 
 // A chart widget laid out at its size without being shown: it gets the resize a window would
 // give it.
@@ -63,80 +58,21 @@ void drawSvg(QPainter &Painter, const QRectF &Rect, const QSize &Size, const std
     renderer.render(&Painter, Rect);
 }
 
-void plainComparisonChart(TChartView &Chart, const QList<const TTest *> &Tests)
-{
-    Diagram::PrepareChart(&Chart, QStringLiteral("QuerChart1"));
-    QCPAxisRect *rect = Chart.mainRect();
-    QCPAxis *load = rect->axis(QCPAxis::atBottom);
-    QCPAxis *lactate = rect->axis(QCPAxis::atLeft);
-    QCPAxis *heartRate = rect->axis(QCPAxis::atRight);
-    heartRate->setVisible(true);
-    Diagram::ColorAxis(lactate, Qt::blue);
-    Diagram::ColorAxis(heartRate, Qt::red);
-    lactate->setLabel(UnitCaptionWithUnit(mgu_Lactate, true));
-    heartRate->setLabel(UnitCaptionWithUnit(mgu_HR, false));
-    if (!Tests.isEmpty() && Tests.first())
-        load->setLabel(UnitCaptionWithUnit(Tests.first()->LoadUnit(), false));
-    lactate->setRange(0.5, 15);
-    heartRate->setRange(40, 200);
-    Chart.legend->setVisible(true);
-    Chart.legend->setFont(Diagram::PixelFont(10));
-    Chart.legend->setBrush(Qt::NoBrush);
-    Chart.legend->setBorderPen(Qt::NoPen);
-    double minLoad = 1e300, maxLoad = -1e300;
-    for (int i = 0; i < Tests.size(); ++i) {
-        const TTest *test = Tests.at(i);
-        if (!test)
-            continue;
-        const QColor color = ColorFromBGR(TTests::TestColor(i));
-        const QString name =
-            test->Header.Sportler + QLatin1Char(' ') + FormatUnitValue(mgu_Datetime, test->Header.Testdatum);
-        const TTestCurves &curves = test->Curves();
-        QCPGraph *la = Chart.addGraphSeries(QStringLiteral("Lac%1").arg(i), name, load, lactate);
-        Diagram::SetCurveData(la, curves.LoadLactate);
-        la->setPen(QPen(color, 2.5));
-        QCPGraph *hr =
-            Chart.addGraphSeries(QStringLiteral("HR%1").arg(i), QStringLiteral("HR ") + name, load, heartRate);
-        Diagram::SetCurveData(hr, curves.LoadHeartRate);
-        hr->setPen(QPen(color, 1.5, Qt::DashLine));
-        hr->removeFromLegend();
-        for (const TPointD &p : curves.LoadLactate) {
-            minLoad = std::min(minLoad, p.X);
-            maxLoad = std::max(maxLoad, p.X);
-        }
-    }
-    if (minLoad < maxLoad)
-        load->setRange(minLoad, maxLoad);
-}
-
 } // namespace
 
-void SetComparisonChartBuilder(TComparisonChartBuilder Builder)
+QSize ReportChartSize(const QRectF &Rect, double Dpi)
 {
-    comparisonBuilder() = std::move(Builder);
+    const double toScreen = kScreenDpi / std::max(1.0, Dpi);
+    return QSize(std::max(80, qRound(Rect.width() * toScreen)), std::max(60, qRound(Rect.height() * toScreen)));
 }
 
-void PaintReportChart(QPainter &Painter, const QRectF &Rect, const QString &ChartId, const TReportSource &Source)
+std::unique_ptr<TChartView> BuildReportChart(const QString &ChartId, const TReportSource &Source, const QSize &Size)
 {
-    if (Rect.width() < 1 || Rect.height() < 1)
-        return;
-    const double dpi = Painter.device() ? Painter.device()->logicalDpiX() : kScreenDpi;
-    const double toScreen = kScreenDpi / std::max(1.0, dpi);
-    const QSize size(std::max(80, qRound(Rect.width() * toScreen)), std::max(60, qRound(Rect.height() * toScreen)));
     const TTest *test = Source.Test;
-
-    if (ChartId == QLatin1String("Chart5")) {
-        TPieChart pie;
-        pie.SetSlices(PlanPieSlices(Source.Plan));
-        prepareOffscreen(pie, size);
-        drawSvg(Painter, Rect, size, [&pie](QPainter &P) { pie.render(&P); });
-        return;
-    }
-
-    TChartView chart;
-    prepareOffscreen(chart, size);
+    auto chart = std::make_unique<TChartView>();
+    prepareOffscreen(*chart, Size);
     if (ChartId == QLatin1String("Chart1") && test) {
-        TLactateDiagram d(&chart);
+        TLactateDiagram d(chart.get());
         d.SetAxisTitles(test);
         d.Fill(test);
         d.SetThresholdLines(test);
@@ -145,24 +81,42 @@ void PaintReportChart(QPainter &Painter, const QRectF &Rect, const QString &Char
         Diagram::ColorAxis(d.HeartRateAxis(), Qt::red);
         d.Decorate(test, &Source.Plan);
     } else if (ChartId == QLatin1String("Chart3") && test) {
-        TLoadDiagram d(&chart);
+        TLoadDiagram d(chart.get());
         d.SetAxisTitles(test);
         d.Fill(test);
         d.SetThresholdLines(test, false);
         d.Decorate(test, &Source.Plan, false);
     } else if (ChartId == QLatin1String("Chart4") && test) {
-        TAssessmentDiagram d(&chart);
+        TAssessmentDiagram d(chart.get());
         d.SetTitles();
         d.DrawSetValues(test);
     } else if (ChartId == QLatin1String("QuerChart1")) {
-        if (comparisonBuilder())
-            comparisonBuilder()(chart, Source.Tests);
-        else
-            plainComparisonChart(chart, Source.Tests);
+        // The chart the page "Testvergleiche" shows, with the marks and the band as chosen there.
+        TComparisonDiagram d(chart.get());
+        d.Build(Source.Comparison, Source.ComparisonChoice);
     } else {
-        return; // "Chart2", the hidden CPET diagram, and unknown names stay empty
+        return nullptr;
     }
-    PaintChartVector(Painter, Rect, chart, size);
+    // Laid out as it will be drawn, so axes and labels have their places.
+    chart->replot(QCustomPlot::rpImmediateRefresh);
+    return chart;
+}
+
+void PaintReportChart(QPainter &Painter, const QRectF &Rect, const QString &ChartId, const TReportSource &Source)
+{
+    if (Rect.width() < 1 || Rect.height() < 1)
+        return;
+    const double dpi = Painter.device() ? Painter.device()->logicalDpiX() : kScreenDpi;
+    const QSize size = ReportChartSize(Rect, dpi);
+    if (ChartId == QLatin1String("Chart5")) {
+        TPieChart pie;
+        pie.SetSlices(PlanPieSlices(Source.Plan));
+        prepareOffscreen(pie, size);
+        drawSvg(Painter, Rect, size, [&pie](QPainter &P) { pie.render(&P); });
+        return;
+    }
+    if (std::unique_ptr<TChartView> chart = BuildReportChart(ChartId, Source, size))
+        PaintChartVector(Painter, Rect, *chart, size);
 }
 
 void PaintChartVector(QPainter &Painter, const QRectF &Rect, QCustomPlot &Chart, const QSize &Size)

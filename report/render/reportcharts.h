@@ -8,11 +8,18 @@
 #include "report/render/reportpainter.h"
 #include <QList>
 #include <functional>
+#include <memory>
 
 class TChartView;
 class TTest;
 class TTrainingprofile;
 struct TReportSource;
+
+// Chart ChartId of Source built offscreen at Size (its pixels on a screen) and laid out; null for
+// an id that is no chart ("Chart2", the CPET diagram, stays empty) and for the pie ("Chart5").
+std::unique_ptr<TChartView> BuildReportChart(const QString &ChartId, const TReportSource &Source, const QSize &Size);
+// The size in screen pixels a chart placed in Rect of a device with Dpi is built at.
+QSize ReportChartSize(const QRectF &Rect, double Dpi);
 
 // Draws chart ChartId of Source into Rect (device coordinates); an unknown id draws nothing.
 void PaintReportChart(QPainter &Painter, const QRectF &Rect, const QString &ChartId, const TReportSource &Source);
@@ -22,8 +29,3 @@ TChartPainter ReportChartPainter(const TReportSource &Source);
 // Draws Chart, laid out at Size (its pixels on a screen), into Rect of Painter as vectors.
 class QCustomPlot;
 void PaintChartVector(QPainter &Painter, const QRectF &Rect, QCustomPlot &Chart, const QSize &Size);
-
-// Builds the comparison chart of Tests into Chart. The comparison page installs its own
-// builder so the report prints exactly what it shows; until then a plain one is used.
-using TComparisonChartBuilder = std::function<void(TChartView &Chart, const QList<const TTest *> &Tests)>;
-void SetComparisonChartBuilder(TComparisonChartBuilder Builder);

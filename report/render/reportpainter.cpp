@@ -3,6 +3,7 @@
 
 #include "diagrams/gridpaint.h"
 #include "report/reportdocument.h"
+#include "report/reportlayout.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -16,6 +17,36 @@ namespace {
 
 // Texts that do not fit their box shrink down to this share of their size.
 constexpr double kMinShrink = 0.6;
+// Texts are measured at this resolution, far finer than a millimetre.
+constexpr double kMeasureDpi = 1200;
+constexpr double kMmPerInch = 25.4;
+
+QFont measureFont(const TReportStyle &S, double Factor)
+{
+    QFont f(S.Font);
+    f.setPointSizeF(std::max(0.5, S.Size * Factor));
+    f.setBold(S.Bold);
+    f.setItalic(S.Italic);
+    f.setUnderline(S.Underline);
+    return f;
+}
+
+// The size in mm Text takes in a box Width mm wide (as wide as it needs without wrapping).
+QSizeF measured(const TReportStyle &S, double Factor, const QString &Text, double Width, bool Wrap)
+{
+    static QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        const int dpm = qRound(kMeasureDpi / kMmPerInch * 1000);
+        image.setDotsPerMeterX(dpm);
+        image.setDotsPerMeterY(dpm);
+        return image;
+    }();
+    const QFontMetricsF m(measureFont(S, Factor), &device);
+    const double toPx = kMeasureDpi / kMmPerInch;
+    const QRectF need = m.boundingRect(QRectF(0, 0, Width * toPx, 1e7),
+                                       Qt::AlignLeft | Qt::AlignTop | (Wrap ? Qt::TextWordWrap : 0), Text);
+    return QSizeF(need.width() / toPx, need.height() / toPx);
+}
 constexpr double kMinTableFont = 5;
 constexpr double kTableLineWidth = 0.15; // mm
 constexpr int kTableLineColor = 0x808080;
@@ -242,6 +273,32 @@ private:
 };
 
 } // namespace
+
+double ReportTextHeight(const TReportStyle &Style, const QString &Text, double Width)
+{
+    return measured(Style, 1, Text, Width, true).height();
+}
+
+bool ReportTextFits(const TReportElement &Element)
+{
+    if (Element.Kind != ek_Text || Element.Text.isEmpty())
+        return true;
+    const double width = Element.Rect.width() - 2 * Element.Style.Padding;
+    const double height = Element.Rect.height();
+    constexpr double tolerance = 0.15; // mm
+    for (double factor = 1;; factor = std::max(kMinShrink, factor * 0.92)) {
+        const QSizeF need = measured(Element.Style, factor, Element.Text, width, Element.Style.Wrap);
+        if (need.width() <= width + tolerance && need.height() <= height + tolerance)
+            return true;
+        if (!Element.Style.Shrink || factor <= kMinShrink)
+            return false;
+    }
+}
+
+TReportDocument LayoutReportForPrint(const TReportTemplate &Template, const TReportSource &Source)
+{
+    return LayoutReport(Template, Source, ReportTextHeight);
+}
 
 void PaintReportPage(QPainter &Painter, const TReportDocument &Document, int Index, const QRectF &Target,
                      const TChartPainter &Charts)

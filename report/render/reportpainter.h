@@ -9,6 +9,10 @@
 
 class QPainter;
 struct TReportDocument;
+struct TReportElement;
+struct TReportStyle;
+struct TReportSource;
+struct TReportTemplate;
 
 // Draws the chart ChartId into Rect (device coordinates) of Painter.
 using TChartPainter = std::function<void(QPainter &Painter, const QRectF &Rect, const QString &ChartId)>;
@@ -17,3 +21,11 @@ using TChartPainter = std::function<void(QPainter &Painter, const QRectF &Rect, 
 // maps to (for a PDF or printer page: the paper; for the preview: the visible sheet).
 void PaintReportPage(QPainter &Painter, const TReportDocument &Document, int Index, const QRectF &Target,
                      const TChartPainter &Charts = {});
+
+// The height in mm a text needs in Style when broken into lines of Width mm, measured with the
+// fonts the painter draws with.
+double ReportTextHeight(const TReportStyle &Style, const QString &Text, double Width);
+// Whether a text element is drawn whole inside its box, shrunk as far as its style allows.
+bool ReportTextFits(const TReportElement &Element);
+// The layout with the painter's measure of texts (LayoutReport of report/reportlayout.h).
+TReportDocument LayoutReportForPrint(const TReportTemplate &Template, const TReportSource &Source);

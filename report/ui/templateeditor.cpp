@@ -112,7 +112,7 @@ void TFTemplateEditor::Rebuild()
     FProblems.clear();
     TReportTemplate tpl;
     ReadReportTemplate(memTemplate->toPlainText().toUtf8(), FFileName, tpl, FProblems);
-    const TReportDocument document = LayoutReport(tpl, FSource);
+    const TReportDocument document = LayoutReportForPrint(tpl, FSource);
     FProblems << document.Problems;
     const int page = Preview->CurrentPage();
     Preview->SetDocument(document, ReportChartPainter(FSource));

@@ -19,6 +19,7 @@
 #include "mainwindow/testbox.h"
 #include "model/test.h"
 #include "model/tests.h"
+#include "model/unitcaptions.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -83,6 +84,14 @@ class TestComparison : public QObject
     TComparisonView *view() const { return window->Comparison(); }
     TTableGrid *grid() const { return Find<TTableGrid>(window.get(), "QuerGrid"); }
     TChartView *chart() const { return Find<TChartView>(window.get(), "QuerChart1"); }
+    // The entries of the legend (a wrapped legend keeps empty cells).
+    int legendEntries() const
+    {
+        int count = 0;
+        for (int k = 0; k < chart()->legend->itemCount(); ++k)
+            count += chart()->legend->item(k) != nullptr;
+        return count;
+    }
 
     void showPage() { window->MainPages()->setCurrentIndex(TComparisonView::PageIndex); }
     void addTests(const QStringList &Files)
@@ -218,13 +227,17 @@ private slots:
             const TDecoLine &line = chart()->overlay()->lines().at(i);
             QCOMPARE(line.Pen.color(), ColorFromBGR(TTests::TestColor(i)));
             QCOMPARE(line.From.X.Value, window->Session().Tests().Items(i)->IANS.Last);
-            QCOMPARE(chart()->overlay()->texts().at(i).Text, QStringLiteral(" IANS "));
+            const TTest *test = window->Session().Tests().Items(i);
+            QCOMPARE(chart()->overlay()->texts().at(i).Text,
+                     QStringLiteral("IANS ") + FormatUnitValue(test->LoadUnit(), test->IANS.Last));
         }
         chart()->replot();
-        // The labels of consecutive tests stand 10 pixels apart.
-        const QRectF first = chart()->overlay()->textRect(chart()->overlay()->texts().at(0));
-        const QRectF second = chart()->overlay()->textRect(chart()->overlay()->texts().at(1));
-        QCOMPARE(first.bottom() - second.bottom(), 10.0);
+        // The labels of the tests find room of their own: none covers another.
+        const auto labels = chart()->overlay()->placedLabels();
+        QCOMPARE(labels.size(), 3);
+        for (int i = 0; i < labels.size(); ++i)
+            for (int j = 0; j < i; ++j)
+                QVERIFY(!labels.at(i).Rect.intersects(labels.at(j).Rect));
         view()->sQuerSchwellenBox->setCurrentIndex(0);
         QCOMPARE(chart()->overlay()->lines().size(), 0);
     }
@@ -233,16 +246,28 @@ private slots:
     {
         showPage();
         addTests(season);
-        QCOMPARE(chart()->legend->itemCount(), 3);
+        // One entry a test, then what solid and dashed mean.
+        QCOMPARE(legendEntries(), 5);
         auto *points = chart()->points(QStringLiteral("QuerLac0"));
         QVERIFY(points);
-        QCOMPARE(points->name(), grid()->Cell(0, 1));
+        QCOMPARE(chart()->graph(QStringLiteral("QuerLacFit0"))->name(), grid()->Cell(0, 1));
+        // Each test in its own colour: lactate solid, heart rate dashed.
+        for (int i = 0; i < 3; ++i) {
+            const QPen lactate = chart()->graph(QStringLiteral("QuerLacFit%1").arg(i))->pen();
+            const QPen heartRate = chart()->graph(QStringLiteral("QuerHRFit%1").arg(i))->pen();
+            QCOMPARE(lactate.color(), ColorFromBGR(TTests::TestColor(i)));
+            QCOMPARE(lactate.style(), Qt::SolidLine);
+            QCOMPARE(heartRate.color(), ColorFromBGR(TTests::TestColor(i)));
+            QCOMPARE(heartRate.style(), Qt::DashLine);
+        }
+        // The legend stands above the plot, not on it.
+        QVERIFY(chart()->legend->outerRect().bottom() <= chart()->mainRect()->outerRect().top());
         QCOMPARE(points->count(), 8);
         QVERIFY(!points->pointsVisible());
         view()->cbShowPoint->setChecked(true);
         QVERIFY(chart()->points(QStringLiteral("QuerLac0"))->pointsVisible());
         view()->cbShortLegend->setChecked(true);
-        QCOMPARE(chart()->legend->itemCount(), 12);
+        QCOMPARE(legendEntries(), 12);
         QCOMPARE(chart()->points(QStringLiteral("QuerLac0"))->name(), QStringLiteral("Lac ") + grid()->Cell(0, 1));
         QCOMPARE(chart()->graph(QStringLiteral("QuerHRFit2"))->name(), QStringLiteral("HR fit ") + grid()->Cell(0, 3));
         QVERIFY(!chart()->graph(QStringLiteral("QuerLacFit1"))->data()->isEmpty());
