@@ -42,12 +42,18 @@ QString TOptions::FileName()
     return ProgramFolder() + QStringLiteral("Setup.ini");
 }
 
+QString TOptions::ReportFolderOrDefault() const
+{
+    return ReportFolder.trimmed().isEmpty() ? ProgramFolder() + QStringLiteral("PDF/") : withSeparator(ReportFolder);
+}
+
 void TOptions::Load(const QString &File)
 {
     const TNewIniFile ini(File);
     LogoPath = ini.ReadString(General, QStringLiteral("LogoPath"), QString());
     Databasepath = ini.ReadString(Options, QStringLiteral("Databasepath"), DataFolder());
     LastTrainPlan = ini.ReadString(Options, QStringLiteral("LastTrainingplan"), QString());
+    ReportFolder = ini.ReadString(Options, QStringLiteral("ReportFolder"), QString());
     Assess3D = ini.ReadBool(Options, QStringLiteral("Assess3D"), true);
     UseFileDialogForLoad = ini.ReadBool(Options, QStringLiteral("UseFileDialog"), false);
     WeightUnit = readUnit(ini, QStringLiteral("WeightUnit"), mgu_kg, {mgu_kg, mgu_lb});
@@ -79,6 +85,7 @@ bool TOptions::Save(const QString &File, QString *Error) const
         ini.WriteString(General, QStringLiteral("LogoPath"), LogoPath);
         ini.WriteString(Options, QStringLiteral("Databasepath"), Databasepath);
         ini.WriteString(Options, QStringLiteral("LastTrainingplan"), LastTrainPlan);
+        ini.WriteString(Options, QStringLiteral("ReportFolder"), ReportFolder);
         ini.WriteBool(Options, QStringLiteral("Assess3D"), Assess3D);
         ini.WriteInteger(Options, QStringLiteral("WeightUnit"), WeightUnit);
         ini.WriteInteger(Options, QStringLiteral("HeightUnit"), HeightUnit);

@@ -15,6 +15,7 @@ struct TOptions
     QString FonFax;
     QString Databasepath; // folder of the test files, always with a trailing separator
     QString LastTrainPlan;
+    QString ReportFolder; // where "PDF erzeugen" proposes to save; empty: ProgramFolder() + "PDF/"
     bool Assess3D = true;
     TMeasUnit WeightUnit = mgu_kg;
     TMeasUnit HeightUnit = mgu_cm;
@@ -24,6 +25,8 @@ struct TOptions
     int RoundTBHRValue = 1; // heart-rate limits of zones round to multiples of it
 
     static QString FileName(); // ProgramFolder() + "Setup.ini"
+    // ReportFolder, or its default, with a trailing separator.
+    QString ReportFolderOrDefault() const;
 
     // Missing keys take their defaults; a database folder that does not exist becomes the
     // data folder, which is created. Never fails: a damaged file gives defaults.

@@ -2,11 +2,14 @@
 #include "report/reportfiles.h"
 
 #include "frame/folders.h"
+#include "frame/translate.h"
 #include "model/plantemplates.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cmath>
 
 QString ReportTemplateFolder(bool Single, const QString &LanguageExt)
 {
@@ -33,4 +36,35 @@ QString NextReportPdfName(const QString &Folder)
         candidate = dir.filePath(QStringLiteral("Report%1.PDF").arg(counter));
     }
     return candidate;
+}
+
+namespace {
+
+QString fileSafe(QString Name)
+{
+    static const QString forbidden = QStringLiteral("/\\:*?\"<>|");
+    for (QChar &c : Name)
+        if (forbidden.contains(c) || c.unicode() < ' ')
+            c = QLatin1Char('-');
+    Name = Name.trimmed();
+    return Name.isEmpty() ? QStringLiteral("Report") : Name;
+}
+
+QString dateOf(double Day)
+{
+    return QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(Day))).toString(QStringLiteral("yyyy_MM_dd"));
+}
+
+} // namespace
+
+QString ProposedReportPdfName(const QString &Athlete, double TestDate)
+{
+    return fileSafe(Athlete) + QLatin1Char('_') + dateOf(TestDate) + QStringLiteral(".pdf");
+}
+
+QString ProposedComparisonPdfName()
+{
+    const double today = double(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
+    return fileSafe(Translate(QStringLiteral("Testvergleich"), QStringLiteral("Report_ComparisonFileName"))) +
+           QLatin1Char('_') + dateOf(today) + QStringLiteral(".pdf");
 }

@@ -6,11 +6,11 @@
 #include "frame/folders.h"
 #include "frame/language.h"
 #include "frame/lcid.h"
-#include "frame/numbers.h"
 #include "frame/options.h"
 #include "model/test.h"
 #include "report/render/reportcharts.h"
 #include "report/render/reportoutput.h"
+#include "report/render/reportpainter.h"
 #include "report/reportfiles.h"
 #include "report/reportlayout.h"
 #include "report/reportsource.h"
@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <QTextStream>
 #include <memory>
 
@@ -26,18 +27,27 @@ namespace {
 QString usage()
 {
     return QStringLiteral(
-        "Usage: tervalo-cli report FILE.itf [FILE.itf…] -o OUT.pdf [--template NAME] [--lang DEU|ENG]\n\n"
+        "Usage: tervalo-cli report FILE.itf [FILE.itf…] -o OUT.pdf [--template NAME] [--lang DEU|ENG]\n"
+        "                          [--mark IAS|IANS] [--band] [--points]\n"
+        "       tervalo-cli report --each FILE.itf… -o FOLDER [--template NAME] [--lang DEU|ENG]\n\n"
         "Writes the report of one test, or the comparison report of several tests, as a PDF file.\n"
+        "With --each, writes the report of every test on its own into FOLDER, named as the report\n"
+        "window proposes (\"Athlete_yyyy_MM_dd.pdf\"), and lists the tests that failed.\n"
         "Each test is evaluated as the main window does; the charts are drawn without a window.\n\n"
-        "  -o, --output OUT.pdf  the PDF to write; it appears complete or not at all\n"
+        "  -o, --output OUT      the PDF to write (a folder with --each); a PDF appears complete or\n"
+        "                        not at all\n"
+        "  --each                one report per test instead of one report of all\n"
         "  --template NAME       a template of the report folder (\"Reports/Single Reports/<LANG>/\" for\n"
         "                        one test, \"Reports/Multi analyse/<LANG>/\" for several), with or\n"
         "                        without \".rtm\", or the path of a template file; by default the first\n"
         "                        template of that folder\n"
-        "  --lang DEU|ENG        the report language (default: the program's language)\n\n"
+        "  --lang DEU|ENG        the report language (default: the program's language)\n"
+        "  --mark IAS|IANS       comparison: mark that threshold of every test on its load axis\n"
+        "  --band                comparison: show the 2-4 mmol/l band\n"
+        "  --points              comparison: show the measured points\n\n"
         "Institute, logo and units come from Setup.ini of the program folder (--home DIR before the\n"
         "command). Problems of the template are listed on stderr; the report is made where it can.\n"
-        "Exit codes: 0 the PDF was written, 1 a test, the template or the PDF could not be read or\n"
+        "Exit codes: 0 every PDF was written, 1 a test, the template or a PDF could not be read or\n"
         "written, 2 bad arguments.\n");
 }
 
@@ -47,6 +57,8 @@ struct TReportArgs
     QString Output;
     QString Template;
     QString Lang;
+    bool Each = false;
+    TComparisonChartChoice Choice;
 };
 
 QString parseArgs(const QStringList &Args, TReportArgs &A)
@@ -71,6 +83,23 @@ QString parseArgs(const QStringList &Args, TReportArgs &A)
             A.Lang = A.Lang.toUpper();
             if (!FindLanguageByExt(A.Lang))
                 return QStringLiteral("unknown language \"%1\"").arg(A.Lang);
+        } else if (arg == QLatin1String("--each")) {
+            A.Each = true;
+        } else if (arg == QLatin1String("--band")) {
+            A.Choice.Band = true;
+        } else if (arg == QLatin1String("--points")) {
+            A.Choice.Points = true;
+        } else if (arg == QLatin1String("--mark")) {
+            QString mark;
+            if (!value(mark))
+                return QStringLiteral("--mark needs IAS or IANS");
+            mark = mark.toUpper();
+            if (mark == QLatin1String("IAS"))
+                A.Choice.Mark = cm_IAS;
+            else if (mark == QLatin1String("IANS"))
+                A.Choice.Mark = cm_IANS;
+            else if (mark != QLatin1String("NONE"))
+                return QStringLiteral("unknown threshold \"%1\" for --mark (IAS, IANS)").arg(mark);
         } else if (arg.startsWith(QLatin1Char('-')) && arg.size() > 1) {
             return QStringLiteral("unknown option \"%1\"").arg(arg);
         } else {
@@ -80,7 +109,8 @@ QString parseArgs(const QStringList &Args, TReportArgs &A)
     if (A.Files.isEmpty())
         return QStringLiteral("no test file given");
     if (A.Output.isEmpty())
-        return QStringLiteral("no output file given (-o OUT.pdf)");
+        return A.Each ? QStringLiteral("no output folder given (-o FOLDER)")
+                      : QStringLiteral("no output file given (-o OUT.pdf)");
     return QString();
 }
 
@@ -97,6 +127,91 @@ QString templateFile(const TReportArgs &A, bool Single, const QString &LanguageE
     if (!name.endsWith(QLatin1String(".rtm"), Qt::CaseInsensitive))
         name += QStringLiteral(".rtm");
     return folder + name;
+}
+
+bool loadTest(const QString &File, TTest &Test, QString &Error)
+{
+    Test.SetFilename(File);
+    if (!QFileInfo(File).isFile() || !Test.Load(false, nullptr, &Error)) {
+        if (Error.isEmpty())
+            Error = QStringLiteral("the test cannot be read");
+        Error = QDir::toNativeSeparators(File) + QStringLiteral(": ") + Error;
+        return false;
+    }
+    EvaluateTest(Test);
+    return true;
+}
+
+// The template of the kind asked for, read; false with the messages on stderr.
+bool readTemplate(const QString &File, TReportTemplate &Template, QStringList &Problems, QTextStream &Err)
+{
+    if (!QFileInfo(File).isFile()) {
+        Err << "tervalo-cli report: " << QDir::toNativeSeparators(File) << ": no such template\n";
+        return false;
+    }
+    if (!LoadReportTemplate(File, Template, Problems)) {
+        for (const QString &p : Problems)
+            Err << "tervalo-cli report: " << p << "\n";
+        return false;
+    }
+    return true;
+}
+
+// Lays out and writes one report; false with the reason on stderr.
+bool writeReport(const TReportTemplate &Template, const QStringList &Problems, const TReportSource &Source,
+                 const QString &Output, QTextStream &Out, QTextStream &Err)
+{
+    const TReportDocument document = LayoutReportForPrint(Template, Source);
+    for (const QString &p : Problems + document.Problems)
+        Err << "tervalo-cli report: " << p << "\n";
+    QString error;
+    if (!WriteReportPdf(document, Output, ReportChartPainter(Source), &error)) {
+        Err << "tervalo-cli report: " << error << "\n";
+        return false;
+    }
+    Out << QDir::toNativeSeparators(Output) << ": " << document.PageCount() << " page(s), "
+        << QFileInfo(Template.FileName).fileName() << "\n";
+    return true;
+}
+
+int eachReport(const TReportArgs &A, const QString &LanguageExt, const TOptions &Options, QTextStream &Out,
+               QTextStream &Err)
+{
+    if (!QDir().mkpath(A.Output) || !QFileInfo(A.Output).isDir()) {
+        Err << "tervalo-cli report: " << QDir::toNativeSeparators(A.Output) << ": not a folder that can be written\n";
+        return 1;
+    }
+    TReportTemplate tpl;
+    QStringList problems;
+    if (!readTemplate(templateFile(A, true, LanguageExt), tpl, problems, Err))
+        return 1;
+    QStringList failed;
+    QSet<QString> written;
+    for (const QString &file : A.Files) {
+        TTest test;
+        QString error;
+        if (!loadTest(file, test, error)) {
+            Err << "tervalo-cli report: " << error << "\n";
+            failed << file;
+            continue;
+        }
+        // Two tests of one athlete on one day do not overwrite each other.
+        QString name = ProposedReportPdfName(test.Header.Sportler, test.Header.Testdatum);
+        for (int n = 2; written.contains(name.toLower()); ++n)
+            name = ProposedReportPdfName(test.Header.Sportler, test.Header.Testdatum).chopped(4) +
+                   QStringLiteral("_%1.pdf").arg(n);
+        written.insert(name.toLower());
+        const TReportSource source = SingleReportSource(test, test.Trainingsprofile(), Options);
+        if (!writeReport(tpl, problems, source, QDir(A.Output).filePath(name), Out, Err))
+            failed << file;
+    }
+    if (!failed.isEmpty()) {
+        Err << "tervalo-cli report: " << failed.size() << " of " << A.Files.size() << " report(s) failed:\n";
+        for (const QString &f : failed)
+            Err << "  " << QDir::toNativeSeparators(f) << "\n";
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace
@@ -116,7 +231,6 @@ int RunReportCommand(const QStringList &Args)
         return 2;
     }
 
-    SetDecimalSeparator(QLatin1Char(','));
     TAppLanguage language;
     language.Start();
     if (!a.Lang.isEmpty())
@@ -127,48 +241,28 @@ int RunReportCommand(const QStringList &Args)
     if (QFileInfo::exists(TOptions::FileName()))
         options.Load();
 
+    if (a.Each)
+        return eachReport(a, languageExt, options, out, err);
+
     std::vector<std::unique_ptr<TTest>> tests;
     QList<TTest *> list;
     for (const QString &file : a.Files) {
         auto test = std::make_unique<TTest>();
-        test->SetFilename(file);
         QString error;
-        if (!QFileInfo(file).isFile() || !test->Load(false, nullptr, &error)) {
-            err << "tervalo-cli report: " << QDir::toNativeSeparators(file) << ": "
-                << (error.isEmpty() ? QStringLiteral("the test cannot be read") : error) << "\n";
+        if (!loadTest(file, *test, error)) {
+            err << "tervalo-cli report: " << error << "\n";
             return 1;
         }
-        EvaluateTest(*test);
         list << test.get();
         tests.push_back(std::move(test));
     }
     const bool single = list.size() == 1;
 
-    const QString file = templateFile(a, single, languageExt);
     TReportTemplate tpl;
     QStringList problems;
-    if (!QFileInfo(file).isFile()) {
-        err << "tervalo-cli report: " << QDir::toNativeSeparators(file) << ": no such template\n";
+    if (!readTemplate(templateFile(a, single, languageExt), tpl, problems, err))
         return 1;
-    }
-    if (!LoadReportTemplate(file, tpl, problems)) {
-        for (const QString &p : problems)
-            err << "tervalo-cli report: " << p << "\n";
-        return 1;
-    }
-
     const TReportSource source = single ? SingleReportSource(*list.first(), list.first()->Trainingsprofile(), options)
-                                        : MultiReportSource(list, options);
-    const TReportDocument document = LayoutReport(tpl, source);
-    for (const QString &p : problems + document.Problems)
-        err << "tervalo-cli report: " << p << "\n";
-
-    QString error;
-    if (!WriteReportPdf(document, a.Output, ReportChartPainter(source), &error)) {
-        err << "tervalo-cli report: " << error << "\n";
-        return 1;
-    }
-    out << QDir::toNativeSeparators(a.Output) << ": " << document.PageCount() << " page(s), "
-        << QFileInfo(file).fileName() << "\n";
-    return 0;
+                                        : MultiReportSource(list, options, nullptr, a.Choice);
+    return writeReport(tpl, problems, source, a.Output, out, err) ? 0 : 1;
 }

@@ -115,6 +115,21 @@ TFOptionen::TFOptionen(TOptions *Shared, QWidget *Parent) : TQuellixForm(Parent)
     pathRow->addWidget(browse);
     programForm->addRow(label(QStringLiteral("lblDatabasepath"), QStringLiteral("Datenbankpfad"), program), pathRow);
     connect(browse, &QToolButton::clicked, this, &TFOptionen::browseDatabase);
+    FReportFolder = edit(QStringLiteral("edReportFolder"), 0, program);
+    auto *browseReports = new QToolButton(program);
+    browseReports->setObjectName(QStringLiteral("btnBrowseReportFolder"));
+    browseReports->setText(QStringLiteral("..."));
+    browseReports->setProperty("tag", 777);
+    auto *reportRow = new QHBoxLayout;
+    reportRow->addWidget(FReportFolder);
+    reportRow->addWidget(browseReports);
+    programForm->addRow(label(QStringLiteral("lblReportFolder"), QStringLiteral("Ordner für PDF-Berichte"), program),
+                        reportRow);
+    connect(browseReports, &QToolButton::clicked, this, [this] {
+        const QString folder = Dialogs().ExistingDirectory(this, QString(), FReportFolder->text());
+        if (!folder.isEmpty())
+            FReportFolder->setText(folder);
+    });
     FRound = new QSpinBox(program);
     FRound->setObjectName(QStringLiteral("seRoundTBHR"));
     FRound->setRange(1, 10);
@@ -168,6 +183,7 @@ void TFOptionen::ShowData()
     FPLZOrt->setText(FOpt->PLZOrt);
     FFonFax->setText(FOpt->FonFax);
     FDatabasepath->setText(FOpt->Databasepath);
+    FReportFolder->setText(FOpt->ReportFolderOrDefault());
     FUseFileDialog->setChecked(FOpt->UseFileDialogForLoad);
     FRound->setValue(FOpt->RoundTBHRValue);
 }
@@ -184,6 +200,7 @@ void TFOptionen::AssignData()
     if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
         folder += QLatin1Char('/');
     FOpt->Databasepath = folder;
+    FOpt->ReportFolder = FReportFolder->text().trimmed();
     FOpt->UseFileDialogForLoad = FUseFileDialog->isChecked();
     FOpt->RoundTBHRValue = FRound->value();
 }

@@ -50,6 +50,7 @@ private:
     QLabel *FLogo = nullptr;
     QLabel *FLogoPath = nullptr;
     QLineEdit *FDatabasepath = nullptr;
+    QLineEdit *FReportFolder = nullptr;
     QSpinBox *FRound = nullptr;
     QCheckBox *FUseFileDialog = nullptr;
 };

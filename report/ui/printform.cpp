@@ -275,7 +275,7 @@ void TFPrintForm::run(TPrintTarget Target)
     TReportTemplate tpl;
     LoadReportTemplate(file, tpl, FProblems);
     FSource = SourceBuilder ? SourceBuilder() : TReportSource();
-    const TReportDocument document = LayoutReport(tpl, FSource);
+    const TReportDocument document = LayoutReportForPrint(tpl, FSource);
     FProblems << document.Problems;
     const TChartPainter charts = ReportChartPainter(FSource);
     QApplication::restoreOverrideCursor();
@@ -296,22 +296,37 @@ void TFPrintForm::run(TPrintTarget Target)
                                  mtError, mbOK, QString());
         break;
     }
-    case pt_PDF: {
-        const QString pdf = NextReportPdfName(TempFolder());
-        QString error;
-        if (WriteReportPdf(document, pdf, charts, &error)) {
-            FLastPdf = pdf;
-            if (QFileInfo::exists(pdf))
-                OpenWithDesktopOrSay(pdf);
-        } else {
-            Dialogs().MessageDlg(error, mtError, mbOK, QString());
-        }
+    case pt_PDF:
+        savePdf(document, charts);
         break;
-    }
     }
     showProblems();
     FPrinting = false;
     lbTemplates->setEnabled(true);
+}
+
+void TFPrintForm::savePdf(const TReportDocument &Document, const TChartPainter &Charts)
+{
+    // Proposed in the settings' report folder under the athlete's name and the test date.
+    const QString folder = FSource.PdfFolder.isEmpty() ? TempFolder() : FSource.PdfFolder;
+    QDir().mkpath(folder);
+    const QString proposed =
+        QDir(folder).filePath(FSource.PdfName.isEmpty() ? QStringLiteral("Report.pdf") : FSource.PdfName);
+    QString file =
+        Dialogs().SaveFileName(this, Translate(QStringLiteral("PDF speichern"), QStringLiteral("PrintForm_SavePdf")),
+                               proposed, QStringLiteral("PDF (*.pdf)"));
+    if (file.isEmpty())
+        return;
+    if (QFileInfo(file).suffix().isEmpty())
+        file += QStringLiteral(".pdf");
+    QString error;
+    if (!WriteReportPdf(Document, file, Charts, &error)) {
+        Dialogs().MessageDlg(error, mtError, mbOK, QString());
+        return;
+    }
+    FLastPdf = file;
+    // Opened when the desktop can; otherwise the user is told where it was written.
+    OpenWithDesktopOrSay(file);
 }
 
 void TFPrintForm::showProblems()
@@ -359,7 +374,9 @@ void ShowSingleReport(QWidget *Parent, TTest *Test, const TTrainingprofile &Plan
     showReportWindow(Parent, true, [Test, &Plan, &Options] { return SingleReportSource(*Test, Plan, Options); });
 }
 
-void ShowComparisonReport(QWidget *Parent, const QList<TTest *> &Tests, const TOptions &Options, const TTest *Active)
+void ShowComparisonReport(QWidget *Parent, const QList<TTest *> &Tests, const TOptions &Options, const TTest *Active,
+                          const TComparisonChartChoice &Choice)
 {
-    showReportWindow(Parent, false, [Tests, &Options, Active] { return MultiReportSource(Tests, Options, Active); });
+    showReportWindow(Parent, false,
+                     [Tests, &Options, Active, Choice] { return MultiReportSource(Tests, Options, Active, Choice); });
 }

@@ -5,6 +5,7 @@
 // "PDF erzeugen". The report's data come from a source the caller builds in the report
 // language; the window holds widgets and wiring only.
 #include "frame/ui/quellixform.h"
+#include "report/render/reportpainter.h"
 #include "report/reportsource.h"
 
 #include <QList>
@@ -21,6 +22,7 @@ class QTimer;
 class TReportPreview;
 class TTest;
 struct TOptions;
+struct TReportDocument;
 
 enum TPrintTarget : std::uint8_t { pt_Preview = 0, pt_Printer = 1, pt_PDF = 2 };
 enum TPrintDirection : std::uint8_t { pdVertical = 0, pdLandscape = 1 };
@@ -84,6 +86,7 @@ private:
     void run(TPrintTarget Target);
     void templateClicked();
     void languageChosen(int Index);
+    void savePdf(const TReportDocument &Document, const TChartPainter &Charts);
     void showProblems();
     void updatePageLabel();
 
@@ -102,6 +105,7 @@ private:
 // afterwards. Nothing happens without a test or when its main phase holds exactly one step.
 void ShowSingleReport(QWidget *Parent, TTest *Test, const TTrainingprofile &Plan, const TOptions &Options);
 // The report window, modal, for the comparison report of Tests (the comparison page's
-// "Drucken"); the general data come from Active (the first test when null).
+// "Drucken"); the general data come from Active (the first test when null); the chart shows
+// what Choice says, as the page does.
 void ShowComparisonReport(QWidget *Parent, const QList<TTest *> &Tests, const TOptions &Options,
-                          const TTest *Active = nullptr);
+                          const TTest *Active = nullptr, const TComparisonChartChoice &Choice = {});

@@ -57,6 +57,7 @@ private slots:
         options.Load();
         options.LogoPath = home.File("logo.png");
         options.LastTrainPlan = "Radsport";
+        options.ReportFolder = home.File("Berichte");
         options.Institut = "Institut";
         options.Abteilung = "Abteilung";
         options.Strasse = "Weg 1";
@@ -71,6 +72,7 @@ private slots:
                                    "[Options]",
                                    "Databasepath=" + DataFolder(),
                                    "LastTrainingplan=Radsport",
+                                   "ReportFolder=" + home.File("Berichte"),
                                    "Assess3D=0",
                                    "WeightUnit=64",
                                    "HeightUnit=66",
@@ -85,6 +87,9 @@ private slots:
                                    "ZIPCity=12345 Ort",
                                    "PhoneFax=0123"};
         QCOMPARE(fileLines(TOptions::FileName()), expected);
+        QCOMPARE(options.ReportFolderOrDefault(), home.File("Berichte") + QLatin1Char('/'));
+        options.ReportFolder.clear();
+        QCOMPARE(options.ReportFolderOrDefault(), ProgramFolder() + "PDF/");
         QFile file(TOptions::FileName());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.read(2) == QByteArray("\xFF\xFE", 2));

@@ -175,17 +175,51 @@ private slots:
         form.btnPrev->click();
         QCOMPARE(form.Viewer->CurrentPage(), 0);
 
-        form.btnPDF->click();
-        form.btnPDF->click();
-        const QStringList &FOpened = f.dialogs.Opened();
-        QCOMPARE(FOpened.size(), 2);
-        QCOMPARE(FOpened.at(0), TempFolder() + QStringLiteral("Report.PDF"));
-        // The first file still exists, is deleted, and the next number is taken.
-        QCOMPARE(FOpened.at(1), TempFolder() + QStringLiteral("Report1.PDF"));
-        QVERIFY(!QFile::exists(FOpened.at(0)));
-        QCOMPARE(pdfPages(FOpened.at(1)), 2);
         QVERIFY(form.Problems().isEmpty());
         QVERIFY(!form.memProblems->isVisible());
+    }
+
+    // "PDF erzeugen" asks where to save, proposing the athlete and the test date in the report
+    // folder of the settings; the PDF is opened, or the user is told where it was written.
+    void pdfIsSavedWhereTheUserSays()
+    {
+        TFixture f;
+        f.options.ReportFolder = f.home.File(QStringLiteral("Berichte"));
+        TFPrintForm form;
+        form.SourceBuilder = [&f] { return SingleReportSource(f.test, f.test.Trainingsprofile(), f.options); };
+        form.show();
+        QVERIFY(selectTemplate(form, QStringLiteral("Einzelbericht 2 Seiten.rtm")));
+        const QString proposed = f.home.File(QStringLiteral("Berichte/Mustermann, Max_2024_03_12.pdf"));
+        f.dialogs.AnswerFile(proposed);
+        form.btnPDF->click();
+        QCOMPARE(f.dialogs.Asked().last().Dir, proposed);
+        QCOMPARE(f.dialogs.Opened(), QStringList{proposed});
+        QCOMPARE(form.LastPdfFile(), proposed);
+        QCOMPARE(pdfPages(proposed), 2);
+
+        // Cancelled: nothing written, nothing opened.
+        f.dialogs.AnswerFile(QString());
+        form.btnPDF->click();
+        QCOMPARE(f.dialogs.Opened().size(), 1);
+
+        // Nothing opens PDFs here: the message names the file; a name without suffix gets ".pdf".
+        f.dialogs.SetOpenSucceeds(false);
+        f.dialogs.AnswerFile(f.home.File(QStringLiteral("Berichte/Kopie")));
+        f.dialogs.AnswerMessage(mrOk);
+        form.btnPDF->click();
+        const QString copy = f.home.File(QStringLiteral("Berichte/Kopie.pdf"));
+        QCOMPARE(pdfPages(copy), 2);
+        QCOMPARE(f.dialogs.Asked().last().Type, mtInformation);
+        QVERIFY2(f.dialogs.Asked().last().Text.contains(QDir::toNativeSeparators(copy)),
+                 qPrintable(f.dialogs.Asked().last().Text));
+
+        // A folder that cannot be written: the failure is reported, nothing is opened.
+        f.dialogs.AnswerFile(f.home.File(QStringLiteral("Berichte/fehlt/nicht/da.pdf")));
+        f.dialogs.AnswerMessage(mrOk);
+        form.btnPDF->click();
+        QCOMPARE(f.dialogs.Asked().last().Type, mtError);
+        QCOMPARE(f.dialogs.Opened().size(), 2);
+        QVERIFY(f.dialogs.Unanswered().isEmpty());
     }
 
     void printsThroughThePrintDialog()

@@ -115,10 +115,10 @@ private slots:
             return int(QDialog::Rejected);
         });
         QVERIFY(Find<QPushButton>(&window, "btnPrint")->isVisible());
+        dialogs.AnswerFile(DataFolder() + QStringLiteral("max.pdf"));
         Find<QPushButton>(&window, "btnPrint")->click();
         QVERIFY2(QFileInfo(pdf).isFile(), qPrintable(pdf));
-        QCOMPARE(QFileInfo(pdf).fileName(), QStringLiteral("Report.PDF"));
-        QCOMPARE(QFileInfo(pdf).absolutePath() + QLatin1Char('/'), TempFolder());
+        QCOMPARE(pdf, DataFolder() + QStringLiteral("max.pdf"));
 
         const QString text = pdfText(pdf);
         QVERIFY(text.contains(QStringLiteral("Mustermann, Max")));
