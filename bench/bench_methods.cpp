@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The threshold methods of the literature for a 20-step cycling test (all 17 methods with
 // their fits, as the "Weitere Methoden" panel and evaluate --methods compute them).
+#include "evaluation/evaluate.h"
 #include "evaluation/literaturemethods.h"
 #include "model/test.h"
 
@@ -22,6 +23,7 @@ void MakeTest(TTest &Test)
     }
     Test.SetHBEndIndex(20);
     Test.SetLoadUnit(mgu_ActWatt);
+    EvaluateTest(Test); // as the window shows it: heart rates from the evaluated curves
 }
 
 void BM_LiteratureMethods(benchmark::State &State)

@@ -58,40 +58,6 @@ bool SolveLeastSquares(std::vector<std::vector<double>> Rows, std::vector<double
     return true;
 }
 
-// Solves the symmetric positive definite system G b = r (size n <= 4) by Cholesky.
-bool SolveNormal(double G[4][4], const double *r, int n, double *b)
-{
-    double L[4][4] = {};
-    for (int i = 0; i < n; ++i) {
-        for (int j = 0; j <= i; ++j) {
-            double s = G[i][j];
-            for (int k = 0; k < j; ++k)
-                s -= L[i][k] * L[j][k];
-            if (i == j) {
-                if (s <= 1e-14 * std::max(1.0, G[i][i]))
-                    return false;
-                L[i][i] = std::sqrt(s);
-            } else {
-                L[i][j] = s / L[j][j];
-            }
-        }
-    }
-    double z[4] = {};
-    for (int i = 0; i < n; ++i) {
-        double s = r[i];
-        for (int k = 0; k < i; ++k)
-            s -= L[i][k] * z[k];
-        z[i] = s / L[i][i];
-    }
-    for (int i = n - 1; i >= 0; --i) {
-        double s = z[i];
-        for (int k = i + 1; k < n; ++k)
-            s -= L[k][i] * b[k];
-        b[i] = s / L[i][i];
-    }
-    return true;
-}
-
 // Golden-section search for the minimum of F on [Lo, Hi].
 template <typename Function> double GoldenMinimum(Function F, double Lo, double Hi, int Iterations)
 {
@@ -378,182 +344,412 @@ bool FitNaturalSpline(const std::vector<double> &X, const std::vector<double> &Y
 
 // --- broken line ---
 
-TSample SampleLinearly(const std::vector<double> &X, const std::vector<double> &Y, double Step)
-{
-    TSample s;
-    if (X.size() < 2 || X.size() != Y.size() || Step <= 0 || X.back() <= X.front())
-        return s;
-    const std::size_t m = static_cast<std::size_t>(std::floor((X.back() - X.front()) / Step + 1e-10));
-    s.X.resize(m + 1);
-    s.Y.resize(m + 1);
-    std::size_t seg = 0;
-    for (std::size_t i = 0; i <= m; ++i) {
-        const double x = X.front() + i * Step;
-        while (seg + 2 < X.size() && x > X[seg + 1])
-            ++seg;
-        const double dx = X[seg + 1] - X[seg];
-        s.X[i] = x;
-        s.Y[i] = dx > 0 ? Y[seg] + (Y[seg + 1] - Y[seg]) * (x - X[seg]) / dx : Y[seg];
-    }
-    return s;
-}
-
 namespace {
 
-// Sums over the sample's tail (points above a break), in units u scaled to 0 .. 1 over the
-// sample, so that the normal equations of any break points cost a binary search.
-class TTailSums
+// Integrals over the straight-line interpolation of the data, in units u scaled to 0 .. 1
+// over the fitted range. Sums over whole segments are kept from each knot to the end, so the
+// tail integrals from any point, and with them the residual of any break points, cost a
+// binary search and the piece of one segment.
+//
+// Linear scale: u and y are the data, the integrals are closed forms. Log-log scale: u is the
+// logarithm of the load and y the logarithm of the lactate interpolated straight over the
+// load, integrated uniformly over the load; those integrals have no closed form and are taken
+// by Gauss-Legendre quadrature on pieces short enough (each end at most 1.25 times the other,
+// in load and in lactate) that the rule is exact to rounding.
+class TLineMoments
 {
 public:
-    explicit TTailSums(const TSample &S) : Low(S.X.front()), Range(S.X.back() - S.X.front())
-    {
-        const std::size_t n = S.Y.size();
-        U.resize(n);
-        Tail.resize(n + 1);
-        for (std::size_t i = n; i-- > 0;) {
-            const double u = U[i] = (S.X[i] - Low) / Range, y = S.Y[i];
-            const TSums &next = Tail[i + 1];
-            Tail[i] = {next.S0 + 1, next.S1 + u, next.S2 + u * u, next.Sy + y, next.Sxy + u * y};
-            Syy += y * y;
-        }
-    }
-
-    double ToX(double P) const { return Low + P * Range; }
-
-    // First index whose u lies above P.
-    std::size_t From(double P) const
-    {
-        return static_cast<std::size_t>(std::upper_bound(U.begin(), U.end(), P) - U.begin());
-    }
-    // Residual sum of squares of the continuous line with break points P (ascending, in u).
-    double Rss(const double *P, int Breaks) const
-    {
-        const int n = 2 + Breaks;
-        double G[4][4] = {};
-        double r[4] = {};
-        const TSums &all = Tail[0];
-        G[0][0] = all.S0;
-        G[0][1] = all.S1;
-        G[1][1] = all.S2;
-        r[0] = all.Sy;
-        r[1] = all.Sxy;
-        std::size_t j[2];
-        for (int a = 0; a < Breaks; ++a) {
-            const double p = P[a];
-            const std::size_t k = j[a] = From(p);
-            G[0][2 + a] = Tail[k].S1 - p * Tail[k].S0;
-            G[1][2 + a] = Tail[k].S2 - p * Tail[k].S1;
-            G[2 + a][2 + a] = Tail[k].S2 - 2 * p * Tail[k].S1 + p * p * Tail[k].S0;
-            r[2 + a] = Tail[k].Sxy - p * Tail[k].Sy;
-        }
-        if (Breaks == 2) {
-            const double p = P[0], q = P[1];
-            const std::size_t k = j[1];
-            G[2][3] = Tail[k].S2 - (p + q) * Tail[k].S1 + p * q * Tail[k].S0;
-        }
-        for (int a = 0; a < n; ++a)
-            for (int b = 0; b < a; ++b)
-                G[a][b] = G[b][a];
-        double beta[4];
-        if (!SolveNormal(G, r, n, beta))
-            return std::numeric_limits<double>::infinity();
-        double fitted = 0;
-        for (int a = 0; a < n; ++a)
-            fitted += beta[a] * r[a];
-        return Syy - fitted;
-    }
-
-    double TotalSumOfSquares() const { return Syy - Tail[0].Sy * Tail[0].Sy / Tail[0].S0; }
-
-private:
     struct TSums
     {
-        double S0 = 0, S1 = 0, S2 = 0, Sy = 0, Sxy = 0;
+        double M0 = 0, M1 = 0, M2 = 0; // weight times 1, u, u²
+        double Y0 = 0, Y1 = 0, YY = 0; // weight times y, u y, y²
+
+        void Add(const TSums &O)
+        {
+            M0 += O.M0;
+            M1 += O.M1;
+            M2 += O.M2;
+            Y0 += O.Y0;
+            Y1 += O.Y1;
+            YY += O.YY;
+        }
+        void Subtract(const TSums &O)
+        {
+            M0 -= O.M0;
+            M1 -= O.M1;
+            M2 -= O.M2;
+            Y0 -= O.Y0;
+            Y1 -= O.Y1;
+            YY -= O.YY;
+        }
     };
-    double Low, Range;
-    std::vector<double> U;
-    std::vector<TSums> Tail;
-    double Syy = 0;
+
+    TLineMoments(const std::vector<double> &X, const std::vector<double> &Y, TBrokenLineScale Scale)
+        : FScale(Scale), FX(X), FY(Y)
+    {
+        const std::size_t n = X.size();
+        FLow = Scale == bls_LogLog ? std::log(X.front()) : X.front();
+        FRange = (Scale == bls_LogLog ? std::log(X.back()) : X.back()) - FLow;
+        FWidth = X.back() - X.front();
+        FU.resize(n);
+        for (std::size_t i = 0; i < n; ++i)
+            FU[i] = ToU(X[i]);
+        FU.front() = 0;
+        FU.back() = 1;
+        FSuffix.resize(n);
+        for (std::size_t k = n - 1; k-- > 0;) {
+            FSuffix[k] = FSuffix[k + 1];
+            FSuffix[k].Add(Piece(k, FU[k], FU[k + 1]));
+        }
+    }
+
+    double ToX(double U) const
+    {
+        const double v = FLow + U * FRange;
+        return FScale == bls_LogLog ? std::exp(v) : v;
+    }
+    double ToU(double X) const { return ((FScale == bls_LogLog ? std::log(X) : X) - FLow) / FRange; }
+    const std::vector<double> &Knots() const { return FU; }
+    const TSums &All() const { return FSuffix[0]; }
+
+    // Integrals from P to the end.
+    TSums Tail(double P) const
+    {
+        if (P <= 0)
+            return FSuffix[0];
+        if (P >= 1)
+            return TSums();
+        const std::size_t k = static_cast<std::size_t>(std::upper_bound(FU.begin(), FU.end(), P) - FU.begin()) - 1;
+        if (P == FU[k])
+            return FSuffix[k];
+        TSums s = FSuffix[k + 1];
+        s.Add(Piece(k, P, FU[k + 1]));
+        return s;
+    }
+
+    double TotalSumOfSquares() const { return All().YY - All().Y0 * All().Y0 / All().M0; }
+
+private:
+    // Integrals over [A, B] (in u) inside segment K.
+    TSums Piece(std::size_t K, double A, double B) const
+    {
+        TSums s;
+        if (B <= A)
+            return s;
+        if (FScale == bls_Linear) {
+            const double h = B - A;
+            const double i0 = h, i1 = h * h / 2, i2 = h * h * h / 3; // t^j over t in [0, h]
+            s.M0 = i0;
+            s.M1 = A * i0 + i1;
+            s.M2 = A * A * i0 + 2 * A * i1 + i2;
+            const double du = FU[K + 1] - FU[K];
+            const double m = du > 0 ? (FY[K + 1] - FY[K]) / du : 0;
+            const double y0 = FY[K] + m * (A - FU[K]); // y = y0 + m t on the piece
+            s.Y0 = y0 * i0 + m * i1;
+            s.Y1 = A * s.Y0 + y0 * i1 + m * i2;
+            s.YY = y0 * y0 * i0 + 2 * y0 * m * i1 + m * m * i2;
+            return s;
+        }
+        static const double node[6] = {-0.9324695142031521, -0.6612093864662645, -0.2386191860831969,
+                                       0.2386191860831969,  0.6612093864662645,  0.9324695142031521};
+        static const double weight[6] = {0.1713244923791704, 0.3607615730481386, 0.4679139345726910,
+                                         0.4679139345726910, 0.3607615730481386, 0.1713244923791704};
+        const double xa = A <= FU[K] ? FX[K] : ToX(A), xb = B >= FU[K + 1] ? FX[K + 1] : ToX(B);
+        const double dx = FX[K + 1] - FX[K];
+        auto lactate = [&](double x) { return FY[K] + (FY[K + 1] - FY[K]) * (x - FX[K]) / dx; };
+        const double ya = lactate(xa), yb = lactate(xb);
+        const double spread = std::max(std::log(xb / xa), std::fabs(std::log(yb / ya)));
+        const int pieces = std::max(1, int(std::ceil(spread / std::log(1.25))));
+        const double h = (xb - xa) / pieces;
+        for (int p = 0; p < pieces; ++p) {
+            const double mid = xa + h * (p + 0.5);
+            for (int j = 0; j < 6; ++j) {
+                const double x = mid + h / 2 * node[j];
+                const double w = weight[j] * h / 2 / FWidth, u = (std::log(x) - FLow) / FRange;
+                const double y = std::log(lactate(x));
+                s.M0 += w;
+                s.M1 += w * u;
+                s.M2 += w * u * u;
+                s.Y0 += w * y;
+                s.Y1 += w * u * y;
+                s.YY += w * y * y;
+            }
+        }
+        return s;
+    }
+
+    TBrokenLineScale FScale;
+    const std::vector<double> &FX, &FY;
+    double FLow = 0, FRange = 1, FWidth = 1;
+    std::vector<double> FU;
+    std::vector<TSums> FSuffix;
 };
+
+// The best continuous line with given break points and its residual. The line is written in
+// hat functions at the ends and the break points, so the normal equations are tridiagonal;
+// the gradient of the residual over the break points follows from the envelope theorem: twice
+// the slope change at a break times the residual integrated above it.
+class TBrokenLineProblem
+{
+public:
+    static constexpr double MinPiece = 1e-3;
+
+    TBrokenLineProblem(const TLineMoments &M, int Breaks) : FM(M), FBreaks(Breaks) {}
+
+    // False for break points outside (0, 1), out of order or without a unique line.
+    bool Evaluate(const double *P, double &Rss, double *Gradient = nullptr) const
+    {
+        TLineMoments::TSums tails[2];
+        for (int a = 0; a < FBreaks; ++a) {
+            if (!(P[a] > 0 && P[a] < 1) || (a > 0 && !(P[a] > P[a - 1])))
+                return false;
+            tails[a] = FM.Tail(P[a]);
+        }
+        return Solve(P, tails, Rss, Gradient);
+    }
+
+    // The same with the tails at the break points given.
+    bool Solve(const double *P, const TLineMoments::TSums *Tails, double &Rss, double *Gradient = nullptr) const
+    {
+        const int n = FBreaks + 2; // nodes 0, P..., 1
+        double node[4], diag[4] = {}, off[3] = {}, rhs[4] = {};
+        TLineMoments::TSums piece[3];
+        node[0] = 0;
+        node[n - 1] = 1;
+        for (int a = 0; a < FBreaks; ++a)
+            node[a + 1] = P[a];
+        for (int k = 0; k + 1 < n; ++k) {
+            piece[k] = k == 0 ? FM.All() : Tails[k - 1];
+            if (k + 1 < n - 1)
+                piece[k].Subtract(Tails[k]);
+            const TLineMoments::TSums &m = piece[k];
+            const double a = node[k], b = node[k + 1], l = b - a;
+            // The moments of a piece are differences of sums over the whole range: below a
+            // thousandth of it they lose their digits, and such a piece is no line anyway.
+            if (!(l >= MinPiece))
+                return false;
+            const double l2 = l * l;
+            diag[k] += (b * b * m.M0 - 2 * b * m.M1 + m.M2) / l2;
+            diag[k + 1] += (m.M2 - 2 * a * m.M1 + a * a * m.M0) / l2;
+            off[k] = ((a + b) * m.M1 - a * b * m.M0 - m.M2) / l2;
+            rhs[k] += (b * m.Y0 - m.Y1) / l;
+            rhs[k + 1] += (m.Y1 - a * m.Y0) / l;
+        }
+        double c[4], d[4], v[4];
+        for (int k = 0; k < n; ++k) {
+            const double den = diag[k] - (k > 0 ? off[k - 1] * c[k - 1] : 0);
+            if (!(den > 1e-14 * diag[k]))
+                return false;
+            c[k] = k + 1 < n ? off[k] / den : 0;
+            d[k] = (rhs[k] - (k > 0 ? off[k - 1] * d[k - 1] : 0)) / den;
+        }
+        for (int k = n; k-- > 0;)
+            v[k] = d[k] - (k + 1 < n ? c[k] * v[k + 1] : 0);
+        double fitted = 0;
+        for (int k = 0; k < n; ++k)
+            fitted += v[k] * rhs[k];
+        Rss = std::max(0.0, FM.All().YY - fitted);
+        if (Gradient) {
+            // The residual integrated over each piece, and the slope of the line on it.
+            double residual[3], slope[3];
+            for (int k = 0; k + 1 < n; ++k) {
+                const TLineMoments::TSums &m = piece[k];
+                const double a = node[k], b = node[k + 1], l = b - a;
+                residual[k] = m.Y0 - (v[k] * (b * m.M0 - m.M1) + v[k + 1] * (m.M1 - a * m.M0)) / l;
+                slope[k] = (v[k + 1] - v[k]) / l;
+            }
+            for (int a = 0; a < FBreaks; ++a) {
+                double above = 0;
+                for (int k = a + 1; k + 1 < n; ++k)
+                    above += residual[k];
+                Gradient[a] = 2 * (slope[a + 1] - slope[a]) * above;
+            }
+        }
+        return true;
+    }
+
+private:
+    const TLineMoments &FM;
+    int FBreaks;
+};
+
+// Newton steps from Start on the residual, the Hessian from differences of the exact
+// gradient; a step that does not lower the residual is halved. Returns the residual reached
+// and leaves the point in Start.
+double NewtonMinimum(const TBrokenLineProblem &Problem, int Breaks, double *Start)
+{
+    double r = 0, g[2] = {0, 0};
+    if (!Problem.Evaluate(Start, r, g))
+        return std::numeric_limits<double>::infinity();
+    for (int iteration = 0; iteration < 50; ++iteration) {
+        double H[2][2] = {};
+        for (int a = 0; a < Breaks; ++a) {
+            double q[2] = {Start[0], Start[1]};
+            const double h = 1e-7;
+            q[a] += (a + 1 < Breaks ? q[a] + h < q[a + 1] : q[a] + h < 1) ? h : -h;
+            double rq = 0, gq[2] = {0, 0};
+            if (!Problem.Evaluate(q, rq, gq))
+                return r;
+            for (int b = 0; b < Breaks; ++b)
+                H[b][a] = (gq[b] - g[b]) / (q[a] - Start[a]);
+        }
+        double step[2] = {0, 0};
+        const double gNorm = std::hypot(g[0], g[1]);
+        if (gNorm == 0)
+            break;
+        if (Breaks == 1 && H[0][0] > 0) {
+            step[0] = -g[0] / H[0][0];
+        } else {
+            const double h01 = (H[0][1] + H[1][0]) / 2;
+            const double det = H[0][0] * H[1][1] - h01 * h01;
+            if (Breaks == 2 && H[0][0] > 0 && det > 0) {
+                step[0] = -(H[1][1] * g[0] - h01 * g[1]) / det;
+                step[1] = -(H[0][0] * g[1] - h01 * g[0]) / det;
+            } else {
+                // Not convex here: a step downhill of a twentieth of the range.
+                step[0] = -0.05 * g[0] / gNorm;
+                step[1] = -0.05 * g[1] / gNorm;
+            }
+        }
+        bool moved = false;
+        double change = 0;
+        for (int halving = 0; halving < 40 && !moved; ++halving) {
+            double q[2] = {Start[0] + step[0], Start[1] + step[1]};
+            double rq = 0, gq[2] = {0, 0};
+            if (Problem.Evaluate(q, rq, gq) && rq <= r) {
+                moved = true;
+                change = std::max(std::fabs(q[0] - Start[0]), std::fabs(q[1] - Start[1]));
+                Start[0] = q[0];
+                Start[1] = q[1];
+                r = rq;
+                g[0] = gq[0];
+                g[1] = gq[1];
+            }
+            step[0] /= 2;
+            step[1] /= 2;
+        }
+        if (!moved || change < 1e-13)
+            break;
+    }
+    return r;
+}
+
+bool UsableLine(const std::vector<double> &X, const std::vector<double> &Y, TBrokenLineScale Scale)
+{
+    if (X.size() < 3 || X.size() != Y.size() || !(X.back() > X.front()))
+        return false;
+    for (std::size_t i = 0; i < X.size(); ++i) {
+        if (!std::isfinite(X[i]) || !std::isfinite(Y[i]) || (i > 0 && X[i] <= X[i - 1]))
+            return false;
+        if (Scale == bls_LogLog && (X[i] <= 0 || Y[i] <= 0))
+            return false;
+    }
+    return true;
+}
 
 } // namespace
 
-bool FitBrokenLine(const TSample &Sample, int Breaks, TBrokenLineFit &Fit)
+double BrokenLineResidual(const std::vector<double> &X, const std::vector<double> &Y,
+                          const std::vector<double> &BreakPoints, TBrokenLineScale Scale)
 {
-    if (Breaks < 1 || Breaks > 2 || Sample.Y.size() < 4 * (static_cast<std::size_t>(Breaks) + 1) ||
-        Sample.X.size() != Sample.Y.size() || Sample.X.back() <= Sample.X.front())
+    const int breaks = int(BreakPoints.size());
+    double r = std::numeric_limits<double>::infinity();
+    if (!UsableLine(X, Y, Scale) || breaks < 1 || breaks > 2)
+        return r;
+    const TLineMoments moments(X, Y, Scale);
+    double p[2];
+    for (int a = 0; a < breaks; ++a)
+        p[a] = moments.ToU(BreakPoints[size_t(a)]);
+    if (!TBrokenLineProblem(moments, breaks).Evaluate(p, r))
+        return std::numeric_limits<double>::infinity();
+    return r;
+}
+
+bool FitBrokenLine(const std::vector<double> &X, const std::vector<double> &Y, int Breaks, TBrokenLineFit &Fit,
+                   TBrokenLineScale Scale)
+{
+    if (Breaks < 1 || Breaks > 2 || !UsableLine(X, Y, Scale) || X.size() < std::size_t(Breaks) + 2)
         return false;
-    const TTailSums sums(Sample);
+    const TLineMoments moments(X, Y, Scale);
+    const TBrokenLineProblem problem(moments, Breaks);
     const double inf = std::numeric_limits<double>::infinity();
+    // Every combination of grid points first: the knots, split so that there are at least
+    // MinCells cells. The residual is smooth between knots, so the global minimum lies in the
+    // basin of one of the best local minima of the grid; the three best are refined by Newton
+    // steps.
+    std::vector<double> grid;
+    {
+        const std::vector<double> &knots = moments.Knots();
+        const int segments = int(knots.size()) - 1, minCells = Breaks == 1 ? 24 : 16;
+        const int split = std::max(1, (minCells + segments - 1) / segments);
+        for (int k = 0; k < segments; ++k)
+            for (int j = 0; j < split; ++j)
+                grid.push_back(knots[size_t(k)] + (knots[size_t(k) + 1] - knots[size_t(k)]) * j / split);
+        grid.push_back(1);
+    }
+    const int g = int(grid.size());
+    std::vector<TLineMoments::TSums> tails(static_cast<std::size_t>(g));
+    for (int i = 1; i + 1 < g; ++i)
+        tails[size_t(i)] = moments.Tail(grid[size_t(i)]);
+    struct TStart
+    {
+        int I, J;
+        double R;
+    };
+    std::vector<TStart> starts;
+    if (Breaks == 1) {
+        std::vector<double> r(size_t(g), inf);
+        for (int i = 1; i + 1 < g; ++i)
+            if (!problem.Solve(&grid[size_t(i)], &tails[size_t(i)], r[size_t(i)]))
+                r[size_t(i)] = inf;
+        for (int i = 1; i + 1 < g; ++i)
+            if (std::isfinite(r[size_t(i)]) && r[size_t(i)] <= r[size_t(i - 1)] && r[size_t(i)] <= r[size_t(i + 1)])
+                starts.push_back({i, 0, r[size_t(i)]});
+    } else {
+        std::vector<double> r(size_t(g * g), inf);
+        auto at = [&](int i, int j) { return r[size_t(i * g + j)]; };
+        for (int i = 1; i + 1 < g; ++i)
+            for (int j = i + 1; j + 1 < g; ++j) {
+                const double c[2] = {grid[size_t(i)], grid[size_t(j)]};
+                const TLineMoments::TSums t[2] = {tails[size_t(i)], tails[size_t(j)]};
+                if (!problem.Solve(c, t, r[size_t(i * g + j)]))
+                    r[size_t(i * g + j)] = inf;
+            }
+        for (int i = 1; i + 1 < g; ++i)
+            for (int j = i + 1; j + 1 < g; ++j) {
+                const double v = at(i, j);
+                bool lowest = std::isfinite(v);
+                for (int di = -1; di <= 1 && lowest; ++di)
+                    for (int dj = -1; dj <= 1 && lowest; ++dj) {
+                        const int a = i + di, b = j + dj;
+                        if ((di || dj) && a >= 1 && b > a && b + 1 < g && at(a, b) < v)
+                            lowest = false;
+                    }
+                if (lowest)
+                    starts.push_back({i, j, v});
+            }
+    }
+    std::sort(starts.begin(), starts.end(), [](const TStart &a, const TStart &b) { return a.R < b.R; });
+    if (starts.size() > 3)
+        starts.resize(3);
     double best = inf;
     double p[2] = {0, 0};
-    if (Breaks == 1) {
-        const int grid = 100;
-        for (int k = 1; k < grid; ++k) {
-            const double c = double(k) / grid;
-            const double r = sums.Rss(&c, 1);
-            if (r < best) {
-                best = r;
-                p[0] = c;
-            }
+    for (const TStart &s : starts) {
+        double q[2] = {grid[size_t(s.I)], Breaks == 2 ? grid[size_t(s.J)] : 0};
+        const double rq = std::min(s.R, NewtonMinimum(problem, Breaks, q));
+        if (rq < best) {
+            best = rq;
+            p[0] = q[0];
+            p[1] = q[1];
         }
-        if (!std::isfinite(best))
-            return false;
-        // The residual sum wiggles slightly between sample points: scan finer before the
-        // golden section.
-        const int fine = 50;
-        const double h = 1.0 / grid, centre = p[0];
-        for (int k = -fine; k <= fine; ++k) {
-            const double c = centre + h * k / fine;
-            const double r = sums.Rss(&c, 1);
-            if (r < best) {
-                best = r;
-                p[0] = c;
-            }
-        }
-        p[0] = GoldenMinimum([&](double c) { return sums.Rss(&c, 1); }, p[0] - h / fine, p[0] + h / fine, 40);
-        best = sums.Rss(p, 1);
-    } else {
-        const int grid = 20;
-        for (int a = 1; a < grid; ++a)
-            for (int b = a + 1; b < grid; ++b) {
-                const double c[2] = {double(a) / grid, double(b) / grid};
-                const double r = sums.Rss(c, 2);
-                if (r < best) {
-                    best = r;
-                    p[0] = c[0];
-                    p[1] = c[1];
-                }
-            }
-        if (!std::isfinite(best))
-            return false;
-        // Alternate one-dimensional searches, each within its neighbours.
-        double h = 1.0 / grid;
-        for (int round = 0; round < 8; ++round) {
-            for (int a = 0; a < 2; ++a) {
-                const double lo = std::max(a == 0 ? 0.0 : p[0], p[a] - h);
-                const double hi = std::min(a == 0 ? p[1] : 1.0, p[a] + h);
-                double q[2] = {p[0], p[1]};
-                p[a] = GoldenMinimum(
-                    [&](double c) {
-                        q[a] = c;
-                        return sums.Rss(q, 2);
-                    },
-                    lo, hi, 25);
-            }
-            h *= 0.5;
-        }
-        best = sums.Rss(p, 2);
     }
     if (!std::isfinite(best))
         return false;
     Fit.BreakPoints.clear();
-    for (int a = 0; a < Breaks; ++a) {
-        if (p[a] <= 0 || p[a] >= 1)
-            return false;
-        Fit.BreakPoints.push_back(sums.ToX(p[a]));
-    }
-    const double tss = sums.TotalSumOfSquares();
+    for (int a = 0; a < Breaks; ++a)
+        Fit.BreakPoints.push_back(moments.ToX(p[a]));
+    const double tss = moments.TotalSumOfSquares();
+    Fit.Residual = best;
     Fit.R2 = tss > 0 ? 1 - best / tss : 1;
     return true;
 }

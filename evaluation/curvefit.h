@@ -48,25 +48,26 @@ struct TNaturalSplineFit
 
 bool FitNaturalSpline(const std::vector<double> &X, const std::vector<double> &Y, int Df, TNaturalSplineFit &Fit);
 
-// Points sampled at every Step from X.front() to X.back() on the straight-line interpolation
-// of (X, Y), X ascending: the dense form on which the broken lines are fitted.
-struct TSample
-{
-    std::vector<double> X; // ascending
-    std::vector<double> Y;
-};
+// A continuous line with one or two break points fitted to the straight-line interpolation of
+// (X, Y), X strictly ascending: the break points minimise the integral of the squared residual
+// over X's range, the global minimum over all break points. On the log-log scale (X and Y above
+// 0) the line is fitted to the logarithm of Y over the logarithm of X, with Y interpolated
+// straight over X and the integral taken uniformly over X; break points are always in X.
+enum TBrokenLineScale { bls_Linear, bls_LogLog };
 
-TSample SampleLinearly(const std::vector<double> &X, const std::vector<double> &Y, double Step);
-
-// A continuous line with one or two break points, which minimise the residual sum of squares
-// over the sample.
 struct TBrokenLineFit
 {
     std::vector<double> BreakPoints;
     double R2 = 0;
+    double Residual = 0; // the integral of the squared residual (per unit of X's range on the log-log scale)
 };
 
-bool FitBrokenLine(const TSample &Sample, int Breaks, TBrokenLineFit &Fit);
+bool FitBrokenLine(const std::vector<double> &X, const std::vector<double> &Y, int Breaks, TBrokenLineFit &Fit,
+                   TBrokenLineScale Scale = bls_Linear);
+// The residual integral of the best continuous line with these break points (ascending,
+// strictly inside X's range); infinity when they are not or the points allow no line.
+double BrokenLineResidual(const std::vector<double> &X, const std::vector<double> &Y,
+                          const std::vector<double> &BreakPoints, TBrokenLineScale Scale = bls_Linear);
 
 // Coefficient of determination of predictions P for observations Y.
 double RSquared(const std::vector<double> &Y, const std::vector<double> &P);

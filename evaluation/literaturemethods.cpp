@@ -127,18 +127,21 @@ TMethodResult ExpDmax(const TPrepared &P, const QString &Method, double Si, doub
 TMethodResult LogLog(const TPrepared &P)
 {
     const QString method = QStringLiteral("LogLog"), fit = QStringLiteral("segmented");
-    // Both axes logarithmic (Beaver): the sample is taken evenly over the load, then logged.
-    TSample sample = SampleLinearly(P.X, P.Y, P.Steps.SampleStep);
-    for (std::size_t i = 0; i < sample.X.size(); ++i) {
-        if (sample.X[i] <= 0 || sample.Y[i] <= 0)
+    // Both axes logarithmic (Beaver). A rest value whose place falls at or below 0 (the first
+    // load equals the increment, as on 50 + 50 W) has no logarithm: the fit takes the steps.
+    std::vector<double> x, y;
+    for (std::size_t i = 0; i < P.X.size(); ++i) {
+        if (P.X[i] <= 0 && i == 0 && P.Steps.HasBaseline)
+            continue;
+        if (P.X[i] <= 0 || P.Y[i] <= 0)
             return Failed(method, fit, Tr("Werte von 0 lassen keinen Logarithmus zu", "Methods_ZeroLog"));
-        sample.X[i] = std::log(sample.X[i]);
-        sample.Y[i] = std::log(sample.Y[i]);
+        x.push_back(P.X[i]);
+        y.push_back(P.Y[i]);
     }
     TBrokenLineFit line;
-    if (!FitBrokenLine(sample, 1, line))
+    if (!FitBrokenLine(x, y, 1, line, bls_LogLog))
         return Failed(method, fit, Tr("Kein Knickpunkt gefunden", "Methods_NoBreak"));
-    const double load = std::exp(line.BreakPoints[0]);
+    const double load = line.BreakPoints[0];
     return Answer(P, method, fit, load, P.Poly(load), line.R2);
 }
 
@@ -173,9 +176,8 @@ TLactateSteps LactateStepsOfTest(const TTest &Test)
         s.Lactate.push_back(step->Lactat);
         s.HeartRate.push_back(step->HF);
     }
-    // A dense sample of a tenth of a unit suits watts and km/h; small ranges (m/s) need finer.
-    // Long ranges are sampled at no more than 2,000 points, which moves no result by a
-    // measurable amount and keeps the methods fast.
+    // A tenth of a unit suits watts and km/h; small ranges (m/s) need finer. Long ranges are
+    // searched at no more than 2,000 points, which moves no result by a measurable amount.
     if (s.Load.size() >= 2) {
         const auto [lo, hi] = std::minmax_element(s.Load.begin(), s.Load.end());
         s.SampleStep = std::max(*hi - *lo >= 10 ? 0.1 : 0.01, (*hi - *lo) / 2000);
@@ -185,7 +187,13 @@ TLactateSteps LactateStepsOfTest(const TTest &Test)
 
 std::vector<TMethodResult> CalcLiteratureMethods(const TTest &Test)
 {
-    return CalcLiteratureMethods(LactateStepsOfTest(Test));
+    std::vector<TMethodResult> results = CalcLiteratureMethods(LactateStepsOfTest(Test));
+    // The heart rate at a method's load is the evaluation's, as the IANS shows it once the
+    // method is taken over.
+    for (TMethodResult &r : results)
+        if (r.Valid)
+            r.HeartRate = HeartRateAtLoad(Test, r.Load);
+    return results;
 }
 
 std::vector<TMethodResult> CalcLiteratureMethods(const TLactateSteps &Steps)
@@ -284,7 +292,7 @@ std::vector<TMethodResult> CalcLiteratureMethods(const TLactateSteps &Steps)
     // Lactate turn points
     {
         TBrokenLineFit line;
-        const bool ok = FitBrokenLine(SampleLinearly(p.X, p.Y, Steps.SampleStep), 2, line);
+        const bool ok = FitBrokenLine(p.X, p.Y, 2, line);
         for (int k = 0; k < 2; ++k) {
             const QString method = QStringLiteral("LTP%1").arg(k + 1);
             if (!ok)

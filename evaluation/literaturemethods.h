@@ -18,7 +18,8 @@ struct TLactateSteps
     std::vector<double> Load; // main steps, ascending as tested
     std::vector<double> Lactate;
     std::vector<double> HeartRate; // 0 where not measured
-    // Spacing of the dense sample on which the break-point methods fit their lines.
+    // Resolution of the load: LTratio is searched on this grid, and the log-log point that
+    // starts the chords of the log Dmax methods is rounded to it.
     double SampleStep = 0.1;
 };
 
@@ -41,6 +42,9 @@ struct TMethodResult
 // The method names in the order they are computed.
 const std::vector<QString> &LiteratureMethodNames();
 
+// On bare steps the heart rate at a method's load is the straight line of heart rate over
+// load (as the published table gives it). On an evaluated test it is the evaluation's
+// (HeartRateAtLoad), the rule of every threshold the program shows.
 std::vector<TMethodResult> CalcLiteratureMethods(const TLactateSteps &Steps);
 std::vector<TMethodResult> CalcLiteratureMethods(const TTest &Test);
 

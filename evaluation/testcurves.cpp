@@ -88,3 +88,8 @@ TSchwelle DataFromLoadPoint(const TTest &Test, double Load)
     Result.Last = Load;
     return Result;
 }
+
+double HeartRateAtLoad(const TTest &Test, double Load)
+{
+    return DataFromLoadPoint(Test, Load).HF;
+}

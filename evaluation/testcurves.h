@@ -12,5 +12,8 @@ void BuildCurves(TTest &Test);
 TSchwelle DataFromTimePoint(const TTest &Test, double Time);
 // The record where the main steps reach Load; the initial record for no load.
 TSchwelle DataFromLoadPoint(const TTest &Test, double Load);
+// The heart rate where the main steps reach Load, from the heart-rate curve: the rule of every
+// threshold record, so a point taken over as a threshold keeps the heart rate shown for it.
+double HeartRateAtLoad(const TTest &Test, double Load);
 // The load at Time (seconds), linear between the step end times; pauses are not counted.
 double LoadAtTime(const TTest &Test, double Time);

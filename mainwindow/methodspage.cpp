@@ -70,7 +70,7 @@ void TMethodsPage::ShowTest(const TTest *Test)
 {
     const QString selected = SelectedResult() ? SelectedResult()->Method : QString();
     FSteps = Test ? LactateStepsOfTest(*Test) : TLactateSteps();
-    FResults = Test ? CalcLiteratureMethods(FSteps) : std::vector<TMethodResult>();
+    FResults = Test ? CalcLiteratureMethods(*Test) : std::vector<TMethodResult>();
     FUnit = Test ? int(Test->LoadUnit()) : 0;
     showTable();
     if (!selected.isEmpty())

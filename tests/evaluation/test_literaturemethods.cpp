@@ -3,11 +3,13 @@
 // of known shape, realistic tests and the tests on which a method has no answer.
 #include "evaltestdata.h"
 #include "evaluation/curvefit.h"
+#include "evaluation/evaluate.h"
 #include "evaluation/literaturemethods.h"
 #include "model/test.h"
 
 #include <QtTest>
 #include <cmath>
+#include <random>
 
 namespace {
 
@@ -50,6 +52,87 @@ TLactateSteps StepsOf(const std::vector<double> &Load, double (*Lactate)(double)
     return s;
 }
 
+// A random realistic test: rest value one increment below, 5 to 16 steps, lactate rising
+// exponentially with measurement noise.
+void RandomTest(unsigned Seed, std::vector<double> &X, std::vector<double> &Y)
+{
+    std::mt19937 rng(Seed);
+    std::uniform_real_distribution<double> u(0, 1);
+    const int steps = 5 + int(rng() % 12);
+    const double start = 50 + 25 * (rng() % 5), increment = 15 + 5 * (rng() % 4);
+    const double base = 0.7 + u(rng), rate = 0.1 + 0.3 * u(rng), scale = 0.05 + 0.2 * u(rng);
+    X = {start - increment};
+    Y = {base + 0.2 * u(rng)};
+    for (int i = 0; i < steps; ++i) {
+        X.push_back(start + increment * i);
+        Y.push_back(std::max(0.3, base + scale * std::exp(rate * i * 20 / steps) + 0.3 * (u(rng) - 0.5)));
+    }
+}
+
+// Solves the small symmetric system A b = r by Gaussian elimination (N <= 4).
+bool SolveSmall(double A[4][4], double *R, int N)
+{
+    for (int k = 0; k < N; ++k) {
+        if (std::fabs(A[k][k]) < 1e-300)
+            return false;
+        for (int i = k + 1; i < N; ++i) {
+            const double f = A[i][k] / A[k][k];
+            for (int j = k; j < N; ++j)
+                A[i][j] -= f * A[k][j];
+            R[i] -= f * R[k];
+        }
+    }
+    for (int k = N; k-- > 0;) {
+        for (int j = k + 1; j < N; ++j)
+            R[k] -= A[k][j] * R[j];
+        R[k] /= A[k][k];
+    }
+    return true;
+}
+
+// The mean squared residual of the best continuous broken line with these breaks, taken
+// independently of the fit: on a fine midpoint sample of the straight-line interpolation
+// (Cells cells over the range), by plain normal equations.
+double DenseResidual(const std::vector<double> &X, const std::vector<double> &Y, const std::vector<double> &Breaks,
+                     bool LogLog, int Cells = 20000)
+{
+    const int n = 2 + int(Breaks.size());
+    double A[4][4] = {}, r[4] = {}, yy = 0;
+    std::vector<double> rows;
+    const double h = (X.back() - X.front()) / Cells;
+    std::size_t seg = 0;
+    for (int c = 0; c < Cells; ++c) {
+        const double x = X.front() + h * (c + 0.5);
+        while (x > X[seg + 1])
+            ++seg;
+        double y = Y[seg] + (Y[seg + 1] - Y[seg]) * (x - X[seg]) / (X[seg + 1] - X[seg]);
+        // Scaled to 0 .. 1 for well-conditioned normal equations.
+        auto scaled = [&](double v) {
+            return LogLog ? std::log(v / X.front()) / std::log(X.back() / X.front())
+                          : (v - X.front()) / (X.back() - X.front());
+        };
+        const double u = scaled(x);
+        if (LogLog)
+            y = std::log(y);
+        double b[4] = {1, u, 0, 0};
+        for (std::size_t k = 0; k < Breaks.size(); ++k)
+            b[2 + k] = std::max(0.0, u - scaled(Breaks[k]));
+        for (int i = 0; i < n; ++i) {
+            for (int j = 0; j < n; ++j)
+                A[i][j] += b[i] * b[j];
+            r[i] += b[i] * y;
+        }
+        yy += y * y;
+    }
+    double beta[4] = {r[0], r[1], r[2], r[3]};
+    if (!SolveSmall(A, beta, n))
+        return std::nan("");
+    double fitted = 0;
+    for (int i = 0; i < n; ++i)
+        fitted += beta[i] * r[i];
+    return (yy - fitted) / Cells;
+}
+
 } // namespace
 
 class TestLiteratureMethods : public QObject
@@ -68,6 +151,13 @@ private slots:
     void exactCubic();
     void exactExponential();
     void exactBrokenLines();
+    void brokenLinesAreTheGlobalOptimum_data();
+    void brokenLinesAreTheGlobalOptimum();
+    void residualIsTheIntegral();
+    void logMethodsOnCommonProtocols_data();
+    void logMethodsOnCommonProtocols();
+    void takenOverMethodKeepsItsHeartRate_data();
+    void takenOverMethodKeepsItsHeartRate();
     void testStepsAreTheMainPhase();
 };
 
@@ -98,9 +188,7 @@ void TestLiteratureMethods::referenceTable_data()
     row("ExpDmax", 134.5, 135.5, 3.3, 170);
     row("LogPolyModDmax", 142.95, 143.05, 3.8, 175);
     row("LogExpModDmax", 145.5, 146.5, 4.0, 177);
-    // The table shows 88.9: its iterative search stops a few hundredths of a watt beside the
-    // least-squares optimum, which lies at 88.85 W (the residual there is smaller).
-    row("LTP1", 88.80, 88.95, 1.5, 143);
+    row("LTP1", 88.85, 88.95, 1.5, 143);
     row("LTP2", 147.5, 148.5, 4.1, 178);
     row("LTratio", 71.15, 71.25, 1.2, 132);
 }
@@ -304,17 +392,199 @@ void TestLiteratureMethods::exactBrokenLines()
     QVERIFY(std::fabs(Find(results, QStringLiteral("LTP2"))->Load - 230) < 1e-3);
     QVERIFY(Find(results, QStringLiteral("LTP1"))->R2 > 1 - 1e-9);
 
-    // Two straight lines in log-log coordinates meeting at 150 W.
-    TSample sample;
-    for (int i = 0; i <= 200; ++i) {
-        const double x = std::log(100 + i);
-        sample.X.push_back(x);
-        sample.Y.push_back(x < std::log(150) ? 0.2 * x : 0.2 * std::log(150) + 3 * (x - std::log(150)));
+    // Two straight lines in log-log coordinates meeting at 150 W, given at every watt (the
+    // straight interpolation between them bends the logarithm by a negligible amount).
+    std::vector<double> x, y;
+    for (int load = 100; load <= 300; ++load) {
+        x.push_back(load);
+        y.push_back(load < 150 ? std::pow(load, 0.2) : std::pow(150, 0.2) * std::pow(load / 150.0, 3));
     }
     TBrokenLineFit line;
-    QVERIFY(FitBrokenLine(sample, 1, line));
-    QVERIFY(std::fabs(std::exp(line.BreakPoints[0]) - 150) < 1e-3);
-    QVERIFY(line.R2 > 1 - 1e-9);
+    QVERIFY(FitBrokenLine(x, y, 1, line, bls_LogLog));
+    QVERIFY2(std::fabs(line.BreakPoints[0] - 150) < 0.05, qPrintable(QString::number(line.BreakPoints[0])));
+    QVERIFY(line.R2 > 1 - 1e-6);
+}
+
+// On random realistic tests the break points of LTP1/LTP2 and of LogLog leave no larger
+// residual than the best of a brute-force grid over the break points.
+void TestLiteratureMethods::brokenLinesAreTheGlobalOptimum_data()
+{
+    QTest::addColumn<unsigned>("seed");
+    for (unsigned seed = 1; seed <= 30; ++seed)
+        QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+}
+
+void TestLiteratureMethods::brokenLinesAreTheGlobalOptimum()
+{
+    QFETCH(unsigned, seed);
+    std::vector<double> x, y;
+    RandomTest(seed, x, y);
+    TLactateSteps steps;
+    steps.HasBaseline = true;
+    steps.BaselineLactate = y[0];
+    steps.Load.assign(x.begin() + 1, x.end());
+    steps.Lactate.assign(y.begin() + 1, y.end());
+    steps.HeartRate.assign(steps.Load.size(), 0);
+    const std::vector<TMethodResult> results = CalcLiteratureMethods(steps);
+    const TMethodResult *ltp1 = Find(results, QStringLiteral("LTP1")), *ltp2 = Find(results, QStringLiteral("LTP2"));
+    const TMethodResult *logLog = Find(results, QStringLiteral("LogLog"));
+    TBrokenLineFit two, one;
+    QVERIFY(FitBrokenLine(x, y, 2, two));
+    QVERIFY(FitBrokenLine(x, y, 1, one, bls_LogLog));
+    // A method whose break lies outside the steps has no answer; its fit is compared then.
+    const std::vector<double> ltp =
+        ltp1->Valid && ltp2->Valid ? std::vector<double>{ltp1->Load, ltp2->Load} : two.BreakPoints;
+    const double logLoad = logLog->Valid ? logLog->Load : one.BreakPoints[0];
+    const double ltpResidual = BrokenLineResidual(x, y, ltp);
+    const double logResidual = BrokenLineResidual(x, y, {logLoad}, bls_LogLog);
+    QVERIFY(std::isfinite(ltpResidual) && std::isfinite(logResidual));
+
+    const double lo = x.front(), hi = x.back(), step = (hi - lo) / 150;
+    double gridLtp = INFINITY, gridLog = INFINITY, atP = 0, atQ = 0, atLog = 0;
+    for (int i = 1; i < 150; ++i) {
+        for (int j = i + 1; j < 150; ++j) {
+            const double r = BrokenLineResidual(x, y, {lo + i * step, lo + j * step});
+            if (r < gridLtp) {
+                gridLtp = r;
+                atP = lo + i * step;
+                atQ = lo + j * step;
+            }
+        }
+        for (int k = 0; k < 4; ++k) {
+            const double p = lo + (i + k / 4.0) * step;
+            const double r = BrokenLineResidual(x, y, {p}, bls_LogLog);
+            if (r < gridLog) {
+                gridLog = r;
+                atLog = p;
+            }
+        }
+    }
+    const double rounding = 1e-9;
+    QVERIFY2(ltpResidual <= gridLtp * (1 + rounding), qPrintable(QStringLiteral("LTP %1/%2: %3, grid %4/%5: %6")
+                                                                     .arg(ltp[0])
+                                                                     .arg(ltp[1])
+                                                                     .arg(ltpResidual, 0, 'g', 10)
+                                                                     .arg(atP)
+                                                                     .arg(atQ)
+                                                                     .arg(gridLtp, 0, 'g', 10)));
+    QVERIFY2(logResidual <= gridLog * (1 + rounding), qPrintable(QStringLiteral("LogLog %1: %2, grid %3: %4")
+                                                                     .arg(logLoad)
+                                                                     .arg(logResidual, 0, 'g', 10)
+                                                                     .arg(atLog)
+                                                                     .arg(gridLog, 0, 'g', 10)));
+}
+
+// The residual the fits minimise is the mean squared residual over the straight-line
+// interpolation of the steps, on both scales.
+void TestLiteratureMethods::residualIsTheIntegral()
+{
+    for (unsigned seed : {3u, 17u, 29u}) {
+        std::vector<double> x, y;
+        RandomTest(seed, x, y);
+        const double span = x.back() - x.front();
+        const std::vector<double> two = {x.front() + 0.3 * span, x.front() + 0.71 * span};
+        const std::vector<double> one = {x.front() + 0.55 * span};
+        const double linear = BrokenLineResidual(x, y, two), dense = DenseResidual(x, y, two, false);
+        QVERIFY2(std::fabs(linear - dense) < 1e-6 * dense, qPrintable(QStringLiteral("%1 %2").arg(linear).arg(dense)));
+        const double logLog = BrokenLineResidual(x, y, one, bls_LogLog), denseLog = DenseResidual(x, y, one, true);
+        QVERIFY2(std::fabs(logLog - denseLog) < 1e-6 * denseLog,
+                 qPrintable(QStringLiteral("%1 %2").arg(logLog).arg(denseLog)));
+    }
+    // Break points outside the range or out of order have no line.
+    std::vector<double> x, y;
+    RandomTest(5, x, y);
+    QVERIFY(std::isinf(BrokenLineResidual(x, y, {x.front() - 1})));
+    QVERIFY(std::isinf(BrokenLineResidual(x, y, {x[3], x[2]})));
+}
+
+// The most common cycling protocols start at the increment: the rest value's place is 0 W
+// and has no logarithm. The log methods fit the steps alone; LogLog is compared with an
+// independent search on a dense sample, the two log Dmax methods with their definition on
+// that LogLog point.
+void TestLiteratureMethods::logMethodsOnCommonProtocols_data()
+{
+    QTest::addColumn<double>("start");
+    QTest::addColumn<double>("increment");
+    QTest::addColumn<QList<double>>("lactate");
+    QTest::newRow("50 + 50 W") << 50.0 << 50.0 << QList<double>{1.1, 1.2, 1.5, 2.1, 3.2, 5.0, 7.6};
+    QTest::newRow("25 + 25 W") << 25.0 << 25.0 << QList<double>{0.9, 1.0, 1.0, 1.3, 1.7, 2.4, 3.5, 5.2, 7.9};
+    QTest::newRow("1 + 1 m/s") << 1.0 << 1.0 << QList<double>{1.2, 1.3, 1.9, 3.4, 6.8};
+}
+
+void TestLiteratureMethods::logMethodsOnCommonProtocols()
+{
+    QFETCH(double, start);
+    QFETCH(double, increment);
+    QFETCH(QList<double>, lactate);
+    TLactateSteps s;
+    s.HasBaseline = true;
+    s.BaselineLactate = 1.0;
+    for (int i = 0; i < lactate.size(); ++i) {
+        s.Load.push_back(start + increment * i);
+        s.Lactate.push_back(lactate[i]);
+        s.HeartRate.push_back(100 + 10 * i);
+    }
+    s.SampleStep = increment >= 10 ? 0.1 : 0.01;
+    const std::vector<TMethodResult> results = CalcLiteratureMethods(s);
+    const TMethodResult *logLog = Find(results, QStringLiteral("LogLog"));
+    QVERIFY2(logLog->Valid, qPrintable(logLog->Error));
+    // The dense search: every hundredth of the increment over the steps.
+    std::vector<double> x(s.Load.begin(), s.Load.end()), y(s.Lactate.begin(), s.Lactate.end());
+    double expected = 0, best = INFINITY;
+    const double step = increment / 100;
+    for (double p = x.front() + step; p < x.back() - step / 2; p += step) {
+        const double r = DenseResidual(x, y, {p}, true, 2000);
+        if (r < best) {
+            best = r;
+            expected = p;
+        }
+    }
+    QVERIFY2(std::fabs(logLog->Load - expected) <= 2 * step,
+             qPrintable(QStringLiteral("%1 against %2").arg(logLog->Load).arg(expected)));
+
+    // Both chords start at the LogLog point as reported and end at the last step.
+    const double scale = s.SampleStep >= 0.1 ? 10 : 100;
+    const double startLoad = std::round(logLog->Load * scale) / scale;
+    const double startLactate = std::round(logLog->Lactate * 10) / 10;
+    const double slope = (s.Lactate.back() - startLactate) / (s.Load.back() - startLoad);
+    const TMethodResult *poly = Find(results, QStringLiteral("LogPolyModDmax"));
+    const TMethodResult *exp = Find(results, QStringLiteral("LogExpModDmax"));
+    QVERIFY2(poly->Valid, qPrintable(poly->Error));
+    QVERIFY2(exp->Valid, qPrintable(exp->Error));
+    TPolynomialFit cubic;
+    QVERIFY(FitPolynomial(s.Load, s.Lactate, 3, cubic));
+    const double h = 1e-4 * increment;
+    QVERIFY(std::fabs((cubic(poly->Load + h) - cubic(poly->Load - h)) / (2 * h) - slope) < 1e-6 * std::fabs(slope));
+    // On the exponential the chord from the start load to the last step runs parallel to
+    // the curve at the method's load.
+    TExponentialFit e;
+    QVERIFY(FitExponential(s.Load, s.Lactate, e));
+    const double chord = (e(s.Load.back()) - e(startLoad)) / (s.Load.back() - startLoad);
+    QVERIFY(std::fabs(e.B * e.C * std::exp(e.C * exp->Load) - chord) < 1e-6 * chord);
+}
+
+// The heart rate a method shows is the one the IANS gets when the method is taken over.
+void TestLiteratureMethods::takenOverMethodKeepsItsHeartRate_data()
+{
+    QTest::addColumn<QString>("method");
+    for (const char *m : {"Dmax", "OBLA4.0", "LTP1", "LogLog"})
+        QTest::newRow(m) << QString::fromLatin1(m);
+}
+
+void TestLiteratureMethods::takenOverMethodKeepsItsHeartRate()
+{
+    QFETCH(QString, method);
+    TTest test;
+    MakeCyclingTest(test);
+    EvaluateTest(test);
+    const std::vector<TMethodResult> results = CalcLiteratureMethods(test);
+    const TMethodResult *r = Find(results, method);
+    QVERIFY(r && r->Valid);
+    TakeOverAsIANS(test, r->Load);
+    EvaluateTest(test);
+    QVERIFY2(std::fabs(test.IANS.Last - r->Load) < 1e-6, qPrintable(QString::number(test.IANS.Last)));
+    QVERIFY2(std::fabs(test.IANS.HF - r->HeartRate) < 1e-6,
+             qPrintable(QStringLiteral("IANS %1, method %2").arg(test.IANS.HF).arg(r->HeartRate)));
 }
 
 void TestLiteratureMethods::testStepsAreTheMainPhase()
