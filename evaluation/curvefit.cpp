@@ -7,37 +7,39 @@
 
 namespace {
 
-// Least squares by Householder QR: Rows holds the design matrix row by row.
-bool SolveLeastSquares(std::vector<std::vector<double>> Rows, std::vector<double> Y, std::vector<double> &Beta)
+// Least squares by Householder QR of the design matrix A (M rows of N columns, row by row),
+// which it overwrites; the right-hand side Y is a copy.
+bool SolveLeastSquares(std::vector<double> &A, std::size_t N, std::vector<double> Y, std::vector<double> &Beta)
 {
-    const std::size_t m = Rows.size();
-    const std::size_t n = m ? Rows[0].size() : 0;
+    const std::size_t n = N;
+    const std::size_t m = n ? A.size() / n : 0;
     if (n == 0 || m < n)
         return false;
+    auto at = [&](std::size_t i, std::size_t j) -> double & { return A[i * n + j]; };
+    std::vector<double> v(m);
     for (std::size_t k = 0; k < n; ++k) {
         double norm = 0;
         for (std::size_t i = k; i < m; ++i)
-            norm += Rows[i][k] * Rows[i][k];
+            norm += at(i, k) * at(i, k);
         norm = std::sqrt(norm);
         if (norm < 1e-12)
             return false;
-        const double alpha = Rows[k][k] > 0 ? -norm : norm;
-        std::vector<double> v(m - k);
+        const double alpha = at(k, k) > 0 ? -norm : norm;
         for (std::size_t i = k; i < m; ++i)
-            v[i - k] = Rows[i][k];
+            v[i - k] = at(i, k);
         v[0] -= alpha;
         double vv = 0;
-        for (double e : v)
-            vv += e * e;
+        for (std::size_t i = 0; i < m - k; ++i)
+            vv += v[i] * v[i];
         if (vv < 1e-300)
             continue;
         for (std::size_t j = k; j < n; ++j) {
             double s = 0;
             for (std::size_t i = k; i < m; ++i)
-                s += v[i - k] * Rows[i][j];
+                s += v[i - k] * at(i, j);
             s = 2 * s / vv;
             for (std::size_t i = k; i < m; ++i)
-                Rows[i][j] -= s * v[i - k];
+                at(i, j) -= s * v[i - k];
         }
         double s = 0;
         for (std::size_t i = k; i < m; ++i)
@@ -50,10 +52,10 @@ bool SolveLeastSquares(std::vector<std::vector<double>> Rows, std::vector<double
     for (std::size_t k = n; k-- > 0;) {
         double s = Y[k];
         for (std::size_t j = k + 1; j < n; ++j)
-            s -= Rows[k][j] * Beta[j];
-        if (std::fabs(Rows[k][k]) < 1e-12)
+            s -= at(k, j) * Beta[j];
+        if (std::fabs(at(k, k)) < 1e-12)
             return false;
-        Beta[k] = s / Rows[k][k];
+        Beta[k] = s / at(k, k);
     }
     return true;
 }
@@ -159,15 +161,16 @@ bool FitPolynomial(const std::vector<double> &X, const std::vector<double> &Y, i
     const double half = (*hi - *lo) / 2;
     if (half <= 0)
         return false;
-    std::vector<std::vector<double>> rows(n, std::vector<double>(Degree + 1));
+    const std::size_t columns = std::size_t(Degree) + 1;
+    std::vector<double> rows(n * columns);
     for (std::size_t i = 0; i < n; ++i) {
         const double u = (X[i] - mid) / half;
         double p = 1;
         for (int k = 0; k <= Degree; ++k, p *= u)
-            rows[i][k] = p;
+            rows[i * columns + std::size_t(k)] = p;
     }
     std::vector<double> scaled;
-    if (!SolveLeastSquares(rows, Y, scaled))
+    if (!SolveLeastSquares(rows, columns, Y, scaled))
         return false;
     // Expand sum c_k ((x - mid) / half)^k into powers of x.
     Fit.Coef.assign(Degree + 1, 0);
@@ -330,10 +333,11 @@ bool FitNaturalSpline(const std::vector<double> &X, const std::vector<double> &Y
     for (std::size_t k = 1; k < Fit.Knots.size(); ++k)
         if (Fit.Knots[k] <= Fit.Knots[k - 1])
             return false;
-    std::vector<std::vector<double>> rows(n, std::vector<double>(Fit.Knots.size()));
+    const std::size_t columns = Fit.Knots.size();
+    std::vector<double> rows(n * columns);
     for (std::size_t i = 0; i < n; ++i)
-        SplineBasis((X[i] - Fit.Low) / Fit.Scale, Fit.Knots, rows[i].data());
-    if (!SolveLeastSquares(rows, Y, Fit.Coef))
+        SplineBasis((X[i] - Fit.Low) / Fit.Scale, Fit.Knots, &rows[i * columns]);
+    if (!SolveLeastSquares(rows, columns, Y, Fit.Coef))
         return false;
     std::vector<double> p(n);
     for (std::size_t i = 0; i < n; ++i)
@@ -509,31 +513,46 @@ public:
     }
 
     // The same with the tails at the break points given.
-    bool Solve(const double *P, const TLineMoments::TSums *Tails, double &Rss, double *Gradient = nullptr) const
+    // The normal equations of one piece [A, B] with moments M in its two hat functions.
+    struct THat
     {
-        const int n = FBreaks + 2; // nodes 0, P..., 1
-        double node[4], diag[4] = {}, off[3] = {}, rhs[4] = {};
-        TLineMoments::TSums piece[3];
-        node[0] = 0;
-        node[n - 1] = 1;
-        for (int a = 0; a < FBreaks; ++a)
-            node[a + 1] = P[a];
+        double Left = 0, Right = 0, Cross = 0; // integrals of the left hat², right hat², their product
+        double RhsLeft = 0, RhsRight = 0;      // integrals of y times each hat
+        bool Ok = false;
+    };
+    static THat Hat(double A, double B, const TLineMoments::TSums &M)
+    {
+        THat h;
+        const double l = B - A;
+        // The moments of a piece are differences of sums over the whole range: below a
+        // thousandth of it they lose their digits, and such a piece is no line anyway.
+        if (!(l >= MinPiece))
+            return h;
+        const double l2 = l * l;
+        h.Left = (B * B * M.M0 - 2 * B * M.M1 + M.M2) / l2;
+        h.Right = (M.M2 - 2 * A * M.M1 + A * A * M.M0) / l2;
+        h.Cross = (((A + B) * M.M1 - A * B * M.M0) - M.M2) / l2;
+        h.RhsLeft = (B * M.Y0 - M.Y1) / l;
+        h.RhsRight = (M.Y1 - A * M.Y0) / l;
+        h.Ok = true;
+        return h;
+    }
+
+    // The residual of the line over consecutive pieces with these hats; V gets the line's
+    // values at the nodes.
+    bool SolveHats(const THat *Hats, double &Rss, double *V = nullptr) const
+    {
+        const int n = FBreaks + 2;
+        double diag[4] = {}, off[3] = {}, rhs[4] = {};
         for (int k = 0; k + 1 < n; ++k) {
-            piece[k] = k == 0 ? FM.All() : Tails[k - 1];
-            if (k + 1 < n - 1)
-                piece[k].Subtract(Tails[k]);
-            const TLineMoments::TSums &m = piece[k];
-            const double a = node[k], b = node[k + 1], l = b - a;
-            // The moments of a piece are differences of sums over the whole range: below a
-            // thousandth of it they lose their digits, and such a piece is no line anyway.
-            if (!(l >= MinPiece))
+            const THat &h = Hats[k];
+            if (!h.Ok)
                 return false;
-            const double l2 = l * l;
-            diag[k] += (b * b * m.M0 - 2 * b * m.M1 + m.M2) / l2;
-            diag[k + 1] += (m.M2 - 2 * a * m.M1 + a * a * m.M0) / l2;
-            off[k] = ((a + b) * m.M1 - a * b * m.M0 - m.M2) / l2;
-            rhs[k] += (b * m.Y0 - m.Y1) / l;
-            rhs[k + 1] += (m.Y1 - a * m.Y0) / l;
+            diag[k] += h.Left;
+            diag[k + 1] += h.Right;
+            off[k] = h.Cross;
+            rhs[k] += h.RhsLeft;
+            rhs[k + 1] += h.RhsRight;
         }
         double c[4], d[4], v[4];
         for (int k = 0; k < n; ++k) {
@@ -549,6 +568,29 @@ public:
         for (int k = 0; k < n; ++k)
             fitted += v[k] * rhs[k];
         Rss = std::max(0.0, FM.All().YY - fitted);
+        if (V)
+            std::copy(v, v + n, V);
+        return true;
+    }
+
+    bool Solve(const double *P, const TLineMoments::TSums *Tails, double &Rss, double *Gradient = nullptr) const
+    {
+        const int n = FBreaks + 2; // nodes 0, P..., 1
+        double node[4], v[4];
+        TLineMoments::TSums piece[3];
+        THat hats[3];
+        node[0] = 0;
+        node[n - 1] = 1;
+        for (int a = 0; a < FBreaks; ++a)
+            node[a + 1] = P[a];
+        for (int k = 0; k + 1 < n; ++k) {
+            piece[k] = k == 0 ? FM.All() : Tails[k - 1];
+            if (k + 1 < n - 1)
+                piece[k].Subtract(Tails[k]);
+            hats[k] = Hat(node[k], node[k + 1], piece[k]);
+        }
+        if (!SolveHats(hats, Rss, v))
+            return false;
         if (Gradient) {
             // The residual integrated over each piece, and the slope of the line on it.
             double residual[3], slope[3];
@@ -673,22 +715,25 @@ bool FitBrokenLine(const std::vector<double> &X, const std::vector<double> &Y, i
     const TLineMoments moments(X, Y, Scale);
     const TBrokenLineProblem problem(moments, Breaks);
     const double inf = std::numeric_limits<double>::infinity();
-    // Every combination of grid points first: the knots, split so that there are at least
-    // MinCells cells. The residual is smooth between knots, so the global minimum lies in the
+    // Every combination of grid points first. The residual is smooth between knots, so the global minimum lies in the
     // basin of one of the best local minima of the grid; the three best are refined by Newton
     // steps.
     std::vector<double> grid;
     {
+        // At least 16 cells (24 for two breaks, whose basins lie closer): knots split on short
+        // tests, every second knot on very long ones (the refinement crosses knots).
         const std::vector<double> &knots = moments.Knots();
-        const int segments = int(knots.size()) - 1, minCells = Breaks == 1 ? 24 : 16;
-        const int split = std::max(1, (minCells + segments - 1) / segments);
-        for (int k = 0; k < segments; ++k)
+        const int segments = int(knots.size()) - 1, cells = Breaks == 1 ? 16 : 24;
+        const int split = std::max(1, (cells + segments - 1) / segments);
+        const int stride = std::max(1, (segments + cells / 2) / cells);
+        for (int k = 0; k < segments; k += stride)
             for (int j = 0; j < split; ++j)
                 grid.push_back(knots[size_t(k)] + (knots[size_t(k) + 1] - knots[size_t(k)]) * j / split);
         grid.push_back(1);
     }
     const int g = int(grid.size());
     std::vector<TLineMoments::TSums> tails(static_cast<std::size_t>(g));
+    tails[0] = moments.All();
     for (int i = 1; i + 1 < g; ++i)
         tails[size_t(i)] = moments.Tail(grid[size_t(i)]);
     struct TStart
@@ -706,26 +751,58 @@ bool FitBrokenLine(const std::vector<double> &X, const std::vector<double> &Y, i
             if (std::isfinite(r[size_t(i)]) && r[size_t(i)] <= r[size_t(i - 1)] && r[size_t(i)] <= r[size_t(i + 1)])
                 starts.push_back({i, 0, r[size_t(i)]});
     } else {
+        // The first piece [0, g_i] and the last [g_j, 1] are eliminated once per grid point:
+        // each leaves a quadratic in the line's value at its inner end. A pair then costs the
+        // middle piece and a 2 x 2 system.
+        struct TEnd
+        {
+            double D = 0, R = 0, Fitted = 0;
+            bool Ok = false;
+        };
+        std::vector<TEnd> first(static_cast<std::size_t>(g)), last(static_cast<std::size_t>(g));
+        for (int i = 1; i + 1 < g; ++i) {
+            TLineMoments::TSums head = tails[0];
+            head.Subtract(tails[size_t(i)]);
+            const TBrokenLineProblem::THat a = TBrokenLineProblem::Hat(0, grid[size_t(i)], head);
+            if (a.Ok && a.Left > 0)
+                first[size_t(i)] = {a.Right - a.Cross * a.Cross / a.Left, a.RhsRight - a.Cross * a.RhsLeft / a.Left,
+                                    a.RhsLeft * a.RhsLeft / a.Left, true};
+            const TBrokenLineProblem::THat c = TBrokenLineProblem::Hat(grid[size_t(i)], 1, tails[size_t(i)]);
+            if (c.Ok && c.Right > 0)
+                last[size_t(i)] = {c.Left - c.Cross * c.Cross / c.Right, c.RhsLeft - c.Cross * c.RhsRight / c.Right,
+                                   c.RhsRight * c.RhsRight / c.Right, true};
+        }
+        const double yy = moments.All().YY;
         std::vector<double> r(size_t(g * g), inf);
         auto at = [&](int i, int j) { return r[size_t(i * g + j)]; };
-        for (int i = 1; i + 1 < g; ++i)
+        for (int i = 1; i + 1 < g; ++i) {
+            if (!first[size_t(i)].Ok)
+                continue;
             for (int j = i + 1; j + 1 < g; ++j) {
-                const double c[2] = {grid[size_t(i)], grid[size_t(j)]};
-                const TLineMoments::TSums t[2] = {tails[size_t(i)], tails[size_t(j)]};
-                if (!problem.Solve(c, t, r[size_t(i * g + j)]))
-                    r[size_t(i * g + j)] = inf;
+                if (!last[size_t(j)].Ok)
+                    continue;
+                TLineMoments::TSums mid = tails[size_t(i)];
+                mid.Subtract(tails[size_t(j)]);
+                const TBrokenLineProblem::THat b = TBrokenLineProblem::Hat(grid[size_t(i)], grid[size_t(j)], mid);
+                if (!b.Ok)
+                    continue;
+                const TEnd &f = first[size_t(i)], &l = last[size_t(j)];
+                const double a11 = f.D + b.Left, a22 = b.Right + l.D, a12 = b.Cross;
+                const double r1 = f.R + b.RhsLeft, r2 = b.RhsRight + l.R;
+                const double det = a11 * a22 - a12 * a12;
+                if (!(det > 1e-14 * a11 * a22))
+                    continue;
+                const double fitted = f.Fitted + l.Fitted + (a22 * r1 * r1 - 2 * a12 * r1 * r2 + a11 * r2 * r2) / det;
+                r[size_t(i * g + j)] = std::max(0.0, yy - fitted);
             }
+        }
         for (int i = 1; i + 1 < g; ++i)
             for (int j = i + 1; j + 1 < g; ++j) {
+                // Neighbours outside the pairs hold infinity, so no bounds are checked.
                 const double v = at(i, j);
-                bool lowest = std::isfinite(v);
-                for (int di = -1; di <= 1 && lowest; ++di)
-                    for (int dj = -1; dj <= 1 && lowest; ++dj) {
-                        const int a = i + di, b = j + dj;
-                        if ((di || dj) && a >= 1 && b > a && b + 1 < g && at(a, b) < v)
-                            lowest = false;
-                    }
-                if (lowest)
+                if (std::isfinite(v) && v <= at(i, j - 1) && v <= at(i, j + 1) && v <= at(i - 1, j - 1) &&
+                    v <= at(i - 1, j) && v <= at(i - 1, j + 1) && v <= at(i + 1, j - 1) && v <= at(i + 1, j) &&
+                    v <= at(i + 1, j + 1))
                     starts.push_back({i, j, v});
             }
     }

@@ -25,7 +25,8 @@ struct TPrepared
     std::vector<double> Y;
     TPolynomialFit Poly; // over X/Y: the default fit
     bool PolyOk = false;
-    TPolynomialFit MainPoly; // over the main steps alone (Dmax family)
+    std::vector<double> PolyAtX; // the default fit at X
+    TPolynomialFit MainPoly;     // over the main steps alone (Dmax family)
     bool MainPolyOk = false;
     TExponentialFit Exp; // over the main steps alone
     bool ExpOk = false;
@@ -70,9 +71,7 @@ TMethodResult Answer(const TPrepared &P, const QString &Method, const QString &F
 // between them; NaN when Level lies outside the fitted values.
 double LoadAtLevel(const TPrepared &P, double Level)
 {
-    std::vector<double> f(P.X.size());
-    for (std::size_t i = 0; i < P.X.size(); ++i)
-        f[i] = P.Poly(P.X[i]);
+    const std::vector<double> &f = P.PolyAtX;
     const auto [lo, hi] = std::minmax_element(f.begin(), f.end());
     if (Level < *lo || Level > *hi)
         return std::nan("");
@@ -223,6 +222,8 @@ std::vector<TMethodResult> CalcLiteratureMethods(const TLactateSteps &Steps)
     p.X.insert(p.X.end(), Steps.Load.begin(), Steps.Load.end());
     p.Y.insert(p.Y.end(), Steps.Lactate.begin(), Steps.Lactate.end());
     p.PolyOk = FitPolynomial(p.X, p.Y, 3, p.Poly);
+    for (double x : p.X)
+        p.PolyAtX.push_back(p.Poly(x));
     p.MainPolyOk = FitPolynomial(Steps.Load, Steps.Lactate, 3, p.MainPoly);
     p.ExpOk = FitExponential(Steps.Load, Steps.Lactate, p.Exp);
     {
