@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 const QString General = QStringLiteral("General");
@@ -61,6 +62,9 @@ void TOptions::Load(const QString &File)
     ImportPerfUnit = readUnit(ini, QStringLiteral("ImportPerfUnit"), mgu_ActWatt);
     ImportSpeedUnit = readUnit(ini, QStringLiteral("ImportSpeedUnit"), mgu_Actkmh);
     RoundTBHRValue = std::max(1, ini.ReadInteger(Options, QStringLiteral("TBHRRoundValue"), 1));
+    // A negative or absurd precision would give no interval or one over the whole test.
+    LactateErrorAbs = std::clamp(ini.ReadFloat(Options, QStringLiteral("LactateErrorAbs"), 0.1), 0.0, 2.0);
+    LactateErrorPercent = std::clamp(ini.ReadFloat(Options, QStringLiteral("LactateErrorPercent"), 3), 0.0, 50.0);
     Institut = ini.ReadString(Customer, QStringLiteral("Institute"), QString());
     Abteilung = ini.ReadString(Customer, QStringLiteral("Department"), QString());
     Strasse = ini.ReadString(Customer, QStringLiteral("Street"), QString());

@@ -23,6 +23,11 @@ struct TOptions
     TMeasUnit ImportSpeedUnit = mgu_Actkmh;
     bool UseFileDialogForLoad = false;
     int RoundTBHRValue = 1; // heart-rate limits of zones round to multiples of it
+    // Precision of the lactate analyser for the intervals of the thresholds: standard
+    // deviation max(LactateErrorAbs mmol/l, LactateErrorPercent % of the value). Read from
+    // the file only (a lab enters its analyser there); saving keeps what is in the file.
+    double LactateErrorAbs = 0.1;
+    double LactateErrorPercent = 3;
 
     static QString FileName(); // ProgramFolder() + "Setup.ini"
     // ReportFolder, or its default, with a trailing separator.

@@ -3,15 +3,22 @@
 // selected method's curve is drawn on the lactate diagram, and its point can become the IANS.
 #include "diagrams/diagram_lactate.h"
 #include "evaluation/literaturemethods.h"
+#include "frame/options.h"
 #include "mainwindow/diagrams.h"
 #include "mainwindow/fmain.h"
 #include "mainwindow/methodspage.h"
+#include "mainwindow/resultgrid.h"
 #include "model/test.h"
 
 QWidget *TFMain::createMethodsPage()
 {
     FMethodsPage = new TMethodsPage(this);
     connect(FMethodsPage, &TMethodsPage::TakeOverAsIANS, this, &TFMain::takeOverMethodAsIANS);
+    // The intervals arrive after the refresh: the threshold grid shows them then.
+    connect(FMethodsPage, &TMethodsPage::IntervalsChanged, this, [this] {
+        FResultGrid->SetIntervals(FMethodsPage->Intervals());
+        FResultGrid->Fill(ActTest(), FFramedResultColumn);
+    });
     connect(FMethodsPage, &TMethodsPage::CurveChanged, this, [this] {
         if (!FDiagrams)
             return;
@@ -27,7 +34,12 @@ void TFMain::showMethods()
     if (!FMethodsPage)
         return;
     FMethodsPage->Retranslate();
-    FMethodsPage->ShowTest(ActTest());
+    TMeasurementError error;
+    error.LactateAbsolute = FOptions->LactateErrorAbs;
+    error.LactateRelative = FOptions->LactateErrorPercent / 100;
+    FMethodsPage->ShowTest(ActTest(), error);
+    FResultGrid->SetIntervals(FMethodsPage->Intervals());
+    FResultGrid->Fill(ActTest(), FFramedResultColumn);
     if (FDiagrams) {
         const TMethodCurve curve = FMethodsPage->CurveToShow();
         FDiagrams->Lactate().SetMethodCurve(ActTest(), curve.Load, curve.Lactate);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/methodspage.h"
 
+#include "evaluation/intervaljob.h"
+#include "evaluation/literaturemethodcaptions.h"
 #include "evaluation/literaturemethodstable.h"
 #include "frame/translate.h"
 #include "mainwindow/tablegrid.h"
@@ -21,6 +23,7 @@ TMethodsPage::TMethodsPage(QWidget *Parent) : QWidget(Parent)
     FGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     FShowCurve = new QCheckBox(this);
     FShowCurve->setObjectName(QStringLiteral("cbMethodCurve"));
+    FIntervals = new TIntervalJob(this);
     FTakeOver = new QPushButton(this);
     FTakeOver->setObjectName(QStringLiteral("btnMethodAsIANS"));
     auto *buttons = new QHBoxLayout;
@@ -37,6 +40,13 @@ TMethodsPage::TMethodsPage(QWidget *Parent) : QWidget(Parent)
         emit CurveChanged();
     });
     connect(FShowCurve, &QCheckBox::toggled, this, &TMethodsPage::CurveChanged);
+    connect(FIntervals, &TIntervalJob::Finished, this, [this] {
+        const QString selected = SelectedResult() ? SelectedResult()->Method : QString();
+        showTable();
+        if (!selected.isEmpty())
+            SelectMethod(selected);
+        emit IntervalsChanged();
+    });
     connect(FTakeOver, &QPushButton::clicked, this, [this] {
         if (const TMethodResult *r = SelectedResult())
             emit TakeOverAsIANS(r->Load);
@@ -57,25 +67,36 @@ void TMethodsPage::Retranslate()
 
 void TMethodsPage::showTable()
 {
-    FGrid->ShowTable(LiteratureMethodsTable(FResults, TMeasUnit(FUnit)));
-    // The method rows can be chosen; the header row cannot.
-    for (int r = 1; r < FGrid->rowCount(); ++r)
+    FGrid->ShowTable(LiteratureMethodsTable(FResults, TMeasUnit(FUnit), FIntervals->Result()));
+    // The method rows can be chosen; the header row cannot. Each row says what its method is.
+    for (int r = 1; r < FGrid->rowCount(); ++r) {
+        const QString definition =
+            r - 1 < int(FResults.size()) ? LiteratureMethodDefinition(FResults[size_t(r - 1)].Method) : QString();
         for (int c = 0; c < FGrid->columnCount(); ++c)
-            if (QTableWidgetItem *it = FGrid->item(r, c))
+            if (QTableWidgetItem *it = FGrid->item(r, c)) {
                 it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+                it->setToolTip(definition);
+            }
+    }
     FGrid->resizeColumnsToContents();
 }
 
-void TMethodsPage::ShowTest(const TTest *Test)
+void TMethodsPage::ShowTest(const TTest *Test, const TMeasurementError &Error)
 {
     const QString selected = SelectedResult() ? SelectedResult()->Method : QString();
     FSteps = Test ? LactateStepsOfTest(*Test) : TLactateSteps();
     FResults = Test ? CalcLiteratureMethods(*Test) : std::vector<TMethodResult>();
     FUnit = Test ? int(Test->LoadUnit()) : 0;
+    FIntervals->Start(Test, Error);
     showTable();
     if (!selected.isEmpty())
         SelectMethod(selected);
     updateButtons();
+}
+
+const TThresholdIntervals *TMethodsPage::Intervals() const
+{
+    return FIntervals->Result();
 }
 
 const TMethodResult *TMethodsPage::SelectedResult() const

@@ -3,10 +3,12 @@
 // The page "Weitere Methoden": the threshold methods of the literature for the active test,
 // the fitted curve of the selected method and the take-over of its point as the IANS.
 #include "evaluation/literaturemethods.h"
+#include "evaluation/uncertainty.h"
 #include <QWidget>
 
 class QCheckBox;
 class QPushButton;
+class TIntervalJob;
 class TTableGrid;
 class TTest;
 
@@ -16,8 +18,11 @@ class TMethodsPage : public QWidget
 public:
     explicit TMethodsPage(QWidget *Parent = nullptr);
 
-    // Recomputes the table for Test (nullptr: headers only).
-    void ShowTest(const TTest *Test);
+    // Recomputes the table for Test (nullptr: headers only) and starts the intervals of its
+    // thresholds on a worker thread (the column fills when they arrive).
+    void ShowTest(const TTest *Test, const TMeasurementError &Error = {});
+    // The intervals of the shown test; nullptr while they are computed.
+    const TThresholdIntervals *Intervals() const;
     // The result in the selected row, nullptr when none or it has no answer.
     const TMethodResult *SelectedResult() const;
     void SelectMethod(const QString &Method);
@@ -30,12 +35,15 @@ signals:
     void TakeOverAsIANS(double Load);
     // The selection or the curve switch changed: the lactate diagram redraws.
     void CurveChanged();
+    // The intervals arrived or were cleared.
+    void IntervalsChanged();
 
 private:
     void showTable();
     void updateButtons();
 
     TTableGrid *FGrid = nullptr;
+    TIntervalJob *FIntervals = nullptr;
     QCheckBox *FShowCurve = nullptr;
     QPushButton *FTakeOver = nullptr;
     TLactateSteps FSteps;

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The result grid (ResultGrid): values at 2, 4 and 6 mmol/l, IAS, IANS and the maximum.
+#include "evaluation/uncertainty.h"
 #include "mainwindow/tablegrid.h"
+
+#include <optional>
 
 class TTest;
 
@@ -13,4 +16,10 @@ public:
     // DragColumn: the code of the threshold line being dragged (4 IAS, 5 IANS, ...), -1 none;
     // that column is framed and the thresholds show their share of the maximum.
     void Fill(const TTest *Test, int DragColumn = -1);
+    // The intervals of the thresholds, shown as the tooltips of their columns at the next
+    // Fill (nullptr: none, while they are computed).
+    void SetIntervals(const TThresholdIntervals *Intervals);
+
+private:
+    std::optional<TThresholdIntervals> FIntervals;
 };

@@ -25,8 +25,10 @@ public:
         const QString text = Index.data().toString();
         switch (FGrid->CellStyle()) {
         case TTableGrid::cs_Lightened:
-            Painter->fillRect(r, color > 0 ? ColorFromBGR(DarkerOrLighter(color, 30))
-                                           : (Index.column() == 0 ? QColor(0xf4, 0xf6, 0xf8) : QColor(Qt::white)));
+            // A chosen row stays marked when the grid has no focus (it never takes it).
+            Painter->fillRect(r, (Option.state & QStyle::State_Selected) && Index.row() > 0 ? QColor(0xc6, 0xdc, 0xef)
+                                 : color > 0 ? ColorFromBGR(DarkerOrLighter(color, 30))
+                                             : (Index.column() == 0 ? QColor(0xf4, 0xf6, 0xf8) : QColor(Qt::white)));
             DrawCellText(*Painter, r, text, header ? 4 : 6, -1, Qt::black, Index.row() == 0);
             break;
         case TTableGrid::cs_Gradient:

@@ -7,6 +7,7 @@
 #include "evaluation/evaluate.h"
 #include "evaluation/modelcaption.h"
 #include "evaluation/resulttable.h"
+#include "evaluation/uncertainty.h"
 #include "evaluation/vo2max.h"
 #include "evaluation/zonetable.h"
 #include "frame/numbers.h"
@@ -41,7 +42,10 @@ QString usage()
                "6 mmol/l, IAS, IANS and the maximum, the training zones, the assessment and VO2max.\n\n"
                "  --json        a JSON array with one object per file: file, ok, error (when not ok),\n"
                "                model, loadUnit, hbEndIndex, steps, thresholds, zones, assessment,\n"
-               "                vo2maxAbs, vo2maxRel; points carry every field of the record by name\n"
+               "                vo2maxAbs, vo2maxRel; points carry every field of the record by name;\n"
+               "                IAS, IANS and the 2, 4, 6 mmol/l points (and every method) carry\n"
+               "                \"ci\": [low, high], the 95 % interval of the load under the analyser's\n"
+               "                error, \"share\" of the draws with an answer and \"unstable\" (share < 0.8)\n"
                "  --curves      add the smoothed lactate and heart-rate curves as [seconds, value] pairs\n"
                "  --methods     add the threshold methods of the literature (LogLog, OBLA, Bsln+, Dmax,\n"
                "                LTP, LTratio) with their fit and R²; in JSON \"methods\": [{method, fit,\n"
@@ -121,21 +125,31 @@ struct TEvaluation
     std::vector<TZoneTableColumn> Zones;
     std::vector<TAssessmentBar> Bars;
     const TTestCurves *Curves = nullptr;
+    TThresholdIntervals Intervals;
 };
+
+// A threshold record with the 95 % interval of its load.
+QJsonObject thresholdJson(const TSchwelle &S, const TLoadInterval &I)
+{
+    QJsonObject o = pointJson(S);
+    AddIntervalJson(o, I);
+    return o;
+}
 
 QJsonObject evaluationJson(const QString &File, const TTest &Test, const TEvaluation &E, bool Curves)
 {
     QJsonArray steps;
     for (int i = 0; i < Test.Steps().Count(); ++i)
         steps.append(pointJson(*Test.Steps().Items(i)));
-    const QJsonObject thresholds{{"IAS", pointJson(Test.IAS)},
-                                 {"IANS", pointJson(Test.IANS)},
+    const TThresholdIntervals &ci = E.Intervals;
+    const QJsonObject thresholds{{"IAS", thresholdJson(Test.IAS, ci.IAS)},
+                                 {"IANS", thresholdJson(Test.IANS, ci.IANS)},
                                  {"AE", pointJson(Test.AE)},
                                  {"AT", pointJson(Test.AT)},
                                  {"RCP", pointJson(Test.RCP)},
-                                 {"AerobeSchwelle", pointJson(Test.AerobeSchwelle)},
-                                 {"AnaerobeSchwelle", pointJson(Test.AnaerobeSchwelle)},
-                                 {"SechsLactat", pointJson(Test.SechsLactat)},
+                                 {"AerobeSchwelle", thresholdJson(Test.AerobeSchwelle, ci.Lactate2)},
+                                 {"AnaerobeSchwelle", thresholdJson(Test.AnaerobeSchwelle, ci.Lactate4)},
+                                 {"SechsLactat", thresholdJson(Test.SechsLactat, ci.Lactate6)},
                                  {"MinWert", pointJson(Test.MinWert)},
                                  {"MaxWert", pointJson(Test.MaxWert)}};
     QJsonArray zones;
@@ -259,10 +273,13 @@ int RunEvaluateCommand(const QStringList &Args)
     // As the main window: numbers in texts with ",".
     SetDecimalSeparator(QLatin1Char(','));
     int hrRound = 1;
+    TMeasurementError analyser;
     if (QFileInfo::exists(TOptions::FileName())) {
         TOptions options;
         options.Load();
         hrRound = options.RoundTBHRValue;
+        analyser.LactateAbsolute = options.LactateErrorAbs;
+        analyser.LactateRelative = options.LactateErrorPercent / 100;
     }
     TTrainingprofile templatePlan;
     if (!a.Plan.isEmpty()) {
@@ -300,15 +317,16 @@ int RunEvaluateCommand(const QStringList &Args)
         e.Curves = &EvaluateTest(test);
         e.Zones = ZoneTableValues(test, plan, hrRound);
         e.Bars = AssessmentBars(test);
+        CalcThresholdIntervals(test, e.Intervals, analyser);
         if (a.Json) {
             QJsonObject result = evaluationJson(file, test, e, a.Curves);
             if (a.Methods)
-                result.insert("methods", LiteratureMethodsJson(test));
+                result.insert("methods", LiteratureMethodsJson(test, e.Intervals));
             results.append(result);
         } else {
             printEvaluation(out, file, test, plan, hrRound, e, a.Curves);
             if (a.Methods)
-                PrintLiteratureMethods(out, test);
+                PrintLiteratureMethods(out, test, e.Intervals);
         }
     }
     if (a.Json)

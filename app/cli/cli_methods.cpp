@@ -3,16 +3,26 @@
 
 #include "evaluation/literaturemethods.h"
 #include "evaluation/literaturemethodstable.h"
+#include "evaluation/uncertainty.h"
 #include "frame/translate.h"
 #include "model/test.h"
 
 #include <QJsonObject>
 #include <algorithm>
 
-QJsonArray LiteratureMethodsJson(const TTest &Test)
+void AddIntervalJson(QJsonObject &Object, const TLoadInterval &Interval)
+{
+    Object.insert("ci", Interval.Valid() ? QJsonValue(QJsonArray{Interval.Low, Interval.High}) : QJsonValue());
+    Object.insert("share", Interval.Share);
+    Object.insert("unstable", Interval.Unstable());
+}
+
+QJsonArray LiteratureMethodsJson(const TTest &Test, const TThresholdIntervals &Intervals)
 {
     QJsonArray methods;
-    for (const TMethodResult &r : CalcLiteratureMethods(Test)) {
+    const std::vector<TMethodResult> results = CalcLiteratureMethods(Test);
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const TMethodResult &r = results[i];
         QJsonObject o{{"method", r.Method}, {"fit", r.Fit.isEmpty() ? QJsonValue() : QJsonValue(r.Fit)}};
         if (r.Valid) {
             o.insert("load", r.Load);
@@ -25,15 +35,16 @@ QJsonArray LiteratureMethodsJson(const TTest &Test)
                 o.insert(QLatin1String(key), QJsonValue());
             o.insert("error", r.Error);
         }
+        AddIntervalJson(o, i < Intervals.Methods.size() ? Intervals.Methods[i] : TLoadInterval());
         methods.append(o);
     }
     return methods;
 }
 
-void PrintLiteratureMethods(QTextStream &Out, const TTest &Test)
+void PrintLiteratureMethods(QTextStream &Out, const TTest &Test, const TThresholdIntervals &Intervals)
 {
     Out << "\n" << Translate(QStringLiteral("Weitere Methoden"), QStringLiteral("Methods_Title")) << "\n";
-    const TGridTable t = LiteratureMethodsTable(CalcLiteratureMethods(Test), Test.LoadUnit());
+    const TGridTable t = LiteratureMethodsTable(CalcLiteratureMethods(Test), Test.LoadUnit(), &Intervals);
     std::vector<int> widths(size_t(t.Cols), 0);
     for (int c = 0; c < t.Cols; ++c)
         for (int r = 0; r < t.Rows; ++r)

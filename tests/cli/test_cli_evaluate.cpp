@@ -4,6 +4,7 @@
 #include "testhome.h"
 
 #include "evaluation/evaluate.h"
+#include "evaluation/uncertainty.h"
 #include "evaluation/vo2max.h"
 #include "evaluation/zonetable.h"
 #include "frame/folders.h"
@@ -59,7 +60,8 @@ void comparePoint(const QJsonObject &Json, const TSchwelle &Point, const char *W
                                 .arg(What, name)
                                 .arg(Json.value(QLatin1String(name)).toDouble(), 0, 'g', 17)
                                 .arg(value, 0, 'g', 17)));
-    QCOMPARE(Json.size(), 22);
+    // The thresholds with an interval carry "ci", "share" and "unstable" besides the record.
+    QCOMPARE(Json.size() - (Json.contains(QLatin1String("ci")) ? 3 : 0), 22);
 }
 
 } // namespace
@@ -104,6 +106,24 @@ private slots:
             comparePoint(t.value("AnaerobeSchwelle").toObject(), test.AnaerobeSchwelle, "4 mmol/l");
             comparePoint(t.value("MaxWert").toObject(), test.MaxWert, "MaxWert");
             QVERIFY(test.IANS.Last > 0);
+            // The interval of each model threshold, from the same draws as the core's.
+            TThresholdIntervals intervals;
+            QVERIFY(CalcThresholdIntervals(test, intervals));
+            for (const auto &[name, interval] :
+                 {std::pair{"IANS", intervals.IANS}, std::pair{"IAS", intervals.IAS},
+                  std::pair{"AerobeSchwelle", intervals.Lactate2}, std::pair{"AnaerobeSchwelle", intervals.Lactate4},
+                  std::pair{"SechsLactat", intervals.Lactate6}}) {
+                const QJsonObject point = t.value(QLatin1String(name)).toObject();
+                const QJsonArray ci = point.value("ci").toArray();
+                QVERIFY2(interval.Valid() == (ci.size() == 2), name);
+                if (interval.Valid()) {
+                    QCOMPARE(ci.at(0).toDouble(), interval.Low);
+                    QCOMPARE(ci.at(1).toDouble(), interval.High);
+                }
+                QCOMPARE(point.value("share").toDouble(), interval.Share);
+                QCOMPARE(point.value("unstable").toBool(), interval.Unstable());
+            }
+            QVERIFY(!t.value("MaxWert").toObject().contains("ci"));
 
             const std::vector<TZoneTableColumn> zones = ZoneTableValues(test, test.Trainingsprofile(), 1);
             const QJsonArray z = o.value("zones").toArray();

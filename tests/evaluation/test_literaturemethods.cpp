@@ -4,7 +4,10 @@
 #include "evaltestdata.h"
 #include "evaluation/curvefit.h"
 #include "evaluation/evaluate.h"
+#include "evaluation/literaturemethodcaptions.h"
 #include "evaluation/literaturemethods.h"
+#include "evaluation/modelcaption.h"
+#include "frame/numbers.h"
 #include "model/test.h"
 
 #include <QtTest>
@@ -158,6 +161,7 @@ private slots:
     void logMethodsOnCommonProtocols();
     void takenOverMethodKeepsItsHeartRate_data();
     void takenOverMethodKeepsItsHeartRate();
+    void namesSayWhatTheyAddTo();
     void testStepsAreTheMainPhase();
 };
 
@@ -585,6 +589,24 @@ void TestLiteratureMethods::takenOverMethodKeepsItsHeartRate()
     QVERIFY2(std::fabs(test.IANS.Last - r->Load) < 1e-6, qPrintable(QString::number(test.IANS.Last)));
     QVERIFY2(std::fabs(test.IANS.HF - r->HeartRate) < 1e-6,
              qPrintable(QStringLiteral("IANS %1, method %2").arg(test.IANS.HF).arg(r->HeartRate)));
+}
+
+// "Bsln+1.0" adds to the rest lactate, the IANS model "Basislaktat + 1,0 mmol/l" to the
+// lactate at the IAS: the two never share a name, and every method says what it is.
+void TestLiteratureMethods::namesSayWhatTheyAddTo()
+{
+    SetDecimalSeparator(QLatin1Char(','));
+    QCOMPARE(LiteratureMethodCaption(QStringLiteral("Bsln+1.0")), QStringLiteral("Ruhelaktat + 1,0"));
+    QCOMPARE(LiteratureMethodCaption(QStringLiteral("OBLA4.0")), QStringLiteral("OBLA 4,0"));
+    QVERIFY(LiteratureMethodDefinition(QStringLiteral("Bsln+0.5")).contains(QStringLiteral("+ 0,5 mmol/l")));
+    QStringList captions;
+    for (int m = 0; m < ModellCount; ++m)
+        captions << ModellCaption(TModell(m));
+    for (const QString &method : LiteratureMethodNames()) {
+        const QString caption = LiteratureMethodCaption(method);
+        QVERIFY2(!LiteratureMethodDefinition(method).isEmpty(), qPrintable(method));
+        QVERIFY2(captions.filter(caption).isEmpty(), qPrintable(caption));
+    }
 }
 
 void TestLiteratureMethods::testStepsAreTheMainPhase()

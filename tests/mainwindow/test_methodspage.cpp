@@ -6,6 +6,7 @@
 #include "testhome.h"
 
 #include "charts/chartview.h"
+#include "evaluation/literaturemethodcaptions.h"
 #include "evaluation/literaturemethods.h"
 #include "frame/options.h"
 #include "frame/ui/scripteddialogs.h"
@@ -15,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QtTest>
 #include <memory>
 
@@ -54,8 +56,39 @@ private slots:
         QVERIFY(grid);
         const std::vector<TMethodResult> results = CalcLiteratureMethods(*window->ActTest());
         QCOMPARE(grid->rowCount(), int(results.size()) + 1);
-        for (int i = 0; i < int(results.size()); ++i)
-            QCOMPARE(grid->Cell(0, i + 1), results[size_t(i)].Method);
+        for (int i = 0; i < int(results.size()); ++i) {
+            QCOMPARE(grid->Cell(0, i + 1), LiteratureMethodCaption(results[size_t(i)].Method));
+            QVERIFY(!grid->item(i + 1, 0)->toolTip().isEmpty());
+        }
+    }
+
+    // The chosen method stays marked when the focus goes elsewhere (the grid never has it).
+    void selectionStaysVisible()
+    {
+        auto *grid = Find<TTableGrid>(window.get(), "MethodsGrid");
+        auto *show = Find<QCheckBox>(window.get(), "cbMethodCurve");
+        QVERIFY(grid && show);
+        // Show the page, so the grid is laid out and painted.
+        QWidget *page = grid;
+        while (page && page->objectName() != QLatin1String("TabSheet9"))
+            page = page->parentWidget();
+        QVERIFY(page);
+        for (QWidget *w = page->parentWidget(); w; w = w->parentWidget())
+            if (auto *tabs = qobject_cast<QTabWidget *>(w)) {
+                tabs->setCurrentWidget(page);
+                break;
+            }
+        grid->selectRow(3);
+        show->setFocus();
+        QVERIFY(!grid->hasFocus());
+        const QImage image = grid->viewport()->grab().toImage();
+        auto background = [&](int Row) {
+            const QRect cell = grid->visualItemRect(grid->item(Row, 1));
+            return image.pixelColor(cell.left() + 2, cell.top() + 2);
+        };
+        QVERIFY(image.width() > 0);
+        QCOMPARE(background(3), QColor(0xc6, 0xdc, 0xef));
+        QCOMPARE(background(4), QColor(Qt::white));
     }
 
     void takeOverMakesTheIANSUserDefined()
