@@ -75,6 +75,11 @@ void TLactateDiagram::createSeries()
     load->setBrush(area);
     load->setPen(QPen(Silver().darker(130), 1));
 
+    // The 95 % interval of the IANS load: a band from the bottom up over its time range.
+    QCPGraph *band = FChart->addGraphSeries(QStringLiteral("SeriesIANSBand"), QString(), FTime, FLactate);
+    band->setPen(Qt::NoPen);
+    band->setBrush(QColor(190, 147, 197, 70));
+
     QCPGraph *interp =
         FChart->addGraphSeries(QStringLiteral("SeriesLastInterp"), QStringLiteral("Last interp"), FTime, FLoad);
     interp->setPen(QPen(Qt::black, 1, Qt::DotLine));
@@ -411,6 +416,20 @@ void TLactateDiagram::addLabels(const TTest &Test)
     };
     label(Test.IAS.Zeit, Translate(QStringLiteral("IAS"), QStringLiteral("General_IAS")), IASColor());
     label(Test.IANS.Zeit, Translate(QStringLiteral("IANS"), QStringLiteral("General_IANS")), IANSColor());
+}
+
+void TLactateDiagram::SetIANSInterval(const TTest *Test, double Low, double High)
+{
+    QCPGraph *graph = FChart->graph(QStringLiteral("SeriesIANSBand"));
+    if (!graph)
+        return;
+    QVector<QCPGraphData> points;
+    if (Test && Low > 0 && High >= Low) {
+        const double from = Days(DataFromLoadPoint(*Test, Low).Zeit), to = Days(DataFromLoadPoint(*Test, High).Zeit);
+        const double top = 1e6; // clipped at the axis
+        points = {QCPGraphData(from, top), QCPGraphData(to, top)};
+    }
+    graph->data()->set(points, false);
 }
 
 void TLactateDiagram::SetMethodCurve(const TTest *Test, const std::vector<double> &Loads,

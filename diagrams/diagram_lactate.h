@@ -31,6 +31,9 @@ public:
     // A fitted lactate curve over load (a literature method's), drawn at the times the test
     // reaches those loads; empty Loads removes it.
     void SetMethodCurve(const TTest *Test, const std::vector<double> &Loads, const std::vector<double> &Lactates);
+    // The 95 % interval of the IANS load as a band over the times the test reaches Low and
+    // High; Low 0 removes it.
+    void SetIANSInterval(const TTest *Test, double Low, double High);
     // Guide lines, zone boxes and bars of the working plan, and the threshold labels.
     void Decorate(const TTest *Test, const TTrainingprofile *Plan);
 

@@ -156,6 +156,7 @@ private:
     // The page of the literature methods (fmainmethods.cpp).
     QWidget *createMethodsPage();
     void showMethods();
+    void showIANSInterval(); // the band of the IANS interval on the lactate diagram
     void takeOverMethodAsIANS(double Load);
     void connectSignals();
     void formShow();

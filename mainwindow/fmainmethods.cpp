@@ -18,6 +18,7 @@ QWidget *TFMain::createMethodsPage()
     connect(FMethodsPage, &TMethodsPage::IntervalsChanged, this, [this] {
         FResultGrid->SetIntervals(FMethodsPage->Intervals());
         FResultGrid->Fill(ActTest(), FFramedResultColumn);
+        showIANSInterval();
     });
     connect(FMethodsPage, &TMethodsPage::CurveChanged, this, [this] {
         if (!FDiagrams)
@@ -40,11 +41,22 @@ void TFMain::showMethods()
     FMethodsPage->ShowTest(ActTest(), error);
     FResultGrid->SetIntervals(FMethodsPage->Intervals());
     FResultGrid->Fill(ActTest(), FFramedResultColumn);
+    showIANSInterval();
     if (FDiagrams) {
         const TMethodCurve curve = FMethodsPage->CurveToShow();
         FDiagrams->Lactate().SetMethodCurve(ActTest(), curve.Load, curve.Lactate);
         FDiagrams->LactateChart()->replot();
     }
+}
+
+void TFMain::showIANSInterval()
+{
+    if (!FDiagrams)
+        return;
+    const TThresholdIntervals *intervals = FMethodsPage->Intervals();
+    const bool shown = intervals && intervals->IANS.Valid();
+    FDiagrams->Lactate().SetIANSInterval(ActTest(), shown ? intervals->IANS.Low : 0, shown ? intervals->IANS.High : 0);
+    FDiagrams->LactateChart()->replot();
 }
 
 void TFMain::takeOverMethodAsIANS(double Load)

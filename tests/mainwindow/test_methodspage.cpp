@@ -8,9 +8,12 @@
 #include "charts/chartview.h"
 #include "evaluation/literaturemethodcaptions.h"
 #include "evaluation/literaturemethods.h"
+#include "evaluation/literaturemethodstable.h"
+#include "evaluation/resulttable.h"
 #include "frame/options.h"
 #include "frame/ui/scripteddialogs.h"
 #include "mainwindow/fmain.h"
+#include "mainwindow/methodspage.h"
 #include "mainwindow/tablegrid.h"
 #include "model/test.h"
 
@@ -89,6 +92,31 @@ private slots:
         QVERIFY(image.width() > 0);
         QCOMPARE(background(3), QColor(0xc6, 0xdc, 0xef));
         QCOMPARE(background(4), QColor(Qt::white));
+    }
+
+    // The intervals are computed off the window's thread and arrive in the methods grid, the
+    // threshold grid's tooltips and as the band of the IANS on the lactate diagram.
+    void intervalsArriveWhereTheResultsAre()
+    {
+        auto *page = Find<TMethodsPage>(window.get(), "TabSheet9");
+        auto *grid = Find<TTableGrid>(window.get(), "MethodsGrid");
+        auto *results = Find<TTableGrid>(window.get(), "ResultGrid");
+        auto *chart = Find<TChartView>(window.get(), "Chart1");
+        QVERIFY(page && grid && results && chart);
+        QTRY_VERIFY_WITH_TIMEOUT(page->Intervals() != nullptr, 30000);
+        const TThresholdIntervals &intervals = *page->Intervals();
+        QVERIFY(intervals.IANS.Valid());
+        int dmax = -1;
+        for (int i = 0; i < int(LiteratureMethodNames().size()); ++i)
+            if (LiteratureMethodNames()[size_t(i)] == QLatin1String("Dmax"))
+                dmax = i;
+        QVERIFY(!grid->Cell(mc_Interval, dmax + 1).isEmpty());
+        QVERIFY(results->item(1, rc_IANS)->toolTip().contains(QStringLiteral(" – ")));
+        QCPGraph *band = chart->graph(QStringLiteral("SeriesIANSBand"));
+        QVERIFY(band);
+        QCOMPARE(band->data()->size(), 2);
+        const double ians = window->ActTest()->IANS.Zeit / 86400;
+        QVERIFY(band->data()->at(0)->key <= ians + 1e-9 && ians - 1e-9 <= band->data()->at(1)->key);
     }
 
     void takeOverMakesTheIANSUserDefined()
