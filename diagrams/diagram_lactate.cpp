@@ -9,6 +9,7 @@
 #include "model/test.h"
 #include "model/trainingprofile.h"
 #include "model/unitcaptions.h"
+#include <algorithm>
 #include <cmath>
 
 using namespace Diagram;
@@ -426,7 +427,10 @@ void TLactateDiagram::SetIANSInterval(const TTest *Test, double Low, double High
     QVector<QCPGraphData> points;
     if (Test && Low > 0 && High >= Low) {
         const double from = Days(DataFromLoadPoint(*Test, Low).Zeit), to = Days(DataFromLoadPoint(*Test, High).Zeit);
-        const double top = 1e6; // clipped at the axis
+        // Up to the highest lactate measured: the band must not widen the automatic axis.
+        double top = 0;
+        for (int i = 0; i < Test->Steps().Count(); ++i)
+            top = std::max(top, Test->Steps().Items(i)->Lactat);
         points = {QCPGraphData(from, top), QCPGraphData(to, top)};
     }
     graph->data()->set(points, false);

@@ -115,6 +115,8 @@ private slots:
         QCPGraph *band = chart->graph(QStringLiteral("SeriesIANSBand"));
         QVERIFY(band);
         QCOMPARE(band->data()->size(), 2);
+        // The band follows the lactate axis; it does not stretch it.
+        QVERIFY(band->valueAxis()->range().upper < 20);
         const double ians = window->ActTest()->IANS.Zeit / 86400;
         QVERIFY(band->data()->at(0)->key <= ians + 1e-9 && ians - 1e-9 <= band->data()->at(1)->key);
     }
