@@ -8,6 +8,7 @@
 #include "frame/ui/languagewindows.h"
 #include "frame/ui/qttranslations.h"
 #include "frame/version.h"
+#include "mainwindow/crashrecovery.h"
 #include "mainwindow/devicewindows.h"
 #include "mainwindow/fmain.h"
 
@@ -80,6 +81,9 @@ int main(int argc, char *argv[])
     QObject::connect(&language, &TAppLanguage::OnLanguageChanged, &window, &TFMain::LanguageSwitched);
     window.SetCommandLine(args);
     window.SetMenuAtStart(screenshot.isEmpty());
+    // Asked before the window shows, so the menu window does not come up over the question.
+    if (screenshot.isEmpty())
+        StartCrashRecovery(window);
     if (!screenshot.isEmpty())
         window.resize(1280, 800);
     window.show();

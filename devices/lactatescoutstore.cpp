@@ -124,6 +124,13 @@ bool SaveScoutStore(const QString &FileName, const TLactateScoutTestList &Tests,
     return ini.UpdateFile(Error);
 }
 
+bool IsScoutStoreHead(const QByteArray &Head)
+{
+    TNewIniFile ini;
+    ini.LoadFromBytes(Head);
+    return ini.SectionExists(MainSection);
+}
+
 bool LoadScoutStore(const QString &FileName, TLactateScoutTestList &Tests, QString *Error)
 {
     QByteArray bytes;

@@ -14,5 +14,7 @@ bool LoadScoutStore(const QString &FileName, TLactateScoutTestList &Tests, QStri
 class TNewIniFile;
 bool LoadScoutStore(const TNewIniFile &Ini, const QString &Name, TLactateScoutTestList &Tests,
                     QString *Error = nullptr);
+// Whether the first bytes of a file are those of a test store (its main section comes first).
+bool IsScoutStoreHead(const QByteArray &Head);
 // Program folder + "LactatScout" + n + ".tst" with the smallest n that names no file yet.
 QString NextScoutStoreName();

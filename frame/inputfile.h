@@ -6,7 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
-// 64 MiB: a test with 100,000 raw values is about 20 MB; device exports are far smaller.
+// 64 MiB: a test file holds about 104,000 raw values in it (about 640 bytes each, see
+// model/testfile.h); device exports are far smaller.
 constexpr qint64 MaxInputFileSize = qint64(64) * 1024 * 1024;
 
 // Whether FileName names a readable regular file of at most MaxBytes; false with a translated

@@ -19,7 +19,9 @@
 #include "mainwindow/comparisonview.h"
 #include "mainwindow/diagrams.h"
 #include "mainwindow/personpages.h"
+#include "mainwindow/readonlybar.h"
 #include "mainwindow/resultgrid.h"
+#include "mainwindow/saveconflict.h"
 #include "mainwindow/schedulegrid.h"
 #include "mainwindow/stepgrid.h"
 #include "mainwindow/testbox.h"
@@ -116,6 +118,9 @@ TFMain::TFMain(QWidget *Parent) : QMainWindow(Parent)
     }
 
     createWidgets();
+    FReadOnlyBar = new TReadOnlyBar(FSession, this);
+    addToolBar(Qt::TopToolBarArea, FReadOnlyBar);
+    connect(FReadOnlyBar, &TReadOnlyBar::LockBroken, this, &TFMain::ShowVersion);
     FDiagrams =
         new TDiagrams(*this, TDiagramPages{FDiagramTabs, FLactatePage, FCpetPage, FLoadPage, FAssessmentPage, FTBGrid});
     FComparison = new TComparisonView(*this, FComparisonSheet, FComparisonGrid);
@@ -277,6 +282,8 @@ void TFMain::formShow()
 void TFMain::ShowVersion()
 {
     setWindowTitle(FSession.Caption());
+    if (FReadOnlyBar)
+        FReadOnlyBar->Refresh();
 }
 
 void TFMain::setHints()
@@ -547,6 +554,17 @@ void TFMain::OpenTestFiles(const QStringList &Files)
         showError(errors.join(QLatin1Char('\n')));
 }
 
+void TFMain::RestoreTests(const std::vector<TRecoveredTest> &Entries)
+{
+    QStringList errors;
+    detachGrid(); // an untouched start test gives way
+    FSession.RestoreTests(Entries, &errors);
+    rebuildTestBox(FSession.Tests().Count() - 1);
+    switchTest(FSession.ActiveIndex());
+    if (!errors.isEmpty())
+        showError(errors.join(QLatin1Char('\n')));
+}
+
 void TFMain::SaveTest()
 {
     CommitGrid();
@@ -565,11 +583,23 @@ void TFMain::SaveTest()
         name += QStringLiteral(".itf");
     FSession.SetActiveFileName(name);
     rebuildTestBox(FSession.ActiveIndex());
-    if (QFileInfo::exists(name) &&
-        Dialogs().MessageDlg(Translate(QStringLiteral("Die Datei ist bereits vorhanden. Wollen Sie den Test "
-                                                      "wirklich überschreiben ?"),
-                                       QStringLiteral("FMain_OverwriteTest")),
-                             mtWarning, mbYesNo, QString()) != mrYes)
+    // A file changed elsewhere since it was read gets its own question instead of the usual one.
+    if (FSession.ActiveChangedOnDisk()) {
+        const TConflictChoice choice = AskAboutChangedFile(name);
+        if (choice == cc_Reload) {
+            QString error;
+            if (!FSession.ReloadActiveTest(&error))
+                showError(error);
+            ShowTest();
+        }
+        if (choice != cc_Overwrite)
+            return;
+        FSession.OverwriteActiveChanges();
+    } else if (QFileInfo::exists(name) &&
+               Dialogs().MessageDlg(Translate(QStringLiteral("Die Datei ist bereits vorhanden. Wollen Sie den Test "
+                                                             "wirklich überschreiben ?"),
+                                              QStringLiteral("FMain_OverwriteTest")),
+                                    mtWarning, mbYesNo, QString()) != mrYes)
         return;
     QString error;
     const bool saved = FSession.SaveActiveTest(progress(), &error);

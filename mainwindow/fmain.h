@@ -8,6 +8,7 @@
 
 #include <QMainWindow>
 #include <functional>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -30,6 +31,8 @@ class TFProtokoll;
 class TFTBEditor;
 class TFTestSelection;
 class TPersonPages;
+class TReadOnlyBar;
+struct TRecoveredTest;
 class TPieChart;
 class TResultGrid;
 class TScheduleGrid;
@@ -97,6 +100,8 @@ public:
     void RunMenuAction(int Index);
     // Opens Files (a test named on the command line).
     void OpenTestFiles(const QStringList &Files);
+    // Brings back the tests a crashed program left (crashrecovery.cpp asks first).
+    void RestoreTests(const std::vector<TRecoveredTest> &Entries);
     // The menu window, modal: the number of the command chosen, -1 for none.
     int ShowMenu();
     // "Neuer Test": the person selection, a new test with that person's header, its profile.
@@ -193,6 +198,7 @@ private:
     // translation files and the tests find it by that name.
     QWidget *FBackpanel = nullptr;
     TTestBox *FTestBox = nullptr;
+    TReadOnlyBar *FReadOnlyBar = nullptr;
     QMenu *FTestBoxPopup = nullptr;
     QPushButton *FMenuButton = nullptr;
     TPersonPages *FPersonPages = nullptr;

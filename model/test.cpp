@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/test.h"
+#include "model/testlock.h"
 #include "model/tests.h"
 #include "model/trainingprofile.h"
 #include <cmath>
@@ -21,6 +22,11 @@ TTest::~TTest()
     Clear();
     if (FTests)
         FTests->forget(this);
+}
+
+void TTest::SetLock(std::unique_ptr<TTestLock> Lock)
+{
+    FLock = std::move(Lock);
 }
 
 void TTest::Clear()

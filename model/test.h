@@ -7,12 +7,14 @@
 #include "model/steps.h"
 #include "model/testheader.h"
 #include "model/testtypes.h"
+#include <QByteArray>
 #include <QString>
 #include <memory>
 #include <utility>
 #include <vector>
 
 class TTests;
+class TTestLock;
 class TTrainingprofile;
 class TProgressSink;
 
@@ -56,6 +58,22 @@ public:
     // Code that writes the public records or the steps directly marks the change itself.
     bool Modified() const { return FModified; }
     void SetModified(bool Value = true) { FModified = Value; }
+    // The file the test was last read from or written to, and a hash of those bytes. A save
+    // compares them with what the file holds now, so that a change made elsewhere (another
+    // workstation, another program) is never overwritten unasked; ForgetDiskState lets the next
+    // save write over it (the user chose to).
+    QString DiskFile() const { return FDiskFile; }
+    QByteArray DiskHash() const { return FDiskHash; }
+    void SetDiskState(const QString &File, const QByteArray &Hash)
+    {
+        FDiskFile = File;
+        FDiskHash = Hash;
+    }
+    void ForgetDiskState() { SetDiskState(QString(), QByteArray()); }
+    // The lock that makes this program the one writer of the test's file (none when the test
+    // was opened read-only or never saved); it is released with the test.
+    TTestLock *Lock() const { return FLock.get(); }
+    void SetLock(std::unique_ptr<TTestLock> Lock);
     const TTestMessage &DoMessage() const { return FDoMessage; }
     void SetDoMessage(const TTestMessage &Value) { FDoMessage = Value; }
     TTrainingprofile &Trainingsprofile() { return *FTrainingprofile; }
@@ -149,6 +167,9 @@ private:
     TTestMessage FDoMessage;
     int FHBEndIndex = 1;
     bool FModified = false;
+    QString FDiskFile;
+    QByteArray FDiskHash;
+    std::unique_ptr<TTestLock> FLock;
     std::unique_ptr<TTrainingprofile> FTrainingprofile;
     TTestCurves FCurves;
 };

@@ -9,9 +9,11 @@
 #include "model/test.h"
 #include "model/trainingprofile.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
@@ -27,7 +29,67 @@ bool failWith(QString *Error, const QString &Message)
     return false;
 }
 
+QByteArray hashOf(const QByteArray &Bytes)
+{
+    return QCryptographicHash::hash(Bytes, QCryptographicHash::Sha1);
+}
+
+bool sameFile(const QString &A, const QString &B)
+{
+    return !A.isEmpty() && !B.isEmpty() && QFileInfo(A).absoluteFilePath() == QFileInfo(B).absoluteFilePath();
+}
+
+QString megabytes(qint64 Bytes)
+{
+    return QString::number(double(Bytes) / (1024.0 * 1024.0), 'f', 1);
+}
+
+// A test the program writes must be one it reads again.
+QString tooLargeText(const TTest &Test, qint64 Size)
+{
+    const qint64 perRawValue = std::max<qint64>(1, Size / std::max(1, Test.CountRawData()));
+    const qint64 excess = (Size - MaxInputFileSize + perRawValue - 1) / perRawValue;
+    return Translate(QStringLiteral("Der Test wäre mit %1 MB zu groß (höchstens %2 MB, etwa %3 Rohwerte); "
+                                    "es sind etwa %4 Rohwerte zu viel. Er wird nicht gespeichert."),
+                     QStringLiteral("TestFile_TooLarge"))
+        .arg(megabytes(Size), megabytes(MaxInputFileSize))
+        .arg(MaxTestRawValues)
+        .arg(excess);
+}
+
+// Where the last copy of another test goes when its backup's name is needed: "X (2).itf", …
+QString numberedBackupName(const QString &Backup)
+{
+    const QFileInfo info(Backup);
+    const QString base = info.absolutePath() + QLatin1Char('/') + info.completeBaseName();
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    for (int n = 2;; ++n) {
+        const QString candidate = QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(suffix);
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+    }
+}
+
 } // namespace
+
+bool TestFileChangedOnDisk(const TTest &Test)
+{
+    if (!sameFile(Test.DiskFile(), Test.Filename()))
+        return false;
+    QByteArray bytes;
+    // A file removed in between is no change to lose.
+    if (!QFileInfo::exists(Test.Filename()))
+        return false;
+    return !ReadInputFile(Test.Filename(), bytes) || hashOf(bytes) != Test.DiskHash();
+}
+
+QString TestFileChangedText(const QString &FileName)
+{
+    return Translate(QStringLiteral("Die Datei \"%1\" wurde seit dem Laden an anderer Stelle geändert (ein anderer "
+                                    "Arbeitsplatz oder ein anderes Programm)."),
+                     QStringLiteral("TestFile_ChangedOnDisk"))
+        .arg(shown(FileName));
+}
 
 QString TestBackupPath(const QString &FileName)
 {
@@ -56,22 +118,43 @@ bool TTest::Save(const QString &FN, TProgressSink *Progress, QString *Error)
                                          QStringLiteral("TestFile_SaveCancelled"))
                                    .arg(shown(FFilename)));
 
+    if (bytes.size() > MaxInputFileSize)
+        return failWith(Error, tooLargeText(*this, bytes.size()));
+    // Someone else's change is never overwritten unasked: the caller asks and calls
+    // ForgetDiskState when the user chose to overwrite.
+    if (TestFileChangedOnDisk(*this))
+        return failWith(Error, TestFileChangedText(FFilename) + QLatin1Char(' ') +
+                                   Translate(QStringLiteral("Sie wird nicht überschrieben."),
+                                             QStringLiteral("TestFile_NotOverwritten")));
+
     const QString backup = TestBackupPath(FFilename);
+    // The backup belongs to this test when the test came from this file (or was last saved
+    // there); otherwise it is the last copy of another test and keeps a numbered name.
+    const bool sameTest = sameFile(FDiskFile, FFilename);
     if (!QDir().mkpath(QFileInfo(backup).absolutePath()))
         return failWith(Error,
                         CannotWriteText(backup, Translate(QStringLiteral("Der Ordner kann nicht angelegt werden."),
                                                           QStringLiteral("TestFile_NoFolder"))));
-    // The first save over a file that has no backup yet keeps that file as the backup. It is
-    // copied, not moved: the test file is never missing, not even for a moment.
-    if (QFileInfo::exists(FFilename) && !QFileInfo::exists(backup)) {
-        QFile old(FFilename);
-        if (!old.open(QIODevice::ReadOnly))
-            return failWith(Error, CannotWriteText(backup, old.errorString()));
-        if (!SafeWriteFile(backup, old.readAll(), Error))
+    // What another test leaves is copied, never moved, before anything is replaced: a save that
+    // fails on the way leaves the file and the backup as they were.
+    QByteArray oldBackup;
+    if (!sameTest && QFileInfo::exists(backup)) {
+        if (!ReadInputFile(backup, oldBackup, Error) || !SafeWriteFile(numberedBackupName(backup), oldBackup, Error))
+            return false;
+    }
+    // The first save over a file that has no backup yet keeps that file as the backup; a file
+    // of another test that its backup does not hold gets a numbered copy of its own.
+    if (QFileInfo::exists(FFilename) && (!sameTest || !QFileInfo::exists(backup))) {
+        QByteArray old;
+        if (!ReadInputFile(FFilename, old, Error))
+            return false;
+        const QString keep = !QFileInfo::exists(backup) ? backup : numberedBackupName(backup);
+        if (old != oldBackup && !SafeWriteFile(keep, old, Error))
             return false;
     }
     if (!SafeWriteFile(FFilename, bytes, Error))
         return false;
+    SetDiskState(FFilename, hashOf(bytes));
     FTrainingprofile->SetChanged(false);
     FModified = false;
     // The backup follows every completed save byte for byte.
@@ -117,6 +200,7 @@ bool TTest::Load(bool HeaderOnly, TProgressSink *Progress, QString *Error)
         return failWith(Error, refused);
     if (!ReadTestFileBytes(*this, bytes, false, FFilename, Progress, Error))
         return false;
+    SetDiskState(FFilename, hashOf(bytes));
     FModified = false;
     return true;
 }

@@ -6,8 +6,11 @@
 //
 // Saving never leaves a half-written file: the new content goes to a temporary file in the
 // same folder that then replaces the test file, and the "Backup" folder beside it keeps a
-// copy of the last completed save. Reading fills the test only when the whole file could be
+// copy of the last completed save. A backup is never overwritten by another test: the last
+// copy of a test that was deleted, or of a file another test is saved over, keeps a numbered
+// name ("X (2).itf"). Reading fills the test only when the whole file could be
 // read; otherwise the test stays as it was and the message names file, key and text.
+#include "frame/inputfile.h"
 #include "frame/measunit.h"
 
 #include <QByteArray>
@@ -36,6 +39,18 @@ TMeasUnit StoredLoadUnit(TMeasUnit Stored);
 // Reads Device only as far as a header-only read needs (sections Header and Load Unit);
 // the raw values at the end of a file are never read.
 QByteArray ReadTestFileHead(QIODevice &Device);
+
+// A raw value takes about 640 bytes in a test file (17 keys with its index, UTF-16): the 64 MiB
+// a test file may have hold about 104,000 raw values, 29 hours of a heart rate taken every
+// second. A save that would pass the limit is refused, so every test written can be read.
+constexpr qint64 TestFileBytesPerRawValue = 640;
+constexpr int MaxTestRawValues = int(MaxInputFileSize / TestFileBytesPerRawValue);
+
+// Whether Test's file was changed by someone else since the test read or wrote it: the file
+// is the one the test came from and its bytes differ. A missing file is no change.
+bool TestFileChangedOnDisk(const TTest &Test);
+// The message for such a change of FileName.
+QString TestFileChangedText(const QString &FileName);
 
 // FileName's copy of the last completed save: the folder "Backup" beside it.
 QString TestBackupPath(const QString &FileName);

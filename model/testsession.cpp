@@ -3,7 +3,10 @@
 
 #include "frame/partprogress.h"
 #include "frame/translate.h"
+#include "model/recovery.h"
 #include "model/test.h"
+#include "model/testfile.h"
+#include "model/testlock.h"
 
 #include <QDate>
 #include <QDir>
@@ -16,6 +19,43 @@ namespace {
 QDate dateOfDayNumber(double Day)
 {
     return QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(Day)));
+}
+
+bool sameFile(const QString &A, const QString &B)
+{
+    return !A.isEmpty() && !B.isEmpty() && QFileInfo(A).absoluteFilePath() == QFileInfo(B).absoluteFilePath();
+}
+
+// The test keeps its lock object even when another holds the lock: it then tells who.
+void lockTest(TTest &Test)
+{
+    auto lock = std::make_unique<TTestLock>(Test.Filename());
+    lock->TryLock(0);
+    Test.SetLock(std::move(lock));
+}
+
+// The lock of the file the test is about to be written to; false with the holder in Error
+// when another holds it. A folder that allows no lock is left to the save to report.
+bool lockForSave(TTest &Test, QString *Error)
+{
+    TTestLock *lock = Test.Lock();
+    std::unique_ptr<TTestLock> fresh;
+    if (!lock || !sameFile(lock->TestFile(), Test.Filename())) {
+        fresh = std::make_unique<TTestLock>(Test.Filename());
+        lock = fresh.get();
+    }
+    if (lock->IsLocked() || lock->TryLock(0) || !lock->HeldByOther()) {
+        // Saved under a new name: the old file's lock goes, the new one is kept.
+        if (fresh && fresh->IsLocked())
+            Test.SetLock(std::move(fresh));
+        return true;
+    }
+    if (Error)
+        *Error = Translate(QStringLiteral("\"%1\" wird nicht überschrieben: %2. Speichern Sie den Test unter einem "
+                                          "anderen Namen."),
+                           QStringLiteral("Session_LockedBy"))
+                     .arg(QDir::toNativeSeparators(Test.Filename()), lock->HolderText());
+    return false;
 }
 
 } // namespace
@@ -122,6 +162,7 @@ int TTestSession::OpenTests(const QStringList &Files, QStringList *Errors, TProg
         QString error;
         if (test->Load(false, Progress ? &part : nullptr, &error)) {
             ++opened;
+            lockTest(*test);
         } else {
             FTests.Delete(FTests.Count() - 1);
             if (Errors)
@@ -134,6 +175,31 @@ int TTestSession::OpenTests(const QStringList &Files, QStringList *Errors, TProg
         FTests.Remove(replaced);
     activateLast();
     return opened;
+}
+
+int TTestSession::RestoreTests(const std::vector<TRecoveredTest> &Entries, QStringList *Errors)
+{
+    TTest *replaced = ActTest();
+    if (replaced && (replaced->MainStepCount() >= 2 || replaced->Modified()))
+        replaced = nullptr;
+    int restored = 0;
+    for (const TRecoveredTest &entry : Entries) {
+        TTest *test = FTests.Add();
+        QString error;
+        if (TRecovery::Restore(entry, *test, &error)) {
+            ++restored;
+            if (!test->Filename().isEmpty())
+                lockTest(*test);
+        } else {
+            FTests.Delete(FTests.Count() - 1);
+            if (Errors)
+                *Errors << error;
+        }
+    }
+    if (replaced && restored > 0)
+        FTests.Remove(replaced);
+    activateLast();
+    return restored;
 }
 
 QString TTestSession::ProposedSaveName(const QString &DatabaseFolder) const
@@ -161,10 +227,44 @@ void TTestSession::SetActiveFileName(const QString &FileName)
 bool TTestSession::SaveActiveTest(TProgressSink *Progress, QString *Error)
 {
     TTest *test = ActTest();
-    if (!test)
+    if (!test || !lockForSave(*test, Error))
         return false;
     test->Trainingsprofile().Assign(FPlan);
     return test->Save(QString(), Progress, Error);
+}
+
+bool TTestSession::ActiveReadOnly() const
+{
+    const TTest *test = ActTest();
+    const TTestLock *lock = test ? test->Lock() : nullptr;
+    return lock && !lock->IsLocked() && lock->HeldByOther() && sameFile(lock->TestFile(), test->Filename());
+}
+
+QString TTestSession::LockHolderText() const
+{
+    return ActiveReadOnly() ? ActTest()->Lock()->HolderText() : QString();
+}
+
+bool TTestSession::LockBreakable() const
+{
+    return ActiveReadOnly() && ActTest()->Lock()->Holder().OtherHost;
+}
+
+bool TTestSession::BreakActiveLock()
+{
+    return LockBreakable() && ActTest()->Lock()->BreakAndLock();
+}
+
+bool TTestSession::ActiveChangedOnDisk() const
+{
+    const TTest *test = ActTest();
+    return test && TestFileChangedOnDisk(*test);
+}
+
+void TTestSession::OverwriteActiveChanges()
+{
+    if (TTest *test = ActTest())
+        test->ForgetDiskState();
 }
 
 bool TTestSession::ReloadActiveTest(QString *Error)

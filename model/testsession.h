@@ -7,9 +7,11 @@
 #include "model/trainingprofile.h"
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 class TTest;
 class TProgressSink;
+struct TRecoveredTest;
 
 // What the save question before leaving a test (or the program) leads to.
 enum TSaveAnswer { sa_Yes, sa_No, sa_Cancel };
@@ -58,8 +60,11 @@ public:
     // Appends the tests of Files in their order; the last one becomes active. An active test
     // with fewer than two main steps (an untouched start test) is replaced. A file that cannot
     // be read is left out and its reason added to Errors. Progress sees all files as one
-    // operation; a cancel stops before the next file. Returns the number opened.
+    // operation; a cancel stops before the next file. Returns the number opened. Each test takes
+    // the lock of its file; a test whose lock another holds opens read-only (ActiveReadOnly).
     int OpenTests(const QStringList &Files, QStringList *Errors = nullptr, TProgressSink *Progress = nullptr);
+    // Appends the tests a crashed program left, with their unsaved changes, as OpenTests does.
+    int RestoreTests(const std::vector<TRecoveredTest> &Entries, QStringList *Errors = nullptr);
 
     // The file name proposed in the save dialog: the test's own, else name + "_" + test date
     // (yyyy_mm_dd) + ".itf" in DatabaseFolder. Characters a file name cannot hold are replaced,
@@ -67,8 +72,23 @@ public:
     QString ProposedSaveName(const QString &DatabaseFolder) const;
     // Gives the active test its new file name (before the overwrite question is asked).
     void SetActiveFileName(const QString &FileName);
-    // Puts the working plan into the active test and writes it to its file name.
+    // Puts the working plan into the active test and writes it to its file name. A file whose
+    // lock another holds is not written (the message names the holder); a new name takes its lock.
     bool SaveActiveTest(TProgressSink *Progress = nullptr, QString *Error = nullptr);
+
+    // The active test was opened while another program holds its file: it can be read and
+    // saved under another name, not over its file. LockHolderText says who holds it.
+    bool ActiveReadOnly() const;
+    QString LockHolderText() const;
+    // Only a lock of another host can be broken (after asking): a process of this host that
+    // holds it is alive, a dead one's lock is taken over without asking.
+    bool LockBreakable() const;
+    bool BreakActiveLock();
+    // Whether the active test's file was changed elsewhere since the test was read or written.
+    bool ActiveChangedOnDisk() const;
+    // The user chose to overwrite that change: the next save writes over it, and the other
+    // version stays in the backup folder under a numbered name.
+    void OverwriteActiveChanges();
     // Reads the active test again from its file, dropping edits. A file that cannot be read
     // leaves the test as it was.
     bool ReloadActiveTest(QString *Error = nullptr);

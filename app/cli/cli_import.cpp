@@ -8,6 +8,7 @@
 #include "devices/rawimport_text.h"
 #include "frame/options.h"
 #include "frame/translate.h"
+#include "model/testlock.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,7 +18,7 @@
 #include <QTextStream>
 
 namespace {
-const char Usage[] = "Usage: tervalo-cli import SOURCE… (--into TEST.itf | --new OUT.itf) [--json]\n\n"
+const char Usage[] = "Usage: tervalo-cli import SOURCE… (--into TEST.itf | --new OUT.itf) [--wait SECONDS] [--json]\n\n"
                      "Sources (any combination; a CPET export replaces the whole test, so it is taken first):\n"
                      "  --hr FILE                           heart-rate file: Polar HRM or PA7000 family, or a watch's\n"
                      "                                      TCX or GPX track (--hrm FILE is the same)\n"
@@ -28,6 +29,9 @@ const char Usage[] = "Usage: tervalo-cli import SOURCE… (--into TEST.itf | --n
                      "Target:\n"
                      "  --into TEST.itf   add to this test and save it\n"
                      "  --new OUT.itf     start from a new test and save it there (an existing file is kept)\n\n"
+                     "The test is locked while it is imported into. A test another program has open is\n"
+                     "refused at once, or after --wait SECONDS when it is still open then. A test that was\n"
+                     "changed by another program while it was imported into is not overwritten.\n\n"
                      "A test whose main-load end was never marked on its raw data keeps its last main step.\n"
                      "--json names the format each source was recognised as.\n"
                      "Exit codes: 0 imported and saved, 1 a file could not be read or written, 2 bad arguments.\n";
@@ -36,6 +40,7 @@ struct TImportArgs
 {
     QString Hrm, ScoutStore, Cpet, Into, New;
     int ScoutTest = 0;
+    int WaitSeconds = 0;
     bool Json = false;
 };
 
@@ -54,6 +59,13 @@ QString parseArgs(const QStringList &Args, TImportArgs &A)
                           : arg == QLatin1String("--into")                              ? &A.Into
                           : arg == QLatin1String("--new")                               ? &A.New
                                                                                         : nullptr;
+        if (arg == QLatin1String("--wait")) {
+            bool ok = false;
+            A.WaitSeconds = Args.value(++i).toInt(&ok);
+            if (!ok || A.WaitSeconds < 0 || A.WaitSeconds > 24 * 3600)
+                return QStringLiteral("--wait needs a number of seconds");
+            continue;
+        }
         if (arg == QLatin1String("--scout-test")) {
             bool ok = false;
             A.ScoutTest = Args.value(++i).toInt(&ok);
@@ -100,6 +112,12 @@ int RunImportCommand(const QStringList &Args)
 
     TTest test;
     const QString target = a.Into.isEmpty() ? a.New : a.Into;
+    // One writer per test: a window or another import that has it open is waited for, then
+    // refused. A folder that allows no lock is left to the save to report.
+    TTestLock lock(target);
+    if (!lock.TryLock(a.WaitSeconds * 1000) && lock.HeldByOther())
+        return fail(err, Translate(QStringLiteral("%1 ist in Bearbeitung: %2."), QStringLiteral("CliImport_Locked"))
+                             .arg(QDir::toNativeSeparators(target), lock.HolderText()));
     if (!a.Into.isEmpty()) {
         QString error;
         test.SetFilename(a.Into);

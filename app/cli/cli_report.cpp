@@ -7,6 +7,7 @@
 #include "frame/language.h"
 #include "frame/lcid.h"
 #include "frame/options.h"
+#include "frame/outputcheck.h"
 #include "model/test.h"
 #include "report/render/reportcharts.h"
 #include "report/render/reportoutput.h"
@@ -28,8 +29,8 @@ QString usage()
 {
     return QStringLiteral(
         "Usage: tervalo-cli report FILE.itf [FILE.itf…] -o OUT.pdf [--template NAME] [--lang DEU|ENG]\n"
-        "                          [--mark IAS|IANS] [--band] [--points]\n"
-        "       tervalo-cli report --each FILE.itf… -o FOLDER [--template NAME] [--lang DEU|ENG]\n\n"
+        "                          [--mark IAS|IANS] [--band] [--points] [--force]\n"
+        "       tervalo-cli report --each FILE.itf… -o FOLDER [--template NAME] [--lang DEU|ENG] [--force]\n\n"
         "Writes the report of one test, or the comparison report of several tests, as a PDF file.\n"
         "With --each, writes the report of every test on its own into FOLDER, named as the report\n"
         "window proposes (\"Athlete_yyyy_MM_dd.pdf\"), and lists the tests that failed.\n"
@@ -44,7 +45,9 @@ QString usage()
         "  --lang DEU|ENG        the report language (default: the program's language)\n"
         "  --mark IAS|IANS       comparison: mark that threshold of every test on its load axis\n"
         "  --band                comparison: show the 2-4 mmol/l band\n"
-        "  --points              comparison: show the measured points\n\n"
+        "  --points              comparison: show the measured points\n"
+        "  --force               write over an existing file of that name that is no PDF\n\n"
+        "A PDF is never written over one of the tests or the template, nor over a device or a pipe.\n"
         "Institute, logo and units come from Setup.ini of the program folder (--home DIR before the\n"
         "command). Problems of the template are listed on stderr; the report is made where it can.\n"
         "Exit codes: 0 every PDF was written, 1 a test, the template or a PDF could not be read or\n"
@@ -58,6 +61,7 @@ struct TReportArgs
     QString Template;
     QString Lang;
     bool Each = false;
+    bool Force = false;
     TComparisonChartChoice Choice;
 };
 
@@ -83,6 +87,8 @@ QString parseArgs(const QStringList &Args, TReportArgs &A)
             A.Lang = A.Lang.toUpper();
             if (!FindLanguageByExt(A.Lang))
                 return QStringLiteral("unknown language \"%1\"").arg(A.Lang);
+        } else if (arg == QLatin1String("--force")) {
+            A.Force = true;
         } else if (arg == QLatin1String("--each")) {
             A.Each = true;
         } else if (arg == QLatin1String("--band")) {
@@ -157,10 +163,19 @@ bool readTemplate(const QString &File, TReportTemplate &Template, QStringList &P
     return true;
 }
 
-// Lays out and writes one report; false with the reason on stderr.
+// Lays out and writes one report; false with the reason on stderr. The output is never one of
+// the command's inputs (tests, template), nor a device or a pipe, and only with --force a file
+// that is no PDF.
 bool writeReport(const TReportTemplate &Template, const QStringList &Problems, const TReportSource &Source,
-                 const QString &Output, QTextStream &Out, QTextStream &Err)
+                 const QString &Output, const TReportArgs &A, QTextStream &Out, QTextStream &Err)
 {
+    QString refused;
+    if (!CheckOutputFile(
+            Output, A.Files + QStringList{Template.FileName}, A.Force,
+            [](const QByteArray &Head) { return Head.startsWith("%PDF-"); }, QStringLiteral("PDF"), &refused)) {
+        Err << "tervalo-cli report: " << refused << "\n";
+        return false;
+    }
     const TReportDocument document = LayoutReportForPrint(Template, Source);
     for (const QString &p : Problems + document.Problems)
         Err << "tervalo-cli report: " << p << "\n";
@@ -202,7 +217,7 @@ int eachReport(const TReportArgs &A, const QString &LanguageExt, const TOptions 
                    QStringLiteral("_%1.pdf").arg(n);
         written.insert(name.toLower());
         const TReportSource source = SingleReportSource(test, test.Trainingsprofile(), Options);
-        if (!writeReport(tpl, problems, source, QDir(A.Output).filePath(name), Out, Err))
+        if (!writeReport(tpl, problems, source, QDir(A.Output).filePath(name), A, Out, Err))
             failed << file;
     }
     if (!failed.isEmpty()) {
@@ -264,5 +279,5 @@ int RunReportCommand(const QStringList &Args)
         return 1;
     const TReportSource source = single ? SingleReportSource(*list.first(), list.first()->Trainingsprofile(), options)
                                         : MultiReportSource(list, options, nullptr, a.Choice);
-    return writeReport(tpl, problems, source, a.Output, out, err) ? 0 : 1;
+    return writeReport(tpl, problems, source, a.Output, a, out, err) ? 0 : 1;
 }

@@ -5,10 +5,12 @@
 #include "app/cli/cli_subcommands.h"
 #include "devices/lactatescout.h"
 #include "devices/lactatescoutimage.h"
+#include "devices/lactatescoutstore.h"
 #include "devices/scoutimagebuilder.h"
 #include "devices/scoutports.h"
 #include "devices/simulatedanalyser.h"
 #include "frame/numbers.h"
+#include "frame/outputcheck.h"
 
 #include "frame/timeunits.h"
 #include <QEventLoop>
@@ -20,13 +22,14 @@
 
 namespace {
 const char Usage[] =
-    "Usage: tervalo-cli scout (--port DEVICE | --simulate | --load FILE.tst) [--save FILE.tst] [--json]\n"
+    "Usage: tervalo-cli scout (--port DEVICE | --simulate | --load FILE.tst) [--save FILE.tst [--force]] [--json]\n"
     "       tervalo-cli scout --ports\n"
     "       tervalo-cli scout --serve [--seconds N]\n\n"
     "  --port DEVICE    read the analyser on this serial device (/dev/ttyUSB0) or port number (1 = first port)\n"
     "  --simulate       made-up tests, no analyser needed (--seed N makes them repeatable)\n"
     "  --load FILE.tst  print a stored test file\n"
-    "  --save FILE.tst  store the tests read\n"
+    "  --save FILE.tst  store the tests read; never over the --load file, a device or a pipe, and over\n"
+    "                   an existing file that is no test store only with --force\n"
     "  --json           print JSON instead of text\n"
     "  --timeout MS     how long the analyser may take to answer a request, on top of the time the\n"
     "                   answer needs on the line (default 5000); the whole read-out ends after both\n"
@@ -39,7 +42,7 @@ const char Usage[] =
 struct TScoutArgs
 {
     QString Port, Load, Save;
-    bool Simulate = false, Json = false, Ports = false, Serve = false;
+    bool Simulate = false, Json = false, Ports = false, Serve = false, Force = false;
     int Timeout = 5000, Seconds = 0;
     qint64 Seed = -1;
 };
@@ -56,6 +59,8 @@ QString parseArgs(const QStringList &Args, TScoutArgs &A)
             A.Ports = true;
         else if (arg == QLatin1String("--serve"))
             A.Serve = true;
+        else if (arg == QLatin1String("--force"))
+            A.Force = true;
         else if (arg == QLatin1String("--port") || arg == QLatin1String("--load") || arg == QLatin1String("--save")) {
             if (i + 1 >= Args.size() || Args.at(i + 1).isEmpty())
                 return QStringLiteral("%1 needs a value").arg(arg);
@@ -236,6 +241,10 @@ int RunScoutCommand(const QStringList &Args)
     SetDecimalSeparator(QLatin1Char(','));
     TLactateScout scout;
     QString error;
+    // Checked before the analyser is read: a read-out is not lost to a wrong file name.
+    if (!a.Save.isEmpty() &&
+        !CheckOutputFile(a.Save, {a.Load}, a.Force, IsScoutStoreHead, QStringLiteral("Test-Speicher"), &error))
+        return fail(err, error);
     const bool fromDevice = a.Load.isEmpty();
     if (!fromDevice) {
         if (!scout.Load(a.Load, &error))

@@ -240,8 +240,9 @@ private slots:
         QTemporaryDir dir;
         QProcess gone;
         gone.start(QStringLiteral("true"), {});
+        QVERIFY(gone.waitForStarted());
+        const qint64 deadPid = gone.processId();
         QVERIFY(gone.waitForFinished());
-        const qint64 deadPid = gone.processId() ? gone.processId() : 999999;
         auto tempName = [&](const QString &Host, qint64 Pid) {
             return dir.filePath(QStringLiteral(".~tervalo-%1-%2-abcDEF.tmp").arg(Host).arg(Pid));
         };

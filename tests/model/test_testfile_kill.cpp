@@ -23,17 +23,20 @@ int rawCountOf(const QString &Name)
     return Name == QLatin1String("Version A") ? 20000 : 18000;
 }
 
-// Saves the two versions in turn, B first, until it is killed.
+// Saves the two versions in turn, B first, until it is killed. It is one test read from the
+// file and changed back and forth, as a user edits it: the backup stays its own.
 int runSaveChild(const QString &File)
 {
-    TTest a, b;
-    FillLargeTest(a, StepCount, rawCountOf(QStringLiteral("Version A")), QStringLiteral("Version A"));
-    FillLargeTest(b, StepCount, rawCountOf(QStringLiteral("Version B")), QStringLiteral("Version B"));
+    TTest test;
+    test.SetFilename(File);
+    test.Load(false);
     fputs("ready\n", stdout);
     fflush(stdout);
     for (int k = 0;; ++k) {
+        const QString version = k % 2 ? QStringLiteral("Version A") : QStringLiteral("Version B");
+        FillLargeTest(test, StepCount, rawCountOf(version), version);
         QString error;
-        if (!(k % 2 ? a : b).Save(File, nullptr, &error)) {
+        if (!test.Save(File, nullptr, &error)) {
             fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
         }
@@ -126,7 +129,7 @@ private slots:
             // A kill between naming the temporary file and renaming it leaves that file; the
             // next save takes it away, so they never pile up.
             for (const QString &folder : {dir.path(), dir.filePath(QStringLiteral("Backup"))}) {
-                QStringList extra = QDir(folder).entryList(QDir::Files);
+                QStringList extra = QDir(folder).entryList(QDir::Files | QDir::Hidden);
                 extra.removeAll(QStringLiteral("athlete.itf"));
                 QVERIFY2(extra.size() <= 1, qPrintable(extra.join(QLatin1Char(' '))));
                 leftovers += int(extra.size());
