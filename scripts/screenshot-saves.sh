@@ -9,8 +9,12 @@ cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
 OUT=$(realpath -m "${1:-screenshots-saves}")
 mkdir -p "$OUT"
-BUILD_DIR=$BUILD_DIR bash scripts/build.sh --target tervalo >/dev/null
-PROGRAM=$(realpath "$BUILD_DIR/bin/tervalo")
+# TERVALO_PROGRAM names a program built elsewhere; otherwise it is built here.
+PROGRAM=${TERVALO_PROGRAM:-}
+if [ -z "$PROGRAM" ]; then
+  BUILD_DIR=$BUILD_DIR bash scripts/build.sh --target tervalo >/dev/null
+  PROGRAM=$(realpath "$BUILD_DIR/bin/tervalo")
+fi
 
 WORK=$(mktemp -d)
 PIDS=()
@@ -35,6 +39,7 @@ wait_for() { # wait_for SECONDS COMMAND...
   done
 }
 window_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -1; }
+has_window() { test -n "$(window_named "$1")"; }
 shot() { import -window root "$OUT/$1.png"; echo "$OUT/$1.png"; }
 
 for LANG_CODE in DEU ENG; do
@@ -60,12 +65,14 @@ for LANG_CODE in DEU ENG; do
   "$PROGRAM" --home "$HOME_DIR" tests/data/cpet/ergometer_de.txt >/dev/null 2>&1 &
   PROG=$!
   PIDS+=($PROG)
-  sleep 4
-  xdotool key Escape # the menu window that opens at the start
-  sleep 1
-  dd if=/dev/zero of="$WORK/full/filler" bs=4k >/dev/null 2>&1 || true
-  xdotool key ctrl+s
+  wait_for 20 has_window Tervalo
   sleep 2
+  dd if=/dev/zero of="$WORK/full/filler" bs=4k >/dev/null 2>&1 || true
+  # No window manager here: the keys go to the window that has the focus.
+  xdotool windowfocus --sync "$(window_named '^Tervalo')"
+  xdotool key ctrl+s
+  wait_for 20 has_window 'speichern|Save'
+  xdotool windowfocus --sync "$(window_named 'speichern|Save')"
   xdotool type --delay 20 "$WORK/full/Test.itf"
   xdotool key Return
   sleep 2
