@@ -243,7 +243,7 @@ int RunScoutCommand(const QStringList &Args)
     QString error;
     // Checked before the analyser is read: a read-out is not lost to a wrong file name.
     if (!a.Save.isEmpty() &&
-        !CheckOutputFile(a.Save, {a.Load}, a.Force, IsScoutStoreHead, QStringLiteral("Test-Speicher"), &error))
+        !CheckOutputFile(a.Save, {a.Load}, a.Force, IsScoutStoreHead, QStringLiteral("Lactate Scout"), &error))
         return fail(err, error);
     const bool fromDevice = a.Load.isEmpty();
     if (!fromDevice) {
