@@ -28,6 +28,7 @@ void TPA7000::Clear()
     // The second values belong to the samples; a stale list would be written by Save.
     SPEEDList.clear();
     RRList.clear();
+    FWarnings.clear();
     FLastPreLoadIndex = -1;
     FLastMainLoadIndex = -1;
     ResetHeader();
@@ -216,7 +217,7 @@ bool TPA7000::LoadFromBytes(const QByteArray &Bytes, const QString &Name)
     ST = DeviceTextLines(Bytes);
     FPHeader->PA7000Version = ST.value(0);
     FPA7000ImportType = RecogniseKind(FPHeader->PA7000Version);
-    TPA7000Reader reader{*this, ST};
+    TPA7000Reader reader{*this, ST, DeviceTextEndsWithLineBreak(Bytes)};
     bool ok = true;
     try {
         switch (FPA7000ImportType) {

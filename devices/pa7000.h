@@ -112,6 +112,9 @@ public:
     QByteArray ToHrmBytes();
     // Why the last Load or Save failed, for the window to show; empty after success.
     QString LastError() const { return FLastError; }
+    // What the last Load read but did not take as it stood: a recording shorter than its header
+    // says, a line cut off at the end, values no heart can beat at. Empty when all was read.
+    const QStringList &Warnings() const { return FWarnings; }
 
     T_PA7000Header Header() const { return *FPHeader; }
     void SetHeader(const T_PA7000Header &Header) { *FPHeader = Header; }
@@ -174,4 +177,5 @@ private:
     std::vector<double> SPEEDList;
     std::vector<std::int32_t> RRList;
     QString FLastError;
+    QStringList FWarnings;
 };

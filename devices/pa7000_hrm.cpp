@@ -4,8 +4,11 @@
 #include "devices/pa7000.h"
 #include "devices/pa7000_reader.h"
 #include "devices/rawimport_text.h"
+#include "devices/rrintervals.h"
 #include "frame/numbers.h"
 #include "frame/safewrite.h"
+#include "frame/translate.h"
+#include "model/plausibility.h"
 
 #include <QDate>
 #include <QDir>
@@ -13,6 +16,7 @@
 #include <QHash>
 
 #include "frame/timeunits.h"
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -65,6 +69,16 @@ QString column(const QString &Line, int Index)
 {
     return Line.section(QLatin1Char('\t'), Index, Index);
 }
+
+// "h:mm:ss" of whole seconds, as the watch shows a length.
+QString durationText(double Seconds)
+{
+    const qint64 s = qint64(std::llround(std::clamp(Seconds, 0.0, 1e9)));
+    return QStringLiteral("%1:%2:%3")
+        .arg(s / 3600)
+        .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(s % 60, 2, 10, QLatin1Char('0'));
+}
 } // namespace
 
 void TPA7000Reader::readHrm()
@@ -74,7 +88,18 @@ void TPA7000Reader::readHrm()
     h.Testdatum = dateFromYyyymmdd(values.value(QStringLiteral("params/date"), QStringLiteral("20000101")));
     h.Startzeit = PolarTimeToSeconds(values.value(QStringLiteral("params/starttime"), QStringLiteral("12:00:00.0"))) /
                   SecondsPerDay;
-    h.Abtastrate = readInteger(values, "params/interval", 5);
+    h.Abtastrate = 5;
+    if (values.contains(QStringLiteral("params/interval"))) {
+        // Every time of the recording is a multiple of the interval: one that is no interval
+        // would put the samples at one moment, before the start or years later.
+        const QString text = values.value(QStringLiteral("params/interval"));
+        if (!TryStrToInt(text, h.Abtastrate) || h.Abtastrate < 1 || h.Abtastrate > MaxSampleInterval)
+            error(-1, Translate(QStringLiteral("Der Eintrag Interval=%1 in [Params] ist kein Abtastintervall von 1 bis "
+                                               "%2 Sekunden."),
+                                QStringLiteral("Import_HrmBadInterval"))
+                          .arg(text.left(40))
+                          .arg(MaxSampleInterval));
+    }
     {
         double weight = 0;
         const QString text = values.value(QStringLiteral("params/weight"));
@@ -132,24 +157,39 @@ void TPA7000Reader::readHrm()
     readStepValues(QStringLiteral("[LactateSteps]"), &T_PA7000Step::Laktat);
     readStepValues(QStringLiteral("[PerformanceSteps]"), &T_PA7000Step::Leistung);
 
+    // Every recording ends with its samples; without them the file was cut before they began.
     const int data = findSection(Lines, QStringLiteral("[HRData]"));
-    if (data >= 0 && File.IsRRRecording()) {
+    if (data < 0)
+        error(-1, Translate(QStringLiteral("Der Abschnitt [HRData] mit den Herzfrequenzwerten fehlt; die Datei ist "
+                                           "unvollständig."),
+                            QStringLiteral("Import_HrmNoData")));
+    // A last line without its line break was cut off: its numbers may be cut too.
+    int end = Lines.size();
+    if (!EndsWithLineBreak && end - 1 > data && !Lines.at(end - 1).trimmed().isEmpty()) {
+        --end;
+        File.FWarnings << Translate(QStringLiteral("%1 endet mitten in Zeile %2; die angefangene Zeile wurde nicht "
+                                                   "übernommen."),
+                                    QStringLiteral("Import_HrmCutLine"))
+                              .arg(fileName())
+                              .arg(end + 1);
+    }
+    if (File.IsRRRecording()) {
         // Beat-to-beat intervals (ms) in the first column; they are no samples on a time grid.
-        File.RRList.reserve(Lines.size() - data - 1);
-        for (int i = data + 1; i < Lines.size(); ++i) {
+        File.RRList.reserve(end - data - 1);
+        for (int i = data + 1; i < end; ++i) {
             const QString &l = Lines.at(i);
             if (!l.trimmed().isEmpty())
                 File.RRList.push_back(toInt(i, l.section(QLatin1Char('\t'), 0, 0)));
             progress(i);
         }
-    } else if (data >= 0) {
+    } else {
         const bool speed = h.PolarSMode.test(pm_speed);
         const bool us = h.PolarSMode.test(pm_USUnits);
         const bool power = h.PolarSMode.test(pm_Power);
-        const int available = Lines.size() - data - 1;
+        const int available = end - data - 1;
         File.HFList.reserve(available);
         File.SPEEDList.reserve(available);
-        for (int i = data + 1; i < Lines.size(); ++i) {
+        for (int i = data + 1; i < end; ++i) {
             const int n = i - data - 1;
             const QString &l = Lines.at(i);
             if (!l.trimmed().isEmpty()) {
@@ -168,11 +208,63 @@ void TPA7000Reader::readHrm()
             progress(i);
         }
     }
+    dropImplausibleHeartRates();
+    checkLength(PolarTimeToSeconds(values.value(QStringLiteral("params/length"))));
     int last = -1;
     for (int k = 0; k < static_cast<int>(File.HFList.size()); ++k)
         if (File.HFList[k] != 0)
             last = k;
     h.LastHFPosition = last;
+}
+
+QString TPA7000Reader::fileName() const
+{
+    return File.FFilename.isEmpty() ? QStringLiteral("Die Datei") : QFileInfo(File.FFilename).fileName();
+}
+
+void TPA7000Reader::dropImplausibleHeartRates()
+{
+    // 0 is what the watch writes without belt contact: no measurement, left out by the import.
+    TValueRange range;
+    PlausibleRange(mgu_HR, range);
+    int dropped = 0;
+    for (std::int32_t &hf : File.HFList)
+        if (!range.Contains(hf)) {
+            hf = 0;
+            ++dropped;
+        }
+    if (dropped > 0)
+        File.FWarnings << Translate(QStringLiteral("%1: %2 von %3 Herzfrequenzwerten lagen außerhalb von %4 bis %5 "
+                                                   "1/min und wurden ausgelassen."),
+                                    QStringLiteral("Import_HrmImplausible"))
+                              .arg(fileName())
+                              .arg(dropped)
+                              .arg(File.HFList.size())
+                              .arg(range.Min)
+                              .arg(range.Max);
+}
+
+void TPA7000Reader::checkLength(double Seconds)
+{
+    // The watch writes the length of the whole recording; samples end within one interval of it.
+    if (!(Seconds > 0))
+        return;
+    const T_PA7000Header &h = header();
+    double have = 0, slack = h.Abtastrate;
+    if (File.IsRRRecording()) {
+        for (std::int32_t rr : File.RRList)
+            have += rr / 1000.0;
+        slack = MaxRRInterval / 1000.0;
+    } else {
+        have = double(File.HFList.size()) * h.Abtastrate;
+    }
+    if (have + slack >= Seconds)
+        return;
+    File.FWarnings << Translate(
+                          QStringLiteral("%1 ist unvollständig: laut Kopf dauert die Aufzeichnung %2, die Datei "
+                                         "enthält aber nur %3; es fehlen %4. Übernommen wird, was vorhanden ist."),
+                          QStringLiteral("Import_HrmShort"))
+                          .arg(fileName(), durationText(Seconds), durationText(have), durationText(Seconds - have));
 }
 
 QByteArray TPA7000::ToHrmBytes()

@@ -66,6 +66,7 @@ void TPA7000Reader::readTransfer7001()
         File.HFList[n] = hf;
         progress(i);
     }
+    dropImplausibleHeartRates();
     h.LastHFPosition = 0;
 }
 
@@ -119,6 +120,7 @@ void TPA7000Reader::readOldFormat()
         progress(m + k);
     }
 
+    dropImplausibleHeartRates();
     double lastLoad = 0;
     for (int k = 0; k < h.Sollstufen; ++k) {
         const int index = m + count + k;

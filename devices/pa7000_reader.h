@@ -15,6 +15,8 @@ struct TPA7000Reader
 {
     TPA7000 &File;
     const QStringList &Lines;
+    // False when the file ends inside its last line (it was cut off while written or copied).
+    bool EndsWithLineBreak = true;
 
     // The line that the layout needs; a file without it is damaged.
     const QString &line(int Index) const;
@@ -26,6 +28,13 @@ struct TPA7000Reader
     void readHrm();
     void readTransfer7001();
     void readOldFormat(); // PA7000 DOS, 70B3, 70A3, 70D3, 7003
+    // Heart rates outside the plausible range become 0 (no measurement) and are counted.
+    void dropImplausibleHeartRates();
+    // Warns when the samples end well before the length the header gives (seconds, 0 none).
+    void checkLength(double Seconds);
+    QString fileName() const;
+    // The longest sampling interval of a heart-rate file, in seconds.
+    static constexpr int MaxSampleInterval = 3600;
 
     T_PA7000Header &header() const { return *File.FPHeader; }
     void progress(int LineIndex) const;

@@ -59,7 +59,7 @@ bool TRawImport::ImportHeartRateFile(const QString &FileName)
 
 bool TRawImport::TakeHeartRates(const TPA7000 &Reader)
 {
-    Warnings.clear();
+    Warnings = Reader.Warnings();
     std::vector<THeartRateSample> samples;
     const QString file = QFileInfo(Reader.Filename()).fileName();
     if (Reader.IsRRRecording()) {

@@ -59,6 +59,18 @@ QStringList SplitDeviceLines(const QString &Text)
     return lines;
 }
 
+bool DeviceTextEndsWithLineBreak(const QByteArray &Bytes)
+{
+    auto isBreak = [](char c) { return c == '\n' || c == '\r'; };
+    const qsizetype n = Bytes.size();
+    if (n == 0)
+        return true;
+    if (isBreak(Bytes.at(n - 1)))
+        return true;
+    // UTF-16 little endian puts the zero byte after the line break.
+    return n >= 2 && Bytes.at(n - 1) == '\0' && isBreak(Bytes.at(n - 2));
+}
+
 double DayNumberOfDate(const QDate &Date)
 {
     return static_cast<double>(DayZero.daysTo(Date));

@@ -16,6 +16,9 @@ inline QStringList DeviceTextLines(const QByteArray &Bytes)
 {
     return SplitDeviceLines(DecodeDeviceText(Bytes));
 }
+// Whether the text's last line ends with a line break (also in UTF-16); true when empty. A
+// device program ends every line it writes, so a file without one was cut inside that line.
+bool DeviceTextEndsWithLineBreak(const QByteArray &Bytes);
 
 // Day numbers with day 0 = 1899-12-30.
 double DayNumberOfDate(const QDate &Date);

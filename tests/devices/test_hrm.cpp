@@ -121,6 +121,103 @@ private slots:
             QCOMPARE(pa.Header().PolarSMode.test(k), smode.at(k) == '1');
         QVERIFY(pa.Header().LastHFPosition <= samples - 1 && pa.Header().LastHFPosition >= 0);
         QVERIFY(pa.LastError().isEmpty());
+        QVERIFY2(pa.Warnings().isEmpty(), qPrintable(pa.Warnings().join('\n')));
+    }
+
+    // A recording cut off anywhere is refused or read with a warning that says what is missing.
+    void cutRecordingIsRefusedOrWarned_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("percent");
+        const QStringList files = {
+            "hrm/s410-sample.hrm",          "hrm/s610-sample.hrm",         "hrm/s625x-sample.hrm",
+            "hrm/s710_cycling-english.hrm", "hrm/s710_cycling-metric.hrm", "hrm/s710_running-metric.hrm",
+            "hrm/s725_cycling-metric.hrm",  "hrm/s725_nospeed-metric.hrm", "hrm-rr/exercise_rri.hrm"};
+        for (const QString &file : files)
+            for (int percent : {10, 25, 40, 50, 60, 75, 90, 97})
+                QTest::addRow("%s %d%%", qPrintable(file), percent) << file << percent;
+    }
+    void cutRecordingIsRefusedOrWarned()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, percent);
+        const QByteArray whole = readAll(TestData(file));
+        TPA7000 full;
+        QVERIFY(full.LoadFromBytes(whole, file));
+        const QByteArray cut = whole.left(whole.size() * percent / 100);
+        TPA7000 pa;
+        if (!pa.LoadFromBytes(cut, "/tmp/lauf.hrm")) {
+            QVERIFY2(pa.LastError().contains("lauf.hrm"), qPrintable(pa.LastError()));
+            return;
+        }
+        QVERIFY2(!pa.Warnings().isEmpty(), "a cut recording was read without a word");
+        QVERIFY2(pa.Warnings().join('\n').contains("lauf.hrm"), qPrintable(pa.Warnings().join('\n')));
+        QVERIFY(pa.CountHFValues() + int(pa.RRIntervals().size()) <
+                full.CountHFValues() + int(full.RRIntervals().size()));
+    }
+
+    void halfARecordingNamesWhatIsMissing()
+    {
+        const QByteArray whole = readAll(TestData("hrm/s710_cycling-metric.hrm"));
+        const qsizetype lineEnd = whole.indexOf('\n', whole.size() / 2) + 1;
+        TPA7000 pa;
+        QVERIFY(pa.LoadFromBytes(whole.left(lineEnd), "halb.hrm"));
+        QCOMPARE(pa.Warnings().size(), 1);
+        // Length=1:13:15.0 against the samples read, every 15 s.
+        const QString expected =
+            QStringLiteral("halb.hrm ist unvollständig: laut Kopf dauert die Aufzeichnung 1:13:15, "
+                           "die Datei enthält aber nur %1; es fehlen %2.");
+        const int have = pa.CountHFValues() * 15;
+        auto hms = [](int s) {
+            return QStringLiteral("%1:%2:%3")
+                .arg(s / 3600)
+                .arg(s / 60 % 60, 2, 10, QChar('0'))
+                .arg(s % 60, 2, 10, QChar('0'));
+        };
+        QVERIFY2(pa.Warnings().first().startsWith(expected.arg(hms(have), hms(4395 - have))),
+                 qPrintable(pa.Warnings().first()));
+
+        // Cut inside a sample line: that line is left out and named.
+        TPA7000 inLine;
+        QVERIFY(inLine.LoadFromBytes(whole.left(lineEnd + 2), "halb.hrm"));
+        QCOMPARE(inLine.CountHFValues(), pa.CountHFValues());
+        QVERIFY2(inLine.Warnings().join('\n').contains("endet mitten in Zeile"),
+                 qPrintable(inLine.Warnings().join('\n')));
+    }
+
+    // Heart rates no heart beats at are left out and counted; an interval that is none refuses the file.
+    void impossibleValues_data()
+    {
+        QTest::addColumn<QByteArray>("params");
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<bool>("read");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QList<int>>("heartRates");
+        QTest::newRow("negative and 999")
+            << QByteArray("Interval=5") << QByteArray("120\r\n-50\r\n999\r\n250\r\n") << true
+            << "2 von 4 Herzfrequenzwerten lagen außerhalb von 0 bis 250" << QList<int>{120, 0, 0, 250};
+        QTest::newRow("no interval") << QByteArray("Version=106") << QByteArray("120\r\n") << true << QString()
+                                     << QList<int>{120};
+        for (const char *interval : {"0", "-5", "2147483647", "abc", ""})
+            QTest::addRow("interval %s", interval)
+                << "Interval=" + QByteArray(interval) << QByteArray("120\r\n") << false
+                << QStringLiteral("Interval=%1 in [Params] ist kein Abtastintervall").arg(interval) << QList<int>{};
+    }
+    void impossibleValues()
+    {
+        QFETCH(QByteArray, params);
+        QFETCH(QByteArray, data);
+        QFETCH(bool, read);
+        QFETCH(QString, message);
+        QFETCH(QList<int>, heartRates);
+        TPA7000 pa;
+        QCOMPARE(pa.LoadFromBytes(hrm(params, "[HRData]\r\n" + data), "p.hrm"), read);
+        const QString said = read ? pa.Warnings().join('\n') : pa.LastError();
+        if (message.isEmpty())
+            QVERIFY2(said.isEmpty(), qPrintable(said));
+        else
+            QVERIFY2(said.contains(message), qPrintable(said));
+        QCOMPARE(QList<int>(pa.HFValues().begin(), pa.HFValues().end()), heartRates);
     }
 
     void readsHeaderValuesAndSecondColumn()
