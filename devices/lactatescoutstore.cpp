@@ -6,6 +6,7 @@
 #include "frame/inputfile.h"
 #include "frame/numbers.h"
 #include "frame/translate.h"
+#include "model/testfilelayout.h"
 
 #include <QFileInfo>
 #include <cmath>
@@ -60,6 +61,18 @@ public:
             return Fail(Section, Key, text,
                         Translate(QStringLiteral("keine Zahl"), QStringLiteral("LactateScout_Err_NoNumber")));
         return true;
+    }
+
+    // The store writes every test's section with its count and every measurement whole, the
+    // temperature last: without that key the file ended before the section did.
+    bool Whole(const QString &Section, const QString &LastKey)
+    {
+        if (FIni.ValueExists(Section, LastKey))
+            return true;
+        Error = Translate(QStringLiteral("%1 ist unvollständig: [%2] %3 fehlt. Es wurde kein Test geladen."),
+                          QStringLiteral("LactateScout_Err_StoreCut"))
+                    .arg(FFileName, Section, LastKey);
+        return false;
     }
 
     QString Error;
@@ -140,6 +153,16 @@ bool LoadScoutStore(const QString &FileName, TLactateScoutTestList &Tests, QStri
             *Error = refused;
         return false;
     }
+    // The store is written whole, every line ended: one ending inside a line was cut off.
+    const TIniLayout layout(bytes);
+    if (layout.CutInCharacter() || !layout.EndsWithLineBreak()) {
+        if (Error)
+            *Error = Translate(QStringLiteral("%1 ist unvollständig: die Datei endet mitten in einer Zeile. Es wurde "
+                                              "kein Test geladen."),
+                               QStringLiteral("LactateScout_Err_StoreCutLine"))
+                         .arg(FileName);
+        return false;
+    }
     TNewIniFile ini;
     ini.LoadFromBytes(bytes);
     return LoadScoutStore(ini, FileName, Tests, Error);
@@ -165,7 +188,8 @@ bool LoadScoutStore(const TNewIniFile &Ini, const QString &Name, TLactateScoutTe
         auto test = std::make_unique<TLactateScoutTest>();
         test->SetTitle(reader.Text(section, QStringLiteral("Title")));
         int steps = 0;
-        ok = reader.Integer(section, QStringLiteral("StepCount"), 0, MaxSteps, steps);
+        ok = reader.Integer(section, QStringLiteral("StepCount"), 0, MaxSteps, steps) &&
+             reader.Whole(section, steps > 0 ? measureKey(steps - 1, "Temperature") : QStringLiteral("StepCount"));
         for (int j = 0; ok && j < steps; ++j)
             ok = readMeasurement(reader, section, j, *test->AddMeasurement());
         loaded.push_back(std::move(test));

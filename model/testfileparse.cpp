@@ -124,6 +124,12 @@ QString MissingSectionMessage(const QString &FileName, const QString &Section)
         .arg(shown(FileName), Section);
 }
 
+QString MissingPartMessage(const QString &FileName, const QString &Part)
+{
+    return Translate(QStringLiteral("Die Datei \"%1\" ist unvollständig: %2 fehlt."), QStringLiteral("TestFile_PartMissing"))
+        .arg(shown(FileName), Part);
+}
+
 QString CutLineMessage(const QString &FileName)
 {
     return Translate(QStringLiteral("Die Datei \"%1\" ist unvollständig: sie endet mitten in einer Zeile."),

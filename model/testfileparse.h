@@ -20,6 +20,8 @@ bool FileTextToInt(QStringView Text, int &Value);
 QString BadNumberMessage(const QString &FileName, const QString &Section, const QString &Key, QStringView Text);
 QString MissingRecordMessage(const QString &FileName, const QString &Section, int Count, int Index);
 QString MissingSectionMessage(const QString &FileName, const QString &Section);
+// What names the missing part itself: "[Day12] Dauer", "[TZ3]".
+QString MissingPartMessage(const QString &FileName, const QString &Part);
 QString CutLineMessage(const QString &FileName);
 QString NotATestMessage(const QString &FileName);
 

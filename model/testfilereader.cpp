@@ -147,30 +147,6 @@ bool readSteps(const TNewIniFile &Ini, TValueReader &Values, const QString &File
     return Error.isEmpty();
 }
 
-// The plan's sections are written together; one missing means the file was cut.
-bool planComplete(const TNewIniFile &Ini, const QString &FileName, QString &Error)
-{
-    const int zones = Ini.ReadInteger(General, QStringLiteral("CountTZ"), 0);
-    if (zones <= 0)
-        return true;
-    const QString schedule = QStringLiteral("Training Schedule");
-    const int days = Ini.ReadInteger(schedule, QStringLiteral("CountDays"), 0);
-    // In file order; the counts are checked only as far as sections exist.
-    QString missing;
-    for (int i = 0; i < zones && missing.isEmpty(); ++i)
-        if (!Ini.SectionExists(QStringLiteral("TZ") + QString::number(i)))
-            missing = QStringLiteral("TZ") + QString::number(i);
-    if (missing.isEmpty() && !Ini.SectionExists(schedule))
-        missing = schedule;
-    for (int i = 0; i < days && missing.isEmpty(); ++i)
-        if (!Ini.SectionExists(QStringLiteral("Day") + QString::number(i)))
-            missing = QStringLiteral("Day") + QString::number(i);
-    if (missing.isEmpty())
-        return true;
-    Error = MissingSectionMessage(FileName, missing);
-    return false;
-}
-
 bool failWith(QString *Error, const QString &Message)
 {
     if (Error)
@@ -236,7 +212,9 @@ bool ReadTestFileBytes(TTest &Test, const QByteArray &Bytes, bool HeaderOnly, co
 
     TTrainingprofile plan;
     plan.SetFilename(FileName);
-    if (!planComplete(ini, FileName, error) || !plan.LoadFromIni(ini, &error))
+    if (const QString missing = TTrainingprofile::CutAt(ini); !missing.isEmpty())
+        return failWith(Error, MissingPartMessage(FileName, missing));
+    if (!plan.LoadFromIni(ini, &error))
         return failWith(Error, error);
 
     applyHeader(Test, header, unit);

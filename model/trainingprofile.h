@@ -111,6 +111,11 @@ public:
     // The same on an ini already in memory (the test file writes its plan this way).
     void SaveToIni(TNewIniFile &Ini, TProgressSink *Progress = nullptr) const;
     bool LoadFromIni(const TNewIniFile &Ini, QString *Error = nullptr);
+    // The plan's sections are written together, the day count last of the schedule and the
+    // duration last of a day: when one of them is missing the file ended before the plan did.
+    // Returns what is missing ("[Day12] Dauer", "[TZ3]") or an empty text for a whole plan (also
+    // one without zones).
+    static QString CutAt(const TNewIniFile &Ini);
 
 private:
     std::vector<std::unique_ptr<TTB>> List;

@@ -5,10 +5,14 @@
 #include "frame/numbers.h"
 #include "frame/progress.h"
 #include "frame/translate.h"
+#include "model/testfilelayout.h"
+#include "model/testfileparse.h"
 #include "model/testheader.h"
 #include "model/trainingprofile.h"
 #include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace {
 
@@ -197,6 +201,27 @@ bool TTrainingprofile::LoadFromIni(const TNewIniFile &Ini, QString *Error)
     return true;
 }
 
+QString TTrainingprofile::CutAt(const TNewIniFile &Ini)
+{
+    const int zones = std::min(Ini.ReadInteger(General, QStringLiteral("CountTZ"), 0), MaxZones);
+    if (zones <= 0)
+        return QString();
+    for (int i = 0; i < zones; ++i)
+        if (!Ini.SectionExists(ZoneSection(i)))
+            return QLatin1Char('[') + ZoneSection(i) + QLatin1Char(']');
+    const QString count = QStringLiteral("CountDays");
+    if (!Ini.ValueExists(Schedule, count))
+        return QLatin1Char('[') + Schedule + QLatin1String("] ") + count;
+    const int days = std::clamp(Ini.ReadInteger(Schedule, count, 0), 0, MaxDays);
+    for (int i = 0; i < days; ++i)
+        if (!Ini.SectionExists(DaySection(i)))
+            return QLatin1Char('[') + DaySection(i) + QLatin1Char(']');
+    const QString last = QStringLiteral("Dauer");
+    if (days > 0 && !Ini.ValueExists(DaySection(days - 1), last))
+        return QLatin1Char('[') + DaySection(days - 1) + QLatin1String("] ") + last;
+    return QString();
+}
+
 bool TTrainingprofile::Load(const QString &Fn, QString *Error)
 {
     if (!Fn.isEmpty())
@@ -213,6 +238,10 @@ bool TTrainingprofile::Load(const QString &Fn, QString *Error)
     QString refused;
     if (!ReadInputFile(FFilename, bytes, &refused))
         return refuse(refused);
+    // A plan cut off keeps only its first zones or days; taking it would lose the rest.
+    const TIniLayout layout(bytes);
+    if (layout.CutInCharacter() || !layout.EndsWithLineBreak())
+        return refuse(CutLineMessage(FFilename));
     TNewIniFile Ini;
     Ini.LoadFromBytes(bytes);
     // Every saved plan names its zone count (a plan without zones is never written): a file
@@ -221,5 +250,7 @@ bool TTrainingprofile::Load(const QString &Fn, QString *Error)
         return refuse(Translate(QStringLiteral("%1 ist keine Trainingsplan-Vorlage: der Eintrag [%2] CountTZ fehlt."),
                                 QStringLiteral("General_NotAPlan"))
                           .arg(QDir::toNativeSeparators(FFilename), General));
+    if (const QString missing = CutAt(Ini); !missing.isEmpty())
+        return refuse(MissingPartMessage(FFilename, missing));
     return LoadFromIni(Ini, Error);
 }

@@ -56,6 +56,8 @@ private slots:
     void readsCommaDecimalsAndDefaults();
     void damagedFileKeepsTests_data();
     void damagedFileKeepsTests();
+    void cutStoreIsRefused_data();
+    void cutStoreIsRefused();
     void settingsFile();
     void logFile();
 };
@@ -143,7 +145,7 @@ void TestScoutStore::progressWhileLoading()
     TTestHome home(false);
     QByteArray text = "[LactatScout]\nTests=" + QByteArray::number(tests) + "\n";
     for (int i = 0; i < tests; ++i)
-        text += "[Test" + QByteArray::number(i) + "]\nStepCount=1\nMeasure0State=1\nMeasure0Lactate=2.5\n";
+        text += "[Test" + QByteArray::number(i) + "]\nStepCount=1\nMeasure0State=1\nMeasure0Lactate=2.5\nMeasure0Temperature=21\n";
     const QString file = home.File(QStringLiteral("p.tst"));
     writeFile(file, text);
     TLactateScout scout;
@@ -163,7 +165,8 @@ void TestScoutStore::readsCommaDecimalsAndDefaults()
     TTestHome home(false);
     const QString file = home.File(QStringLiteral("hand.tst"));
     writeFile(file, "[LactatScout]\r\nTests=2\r\n[Test0]\r\nTitle=Hand\r\nStepCount=2\r\n"
-                    "Measure0Lactate=3,45\r\nMeasure0Date=42500,25\r\nMeasure1ID=9\r\n");
+                    "Measure0Lactate=3,45\r\nMeasure0Date=42500,25\r\nMeasure1ID=9\r\nMeasure1Temperature=\r\n"
+                    "[Test1]\r\nStepCount=0\r\n");
     TLactateScout scout;
     QString error;
     QVERIFY2(scout.Load(file, &error), qPrintable(error));
@@ -175,19 +178,25 @@ void TestScoutStore::readsCommaDecimalsAndDefaults()
     QCOMPARE(t->Measurement(1)->ID, quint16(9));
     QCOMPARE(t->Measurement(1)->value, 0.0);
     QCOMPARE(t->Measurement(1)->Status, quint8(0));
-    QCOMPARE(scout.LactateScoutTest(1)->CountMeasurements(), 0); // no section: defaults
+    QCOMPARE(scout.LactateScoutTest(1)->CountMeasurements(), 0);
 }
 
 void TestScoutStore::damagedFileKeepsTests_data()
 {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QString>("named");
-    const QByteArray head = "[LactatScout]\nTests=1\n[Test0]\nStepCount=1\n";
+    const QByteArray head = "[LactatScout]\nTests=1\n[Test0]\nStepCount=1\nMeasure0Temperature=20\n";
     QTest::newRow("lactate text") << head + "Measure0Lactate=hoch\n" << QStringLiteral("Measure0Lactate = \"hoch\"");
     QTest::newRow("phase out of range") << head + "Measure0StepType=4\n" << QStringLiteral("Measure0StepType = \"4\"");
     QTest::newRow("ID too large") << head + "Measure0ID=70000\n" << QStringLiteral("Measure0ID = \"70000\"");
     QTest::newRow("state not integer") << head + "Measure0State=1.5\n" << QStringLiteral("Measure0State = \"1.5\"");
     QTest::newRow("date infinite") << head + "Measure0Date=1e400\n" << QStringLiteral("Measure0Date = \"1e400\"");
+    QTest::newRow("test section missing") << QByteArray("[LactatScout]\nTests=2\n") + head.mid(22)
+                                          << QStringLiteral("[Test1] StepCount fehlt");
+    QTest::newRow("last measurement cut") << QByteArray("[LactatScout]\nTests=1\n[Test0]\nStepCount=2\n") +
+                                                 "Measure1Lactate=2,5\n"
+                                          << QStringLiteral("[Test0] Measure1Temperature fehlt");
+    QTest::newRow("cut inside a line") << head + "Measure0Lactate=2," << QStringLiteral("mitten in einer Zeile");
     QTest::newRow("huge test count") << QByteArray("[LactatScout]\nTests=2000000000\n")
                                      << QStringLiteral("Tests = \"2000000000\"");
     QTest::newRow("negative step count") << QByteArray("[LactatScout]\nTests=1\n[Test0]\nStepCount=-3\n")
@@ -218,6 +227,41 @@ void TestScoutStore::damagedFileKeepsTests()
     QCOMPARE(contents(scout), before);
     QCOMPARE(done.count(), 0);
     QCOMPARE(progress.count(), 0);
+}
+
+void TestScoutStore::cutStoreIsRefused_data()
+{
+    QTest::addColumn<int>("percent");
+    for (int percent : {10, 25, 40, 43, 50, 60, 75, 90, 97, 99})
+        QTest::addRow("%d%%", percent) << percent;
+}
+
+// A store cut off anywhere loads no test: a half store would show empty tests or zero values.
+void TestScoutStore::cutStoreIsRefused()
+{
+    QFETCH(int, percent);
+    TTestHome home(false);
+    TLactateScout scout;
+    scout.SetSimulation(true);
+    scout.SetRandomSeed(5);
+    scout.ReadData();
+    const QString whole = home.File(QStringLiteral("whole.tst"));
+    QVERIFY(scout.Save(whole));
+    QFile f(whole);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    const QString cut = home.File(QStringLiteral("cut.tst"));
+    writeFile(cut, bytes.left(bytes.size() * percent / 100));
+
+    TLactateScout loaded;
+    loaded.SetSimulation(true);
+    loaded.SetRandomSeed(9);
+    loaded.ReadData();
+    const QStringList before = contents(loaded);
+    QString error;
+    QVERIFY(!loaded.Load(cut, &error));
+    QVERIFY2(error.contains(cut) && error.contains(QStringLiteral("unvollständig")), qPrintable(error));
+    QCOMPARE(contents(loaded), before);
 }
 
 void TestScoutStore::settingsFile()

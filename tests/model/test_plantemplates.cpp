@@ -194,6 +194,47 @@ private slots:
         QCOMPARE(session.Trainingsprofile().DayDate(0), day(2027, 1, 4));
     }
 
+    // A shipped template cut off anywhere is refused: a half plan would give other zones.
+    void cutTemplateIsRefused_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("percent");
+        const QString shipped = QStringLiteral(TERVALO_SOURCE_DIR "/resources/Training Profiles");
+        for (const QString &language : {QStringLiteral("DEU"), QStringLiteral("ENG")})
+            for (const QString &name : TemplateNames(shipped + QLatin1Char('/') + language))
+                for (int percent : {10, 25, 40, 50, 60, 75, 90, 97, 99})
+                    QTest::addRow("%s %d%%", qPrintable(name), percent)
+                        << shipped + QLatin1Char('/') + language + QLatin1Char('/') + name << percent;
+    }
+    void cutTemplateIsRefused()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, percent);
+        QFile in(file);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        const QByteArray whole = in.readAll();
+        TTrainingprofile plan;
+        QString error;
+        QVERIFY2(plan.Load(file, &error), qPrintable(error));
+        QVERIFY(plan.CountTB() > 0 && plan.CountTE() > 0);
+        // At the percentage and at the end of the line it falls in.
+        const qsizetype at = whole.size() * percent / 100;
+        const qsizetype lineEnd = whole.indexOf("\n\0", at) + 2;
+        for (const qsizetype size : {at, lineEnd}) {
+            if (size < 2 || size >= whole.size() - 4)
+                continue;
+            const QString cut = folder + QStringLiteral("/cut.tpr");
+            QFile out(cut);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(whole.left(size));
+            out.close();
+            TTrainingprofile read;
+            QVERIFY2(!read.Load(cut, &error), qPrintable(QStringLiteral("%1 bytes read as a plan").arg(size)));
+            QVERIFY2(error.contains(QStringLiteral("cut.tpr")), qPrintable(error));
+            QCOMPARE(read.CountTB(), 0);
+        }
+    }
+
     // A damaged template gives an empty plan and the reader's message; its file stays as it is.
     void damagedTemplateGivesAnEmptyPlan()
     {

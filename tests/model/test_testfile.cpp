@@ -441,6 +441,36 @@ private slots:
         QCOMPARE(test.CountRawData(), 2);
     }
 
+    // A test cut anywhere in its training calendar is refused, so a later save cannot make the
+    // loss of the rest permanent: every line end from the first zone to the last day.
+    void cutInsideThePlanIsRefused()
+    {
+        const QByteArray whole = FileBytes(TestData(QStringLiteral("mainwindow/Mustermann, Max_2024_03_12.itf")));
+        const QString text =
+            QString::fromUtf16(reinterpret_cast<const char16_t *>(whole.constData() + 2), (whole.size() - 2) / 2);
+        const QString file = path(QStringLiteral("cut.itf"));
+        QVERIFY(WriteBytes(file, whole));
+        TTest test;
+        test.SetFilename(file);
+        QString error;
+        QVERIFY2(test.Load(false, nullptr, &error), qPrintable(error));
+        const int days = test.Trainingsprofile().CountTE();
+        QVERIFY(days > 10);
+        int cuts = 0;
+        for (qsizetype at = text.indexOf(QStringLiteral("[TZ0]")); at >= 0 && at + 2 < text.size();
+             at = text.indexOf(QLatin1Char('\n'), at + 1)) {
+            if (at + 1 >= text.trimmed().size())
+                break;
+            QVERIFY(WriteBytes(file, whole.left(2 + 2 * (at + 1))));
+            TTest cut;
+            cut.SetFilename(file);
+            QVERIFY2(!cut.Load(false, nullptr, &error), qPrintable(text.mid(at - 40, 40)));
+            QVERIFY2(error.contains(QStringLiteral("unvollständig")), qPrintable(error));
+            ++cuts;
+        }
+        QVERIFY(cuts > 5 * days);
+    }
+
     void missingFileIsAnError()
     {
         TTest test;
