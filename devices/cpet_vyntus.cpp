@@ -8,5 +8,16 @@
 QString ReadVyntusExport(const QByteArray &Bytes, const QString &FileName, TCpetSource &Source)
 {
     Source.Format = cf_Vyntus;
-    return ReadCpetSheet(TabSeparatedSheet(DeviceTextLines(Bytes)), FileName, Source);
+    QStringList lines = DeviceTextLines(Bytes);
+    // Every row of the table has a field for every column; a last row with fewer fields was
+    // cut off inside it, and its last number may be cut too.
+    if (lines.size() >= 2) {
+        const int fields = int(lines.last().count(QLatin1Char('\t'))) + 1;
+        const int expected = int(lines.at(lines.size() - 2).count(QLatin1Char('\t'))) + 1;
+        if (fields < expected && !lines.last().isEmpty()) {
+            Source.Warnings << CpetCutRowText(FileName, int(lines.size()) - 1, fields, expected);
+            lines.removeLast();
+        }
+    }
+    return ReadCpetSheet(TabSeparatedSheet(lines), FileName, Source);
 }

@@ -10,8 +10,10 @@
 #include "devices/rawimport_text.h"
 #include "frame/translate.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -160,11 +162,30 @@ QString ReadZanExport(const QByteArray &Bytes, const QString &FileName, TCpetSou
     if (rer)
         Source.Present.set(cc_rer);
 
+    // The cart writes its phase times after the breaths: a file that ends inside [Data] was cut
+    // off, and a last row with fewer values than the first, or without its line break, inside it.
+    int end = lines.size();
+    bool cut = true;
+    for (int i = z.Data + 1; i < lines.size() && cut; ++i)
+        if (!sectionOf(lines.at(i)).isEmpty()) {
+            end = i;
+            cut = false;
+        }
+    int firstFields = -1;
+    for (int i = z.Data + 1; i < end && firstFields < 0; ++i)
+        if (lines.at(i).startsWith(QLatin1Char('B')))
+            firstFields = int(lines.at(i).count(QLatin1Char(','))) + 1;
+    if (cut && end - 1 > z.Data) {
+        const QString &last = lines.at(end - 1);
+        const int fields = int(last.count(QLatin1Char(','))) + 1;
+        if (!DeviceTextEndsWithLineBreak(Bytes) || fields < firstFields) {
+            Source.Warnings << CpetCutRowText(FileName, end - 1, fields, std::max(firstFields, fields));
+            --end;
+        }
+    }
     const TZanColumn &timeColumn = z.Columns[z.Time];
-    for (int i = z.Data + 1; i < lines.size(); ++i) {
+    for (int i = z.Data + 1; i < end; ++i) {
         const QString &line = lines.at(i);
-        if (!sectionOf(line).isEmpty())
-            break;
         // Breath rows are "B<n>=…"; the cart sometimes puts other rows between them.
         if (line.size() < 3 || line.at(0) != QLatin1Char('B') || !line.at(1).isDigit())
             continue;
@@ -220,5 +241,18 @@ QString ReadZanExport(const QByteArray &Bytes, const QString &FileName, TCpetSou
             last = r;
     if (!Source.Rows.empty())
         Source.Rows.resize(last + 1);
+    if (cut && !Source.Rows.empty()) {
+        const int seconds = int(std::lround(std::clamp(Source.Rows.back().Seconds, 0.0, 1e9)));
+        Source.Warnings << Translate(QStringLiteral("%1 ist unvollständig: die Datei endet in den Atemzügen nach %2 "
+                                                    "Atemzügen (%3:%4 min); was danach kam, fehlt, auch die "
+                                                    "Phasenzeiten [Start]."),
+                                     QStringLiteral("Cpet_ZanCut"))
+                               .arg(FileName.isEmpty()
+                                        ? Translate(QStringLiteral("Die Datei"), QStringLiteral("Cpet_TheFile"))
+                                        : QFileInfo(FileName).fileName())
+                               .arg(Source.Rows.size())
+                               .arg(seconds / 60)
+                               .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    }
     return QString();
 }

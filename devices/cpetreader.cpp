@@ -241,6 +241,7 @@ void TCpetReader::clear()
     FRowLine.assign(1, TitleLine);
     FLastError.clear();
     FFormat = cf_unknown;
+    Warnings.clear();
 }
 
 bool TCpetReader::DoImport()

@@ -97,6 +97,8 @@ public:
     TCpetTable StepGrid;
     std::vector<std::int32_t> StepEndPos;
     QStringList ST;
+    // What the last read took but not whole (an export cut off inside its table), for the user.
+    QStringList Warnings;
 
 private:
     friend struct TCpetParser;

@@ -42,6 +42,7 @@ bool TCpetReader::takeSource(const TCpetSource &Source)
         FLastError = CpetNoRowsText(FFilename, Source.Format);
         return false;
     }
+    Warnings = Source.Warnings;
     Stammdaten.Name = Source.Name;
     Stammdaten.Vorname = Source.Vorname;
     Stammdaten.GebDat = Source.GebDat;

@@ -138,6 +138,19 @@ QString CpetNoRowsText(const QString &FileName, TCpetFormat Format)
         .arg(file, CpetFormatName(Format));
 }
 
+QString CpetCutRowText(const QString &FileName, int Line, int Fields, int Expected)
+{
+    const QString file = FileName.isEmpty() ? Translate(QStringLiteral("Die Datei"), QStringLiteral("Cpet_TheFile"))
+                                            : QFileInfo(FileName).fileName();
+    return Translate(QStringLiteral("%1 ist unvollständig: die Datei endet mitten in Zeile %2 (%3 von %4 Werten). "
+                                    "Diese Zeile wurde nicht übernommen; was in der Aufzeichnung danach kam, fehlt."),
+                     QStringLiteral("Cpet_CutRow"))
+        .arg(file)
+        .arg(Line + 1)
+        .arg(Fields)
+        .arg(Expected);
+}
+
 bool ReadCpetNumber(QStringView Text, double &Value)
 {
     char buffer[64];

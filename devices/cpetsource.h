@@ -7,6 +7,7 @@
 #include "devices/cpetformat.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <bitset>
@@ -45,6 +46,8 @@ struct TCpetSource
     bool Treadmill = false; // the cart says so; a speed column with values also makes a treadmill test
     std::bitset<CpetValueColumns + 1> Present; // value-table columns the cart has
     std::vector<TCpetSourceRow> Rows;
+    // What the reader read but could not take whole (an export cut off), for the user.
+    QStringList Warnings;
 };
 
 // Reasons a cart's export cannot be read, in the program language. Line is 0-based.
@@ -54,6 +57,8 @@ QString CpetLayoutText(const QString &FileName, TCpetFormat Format, int Line, co
 QString CpetCellText(const QString &FileName, int Line, const QString &Column, const QString &Text);
 QString CpetTimeCellText(const QString &FileName, int Line, const QString &Column, const QString &Text);
 QString CpetNoRowsText(const QString &FileName, TCpetFormat Format);
+// "<file> endet mitten in Zeile 12 (5 von 13 Werten); …": an export cut off inside its last row.
+QString CpetCutRowText(const QString &FileName, int Line, int Fields, int Expected);
 
 // A number as carts write it: "0.83", "0,83", " 1 536 " with blanks; empty, "-" and "---"
 // give None. False when the text is something else.

@@ -153,9 +153,13 @@ bool LoadScoutStore(const QString &FileName, TLactateScoutTestList &Tests, QStri
             *Error = refused;
         return false;
     }
-    // The store is written whole, every line ended: one ending inside a line was cut off.
+    TNewIniFile ini;
+    ini.LoadFromBytes(bytes);
+    // The store is written whole, every line ended: one ending inside a line was cut off. A
+    // file that is no store at all is said to be none.
     const TIniLayout layout(bytes);
-    if (layout.CutInCharacter() || !layout.EndsWithLineBreak()) {
+    if (ini.ValueExists(MainSection, QStringLiteral("Tests")) &&
+        (layout.CutInCharacter() || !layout.EndsWithLineBreak())) {
         if (Error)
             *Error = Translate(QStringLiteral("%1 ist unvollständig: die Datei endet mitten in einer Zeile. Es wurde "
                                               "kein Test geladen."),
@@ -163,8 +167,6 @@ bool LoadScoutStore(const QString &FileName, TLactateScoutTestList &Tests, QStri
                          .arg(FileName);
         return false;
     }
-    TNewIniFile ini;
-    ini.LoadFromBytes(bytes);
     return LoadScoutStore(ini, FileName, Tests, Error);
 }
 

@@ -219,7 +219,8 @@ void TPA7000Reader::readHrm()
 
 QString TPA7000Reader::fileName() const
 {
-    return File.FFilename.isEmpty() ? QStringLiteral("Die Datei") : QFileInfo(File.FFilename).fileName();
+    return File.FFilename.isEmpty() ? Translate(QStringLiteral("Die Datei"), QStringLiteral("Import_TheFile"))
+                                    : QFileInfo(File.FFilename).fileName();
 }
 
 void TPA7000Reader::dropImplausibleHeartRates()

@@ -118,7 +118,7 @@ bool TRawImport::ImportViaSysFile(const QString &FileName)
 bool TRawImport::TakeCpetExport(const TCpetReader &Reader)
 {
     FLastError.clear();
-    Warnings.clear();
+    Warnings = Reader.Warnings;
     const TTestdaten &t = Reader.Testdaten;
     const bool treadmill = t.Laufen;
     const TCpetTable &values = Reader.ValueGrid;

@@ -126,7 +126,8 @@ QString MissingSectionMessage(const QString &FileName, const QString &Section)
 
 QString MissingPartMessage(const QString &FileName, const QString &Part)
 {
-    return Translate(QStringLiteral("Die Datei \"%1\" ist unvollständig: %2 fehlt."), QStringLiteral("TestFile_PartMissing"))
+    return Translate(QStringLiteral("Die Datei \"%1\" ist unvollständig: %2 fehlt."),
+                     QStringLiteral("TestFile_PartMissing"))
         .arg(shown(FileName), Part);
 }
 

@@ -129,6 +129,7 @@ private slots:
         QCOMPARE(reader.RowSeconds(rows), lastSeconds);
         QCOMPARE(reader.Testdaten.Laufen, treadmill);
         QVERIFY(reader.CountSteps() >= 1);
+        QVERIFY2(reader.Warnings.isEmpty(), qPrintable(reader.Warnings.join('\n')));
 
         TTest test;
         TRawImport import;
@@ -144,6 +145,62 @@ private slots:
         QCOMPARE(first->VO2, vo2);
         QCOMPARE(first->VCO2, vco2);
         QCOMPARE(test.Steps().Count(), reader.CountSteps() + 1);
+    }
+
+    // An export cut off anywhere is refused or read with a warning that says where it ends.
+    void cutExportIsRefusedOrWarned_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("percent");
+        for (const char *file : {"carts/vyntus.txt", "carts/cortex.xml", "carts/cosmed.xlsx", "carts/zan_ramp",
+                                 "cpet/ergometer_de.txt", "cpet/ergometer_en.txt"})
+            for (int percent : {10, 25, 40, 50, 60, 75, 90, 97})
+                QTest::addRow("%s %d%%", file, percent) << QString::fromLatin1(file) << percent;
+    }
+    void cutExportIsRefusedOrWarned()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, percent);
+        const QByteArray whole = FileBytes(TestData(file));
+        TCpetReader full;
+        QVERIFY(full.DoImportFromBytes(whole));
+        TCpetReader reader;
+        reader.SetFilename(QStringLiteral("/tmp/cut.export"));
+        if (!reader.DoImportFromBytes(whole.left(whole.size() * percent / 100))) {
+            QVERIFY2(reader.LastError().contains("cut.export"), qPrintable(reader.LastError()));
+            return;
+        }
+        QVERIFY2(!reader.Warnings.isEmpty(), "a cut export was read without a word");
+        QVERIFY2(reader.Warnings.join('\n').contains("cut.export ist unvollständig"),
+                 qPrintable(reader.Warnings.join('\n')));
+        QVERIFY(reader.CountRawValues() < full.CountRawValues());
+
+        // The import passes the warning on beside its own.
+        TTest test;
+        TRawImport import;
+        import.SetTest(&test);
+        QVERIFY(import.TakeCpetExport(reader));
+        QVERIFY(import.Warnings.join('\n').contains(reader.Warnings.first()));
+    }
+
+    void zanCutInsideItsBreathsSaysWhere()
+    {
+        QByteArray zan = FileBytes(TestData("carts/zan_ramp"));
+        zan.truncate(zan.indexOf("\nB300=") + 1);
+        TCpetReader reader;
+        reader.SetFilename(QStringLiteral("zan_ramp"));
+        QVERIFY2(reader.DoImportFromBytes(zan), qPrintable(reader.LastError()));
+        QCOMPARE(reader.Warnings.size(), 1);
+        QVERIFY2(
+            reader.Warnings.first().startsWith("zan_ramp ist unvollständig: die Datei endet in den Atemzügen nach"),
+            qPrintable(reader.Warnings.first()));
+        // One more byte: the started row is left out and named.
+        zan = FileBytes(TestData("carts/zan_ramp"));
+        zan.truncate(zan.indexOf("\nB300=") + 20);
+        TCpetReader inRow;
+        QVERIFY(inRow.DoImportFromBytes(zan));
+        QCOMPARE(inRow.CountRawValues(), reader.CountRawValues());
+        QVERIFY2(inRow.Warnings.join('\n').contains("mitten in Zeile"), qPrintable(inRow.Warnings.join('\n')));
     }
 
     // What else the carts' columns and person blocks fill, in the model's units.

@@ -96,8 +96,7 @@ private slots:
         QTest::newRow("empty file") << QByteArray() << "leer";
         QTest::newRow("only line breaks") << QByteArray("\r\n\r\n") << "leer";
         QTest::newRow("text of another kind") << QByteArray("Hallo Welt\r\n1\r\n2\r\n") << "Hallo Welt";
-        QTest::newRow("HRM without data section")
-            << QByteArray("[Params]\r\nInterval=5\r\n") << "keine Herzfrequenzwerte";
+        QTest::newRow("HRM without data section") << QByteArray("[Params]\r\nInterval=5\r\n") << "[HRData]";
         QTest::newRow("HRM with an empty data section")
             << QByteArray("[Params]\r\nInterval=5\r\n[HRData]\r\n\r\n") << "keine Herzfrequenzwerte";
         QTest::newRow("R-R file without intervals")

@@ -240,6 +240,8 @@ private slots:
                                         << 1;
         QTest::newRow("new test in a missing folder")
             << QStringList{"--hrm", TestData("hrm/s410-sample.hrm"), "--new", "@fehlt/neu.itf"} << 1;
+        QTest::newRow("cut scout store") << QStringList{"--scout-store", "@cut.tst", "--scout-test", "1", "--into", "@"}
+                                         << 1;
         QTest::newRow("no target") << QStringList{"--hrm", TestData("hrm/s410-sample.hrm")} << 2;
         QTest::newRow("scout test without store") << QStringList{"--scout-test", "1", "--into", "@"} << 2;
     }
@@ -272,6 +274,14 @@ private slots:
         QVERIFY(mkfifo(QFile::encodeName(home.File("pipe")).constData(), 0600) == 0);
         TLactateScoutTestList none;
         QVERIFY(SaveScoutStore(home.File("empty.tst"), none));
+        TLactateScoutTestList two;
+        for (int t = 0; t < 2; ++t) {
+            two.push_back(std::make_unique<TLactateScoutTest>());
+            for (int n = 0; n < 6; ++n)
+                two.back()->AddMeasurement()->value = 1 + n;
+        }
+        QVERIFY(SaveScoutStore(home.File("cut.tst"), two));
+        write("cut.tst", fileBytes(home.File("cut.tst")).left(int(QFileInfo(home.File("cut.tst")).size() * 43 / 100)));
         for (QString &a : args)
             if (a.startsWith('@'))
                 a = a == "@" ? home.File("t.itf") : home.File(a.mid(1));
@@ -314,6 +324,24 @@ private slots:
             runCli(home, {"--hrm", TestData("hrm-rr/rr_artefacts.hrm"), "--new", home.File("a.itf")});
         QVERIFY2(artefacts.ExitCode == 0, artefacts.Err.constData());
         QVERIFY2(artefacts.Err.contains("2 von 5"), artefacts.Err.constData());
+    }
+
+    // Half a recording is imported, and stderr says how much of it is missing.
+    void cutRecordingIsImportedWithAWarning()
+    {
+        TTestHome home(false);
+        const QByteArray whole = fileBytes(TestData("hrm/s710_cycling-metric.hrm"));
+        QFile f(home.File("halb.hrm"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(whole.left(whole.indexOf('\n', whole.size() / 2) + 1));
+        f.close();
+        const TRun run = runCli(home, {"--hr", home.File("halb.hrm"), "--new", home.File("h.itf"), "--json"});
+        QVERIFY2(run.ExitCode == 0, run.Err.constData());
+        QVERIFY2(run.Err.contains("halb.hrm ist unvollständig: laut Kopf dauert die Aufzeichnung 1:13:15"),
+                 run.Err.constData());
+        const QJsonObject source =
+            QJsonDocument::fromJson(run.Out).object().value("sources").toArray().at(0).toObject();
+        QCOMPARE(source.value("warnings").toArray().size(), 1);
     }
 
     void heartRateImportKeepsValuesTypedByHand()

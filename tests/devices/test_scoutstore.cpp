@@ -145,7 +145,8 @@ void TestScoutStore::progressWhileLoading()
     TTestHome home(false);
     QByteArray text = "[LactatScout]\nTests=" + QByteArray::number(tests) + "\n";
     for (int i = 0; i < tests; ++i)
-        text += "[Test" + QByteArray::number(i) + "]\nStepCount=1\nMeasure0State=1\nMeasure0Lactate=2.5\nMeasure0Temperature=21\n";
+        text += "[Test" + QByteArray::number(i) +
+                "]\nStepCount=1\nMeasure0State=1\nMeasure0Lactate=2.5\nMeasure0Temperature=21\n";
     const QString file = home.File(QStringLiteral("p.tst"));
     writeFile(file, text);
     TLactateScout scout;
@@ -191,11 +192,11 @@ void TestScoutStore::damagedFileKeepsTests_data()
     QTest::newRow("ID too large") << head + "Measure0ID=70000\n" << QStringLiteral("Measure0ID = \"70000\"");
     QTest::newRow("state not integer") << head + "Measure0State=1.5\n" << QStringLiteral("Measure0State = \"1.5\"");
     QTest::newRow("date infinite") << head + "Measure0Date=1e400\n" << QStringLiteral("Measure0Date = \"1e400\"");
-    QTest::newRow("test section missing") << QByteArray("[LactatScout]\nTests=2\n") + head.mid(22)
-                                          << QStringLiteral("[Test1] StepCount fehlt");
-    QTest::newRow("last measurement cut") << QByteArray("[LactatScout]\nTests=1\n[Test0]\nStepCount=2\n") +
-                                                 "Measure1Lactate=2,5\n"
-                                          << QStringLiteral("[Test0] Measure1Temperature fehlt");
+    QTest::newRow("test section missing")
+        << QByteArray("[LactatScout]\nTests=2\n") + head.mid(22) << QStringLiteral("[Test1] StepCount fehlt");
+    QTest::newRow("last measurement cut")
+        << QByteArray("[LactatScout]\nTests=1\n[Test0]\nStepCount=2\n") + "Measure1Lactate=2,5\n"
+        << QStringLiteral("[Test0] Measure1Temperature fehlt");
     QTest::newRow("cut inside a line") << head + "Measure0Lactate=2," << QStringLiteral("mitten in einer Zeile");
     QTest::newRow("huge test count") << QByteArray("[LactatScout]\nTests=2000000000\n")
                                      << QStringLiteral("Tests = \"2000000000\"");
