@@ -7,6 +7,7 @@
 // volume and times and its gas values.
 #include "devices/cpetcarts.h"
 
+#include "devices/devicelines.h"
 #include "devices/rawimport_text.h"
 #include "frame/translate.h"
 
@@ -62,21 +63,20 @@ QString unitOf(const QString &Title)
     return QString();
 }
 
-QString notZan(const QString &FileName, const QStringList &Lines, int Line, const QString &Detail)
+QString notZan(const QString &FileName, const TDeviceLines &Lines, int Line, const QString &Detail)
 {
-    return CpetLayoutText(FileName, cf_Zan, Line, Line >= 0 && Line < Lines.size() ? Lines.at(Line) : QString(),
-                          Detail);
+    return CpetLayoutText(FileName, cf_Zan, Line, Lines.value(Line), Detail);
 }
 } // namespace
 
 QString ReadZanExport(const QByteArray &Bytes, const QString &FileName, TCpetSource &Source)
 {
     Source.Format = cf_Zan;
-    const QStringList lines = DeviceTextLines(Bytes);
+    const TDeviceLines lines(Bytes);
     TZanLayout z;
     QString section;
     for (int i = 0; i < lines.size(); ++i) {
-        const QString &line = lines.at(i);
+        const QString line = lines.at(i);
         const QString s = sectionOf(line);
         if (!s.isEmpty()) {
             section = s;
@@ -176,7 +176,7 @@ QString ReadZanExport(const QByteArray &Bytes, const QString &FileName, TCpetSou
         if (lines.at(i).startsWith(QLatin1Char('B')))
             firstFields = int(lines.at(i).count(QLatin1Char(','))) + 1;
     if (cut && end - 1 > z.Data) {
-        const QString &last = lines.at(end - 1);
+        const QString last = lines.at(end - 1);
         const int fields = int(last.count(QLatin1Char(','))) + 1;
         if (!DeviceTextEndsWithLineBreak(Bytes) || fields < firstFields) {
             Source.Warnings << CpetCutRowText(FileName, end - 1, fields, std::max(firstFields, fields));
@@ -185,7 +185,7 @@ QString ReadZanExport(const QByteArray &Bytes, const QString &FileName, TCpetSou
     }
     const TZanColumn &timeColumn = z.Columns[z.Time];
     for (int i = z.Data + 1; i < end; ++i) {
-        const QString &line = lines.at(i);
+        const QString line = lines.at(i);
         // Breath rows are "B<n>=…"; the cart sometimes puts other rows between them.
         if (line.size() < 3 || line.at(0) != QLatin1Char('B') || !line.at(1).isDigit())
             continue;

@@ -179,7 +179,7 @@ QString NotACpetExportText(const QString &FileName, const TCpetRecognition &Reco
         text += QLatin1Char(' ') +
                 Translate(QStringLiteral("Zeile %1 „%2“ passt nicht: %3"), QStringLiteral("Cpet_LineDoesNotFit"))
                     .arg(Recognition.Line + 1)
-                    .arg(Recognition.LineText.left(80), Recognition.Detail);
+                    .arg(QuotedText(Recognition.LineText), Recognition.Detail);
     else if (!Recognition.Detail.isEmpty())
         text += QLatin1Char(' ') + Recognition.Detail;
     return text;

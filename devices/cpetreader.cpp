@@ -25,11 +25,11 @@ struct TCpetError
     QString Message;
 };
 
-int firstLineContaining(const QStringList &Lines, const char *German, const char *English)
+int firstLineContaining(const TDeviceLines &Lines, const char *German, const char *English)
 {
     for (const char *word : {German, English})
         for (int i = 0; i < Lines.size(); ++i)
-            if (Lines.at(i).contains(QLatin1String(word)))
+            if (Lines.view(i).contains(QLatin1String(word)))
                 return i;
     return -1;
 }
@@ -106,7 +106,7 @@ struct TCpetParser
 {
     TCpetReader &R;
 
-    const QString &line(int Index) const
+    QString line(int Index) const
     {
         if (Index < 0 || Index >= R.ST.size())
             throw TCpetError{LineMissingText(Index)};
@@ -253,7 +253,7 @@ bool TCpetReader::DoImport()
     }
     QByteArray bytes;
     QString error;
-    if (!ReadInputFile(FFilename, bytes, &error)) {
+    if (!ReadInputFile(FFilename, bytes, &error, MaxFileSize)) {
         FLastError = error;
         return false;
     }
@@ -306,7 +306,7 @@ bool TCpetReader::DoImportAs(const QByteArray &Bytes, TCpetFormat Format)
 
 bool TCpetReader::importViaSys(const QByteArray &Bytes)
 {
-    ST = DeviceTextLines(Bytes);
+    ST = TDeviceLines(Bytes);
     TCpetParser parser{*this};
     try {
         parser.readHeader();

@@ -8,6 +8,7 @@
 // and marker positions whatever the cart.
 #include "devices/cpetformat.h"
 #include "devices/cpettable.h"
+#include "devices/devicelines.h"
 #include "model/testtypes.h"
 
 #include <QByteArray>
@@ -61,6 +62,9 @@ public:
     static constexpr int ValueColumns = 23;
     // StepCount is one byte: detection stops at this many step ends.
     static constexpr int MaxSteps = 255;
+    // Hours of breath-by-breath values are a few megabytes in any cart's export; a larger file
+    // is refused before it is read.
+    static constexpr qint64 MaxFileSize = qint64(16) * 1024 * 1024;
 
     QString Filename() const { return FFilename; }
     void SetFilename(const QString &Filename) { FFilename = Filename; }
@@ -96,7 +100,7 @@ public:
     TCpetTable ValueGrid;
     TCpetTable StepGrid;
     std::vector<std::int32_t> StepEndPos;
-    QStringList ST;
+    TDeviceLines ST;
     // What the last read took but not whole (an export cut off inside its table), for the user.
     QStringList Warnings;
 

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "devices/cpetsheet.h"
 
+#include "devices/devicelines.h"
 #include "frame/translate.h"
 
 #include <QStringList>
 
 #include "frame/timeunits.h"
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 // The table of a cart's export begins within its first rows (a person block and a summary
@@ -17,7 +20,8 @@ const TSheetCell EmptyCell;
 
 const TSheetCell &cellAt(const TSheetRow &Row, int Column)
 {
-    return Column >= 0 && Column < static_cast<int>(Row.Cells.size()) ? Row.Cells[Column] : EmptyCell;
+    const TSheetCell *cell = Row.Find(Column);
+    return cell ? *cell : EmptyCell;
 }
 
 bool isEmpty(const TSheetCell &Cell)
@@ -36,15 +40,16 @@ TTableAt findTable(const TSheet &Sheet)
     const int rows = std::min<int>(Sheet.size(), TitleSearchRows);
     for (int r = 0; r + 1 < rows; ++r) {
         const TSheetRow &row = Sheet[r];
-        for (int c = 0; c < static_cast<int>(row.Cells.size()); ++c) {
-            if (!IsCpetTimeTitle(row.Cells[c].Text) || !IsCpetTimeUnit(cellAt(Sheet[r + 1], c).Text))
+        for (size_t i = 0; i < row.Cells.size(); ++i) {
+            const TSheetCell &cell = row.Cells[i];
+            if (!IsCpetTimeTitle(cell.Text) || !IsCpetTimeUnit(cellAt(Sheet[r + 1], cell.Column).Text))
                 continue;
             int known = 0;
-            for (int k = c + 1; k < static_cast<int>(row.Cells.size()); ++k)
+            for (size_t k = i + 1; k < row.Cells.size(); ++k)
                 if (IsKnownCpetTitle(row.Cells[k].Text))
                     ++known;
             if (known >= 2)
-                return TTableAt{r, c};
+                return TTableAt{r, cell.Column};
         }
     }
     return TTableAt{};
@@ -105,16 +110,17 @@ void readPersonFields(const TSheet &Sheet, const TTableAt &Table, TCpetSource &S
     bool done[pf_ergometer + 1] = {};
     for (const TSheetRow &row : Sheet) {
         const bool besideTable = row.Line >= Sheet[Table.TitleRow].Line;
-        const int end = besideTable ? std::min<int>(Table.TimeColumn, row.Cells.size()) : row.Cells.size();
-        for (int c = 0; c < end; ++c) {
-            const TSheetCell &label = row.Cells[c];
+        const int end = besideTable ? Table.TimeColumn : std::numeric_limits<int>::max();
+        for (size_t i = 0; i < row.Cells.size() && row.Cells[i].Column < end; ++i) {
+            const TSheetCell &label = row.Cells[i];
             if (label.IsNumber || label.Text.isEmpty())
                 continue;
             const TCpetPersonField field = CpetPersonFieldOf(label.Text);
             if (field == pf_none || done[field])
                 continue;
-            // The value is the next filled cell to the right of its label.
-            for (int k = c + 1; k < std::min(end, c + 4); ++k) {
+            // The value is the next filled cell to the right of its label, at most three columns on.
+            const int last = std::min(end - 1, label.Column + 3);
+            for (size_t k = i + 1; k < row.Cells.size() && row.Cells[k].Column <= last; ++k) {
                 const TSheetCell &value = row.Cells[k];
                 if (isEmpty(value))
                     continue;
@@ -127,22 +133,47 @@ void readPersonFields(const TSheet &Sheet, const TTableAt &Table, TCpetSource &S
 }
 } // namespace
 
+const TSheetCell *TSheetRow::Find(int Column) const
+{
+    const auto at = std::lower_bound(Cells.begin(), Cells.end(), Column,
+                                     [](const TSheetCell &Cell, int C) { return Cell.Column < C; });
+    return at != Cells.end() && at->Column == Column ? &*at : nullptr;
+}
+
+TSheetCell &TSheetRow::At(int Column)
+{
+    // Cells come in column order; a damaged file that goes back is put in its place.
+    if (Cells.empty() || Cells.back().Column < Column) {
+        Cells.emplace_back();
+        Cells.back().Column = Column;
+        return Cells.back();
+    }
+    const auto at = std::lower_bound(Cells.begin(), Cells.end(), Column,
+                                     [](const TSheetCell &Cell, int C) { return Cell.Column < C; });
+    if (at != Cells.end() && at->Column == Column)
+        return *at;
+    TSheetCell cell;
+    cell.Column = Column;
+    return *Cells.insert(at, cell);
+}
+
 bool CpetSheetHasTable(const TSheet &Sheet)
 {
     return findTable(Sheet).TitleRow >= 0;
 }
 
-TSheet TabSeparatedSheet(const QStringList &Lines)
+TSheet TabSeparatedSheet(const TDeviceLines &Lines, int Count)
 {
     TSheet sheet;
-    sheet.reserve(Lines.size());
-    for (int i = 0; i < Lines.size(); ++i) {
+    Count = std::min(Count, Lines.size());
+    sheet.reserve(size_t(std::max(Count, 0)));
+    for (int i = 0; i < Count; ++i) {
         TSheetRow row;
         row.Line = i;
-        const QList<QStringView> fields = QStringView(Lines.at(i)).split(QLatin1Char('\t'));
-        row.Cells.resize(fields.size());
+        const QList<QStringView> fields = Lines.view(i).split(QLatin1Char('\t'));
         for (int f = 0; f < fields.size(); ++f)
-            row.Cells[f].Text = fields.at(f).toString();
+            if (!fields.at(f).isEmpty())
+                row.At(f).Text = fields.at(f).toString();
         sheet.push_back(std::move(row));
     }
     return sheet;
@@ -163,8 +194,11 @@ QString ReadCpetSheet(const TSheet &Sheet, const QString &FileName, TCpetSource 
     int phaseColumn = -1, markerColumn = -1;
     const TTimeUnit timeUnit = timeUnitOf(cellAt(units, table.TimeColumn).Text);
     bool taken[CpetValueColumns + 1] = {};
-    for (int c = table.TimeColumn + 1; c < static_cast<int>(titles.Cells.size()); ++c) {
-        const QString &title = titles.Cells[c].Text;
+    for (const TSheetCell &titleCell : titles.Cells) {
+        const int c = titleCell.Column;
+        if (c <= table.TimeColumn)
+            continue;
+        const QString &title = titleCell.Text;
         const TCpetColumnMatch match = MatchCpetColumn(title, cellAt(units, c).Text);
         if (match.Kind == ck_phase) {
             if (phaseColumn < 0)
@@ -205,7 +239,7 @@ QString ReadCpetSheet(const TSheet &Sheet, const QString &FileName, TCpetSource 
     for (const TColumnUse &use : used)
         Source.Present.set(use.Match.Column);
 
-    const QString timeTitle = titles.Cells[table.TimeColumn].Text.trimmed();
+    const QString timeTitle = cellAt(titles, table.TimeColumn).Text.trimmed();
     bool started = false;
     for (size_t r = table.TitleRow + 2; r < Sheet.size(); ++r) {
         const TSheetRow &row = Sheet[r];

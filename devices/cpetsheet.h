@@ -12,22 +12,31 @@
 
 struct TSheetCell
 {
-    QString Text; // as written; for a number its shortest text with "."
+    int Column = 0; // 0-based: column A, the first field
+    QString Text;   // as written; for a number its shortest text with "."
     double Number = 0;
     bool IsNumber = false; // a numeric spreadsheet cell
     bool IsClock = false;  // a number shown as a time of day or duration: a day fraction
 };
 
+// A row holds only its filled cells, so a cell far to the right costs one cell, not the
+// empty ones before it.
 struct TSheetRow
 {
     int Line = 0;                  // 0-based line or sheet row
-    std::vector<TSheetCell> Cells; // by column, from column A / the first field
+    std::vector<TSheetCell> Cells; // filled cells in rising column order
+
+    // The cell in Column; nullptr when that column has none.
+    const TSheetCell *Find(int Column) const;
+    // The cell in Column, made when the row has none there yet.
+    TSheetCell &At(int Column);
 };
 
 using TSheet = std::vector<TSheetRow>;
 
-// A text of tab-separated lines as a sheet of text cells.
-TSheet TabSeparatedSheet(const QStringList &Lines);
+class TDeviceLines;
+// The first Count lines of a text of tab-separated lines as a sheet of text cells.
+TSheet TabSeparatedSheet(const TDeviceLines &Lines, int Count);
 
 // True when the sheet holds a table with a time title over a time unit.
 bool CpetSheetHasTable(const TSheet &Sheet);

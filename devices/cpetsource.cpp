@@ -104,7 +104,7 @@ QString CpetLayoutText(const QString &FileName, TCpetFormat Format, int Line, co
                      QStringLiteral("Cpet_NotThisExportLine"))
         .arg(file, CpetFormatName(Format))
         .arg(Line + 1)
-        .arg(LineText.left(80), Detail);
+        .arg(QuotedText(LineText), Detail);
 }
 
 namespace {
@@ -119,7 +119,7 @@ QString CpetCellText(const QString &FileName, int Line, const QString &Column, c
     return withFileName(FileName, Translate(QStringLiteral("Zeile %1, Spalte „%2“: „%3“ ist keine Zahl."),
                                             QStringLiteral("Cpet_CellNotANumber"))
                                       .arg(Line + 1)
-                                      .arg(Column, Text.left(80)));
+                                      .arg(Column, QuotedText(Text)));
 }
 
 QString CpetTimeCellText(const QString &FileName, int Line, const QString &Column, const QString &Text)
@@ -127,7 +127,7 @@ QString CpetTimeCellText(const QString &FileName, int Line, const QString &Colum
     return withFileName(FileName, Translate(QStringLiteral("Zeile %1, Spalte „%2“: „%3“ ist keine Zeitangabe."),
                                             QStringLiteral("Cpet_CellNotATime"))
                                       .arg(Line + 1)
-                                      .arg(Column, Text.left(80)));
+                                      .arg(Column, QuotedText(Text)));
 }
 
 QString CpetNoRowsText(const QString &FileName, TCpetFormat Format)

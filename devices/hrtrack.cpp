@@ -135,9 +135,20 @@ struct TTrackParser
 };
 } // namespace
 
+namespace {
+// The XML reader takes UTF-8 and what a declaration names; a file in UTF-16 with a byte-order
+// mark is decoded first and read as text.
+QXmlStreamReader xmlOf(const QByteArray &Bytes)
+{
+    if (Bytes.startsWith("\xFF\xFE") || Bytes.startsWith("\xFE\xFF"))
+        return QXmlStreamReader(DecodeDeviceText(Bytes));
+    return QXmlStreamReader(Bytes);
+}
+} // namespace
+
 THrTrackFormat THeartRateTrack::Recognise(const QByteArray &Bytes)
 {
-    QXmlStreamReader xml(Bytes.left(64 * 1024));
+    QXmlStreamReader xml = xmlOf(Bytes.left(64 * 1024));
     while (!xml.atEnd()) {
         if (xml.readNext() == QXmlStreamReader::StartElement) {
             if (xml.name() == QLatin1String("TrainingCenterDatabase"))
@@ -185,7 +196,7 @@ bool THeartRateTrack::LoadFromBytes(const QByteArray &Bytes, const QString &File
                                                   QStringLiteral("HrTrack_NotATrack")));
         return false;
     }
-    TTrackParser parser{FFormat, QXmlStreamReader(Bytes), QString(), {}};
+    TTrackParser parser{FFormat, xmlOf(Bytes), QString(), {}};
     if (!parser.parse()) {
         FLastError = withFile(FileName, parser.Error);
         return false;

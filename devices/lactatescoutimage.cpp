@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "devices/lactatescoutimage.h"
 
+#include "model/plausibility.h"
+
 namespace {
 quint8 byteAt(const QByteArray &Image, int Offset)
 {
@@ -46,6 +48,16 @@ quint8 ScoutToBcd(int Value)
 TLactateScoutMeasurement DecodeScoutRecord(const QByteArray &Image, int Offset, double Now, bool *DateValid)
 {
     TLactateScoutMeasurement m;
+    // Erased flash reads as 0xFF throughout: no record was ever written there.
+    bool erased = true;
+    for (int i = 0; i < ScoutRecordSize && erased; ++i)
+        erased = byteAt(Image, Offset + i) == 0xFF;
+    if (erased) {
+        m.Date = Now;
+        if (DateValid)
+            *DateValid = true;
+        return m;
+    }
     m.ID = wordAt(Image, Offset);
     m.steplength = wordAt(Image, Offset + 2);
     const quint8 flags = byteAt(Image, Offset + 4);
@@ -60,6 +72,10 @@ TLactateScoutMeasurement DecodeScoutRecord(const QByteArray &Image, int Offset, 
         m.Date = Now;
     if (DateValid)
         *DateValid = valid;
+    const bool possible = valid && m.Status <= 7 && m.Temperatur <= MaxScoutTemperature &&
+                          (!ScoutStatusIsValue(m.Status) || IsPlausible(mgu_Lactate, m.value));
+    if (m.Status != 0 && !possible)
+        m.Status = ScoutInvalidRecord;
     return m;
 }
 

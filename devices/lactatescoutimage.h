@@ -14,9 +14,16 @@ constexpr int ScoutRecordCount = 250;
 int ScoutFromBcd(quint8 Byte);
 quint8 ScoutToBcd(int Value);
 
-// Decodes the record at Offset of Image (Offset + 14 <= size). Unused records (Status 0) and
-// records whose date bytes are not a valid BCD date and time get the date Now; DateValid
-// tells which records had such bad date bytes.
+// The state a record gets when it holds what no analyser can have measured: no value state
+// (1-7), a lactate outside the plausible range, a temperature above MaxScoutTemperature or
+// date bytes that are no date. It is shown as invalid and never taken as a measurement.
+constexpr quint8 ScoutInvalidRecord = ScoutInvalidRecordState;
+constexpr int MaxScoutTemperature = 50;
+
+// Decodes the record at Offset of Image (Offset + 14 <= size). Unused records (Status 0, and
+// erased memory, every byte 0xFF) and records whose date bytes are not a valid BCD date and
+// time get the date Now; DateValid tells which records had such bad date bytes. A record that
+// is used but holds impossible values gets the state ScoutInvalidRecord.
 TLactateScoutMeasurement DecodeScoutRecord(const QByteArray &Image, int Offset, double Now, bool *DateValid = nullptr);
 
 // Splits the memory image into tests: a test runs from its first occupied record to the

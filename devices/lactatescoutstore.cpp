@@ -148,7 +148,7 @@ bool LoadScoutStore(const QString &FileName, TLactateScoutTestList &Tests, QStri
 {
     QByteArray bytes;
     QString refused;
-    if (!ReadInputFile(FileName, bytes, &refused)) {
+    if (!ReadInputFile(FileName, bytes, &refused, MaxScoutStoreSize)) {
         if (Error)
             *Error = refused;
         return false;

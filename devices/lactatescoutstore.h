@@ -5,6 +5,8 @@
 
 #include <QString>
 
+// A full analyser memory makes a store of about 200 KB; a larger file is refused unread.
+constexpr qint64 MaxScoutStoreSize = qint64(16) * 1024 * 1024;
 // Writes all tests to FileName at once; false with the reason in Error.
 bool SaveScoutStore(const QString &FileName, const TLactateScoutTestList &Tests, QString *Error = nullptr);
 // Reads FileName into Tests (appended). Missing keys read as 0 or empty; a value that is not a

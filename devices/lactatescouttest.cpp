@@ -37,6 +37,8 @@ QString ScoutStatusText(int Status)
     case 7:
         return Translate(QStringLiteral("Messwert zu niedrig"),
                          QStringLiteral("LactateScout_Value_Measurment_Value_too_low"));
+    case ScoutInvalidRecordState:
+        return Translate(QStringLiteral("ungültiger Datensatz"), QStringLiteral("LactateScout_Value_invalid"));
     default:
         return QString();
     }

@@ -21,7 +21,9 @@ struct TLactateScoutMeasurement
 };
 using PLactateScoutMeasurement = TLactateScoutMeasurement *;
 
-// Text of a value state (empty for 8-15), of a phase, and the phase colour (blue-green-red).
+// A record the analyser cannot have written (see DecodeScoutRecord).
+constexpr int ScoutInvalidRecordState = 15;
+// Text of a value state (empty for 8-14), of a phase, and the phase colour (blue-green-red).
 QString ScoutStatusText(int Status);
 QString ScoutPhaseText(int Typ);
 int ScoutPhaseColor(int Typ);

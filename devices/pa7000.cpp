@@ -14,6 +14,16 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+bool allBlank(const TDeviceLines &Lines)
+{
+    for (int i = 0; i < Lines.size(); ++i)
+        if (!Lines.view(i).trimmed().isEmpty())
+            return false;
+    return true;
+}
+} // namespace
+
 TPA7000::TPA7000() : FPHeader(std::make_unique<T_PA7000Header>())
 {
     Clear();
@@ -150,7 +160,7 @@ QStringList TPA7000::FreitextLines() const
     if (FPA7000ImportType == it_PolarHRM)
         return block;
     for (int i = ST.size() - 2; i >= 0; --i) {
-        const QString &line = ST.at(i);
+        const QString line = ST.at(i);
         if (line.isEmpty() || line.startsWith(QLatin1Char(' ')))
             break;
         block.prepend(line);
@@ -202,7 +212,7 @@ bool TPA7000::Load(const QString &LFilename)
     }
     QByteArray bytes;
     QString error;
-    if (!ReadInputFile(name, bytes, &error)) {
+    if (!ReadInputFile(name, bytes, &error, MaxFileSize)) {
         fail(error);
         return false;
     }
@@ -214,7 +224,7 @@ bool TPA7000::LoadFromBytes(const QByteArray &Bytes, const QString &Name)
     Clear();
     FFilename = Name;
     FLastError.clear();
-    ST = DeviceTextLines(Bytes);
+    ST = TDeviceLines(Bytes);
     FPHeader->PA7000Version = ST.value(0);
     FPA7000ImportType = RecogniseKind(FPHeader->PA7000Version);
     TPA7000Reader reader{*this, ST, DeviceTextEndsWithLineBreak(Bytes)};
@@ -236,13 +246,13 @@ bool TPA7000::LoadFromBytes(const QByteArray &Bytes, const QString &Name)
             break;
         case it_unknown:
             // Only the tag is known of such a file; it holds nothing to import.
-            if (std::all_of(ST.cbegin(), ST.cend(), [](const QString &Line) { return Line.trimmed().isEmpty(); }))
+            if (allBlank(ST))
                 reader.error(-1, Translate(QStringLiteral("Die Datei ist leer."), QStringLiteral("Import_FileEmpty")));
             reader.error(0,
                          Translate(QStringLiteral("Das ist keine Herzfrequenzdatei (Polar HRM oder PA7000): die erste "
                                                   "Zeile \"%1\" passt zu keinem dieser Formate."),
                                    QStringLiteral("Import_NotAHeartRateFile"))
-                             .arg(ST.first().left(80)));
+                             .arg(QuotedText(ST.at(0))));
         }
     } catch (const TPA7000ReadError &e) {
         fail(e.Message);
@@ -262,7 +272,7 @@ void TPA7000::fail(const QString &Message)
 
 // ---- helpers shared by the format readers --------------------------------------------------
 
-const QString &TPA7000Reader::line(int Index) const
+QString TPA7000Reader::line(int Index) const
 {
     if (Index < 0 || Index >= Lines.size())
         error(Index, LineMissingText(Index));

@@ -3,6 +3,8 @@
 // Heart-rate recordings: Polar HRM files (read and written) and the older line-based PA7000
 // family of heart-rate analysis files (read). A recording is a header, heart-rate samples every
 // Abtastrate seconds with an optional second value (speed or power) each, and a list of steps.
+#include "devices/devicelines.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -129,7 +131,7 @@ public:
     int LastMainLoadIndex() const { return FLastMainLoadIndex; }
     void SetLastMainLoadIndex(int Index) { FLastMainLoadIndex = Index; }
     TReadDataEvent OnReadData;
-    const QStringList &Lines() const { return ST; }
+    const TDeviceLines &Lines() const { return ST; }
 
     // 0 outside the sample lists.
     int HFValue(int Index) const;
@@ -161,12 +163,14 @@ public:
     QString Freitext() const;
 
     static T_PA7000ImportType RecogniseKind(const QString &FirstLine);
+    // A day of samples every second is about 2 MB; a larger file is refused before it is read.
+    static constexpr qint64 MaxFileSize = qint64(16) * 1024 * 1024;
 
 private:
     friend struct TPA7000Reader;
     void fail(const QString &Message);
 
-    QStringList ST;
+    TDeviceLines ST;
     std::vector<std::unique_ptr<T_PA7000Step>> StepList;
     std::unique_ptr<T_PA7000Header> FPHeader;
     QString FFilename;

@@ -22,24 +22,24 @@
 namespace {
 // The key=value lines of the two header sections, keyed "section/key" in lower case; the first
 // occurrence of a key counts, as with the ini access of the program.
-QHash<QString, QString> headerValues(const QStringList &Lines)
+QHash<QString, QString> headerValues(const TDeviceLines &Lines)
 {
     QHash<QString, QString> values;
     QString section;
     bool wanted = false;
-    for (const QString &raw : Lines) {
-        const QString line = raw.trimmed();
+    for (int i = 0; i < Lines.size(); ++i) {
+        const QStringView line = Lines.view(i).trimmed();
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            section = line.mid(1, line.size() - 2).trimmed().toLower();
+            section = line.mid(1, line.size() - 2).trimmed().toString().toLower();
             wanted = section == QLatin1String("params") || section == QLatin1String("intphaseindex");
             continue;
         }
-        const int eq = line.indexOf(QLatin1Char('='));
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
         if (!wanted || eq <= 0)
             continue;
-        const QString key = section + QLatin1Char('/') + line.left(eq).trimmed().toLower();
+        const QString key = section + QLatin1Char('/') + line.left(eq).trimmed().toString().toLower();
         if (!values.contains(key))
-            values.insert(key, line.mid(eq + 1).trimmed());
+            values.insert(key, line.mid(eq + 1).trimmed().toString());
     }
     return values;
 }
@@ -57,17 +57,30 @@ double dateFromYyyymmdd(const QString &Text)
     return (ok1 && ok2 && ok3 && date.isValid()) ? DayNumberOfDate(date) : 0.0;
 }
 
-int findSection(const QStringList &Lines, const QString &Header)
+int findSection(const TDeviceLines &Lines, const QString &Header)
 {
     for (int i = 0; i < Lines.size(); ++i)
-        if (Lines.at(i).trimmed() == Header)
+        if (Lines.view(i).trimmed() == Header)
             return i;
     return -1;
 }
 
-QString column(const QString &Line, int Index)
+QString column(QStringView Line, int Index)
 {
-    return Line.section(QLatin1Char('\t'), Index, Index);
+    qsizetype start = 0;
+    for (int k = 0; k < Index; ++k) {
+        start = Line.indexOf(QLatin1Char('\t'), start);
+        if (start < 0)
+            return QString();
+        ++start;
+    }
+    const qsizetype end = Line.indexOf(QLatin1Char('\t'), start);
+    return Line.mid(start, end < 0 ? -1 : end - start).toString();
+}
+
+QString firstField(QStringView Line)
+{
+    return column(Line, 0);
 }
 
 // "h:mm:ss" of whole seconds, as the watch shows a length.
@@ -129,7 +142,7 @@ void TPA7000Reader::readHrm()
     const int laps = findSection(Lines, QStringLiteral("[IntTimes]"));
     if (laps >= 0) {
         for (int i = laps + 1; i < Lines.size(); i += 5) {
-            const QString &l = Lines.at(i);
+            const QString l = Lines.at(i);
             if (l.contains(QLatin1Char('[')) || !l.contains(QLatin1Char(':')))
                 break;
             const int tab = l.indexOf(QLatin1Char('\t'));
@@ -144,7 +157,7 @@ void TPA7000Reader::readHrm()
         if (start < 0)
             return;
         for (int i = start + 1, n = 0; i < Lines.size(); ++i, ++n) {
-            const QString &l = Lines.at(i);
+            const QString l = Lines.at(i);
             if (l.contains(QLatin1Char('[')))
                 break;
             if (l.trimmed().isEmpty())
@@ -165,7 +178,7 @@ void TPA7000Reader::readHrm()
                             QStringLiteral("Import_HrmNoData")));
     // A last line without its line break was cut off: its numbers may be cut too.
     int end = Lines.size();
-    if (!EndsWithLineBreak && end - 1 > data && !Lines.at(end - 1).trimmed().isEmpty()) {
+    if (!EndsWithLineBreak && end - 1 > data && !Lines.view(end - 1).trimmed().isEmpty()) {
         --end;
         File.FWarnings << Translate(QStringLiteral("%1 endet mitten in Zeile %2; die angefangene Zeile wurde nicht "
                                                    "übernommen."),
@@ -177,9 +190,9 @@ void TPA7000Reader::readHrm()
         // Beat-to-beat intervals (ms) in the first column; they are no samples on a time grid.
         File.RRList.reserve(end - data - 1);
         for (int i = data + 1; i < end; ++i) {
-            const QString &l = Lines.at(i);
+            const QStringView l = Lines.view(i);
             if (!l.trimmed().isEmpty())
-                File.RRList.push_back(toInt(i, l.section(QLatin1Char('\t'), 0, 0)));
+                File.RRList.push_back(toInt(i, firstField(l)));
             progress(i);
         }
     } else {
@@ -191,10 +204,10 @@ void TPA7000Reader::readHrm()
         File.SPEEDList.reserve(available);
         for (int i = data + 1; i < end; ++i) {
             const int n = i - data - 1;
-            const QString &l = Lines.at(i);
+            const QStringView l = Lines.view(i);
             if (!l.trimmed().isEmpty()) {
-                const int tab = l.indexOf(QLatin1Char('\t'));
-                const int hf = toInt(i, tab >= 0 ? l.left(tab) : l);
+                const qsizetype tab = l.indexOf(QLatin1Char('\t'));
+                const int hf = toInt(i, (tab >= 0 ? l.left(tab) : l).toString());
                 // A line without a second column has no second value.
                 double second = 0;
                 if ((speed || power) && tab >= 0) {

@@ -14,12 +14,12 @@ struct TPA7000ReadError
 struct TPA7000Reader
 {
     TPA7000 &File;
-    const QStringList &Lines;
+    const TDeviceLines &Lines;
     // False when the file ends inside its last line (it was cut off while written or copied).
     bool EndsWithLineBreak = true;
 
     // The line that the layout needs; a file without it is damaged.
-    const QString &line(int Index) const;
+    QString line(int Index) const;
     int toInt(int Index, const QString &Text) const;
     // Floats written with "." or ","; Index names the line in the message.
     double toFloat(int Index, const QString &Text) const;

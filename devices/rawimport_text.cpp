@@ -194,25 +194,36 @@ QString LineMissingText(int Line)
     return Translate(QStringLiteral("Zeile %1 fehlt."), QStringLiteral("Import_LineMissing")).arg(Line + 1);
 }
 
+QString QuotedText(const QString &Text)
+{
+    QString shown = Text.left(80);
+    for (QChar &c : shown)
+        if (c == QLatin1Char('\t'))
+            c = QLatin1Char(' ');
+        else if (!c.isPrint())
+            c = QLatin1Char('?');
+    return shown;
+}
+
 QString NotANumberText(int Line, const QString &Text)
 {
     return Translate(QStringLiteral("Zeile %1: \"%2\" ist keine Zahl."), QStringLiteral("Import_NotANumber"))
         .arg(Line + 1)
-        .arg(Text.left(80));
+        .arg(QuotedText(Text));
 }
 
 QString NotADateText(int Line, const QString &Text)
 {
     return Translate(QStringLiteral("Zeile %1: \"%2\" ist kein Datum."), QStringLiteral("Import_NotADate"))
         .arg(Line + 1)
-        .arg(Text.left(80));
+        .arg(QuotedText(Text));
 }
 
 QString NotATimeText(int Line, const QString &Text)
 {
     return Translate(QStringLiteral("Zeile %1: \"%2\" ist keine Zeitangabe."), QStringLiteral("Import_NotATime"))
         .arg(Line + 1)
-        .arg(Text.left(80));
+        .arg(QuotedText(Text));
 }
 
 QString FileNotReadableText(const QString &FileName, const QString &Reason)

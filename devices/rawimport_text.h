@@ -37,6 +37,9 @@ double PolarTimeToSeconds(const QString &Text);
 // a point and the decimals of a second in their shortest form ("13:10:42.0", "00:00:05.25").
 QString SecondsToPolarTime(double Seconds);
 
+// A file's text as a message quotes it: at most 80 characters, control bytes and what is not
+// printable shown as "?", so a binary file cannot write to the terminal.
+QString QuotedText(const QString &Text);
 // Reasons a device file cannot be read, translated; Line is 0-based and shown 1-based.
 QString LineMissingText(int Line);
 QString NotANumberText(int Line, const QString &Text);

@@ -18,20 +18,29 @@ QString ScoutLogFile()
     return ProgramFolder() + QStringLiteral("Scout_Log.txt");
 }
 
+TScoutSettings ScoutSettingsFromIni(const TNewIniFile &Ini)
+{
+    TScoutSettings s;
+    s.Portindex = Ini.ReadInteger(Section, QStringLiteral("Portindex"), 1);
+    s.Device = Ini.ReadString(Section, QStringLiteral("Device"), QString());
+    return s;
+}
+
+void ScoutSettingsToIni(const TScoutSettings &Settings, TNewIniFile &Ini)
+{
+    Ini.WriteInteger(Section, QStringLiteral("Portindex"), Settings.Portindex);
+    Ini.WriteString(Section, QStringLiteral("Device"), Settings.Device);
+}
+
 TScoutSettings LoadScoutSettings()
 {
-    const TNewIniFile ini(ScoutSettingsFile());
-    TScoutSettings s;
-    s.Portindex = ini.ReadInteger(Section, QStringLiteral("Portindex"), 1);
-    s.Device = ini.ReadString(Section, QStringLiteral("Device"), QString());
-    return s;
+    return ScoutSettingsFromIni(TNewIniFile(ScoutSettingsFile()));
 }
 
 bool SaveScoutSettings(const TScoutSettings &Settings, QString *Error)
 {
     TNewIniFile ini(ScoutSettingsFile());
-    ini.WriteInteger(Section, QStringLiteral("Portindex"), Settings.Portindex);
-    ini.WriteString(Section, QStringLiteral("Device"), Settings.Device);
+    ScoutSettingsToIni(Settings, ini);
     return ini.UpdateFile(Error);
 }
 

@@ -50,6 +50,13 @@ QString xmlError(const QXmlStreamReader &Xml)
         .arg(Xml.lineNumber())
         .arg(Xml.errorString());
 }
+QString tooManyCells(const QXmlStreamReader &Xml)
+{
+    return Translate(QStringLiteral("Zeile %1: die Arbeitsmappe hat mehr als %2 Zellen und Zeilen."),
+                     QStringLiteral("Cpet_ExcelXmlTooManyCells"))
+        .arg(Xml.lineNumber())
+        .arg(WorkbookMaxCells);
+}
 } // namespace
 
 int WorkbookColumnOfReference(QStringView Reference)
@@ -77,6 +84,7 @@ bool ReadExcelXmlWorkbook(const QByteArray &Bytes, std::vector<TSheet> &Sheets, 
     int column = 0;    // 1-based column of the next cell
     TSheetCell *cell = nullptr;
     bool workbook = false;
+    qint64 cells = 0; // cells and rows of the whole workbook
     while (!xml.atEnd()) {
         const QXmlStreamReader::TokenType token = xml.readNext();
         if (token == QXmlStreamReader::EndElement) {
@@ -112,6 +120,10 @@ bool ReadExcelXmlWorkbook(const QByteArray &Bytes, std::vector<TSheet> &Sheets, 
                 return false;
             }
             rowNumber = index;
+            if (++cells > WorkbookMaxCells) {
+                Error = tooManyCells(xml);
+                return false;
+            }
             sheet->emplace_back();
             row = &sheet->back();
             row->Line = rowNumber - 1;
@@ -127,9 +139,11 @@ bool ReadExcelXmlWorkbook(const QByteArray &Bytes, std::vector<TSheet> &Sheets, 
             const int merged = std::max(indexAttribute(attributes, "MergeAcross", 0), 0);
             cell = nullptr;
             if (index <= WorkbookMaxColumns) {
-                if (static_cast<int>(row->Cells.size()) < index)
-                    row->Cells.resize(index);
-                cell = &row->Cells[index - 1];
+                if (++cells > WorkbookMaxCells) {
+                    Error = tooManyCells(xml);
+                    return false;
+                }
+                cell = &row->At(index - 1);
             }
             column = index + 1 + merged;
         } else if (name == QLatin1String("Data") && cell) {

@@ -24,7 +24,8 @@ constexpr qint64 MaxPartBytes = 64 * 1024 * 1024;
 
 enum TPartResult { pr_ok, pr_missing, pr_tooLarge, pr_damaged };
 
-TPartResult readPart(QuaZip &Zip, const QString &Name, QByteArray &Out)
+// Unpacked bytes of the workbook read so far: all parts together stay below MaxPartBytes too.
+TPartResult readPart(QuaZip &Zip, const QString &Name, QByteArray &Out, qint64 &Unpacked)
 {
     Out.clear();
     if (!Zip.setCurrentFile(Name, QuaZip::csInsensitive))
@@ -39,8 +40,9 @@ TPartResult readPart(QuaZip &Zip, const QString &Name, QByteArray &Out)
             return pr_damaged;
         if (n == 0)
             break;
-        if (Out.size() + n > MaxPartBytes)
+        if (Out.size() + n > MaxPartBytes || Unpacked + n > MaxPartBytes)
             return pr_tooLarge;
+        Unpacked += n;
         Out.append(buffer, static_cast<int>(n));
     }
     file.close();
@@ -179,15 +181,15 @@ bool readStyles(const QByteArray &Bytes, std::vector<TNumberKind> &Kinds, QStrin
 }
 
 // The sheet parts in workbook order, from the workbook and its relations.
-bool sheetParts(QuaZip &Zip, QStringList &Parts, QString &Error)
+bool sheetParts(QuaZip &Zip, QStringList &Parts, qint64 &Unpacked, QString &Error)
 {
     QByteArray workbook, relations;
-    TPartResult result = readPart(Zip, QStringLiteral("xl/workbook.xml"), workbook);
+    TPartResult result = readPart(Zip, QStringLiteral("xl/workbook.xml"), workbook, Unpacked);
     if (result != pr_ok) {
         Error = partError(result, QStringLiteral("xl/workbook.xml"));
         return false;
     }
-    result = readPart(Zip, QStringLiteral("xl/_rels/workbook.xml.rels"), relations);
+    result = readPart(Zip, QStringLiteral("xl/_rels/workbook.xml.rels"), relations, Unpacked);
     if (result != pr_ok) {
         Error = partError(result, QStringLiteral("xl/_rels/workbook.xml.rels"));
         return false;
@@ -234,8 +236,17 @@ void setNumber(TSheetCell &Cell, double Value, TNumberKind Kind)
     }
 }
 
+QString tooManyCells(const QString &Part)
+{
+    return Translate(QStringLiteral("%1: die Arbeitsmappe hat mehr als %2 Zellen und Zeilen."),
+                     QStringLiteral("Cpet_WorkbookTooManyCells"))
+        .arg(Part)
+        .arg(WorkbookMaxCells);
+}
+
+// Cells counts the cells and rows of the whole workbook against WorkbookMaxCells.
 bool readSheet(const QByteArray &Bytes, const QString &Part, const QStringList &Strings,
-               const std::vector<TNumberKind> &Kinds, TSheet &Sheet, QString &Error)
+               const std::vector<TNumberKind> &Kinds, TSheet &Sheet, qint64 &Cells, QString &Error)
 {
     QXmlStreamReader xml(Bytes);
     TSheetRow *row = nullptr;
@@ -256,6 +267,10 @@ bool readSheet(const QByteArray &Bytes, const QString &Part, const QStringList &
                 return false;
             }
             lastRow = r;
+            if (++Cells > WorkbookMaxCells) {
+                Error = tooManyCells(Part);
+                return false;
+            }
             Sheet.emplace_back();
             row = &Sheet.back();
             row->Line = r - 1;
@@ -287,9 +302,11 @@ bool readSheet(const QByteArray &Bytes, const QString &Part, const QStringList &
             }
             if (!hasValue || column >= WorkbookMaxColumns)
                 continue;
-            if (static_cast<int>(row->Cells.size()) <= column)
-                row->Cells.resize(column + 1);
-            TSheetCell &cell = row->Cells[column];
+            if (++Cells > WorkbookMaxCells) {
+                Error = tooManyCells(Part);
+                return false;
+            }
+            TSheetCell &cell = row->At(column);
             if (type == QLatin1String("s")) {
                 bool ok = false;
                 const int index = value.toInt(&ok);
@@ -325,19 +342,20 @@ bool ReadXlsxWorkbook(const QByteArray &Bytes, std::vector<TSheet> &Sheets, QStr
         return false;
     }
     QStringList parts;
-    if (!sheetParts(zip, parts, Error))
+    qint64 unpacked = 0, cells = 0;
+    if (!sheetParts(zip, parts, unpacked, Error))
         return false;
     QStringList strings;
     std::vector<TNumberKind> kinds;
     QByteArray part;
-    TPartResult result = readPart(zip, QStringLiteral("xl/sharedStrings.xml"), part);
+    TPartResult result = readPart(zip, QStringLiteral("xl/sharedStrings.xml"), part, unpacked);
     if (result == pr_ok && !readSharedStrings(part, strings, Error))
         return false;
     if (result != pr_ok && result != pr_missing) {
         Error = partError(result, QStringLiteral("xl/sharedStrings.xml"));
         return false;
     }
-    result = readPart(zip, QStringLiteral("xl/styles.xml"), part);
+    result = readPart(zip, QStringLiteral("xl/styles.xml"), part, unpacked);
     if (result == pr_ok && !readStyles(part, kinds, Error))
         return false;
     if (result != pr_ok && result != pr_missing) {
@@ -349,13 +367,13 @@ bool ReadXlsxWorkbook(const QByteArray &Bytes, std::vector<TSheet> &Sheets, QStr
         // A damaged workbook may name one part twice; it is read once.
         if (!seen.insert(name.toLower()).second)
             continue;
-        result = readPart(zip, name, part);
+        result = readPart(zip, name, part, unpacked);
         if (result != pr_ok) {
             Error = partError(result, name);
             return false;
         }
         Sheets.emplace_back();
-        if (!readSheet(part, name, strings, kinds, Sheets.back(), Error))
+        if (!readSheet(part, name, strings, kinds, Sheets.back(), cells, Error))
             return false;
     }
     return true;

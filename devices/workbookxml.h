@@ -13,6 +13,9 @@
 
 // Cells right of this column are no part of any cart's table and are not kept.
 constexpr int WorkbookMaxColumns = 1024;
+// Cells and rows of a whole workbook: a cart's breath-by-breath table of a long test has a few
+// hundred thousand; a workbook with more is refused rather than filling the memory.
+constexpr qint64 WorkbookMaxCells = 1'000'000;
 
 // The worksheets in workbook order. False with Error (line and reason) when the bytes are no
 // such workbook or are damaged.

@@ -28,9 +28,16 @@ QStringList texts(QWidget *Form)
         result << ComponentTexts::Caption(c) + QLatin1Char('|') + ComponentTexts::Hint(c);
     return result;
 }
-} // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
+struct TFuzzWindows
+{
+    TAppLanguage Language;
+    std::unique_ptr<QWidget> Forms[3];
+};
+
+// The program folder, the language and the windows are made once: a run only reads the bytes
+// into the resources held in memory, so it touches no file.
+TFuzzWindows &windows()
 {
     static int argc = 1;
     static char name[] = "fuzz_formtexts";
@@ -40,22 +47,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
     static QApplication app(argc, argv);
     static QTemporaryDir home(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/tervalo-fuzz-XXXXXX")
                                                                         : QString());
-    SetProgramFolder(home.path());
-    {
+    static TFuzzWindows *w = [] {
+        SetProgramFolder(home.path());
         QFile language(ProgramFolder() + QStringLiteral("Language.ini"));
-        if (!language.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return 0;
-        language.write("[Settings]\r\nLanguage=ENG\r\n");
-        QFile resources(ProgramFolder() + QStringLiteral("Resources_ENG.ini"));
-        if (!resources.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return 0;
-        resources.write(reinterpret_cast<const char *>(Data), qint64(Size));
-    }
-    TAppLanguage language;
-    language.Start();
-    std::unique_ptr<QWidget> forms[] = {std::make_unique<TFOptionen>(), std::make_unique<TFInputWin>(),
-                                        std::make_unique<TFProgressform>()};
-    for (auto &form : forms) {
+        if (language.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            language.write("[Settings]\r\nLanguage=ENG\r\n");
+        language.close();
+        auto *made = new TFuzzWindows;
+        made->Language.Start();
+        // No file behind the resources: what translation mode writes stays in memory.
+        made->Language.ResourceIni().SetFileName(QString());
+        made->Forms[0] = std::make_unique<TFOptionen>();
+        made->Forms[1] = std::make_unique<TFInputWin>();
+        made->Forms[2] = std::make_unique<TFProgressform>();
+        return made;
+    }();
+    return *w;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
+{
+    TFuzzWindows &w = windows();
+    TAppLanguage &language = w.Language;
+    language.ResourceIni().LoadFromBytes(QByteArray(reinterpret_cast<const char *>(Data), qsizetype(Size)));
+    for (auto &form : w.Forms) {
         FormTranslator::LoadFormResources(language, form.get());
         const QStringList first = texts(form.get());
         FormTranslator::LoadFormResources(language, form.get());
@@ -69,13 +85,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
     language.SetTranslationMode(true);
     if (!language.TranslationMode())
         return 0;
-    for (auto &form : forms) {
+    for (auto &form : w.Forms) {
         const QStringList shown = texts(form.get());
         FormTranslator::WriteFormResources(language, form.get());
         FormTranslator::LoadFormResources(language, form.get());
         if (texts(form.get()) != shown)
             abort();
     }
+    // Nothing to save: leaving translation mode would write the program's files.
+    language.SetChanged(false);
     language.SetTranslationMode(false);
     return 0;
 }

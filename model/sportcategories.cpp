@@ -32,11 +32,19 @@ QStringList SportCategoriesFromBytes(const QByteArray &bytes)
         text.remove(0, 1);
     QStringList categories;
     for (const QString &line : text.split(QLatin1Char('\n'))) {
-        const QString category = line.trimmed();
+        QString category = line.trimmed();
+        // A byte-order mark is no part of a name; the file starts without one when written.
+        while (category.startsWith(QChar(0xFEFF)))
+            category = category.mid(1).trimmed();
         if (!category.isEmpty())
             categories << category;
     }
     return categories;
+}
+
+QByteArray SportCategoriesToBytes(const QStringList &Categories)
+{
+    return (Categories.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
 }
 
 bool AddSportCategory(const QString &File, QStringList &Categories, const QString &Category, QString *Error)
@@ -45,6 +53,6 @@ bool AddSportCategory(const QString &File, QStringList &Categories, const QStrin
     if (category.isEmpty() || Categories.contains(category))
         return false;
     Categories << category;
-    SafeWriteFile(File, (Categories.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8(), Error);
+    SafeWriteFile(File, SportCategoriesToBytes(Categories), Error);
     return true;
 }

@@ -12,6 +12,8 @@ QString SportCategoriesFile(const QString &LanguageExt);
 QStringList LoadSportCategories(const QString &File);
 // The same from the bytes of such a file.
 QStringList SportCategoriesFromBytes(const QByteArray &Bytes);
+// The bytes AddSportCategory writes: one category a line, UTF-8.
+QByteArray SportCategoriesToBytes(const QStringList &Categories);
 // Adds the trimmed Category when it is not empty and not yet listed, and writes the whole list
 // to File (UTF-8). Returns whether it was added; Error tells why writing failed.
 bool AddSportCategory(const QString &File, QStringList &Categories, const QString &Category, QString *Error = nullptr);

@@ -2,6 +2,7 @@
 #include "model/testlisting.h"
 
 #include "frame/fileops.h"
+#include "frame/inputfile.h"
 #include "frame/progress.h"
 #include "frame/translate.h"
 #include "model/test.h"
@@ -10,9 +11,11 @@
 #include "model/testfilelayout.h"
 #include "model/testfileparse.h"
 
+#include "frame/inputfile.h"
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -88,6 +91,10 @@ bool ReadTestListEntry(const QString &FileName, TTestListEntry &Entry)
     Entry.FileName = FileName;
     Entry.Name = FileNameNoExt(FileName);
     Entry.Error.clear();
+    // The size is checked before a byte is read: a file padded far beyond any test is damaged,
+    // not a test to list from its first lines.
+    if (!CheckInputFile(FileName, &Entry.Error))
+        return false;
     QFile file(FileName);
     if (!file.open(QIODevice::ReadOnly)) {
         Entry.Error = Translate(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2"),

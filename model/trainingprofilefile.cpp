@@ -21,6 +21,8 @@ const QString Schedule = QStringLiteral("Training Schedule");
 // Far beyond any real plan; a larger count is a damaged file, not a plan to allocate.
 constexpr int MaxZones = 1000;
 constexpr int MaxDays = 100000;
+// A plan of years of days is a few megabytes; a larger file is refused before it is read.
+constexpr qint64 MaxPlanFileSize = qint64(16) * 1024 * 1024;
 
 QString ZoneSection(int i)
 {
@@ -236,7 +238,7 @@ bool TTrainingprofile::Load(const QString &Fn, QString *Error)
     };
     QByteArray bytes;
     QString refused;
-    if (!ReadInputFile(FFilename, bytes, &refused))
+    if (!ReadInputFile(FFilename, bytes, &refused, MaxPlanFileSize))
         return refuse(refused);
     // A plan cut off keeps only its first zones or days; taking it would lose the rest.
     const TIniLayout layout(bytes);

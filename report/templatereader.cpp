@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/templatereader.h"
 
+#include "frame/inputfile.h"
 #include "frame/translate.h"
 #include "report/reportpipeline.h"
 #include "report/reporttemplate.h"
@@ -31,6 +32,7 @@ public:
     }
 
     bool Read();
+    void clampBands();
 
 private:
     void problem(const QString &Text, qint64 Line = -1)
@@ -466,11 +468,23 @@ bool TReader::Read()
         else
             FTemplate.Body.push_back(band);
     }
+    // The part read before an error stays in the template: its bands must fit a page as well.
+    clampBands();
     if (FXml.hasError()) {
         problem(Translate(QStringLiteral("die Vorlage ist fehlerhaft: %1"), QStringLiteral("Report_NotWellFormed"))
                     .arg(FXml.errorString()));
         return false;
     }
+    // The title opens the report and the summary closes it, wherever they stand in the file.
+    std::stable_partition(FTemplate.Body.begin(), FTemplate.Body.end(),
+                          [](const TReportBand &b) { return b.Kind == bk_Title; });
+    std::stable_partition(FTemplate.Body.begin(), FTemplate.Body.end(),
+                          [](const TReportBand &b) { return b.Kind != bk_Summary; });
+    return true;
+}
+
+void TReader::clampBands()
+{
     // Every band must fit a page (the page may have been given after the bands).
     const TPageSetup &page = FTemplate.Page;
     const double body =
@@ -485,12 +499,6 @@ bool TReader::Read()
             band->Height = std::min(band->Height, body - band->HeaderHeight);
         }
     }
-    // The title opens the report and the summary closes it, wherever they stand in the file.
-    std::stable_partition(FTemplate.Body.begin(), FTemplate.Body.end(),
-                          [](const TReportBand &b) { return b.Kind == bk_Title; });
-    std::stable_partition(FTemplate.Body.begin(), FTemplate.Body.end(),
-                          [](const TReportBand &b) { return b.Kind != bk_Summary; });
-    return true;
 }
 
 } // namespace
@@ -504,14 +512,14 @@ bool ReadReportTemplate(const QByteArray &Data, const QString &FileName, TReport
 
 bool LoadReportTemplate(const QString &FileName, TReportTemplate &Template, QStringList &Problems)
 {
-    QFile file(FileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Checked before it is read: a folder, a pipe or a file padded far beyond any template.
+    QByteArray bytes;
+    QString error;
+    if (!ReadInputFile(FileName, bytes, &error, MaxTemplateFileSize)) {
         Template = TReportTemplate();
         Template.FileName = FileName;
-        Problems << Translate(QStringLiteral("%1: die Vorlage kann nicht gelesen werden (%2)"),
-                              QStringLiteral("Report_TemplateUnreadable"))
-                        .arg(QDir::toNativeSeparators(FileName), file.errorString());
+        Problems << error;
         return false;
     }
-    return ReadReportTemplate(file.readAll(), FileName, Template, Problems);
+    return ReadReportTemplate(bytes, FileName, Template, Problems);
 }

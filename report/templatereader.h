@@ -15,5 +15,8 @@ struct TReportTemplate;
 // relative picture files are found in.
 bool ReadReportTemplate(const QByteArray &Data, const QString &FileName, TReportTemplate &Template,
                         QStringList &Problems);
-// The same from a file; false with a message when it cannot be read.
+// A template is a page of text; pictures are files of their own.
+constexpr qint64 MaxTemplateFileSize = qint64(4) * 1024 * 1024;
+// The same from a file; false with a message when it is missing, no regular file, larger than
+// MaxTemplateFileSize or cannot be read.
 bool LoadReportTemplate(const QString &FileName, TReportTemplate &Template, QStringList &Problems);

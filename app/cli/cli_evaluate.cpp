@@ -284,11 +284,7 @@ int RunEvaluateCommand(const QStringList &Args)
     TTrainingprofile templatePlan;
     if (!a.Plan.isEmpty()) {
         QString error;
-        if (!QFileInfo::exists(a.Plan)) {
-            err << "tervalo-cli evaluate: " << QStringLiteral("%1 does not exist").arg(a.Plan) << "\n";
-            return 2;
-        }
-        // A damaged plan is a file that could not be read, not an empty plan.
+        // A missing or damaged plan is a file that could not be read, not an empty plan.
         if (!templatePlan.Load(a.Plan, &error)) {
             err << "tervalo-cli evaluate: "
                 << (error.isEmpty() ? QStringLiteral("%1 cannot be read").arg(a.Plan) : error) << "\n";

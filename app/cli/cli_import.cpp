@@ -6,6 +6,7 @@
 #include "devices/lactatescoutstore.h"
 #include "devices/rawimport.h"
 #include "devices/rawimport_text.h"
+#include "frame/inputfile.h"
 #include "frame/options.h"
 #include "frame/translate.h"
 #include "model/testlock.h"
@@ -121,8 +122,9 @@ int RunImportCommand(const QStringList &Args)
     if (!a.Into.isEmpty()) {
         QString error;
         test.SetFilename(a.Into);
-        if (!QFileInfo(a.Into).isFile())
-            return fail(err, FileMissingText(a.Into));
+        // Missing, or a folder, pipe or device: the message says which.
+        if (!CheckInputFile(a.Into, &error))
+            return fail(err, error);
         if (!test.Load(false, nullptr, &error))
             return fail(err, error.isEmpty() ? FileNotReadableText(a.Into, QString()) : error);
     } else if (QFileInfo::exists(a.New)) {
@@ -160,8 +162,9 @@ int RunImportCommand(const QStringList &Args)
     }
     const bool rawOnly = !a.Hrm.isEmpty() || !a.ScoutStore.isEmpty();
     if (!a.Hrm.isEmpty()) {
-        if (!QFileInfo(a.Hrm).isFile())
-            return fail(err, FileMissingText(a.Hrm));
+        QString refused;
+        if (!CheckInputFile(a.Hrm, &refused))
+            return fail(err, refused);
         if (!import.ImportHeartRateFile(a.Hrm))
             return fail(err, import.LastError());
         for (const QString &warning : import.Warnings)

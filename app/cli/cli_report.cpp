@@ -138,7 +138,8 @@ QString templateFile(const TReportArgs &A, bool Single, const QString &LanguageE
 bool loadTest(const QString &File, TTest &Test, QString &Error)
 {
     Test.SetFilename(File);
-    if (!QFileInfo(File).isFile() || !Test.Load(false, nullptr, &Error)) {
+    // The reader says whether the file is missing, no regular file, too large or damaged.
+    if (!Test.Load(false, nullptr, &Error)) {
         if (Error.isEmpty())
             Error = QStringLiteral("the test cannot be read");
         Error = QDir::toNativeSeparators(File) + QStringLiteral(": ") + Error;
@@ -151,10 +152,7 @@ bool loadTest(const QString &File, TTest &Test, QString &Error)
 // The template of the kind asked for, read; false with the messages on stderr.
 bool readTemplate(const QString &File, TReportTemplate &Template, QStringList &Problems, QTextStream &Err)
 {
-    if (!QFileInfo(File).isFile()) {
-        Err << "tervalo-cli report: " << QDir::toNativeSeparators(File) << ": no such template\n";
-        return false;
-    }
+    // Missing, no regular file or too large is said by the reader as for any other input.
     if (!LoadReportTemplate(File, Template, Problems)) {
         for (const QString &p : Problems)
             Err << "tervalo-cli report: " << p << "\n";

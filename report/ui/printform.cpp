@@ -273,7 +273,15 @@ void TFPrintForm::run(TPrintTarget Target)
 
     FProblems.clear();
     TReportTemplate tpl;
-    LoadReportTemplate(file, tpl, FProblems);
+    if (!LoadReportTemplate(file, tpl, FProblems)) {
+        // Only part of it was read: nothing is laid out, printed or written, the problems say why.
+        QApplication::restoreOverrideCursor();
+        Viewer->SetDocument(TReportDocument(), TChartPainter());
+        showProblems();
+        FPrinting = false;
+        lbTemplates->setEnabled(true);
+        return;
+    }
     FSource = SourceBuilder ? SourceBuilder() : TReportSource();
     const TReportDocument document = LayoutReportForPrint(tpl, FSource);
     FProblems << document.Problems;

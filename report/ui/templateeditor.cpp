@@ -111,8 +111,10 @@ void TFTemplateEditor::Rebuild()
     FRebuild->stop();
     FProblems.clear();
     TReportTemplate tpl;
-    ReadReportTemplate(memTemplate->toPlainText().toUtf8(), FFileName, tpl, FProblems);
-    const TReportDocument document = LayoutReportForPrint(tpl, FSource);
+    // A template read only in part is not laid out; its problems say where it breaks off.
+    TReportDocument document;
+    if (ReadReportTemplate(memTemplate->toPlainText().toUtf8(), FFileName, tpl, FProblems))
+        document = LayoutReportForPrint(tpl, FSource);
     FProblems << document.Problems;
     const int page = Preview->CurrentPage();
     Preview->SetDocument(document, ReportChartPainter(FSource));

@@ -245,6 +245,9 @@ private slots:
         QTest::newRow("empty plan file") << QStringList{QStringLiteral("--plan"), QStringLiteral("@leer.tpr"),
                                                         QStringLiteral("#")}
                                          << "leer.tpr";
+        QTest::newRow("missing plan") << QStringList{QStringLiteral("--plan"), QStringLiteral("/nowhere.tpr"),
+                                                     QStringLiteral("#")}
+                                      << "nicht gefunden: /nowhere.tpr";
         QTest::newRow("device as plan") << QStringList{QStringLiteral("--plan"), QStringLiteral("/dev/zero"),
                                                        QStringLiteral("#")}
                                         << "/dev/zero";
@@ -290,8 +293,6 @@ private slots:
         QTest::newRow("model not a number")
             << QStringList{QStringLiteral("--model"), QStringLiteral("x"), QStringLiteral("a.itf")};
         QTest::newRow("unknown option") << QStringList{QStringLiteral("--csv"), QStringLiteral("a.itf")};
-        QTest::newRow("plan missing") << QStringList{QStringLiteral("--plan"), QStringLiteral("/nowhere.tpr"),
-                                                     QStringLiteral("a.itf")};
         QTest::newRow("plan without name") << QStringList{QStringLiteral("--plan")};
     }
     void badArguments()

@@ -7,6 +7,7 @@
 #include "devices/cpetreader.h"
 #include "devices/rawimport.h"
 #include "devices/rawimport_text.h"
+#include "devices/workbookxml.h"
 #include "frame/numbers.h"
 #include "testhome.h"
 
@@ -64,6 +65,32 @@ QByteArray cosmedWith(const QByteArray &From, const QByteArray &To)
             part.second.replace(From, To);
         }
     return zipOf(parts);
+}
+
+// An .xlsx of one sheet with the given rows of sheet XML, and optional further parts.
+QByteArray xlsxWithSheet(const QByteArray &SheetData, const QList<QPair<QString, QByteArray>> &More = {})
+{
+    const QByteArray ns = "http://schemas.openxmlformats.org/";
+    QList<QPair<QString, QByteArray>> parts{
+        {"xl/workbook.xml", "<workbook xmlns=\"" + ns + "spreadsheetml/2006/main\" xmlns:r=\"" + ns +
+                                "officeDocument/2006/relationships\"><sheets><sheet name=\"S\" sheetId=\"1\" "
+                                "r:id=\"rId1\"/></sheets></workbook>"},
+        {"xl/_rels/workbook.xml.rels",
+         "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+        {"xl/worksheets/sheet1.xml", "<worksheet><sheetData>" + SheetData + "</sheetData></worksheet>"}};
+    return zipOf(parts + More);
+}
+
+// Rows that each hold one cell in the last column kept (AMJ): generated, never stored.
+QByteArray farRightRows(int Rows, bool Xlsx)
+{
+    QByteArray rows;
+    rows.reserve(Rows * 64);
+    for (int r = 1; r <= Rows; ++r)
+        rows += Xlsx ? "<row r=\"" + QByteArray::number(r) + "\"><c r=\"AMJ" + QByteArray::number(r) +
+                           "\"><v>1</v></c></row>"
+                     : QByteArray("<Row><Cell ss:Index=\"1024\"><Data ss:Type=\"Number\">1</Data></Cell></Row>");
+    return rows;
 }
 
 // A Vyntus-style table with a header block, the given title and unit rows and data lines.
@@ -201,6 +228,42 @@ private slots:
         QVERIFY(inRow.DoImportFromBytes(zan));
         QCOMPARE(inRow.CountRawValues(), reader.CountRawValues());
         QVERIFY2(inRow.Warnings.join('\n').contains("mitten in Zeile"), qPrintable(inRow.Warnings.join('\n')));
+    }
+
+    // A crafted workbook whose rows each hold one cell far right costs one cell a row, not a
+    // padded row of a thousand; one with more cells than any cart writes, or parts that unpack
+    // to more than the limit together, is refused.
+    void workbookBombs()
+    {
+        const int rows = 50000;
+        std::vector<TSheet> sheets;
+        QString error;
+        QVERIFY2(ReadXlsxWorkbook(xlsxWithSheet(farRightRows(rows, true)), sheets, error), qPrintable(error));
+        QCOMPARE(int(sheets.at(0).size()), rows);
+        for (const TSheetRow &row : sheets[0])
+            QVERIFY(row.Cells.size() == 1 && row.Cells[0].Column == WorkbookMaxColumns - 1);
+
+        const QByteArray excel =
+            "<?xml version=\"1.0\"?><Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\" "
+            "xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\"><Worksheet><Table>" +
+            farRightRows(rows, false) + "</Table></Worksheet></Workbook>";
+        QVERIFY2(ReadExcelXmlWorkbook(excel, sheets, error), qPrintable(error));
+        QCOMPARE(int(sheets.at(0).size()), rows);
+        for (const TSheetRow &row : sheets[0])
+            QVERIFY(row.Cells.size() == 1 && row.Cells[0].Column == WorkbookMaxColumns - 1);
+
+        const QByteArray many = "<row>" + QByteArray("<c><v>1</v></c>").repeated(1000) + "</row>";
+        TCpetReader reader;
+        reader.SetFilename(QStringLiteral("viel.xlsx"));
+        QVERIFY(!reader.DoImportAs(xlsxWithSheet(many.repeated(int(WorkbookMaxCells / 1000))), cf_Cosmed));
+        QVERIFY2(reader.LastError().contains("mehr als 1000000 Zellen"), qPrintable(reader.LastError()));
+
+        const QByteArray blanks(40 * 1024 * 1024, ' ');
+        QVERIFY(!reader.DoImportAs(
+            xlsxWithSheet(QByteArray(), {{"xl/sharedStrings.xml", "<sst>" + blanks + "</sst>"},
+                                         {"xl/styles.xml", "<styleSheet>" + blanks + "</styleSheet>"}}),
+            cf_Cosmed));
+        QVERIFY2(reader.LastError().contains("größer als 64 MB"), qPrintable(reader.LastError()));
     }
 
     // What else the carts' columns and person blocks fill, in the model's units.

@@ -253,7 +253,10 @@ private slots:
         QCOMPARE(b.StepCount(), a.StepCount());
         for (int i = 0; i < a.StepCount(); ++i)
             QCOMPARE(b.Step(i)->Zeitpunkt, a.Step(i)->Zeitpunkt);
-        QVERIFY(b.Lines().contains(QString::fromUtf8("Lauf mit Jürgen, Köln")));
+        bool noteRead = false;
+        for (int i = 0; i < b.Lines().size(); ++i)
+            noteRead = noteRead || b.Lines().at(i) == QString::fromUtf8("Lauf mit Jürgen, Köln");
+        QVERIFY(noteRead);
     }
 
     void smallHrmEdgeCases()

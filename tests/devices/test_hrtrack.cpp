@@ -123,6 +123,36 @@ private slots:
         QCOMPARE(test.Steps()[0]->HF, 120.0);
     }
 
+    // Watches' exporters also write UTF-16 with a byte-order mark: read like the UTF-8 file.
+    void utf16TracksReadLikeUtf8_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("bigEndian");
+        for (const char *file : {"hrtrack/ride_pause.tcx", "hrtrack/run_pause.gpx"})
+            for (bool big : {false, true})
+                QTest::addRow("%s %s", file, big ? "BE" : "LE") << QString::fromLatin1(file) << big;
+    }
+    void utf16TracksReadLikeUtf8()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, bigEndian);
+        const QByteArray utf8 = FileBytes(TestData(file));
+        QString text = QString::fromUtf8(utf8);
+        text.replace(QStringLiteral("encoding=\"UTF-8\""), QStringLiteral("encoding=\"UTF-16\""));
+        QByteArray utf16 = bigEndian ? QByteArray("\xFE\xFF", 2) : QByteArray("\xFF\xFE", 2);
+        for (QChar c : text) {
+            const char hi = char(c.unicode() >> 8), lo = char(c.unicode() & 0xFF);
+            utf16 += bigEndian ? QByteArray{&hi, 1} + QByteArray{&lo, 1} : QByteArray{&lo, 1} + QByteArray{&hi, 1};
+        }
+        THeartRateTrack a, b;
+        QVERIFY2(a.LoadFromBytes(utf8, file), qPrintable(a.LastError()));
+        QVERIFY2(b.LoadFromBytes(utf16, file), qPrintable(b.LastError()));
+        QCOMPARE(b.Format(), a.Format());
+        QCOMPARE(int(b.Samples().size()), int(a.Samples().size()));
+        for (size_t i = 0; i < a.Samples().size(); ++i)
+            QVERIFY(b.Samples()[i].Seconds == a.Samples()[i].Seconds && b.Samples()[i].HF == a.Samples()[i].HF);
+    }
+
     void recognisedByContent()
     {
         QCOMPARE(THeartRateTrack::Recognise(FileBytes(TestData("hrtrack/run_pause.gpx"))), hf_gpx);

@@ -2,6 +2,7 @@
 // Raw device data into a test: heart-rate samples, an analyser test with its phases, a CPET
 // export with header, steps and phase ends, and the confirmation that lays them onto the steps.
 #include "devices/cpetreader.h"
+#include "devices/lactatescoutstore.h"
 #include "devices/lactatescouttest.h"
 #include "devices/rawimport.h"
 #include "devices/rawimport_text.h"
@@ -144,20 +145,46 @@ private slots:
         QCOMPARE(import.WorkingTest().CountRawData(), 0);
     }
 
-    void heartRateFileAboveTheSizeLimitIsRefused()
+    // Each reader states its limit and refuses a larger file before reading it: a sparse file
+    // just above it (no disk space used) is refused at once, one at it is read.
+    void filesAboveTheirReadersLimitAreRefused_data()
     {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<qint64>("limit");
+        QTest::newRow("heart-rate file") << "hrm" << TPA7000::MaxFileSize;
+        QTest::newRow("CPET export") << "cpet" << TCpetReader::MaxFileSize;
+        QTest::newRow("analyser store") << "tst" << MaxScoutStoreSize;
+    }
+    void filesAboveTheirReadersLimitAreRefused()
+    {
+        QFETCH(QString, kind);
+        QFETCH(qint64, limit);
         TTestHome home(false);
-        const QString name = home.File("riesig.hrm");
-        QFile big(name);
-        QVERIFY(big.open(QIODevice::WriteOnly));
-        big.write("[Params]\r\nInterval=5\r\n[HRData]\r\n");
-        QVERIFY(big.resize(MaxInputFileSize + 1)); // sparse: no disk space used
-        big.close();
-        TTest test;
-        TRawImport import;
-        import.SetTest(&test);
-        QVERIFY(!import.ImportHeartRateFile(name));
-        QVERIFY2(import.LastError().contains(QStringLiteral("zu groß")), qPrintable(import.LastError()));
+        for (const qint64 size : {limit, limit + 1}) {
+            const QString name = home.File("riesig." + kind);
+            QFile big(name);
+            QVERIFY(big.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            big.write("[Params]\r\nInterval=5\r\n[HRData]\r\n");
+            QVERIFY(big.resize(size));
+            big.close();
+            QString error;
+            if (kind == "hrm") {
+                TTest test;
+                TRawImport import;
+                import.SetTest(&test);
+                import.ImportHeartRateFile(name);
+                error = import.LastError();
+            } else if (kind == "cpet") {
+                TCpetReader reader;
+                reader.SetFilename(name);
+                reader.DoImport();
+                error = reader.LastError();
+            } else {
+                TLactateScoutTestList tests;
+                LoadScoutStore(name, tests, &error);
+            }
+            QCOMPARE(error.contains(QStringLiteral("zu groß")), size > limit);
+        }
     }
 
     void rrRecordingBecomesHeartRatesAtTheBeats()

@@ -7,6 +7,7 @@
 #include "model/testfile.h"
 #include "testhome.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -294,6 +295,46 @@ private slots:
         QCOMPARE(fileBytes(home.File("t.itf")), before);
         QCOMPARE(fileBytes(TestBackupPath(home.File("t.itf"))), backupBefore);
         QVERIFY(!QFileInfo::exists(home.File("fehlt")));
+    }
+
+    // A folder, pipe or device is named as such, not as missing; a binary file's first line is
+    // quoted without its control bytes.
+    void messagesNameWhatIsWrong_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("folder as target")
+            << QStringList{"--hr", TestData("hrm/s410-sample.hrm"), "--into", "@ordner"} << "keine gewöhnliche Datei";
+        QTest::newRow("pipe as heart-rate file")
+            << QStringList{"--hr", "@pipe", "--into", "@"} << "keine gewöhnliche Datei";
+        QTest::newRow("device as heart-rate file")
+            << QStringList{"--hr", "/dev/null", "--into", "@"} << "keine gewöhnliche Datei";
+        QTest::newRow("missing heart-rate file")
+            << QStringList{"--hr", "@fehlt.hrm", "--into", "@"} << "nicht gefunden";
+        QTest::newRow("binary heart-rate file")
+            << QStringList{"--hr", "@binaer.hrm", "--into", "@"} << "die erste Zeile \"?[2J??? Kopf\"";
+    }
+    void messagesNameWhatIsWrong()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, says);
+        TTestHome home(false);
+        TTest test;
+        QVERIFY(test.Save(home.File("t.itf")));
+        QVERIFY(QDir().mkpath(home.File("ordner")));
+        QVERIFY(mkfifo(QFile::encodeName(home.File("pipe")).constData(), 0600) == 0);
+        QFile binary(home.File("binaer.hrm"));
+        QVERIFY(binary.open(QIODevice::WriteOnly));
+        binary.write(QByteArray("\x1b[2J\x07\x00\x01 Kopf\r\n", 13) + QByteArray(200, '\x02'));
+        binary.close();
+        for (QString &a : args)
+            if (a.startsWith('@'))
+                a = a == "@" ? home.File("t.itf") : home.File(a.mid(1));
+        const TRun run = runCli(home, args);
+        QCOMPARE(run.ExitCode, 1);
+        QVERIFY2(QString::fromUtf8(run.Err).contains(says), run.Err.constData());
+        for (char c : run.Err)
+            QVERIFY2(uchar(c) >= 0x20 || c == '\n', run.Err.toHex().constData());
     }
 
     void rrRecordingIsImportedAsHeartRates()

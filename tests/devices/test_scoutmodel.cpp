@@ -46,6 +46,9 @@ private slots:
     void badDateBytesGetTheDecodingTime_data();
     void badDateBytesGetTheDecodingTime();
     void decodeIgnoresShortAndTrailingBytes();
+    void impossibleRecordsAreNoMeasurements_data();
+    void impossibleRecordsAreNoMeasurements();
+    void erasedOrRandomMemoryShowsNoImpossibleValue();
 
     void phaseIndexes_data();
     void phaseIndexes();
@@ -188,6 +191,7 @@ void TestScoutModel::badDateBytesGetTheDecodingTime()
     QCOMPARE(DecodeScoutImage(b.Image(), tests, Now, &log), 3);
     QCOMPARE(testSizes(tests), QList<int>{3});
     QCOMPARE(tests[0]->Measurement(1)->Date, Now);
+    QCOMPARE(tests[0]->Measurement(1)->Status, ScoutInvalidRecord);
     QCOMPARE(ScoutDateTimeOf(tests[0]->Measurement(2)->Date), QDateTime(QDate(2016, 4, 10), QTime(8, 6)));
     QVERIFY(log.contains(QStringLiteral("Record 1 has no valid date, using the current date")));
 }
@@ -209,6 +213,71 @@ void TestScoutModel::decodeIgnoresShortAndTrailingBytes()
     tests.clear();
     QCOMPARE(DecodeScoutImage(QByteArray(), tests, Now), 0);
     QVERIFY(tests.empty());
+}
+
+void TestScoutModel::impossibleRecordsAreNoMeasurements_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("lactateTenths");
+    QTest::addColumn<int>("temperature");
+    QTest::addColumn<bool>("badDate");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("possible") << 1 << 45 << 22 << false << 1;
+    QTest::newRow("failed measurement stays") << 6 << 0 << 22 << false << 6;
+    QTest::newRow("lactate 6553,5") << 1 << 65535 << 22 << false << int(ScoutInvalidRecord);
+    QTest::newRow("lactate 30,1") << 2 << 301 << 22 << false << int(ScoutInvalidRecord);
+    QTest::newRow("lactate 30,0") << 2 << 300 << 22 << false << 2;
+    QTest::newRow("255 degrees") << 1 << 45 << 255 << false << int(ScoutInvalidRecord);
+    QTest::newRow("no value state") << 9 << 45 << 22 << false << int(ScoutInvalidRecord);
+    QTest::newRow("no date") << 1 << 45 << 22 << true << int(ScoutInvalidRecord);
+}
+
+void TestScoutModel::impossibleRecordsAreNoMeasurements()
+{
+    QFETCH(int, status);
+    QFETCH(int, lactateTenths);
+    QFETCH(int, temperature);
+    QFETCH(bool, badDate);
+    QFETCH(int, shown);
+    TScoutRecord r;
+    r.Status = quint8(status);
+    r.LactateTenths = quint16(lactateTenths);
+    r.Temperatur = quint8(temperature);
+    r.SetDate(Start);
+    if (badDate)
+        r.DateBytes[4] = 0x13;
+    const TLactateScoutMeasurement m = DecodeScoutRecord(r.Bytes(), 0, Now);
+    QCOMPARE(int(m.Status), shown);
+    QCOMPARE(ScoutStatusIsValue(m.Status), shown == 1 || shown == 2);
+    if (shown == int(ScoutInvalidRecord))
+        QCOMPARE(ScoutStatusText(m.Status), QStringLiteral("ungültiger Datensatz"));
+}
+
+// Erased flash is an empty memory; random bytes give no value no analyser can measure.
+void TestScoutModel::erasedOrRandomMemoryShowsNoImpossibleValue()
+{
+    TLactateScoutTestList tests;
+    QCOMPARE(DecodeScoutImage(QByteArray(ScoutImageSize, '\xFF'), tests, Now), 0);
+    QVERIFY(tests.empty());
+
+    QByteArray random(ScoutImageSize, '\0');
+    quint32 x = 12345;
+    for (char &c : random)
+        c = char((x = x * 1103515245u + 12345u) >> 24);
+    DecodeScoutImage(random, tests, Now);
+    int values = 0, records = 0;
+    for (const auto &t : tests)
+        for (int i = 0; i < t->CountMeasurements(); ++i) {
+            const TLactateScoutMeasurement &m = *t->Measurement(i);
+            ++records;
+            if (!ScoutStatusIsValue(m.Status))
+                continue;
+            ++values;
+            QVERIFY2(m.value >= 0 && m.value <= 30 && m.Temperatur <= 50 && m.Date != Now,
+                     qPrintable(QStringLiteral("%1 mmol/l, %2 °C").arg(m.value).arg(m.Temperatur)));
+        }
+    QVERIFY(records > 100);
+    QVERIFY2(values < records / 20, qPrintable(QString::number(values)));
 }
 
 void TestScoutModel::phaseIndexes_data()

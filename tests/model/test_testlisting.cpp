@@ -3,6 +3,7 @@
 // on real files: damaged and foreign files, symbolic links, cancel, one row per person.
 #include "test_testfile_fixtures.h"
 
+#include "frame/inputfile.h"
 #include "frame/numbers.h"
 #include "model/test.h"
 #include "model/testfile.h"
@@ -124,6 +125,22 @@ private slots:
         QVERIFY2(damaged->Error.contains(named), qPrintable(damaged->Error));
         QVERIFY(entry(listing, "z")->Ok());
         QCOMPARE(entry(listing, "z")->Header.Sportler, QString("Nachher, Zoe"));
+    }
+
+    // The head of a real test padded beyond the size limit is no test to list: refused before
+    // a byte is read, as the full read refuses it.
+    void paddedTestAboveTheLimitIsRefusedUnread()
+    {
+        const QString head = saveTest(data, "m.itf", "Gross, Max");
+        QVERIFY(!head.isEmpty());
+        QFile padded(data + "m.itf");
+        QVERIFY(padded.open(QIODevice::ReadWrite));
+        QVERIFY(padded.resize(MaxInputFileSize + 1)); // sparse
+        padded.close();
+        const TTestListing listing = ListTestFolder(data);
+        QCOMPARE(listing.FailedCount(), 1);
+        QVERIFY2(entry(listing, "m")->Error.contains(QStringLiteral("zu groß")),
+                 qPrintable(entry(listing, "m")->Error));
     }
 
     void oldLoadUnitsListAsTheFullReadTakesThem_data()

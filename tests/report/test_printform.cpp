@@ -263,8 +263,8 @@ private slots:
         QVERIFY2(problems.contains(QStringLiteral("Defekt.rtm, Zeile 4")), qPrintable(problems));
         QVERIFY2(problems.contains(QStringLiteral("Testperson_Schuh")), qPrintable(problems));
         QVERIFY2(problems.contains(QStringLiteral("fehlerhaft")), qPrintable(problems));
-        // What could be read is shown.
-        QCOMPARE(form.Viewer->PageCount(), 1);
+        // A template read only in part is not laid out.
+        QCOMPARE(form.Viewer->PageCount(), 0);
         QVERIFY(!form.Printing());
         QVERIFY(form.lbTemplates->isEnabled());
     }
@@ -296,6 +296,10 @@ private slots:
         editor.memTemplate->setPlainText(damaged);
         QTRY_VERIFY(!editor.Problems().isEmpty());
         QVERIFY(editor.memProblems->toPlainText().contains(QStringLiteral("Zeile")));
+        // Cut off: what was read before the break is not laid out.
+        editor.memTemplate->setPlainText(text.left(text.indexOf(QStringLiteral("</report>"))) + "<band>\n");
+        QTRY_COMPARE(editor.Preview->PageCount(), 0);
+        QVERIFY(editor.memProblems->toPlainText().contains(QStringLiteral("fehlerhaft")));
         editor.memTemplate->setPlainText(text);
         QVERIFY(editor.Save());
         QFile saved(file);

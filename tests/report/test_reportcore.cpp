@@ -179,6 +179,36 @@ private slots:
         QCOMPARE(tpl.PageHeader.Height, 6.0);
     }
 
+    // A template that breaks off after a band higher than the page is refused, and what was
+    // read still fits the page; a file far larger than any template is refused unread.
+    void halfReadTemplateIsRefusedAndClamped()
+    {
+        TReportTemplate tpl;
+        QStringList messages;
+        QVERIFY(!ReadReportTemplate("<report>\n<band height=\"654\"><label w=\"80\">x</label></band>\n<band>\n",
+                                    QStringLiteral("lang.rtm"), tpl, messages));
+        QVERIFY2(messages.join('\n').contains(QStringLiteral("Bandhöhe 654 mm")), qPrintable(messages.join('\n')));
+        const TPageSetup &page = tpl.Page;
+        QVERIFY(!tpl.Body.empty());
+        for (const TReportBand &band : tpl.Body)
+            QVERIFY(band.Height + band.HeaderHeight <= page.Height - page.Top - page.Bottom);
+
+        TTestHome home(false);
+        const QString big = home.File(QStringLiteral("gross.rtm"));
+        QFile f(big);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("<report>\n");
+        QVERIFY(f.resize(MaxTemplateFileSize + 1));
+        f.close();
+        messages.clear();
+        QVERIFY(!LoadReportTemplate(big, tpl, messages));
+        QVERIFY2(messages.join('\n').contains(QStringLiteral("zu groß")), qPrintable(messages.join('\n')));
+        messages.clear();
+        QVERIFY(!LoadReportTemplate(home.Path(), tpl, messages));
+        QVERIFY2(messages.join('\n').contains(QStringLiteral("keine gewöhnliche Datei")),
+                 qPrintable(messages.join('\n')));
+    }
+
     void shippedTemplatesReadWithoutProblems()
     {
         TTestHome home;

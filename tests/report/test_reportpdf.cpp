@@ -228,7 +228,9 @@ private slots:
                                         << "--farbe";
         QTest::newRow("unknown language")
             << QStringList{"Data/" + kExample, "-o", "out.pdf", "--lang", "XYZ"} << 2 << "XYZ";
-        QTest::newRow("missing test") << QStringList{"Data/fehlt.itf", "-o", "out.pdf"} << 1 << "fehlt.itf";
+        QTest::newRow("missing test") << QStringList{"Data/fehlt.itf", "-o", "out.pdf"} << 1
+                                      << "fehlt.itf\" wurde nicht gefunden";
+        QTest::newRow("folder as test") << QStringList{"Data/", "-o", "out.pdf"} << 1 << "keine gewöhnliche Datei";
         QTest::newRow("missing template")
             << QStringList{"Data/" + kExample, "-o", "out.pdf", "--template", "Gibtsnicht"} << 1 << "Gibtsnicht.rtm";
         QTest::newRow("broken template") << QStringList{"Data/" + kExample, "-o", "out.pdf", "--template", "kaputt.rtm"}
