@@ -258,7 +258,7 @@ private slots:
         QVERIFY(!reader.DoImportAs(xlsxWithSheet(many.repeated(int(WorkbookMaxCells / 1000))), cf_Cosmed));
         QVERIFY2(reader.LastError().contains("mehr als 1000000 Zellen"), qPrintable(reader.LastError()));
 
-        const QByteArray blanks(40 * 1024 * 1024, ' ');
+        const QByteArray blanks(33 * 1024 * 1024, ' ');
         QVERIFY(!reader.DoImportAs(
             xlsxWithSheet(QByteArray(), {{"xl/sharedStrings.xml", "<sst>" + blanks + "</sst>"},
                                          {"xl/styles.xml", "<styleSheet>" + blanks + "</styleSheet>"}}),
