@@ -44,6 +44,13 @@ void decode(const QByteArray &Image)
     const int written = DecodeScoutImage(Image, tests, 45000.5);
     if (written != measurementsIn(tests) || written > ScoutRecordCount)
         abort();
+    // A value the analyser cannot have measured is never shown as a measurement.
+    for (const auto &t : tests)
+        for (int j = 0; j < t->CountMeasurements(); ++j) {
+            const TLactateScoutMeasurement *m = t->Measurement(j);
+            if (ScoutStatusIsValue(m->Status) && (m->value > 30 || m->Temperatur > MaxScoutTemperature))
+                abort();
+        }
 }
 
 void receive(quint8 Mode, const QByteArray &Bytes)
