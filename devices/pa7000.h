@@ -163,8 +163,9 @@ public:
     QString Freitext() const;
 
     static T_PA7000ImportType RecogniseKind(const QString &FirstLine);
-    // A day of samples every second is about 2 MB; a larger file is refused before it is read.
-    static constexpr qint64 MaxFileSize = qint64(16) * 1024 * 1024;
+    // A day of samples every second with speed and power is under 2 MB; a larger file is
+    // refused before it is read (each sample becomes a raw value of the test).
+    static constexpr qint64 MaxFileSize = qint64(4) * 1024 * 1024;
 
 private:
     friend struct TPA7000Reader;
