@@ -6,4 +6,8 @@ struct THeartRateSample
 {
     double Seconds = 0; // from the start of the recording
     double HF = 0;      // 1/min
+    // What a bike computer or watch records beside it; 0 where the recording has none.
+    double Cadence = 0; // 1/min
+    double Speed = 0;   // m/s
+    double Power = 0;   // W
 };
