@@ -140,6 +140,12 @@ const TUnit EnergyRate[] = {{"kcal/d", 1},
                             {"kj/day", KcalPerKj},
                             {"kj/h", 24 * KcalPerKj},
                             {"kj/min", 1440 * KcalPerKj}};
+// Substrate rates in grams become energy with the usual 4 kcal per gram of carbohydrate and
+// 9 kcal per gram of fat (Atwater).
+const TUnit GramsPerDay[] = {{"g/d", 1}, {"g/dag", 1}, {"g/day", 1}, {"g/24h", 1}, {"g/h", 24}, {"g/min", 1440}};
+constexpr double KcalPerGramCHO = 4;
+constexpr double KcalPerGramFat = 9;
+
 const TUnit OxygenPulse[] = {{"ml", 1}, {"ml/beat", 1}, {"ml/schlag", 1}, {"ml/slag", 1}};
 const TUnit Volume[] = {{"l", 1}, {"ml", 0.001}};
 const TUnit Speed[] = {{"km/h", 1}, {"kmh*10", 0.1}, {"m/s", 3.6}, {"mph", 1.609}, {"m/min", 0.06}};
@@ -177,9 +183,14 @@ bool factorFor(TCpetColumnKind Kind, TCpetColumn Column, const QString &Unit, do
         return unitFactor(Ratio, Unit, Factor);
     case cc_lactate:
         return unitFactor(Lactate, Unit, Factor);
-    case cc_ee:
     case cc_cho:
     case cc_fat:
+        if (unitFactor(GramsPerDay, Unit, Factor)) {
+            Factor *= Column == cc_cho ? KcalPerGramCHO : KcalPerGramFat;
+            return true;
+        }
+        return unitFactor(EnergyRate, Unit, Factor);
+    case cc_ee:
     case cc_prot:
         return unitFactor(EnergyRate, Unit, Factor);
     case cc_o2hr:
@@ -236,6 +247,10 @@ const TTitle *titleEntry(const QString &Title)
     for (const TTitle &entry : Titles)
         if (t == QLatin1String(entry.Title))
             return &entry;
+    // Some carts write the unit into the title as well ("FETT g/d").
+    const qsizetype blank = Title.trimmed().lastIndexOf(QLatin1Char(' '));
+    if (blank > 0 && Title.trimmed().mid(blank).contains(QLatin1Char('/')))
+        return titleEntry(Title.trimmed().left(blank));
     return nullptr;
 }
 } // namespace

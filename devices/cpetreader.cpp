@@ -120,6 +120,8 @@ struct TCpetParser
         R.Stammdaten.GebDat = line(3).trimmed();
         const QString sex = line(4).trimmed().toLower();
         R.Stammdaten.maennlich = sex == QStringLiteral("männlich") || sex == QLatin1String("male");
+        R.Stammdaten.SexKnown =
+            R.Stammdaten.maennlich || sex == QStringLiteral("weiblich") || sex == QLatin1String("female");
         R.Testdaten.Gewicht = numberBeforeBlank(line(5));
         R.Testdaten.Groesse = numberBeforeBlank(line(6));
         R.Testdaten.Datum = line(8).trimmed();

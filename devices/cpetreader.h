@@ -26,6 +26,7 @@ struct TStammdaten
     QString Vorname;
     QString GebDat; // as written in the file
     bool maennlich = false;
+    bool SexKnown = false; // the file names the sex
 };
 
 struct TTestdaten
@@ -97,6 +98,8 @@ public:
     TStammdaten Stammdaten;
     TTestdaten Testdaten;
     TValueArray SollWerte{};
+    // Columns the export has but the import could not convert ("title [unit]").
+    QStringList LeftOutColumns;
     TCpetTable ValueGrid;
     TCpetTable StepGrid;
     std::vector<std::int32_t> StepEndPos;

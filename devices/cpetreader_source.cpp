@@ -47,6 +47,8 @@ bool TCpetReader::takeSource(const TCpetSource &Source)
     Stammdaten.Vorname = Source.Vorname;
     Stammdaten.GebDat = Source.GebDat;
     Stammdaten.maennlich = Source.Maennlich;
+    Stammdaten.SexKnown = Source.SexKnown;
+    LeftOutColumns = Source.LeftOut;
     Testdaten.Gewicht = Source.Gewicht;
     Testdaten.Groesse = Source.Groesse;
     Testdaten.Datum = Source.Datum;

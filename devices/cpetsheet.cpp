@@ -210,8 +210,12 @@ QString ReadCpetSheet(const TSheet &Sheet, const QString &FileName, TCpetSource 
                 markerColumn = c;
             continue;
         }
-        if (match.Kind != ck_value && match.Kind != ck_vo2PerKg && match.Kind != ck_vco2PerKg)
+        if (match.Kind != ck_value && match.Kind != ck_vo2PerKg && match.Kind != ck_vco2PerKg) {
+            // A quantity the table holds, in a unit it cannot convert: the user hears of it.
+            if (match.Kind == ck_none && IsKnownCpetTitle(title))
+                Source.LeftOut << QStringLiteral("%1 [%2]").arg(title.trimmed(), cellAt(units, c).Text.trimmed());
             continue;
+        }
         uses.push_back(TColumnUse{c, title.trimmed(), match});
         if (match.Kind == ck_value)
             taken[match.Column] = true;

@@ -293,6 +293,10 @@ void SetCpetPersonField(TCpetSource &Source, TCpetPersonField Field, const QStri
         Source.Maennlich = s == QLatin1String("m") || s.startsWith(QStringLiteral("männ")) ||
                            s.startsWith(QLatin1String("maenn")) || s == QLatin1String("male") ||
                            s == QLatin1String("man") || s == QLatin1String("mann") || s == QLatin1String("mand");
+        Source.SexKnown = Source.Maennlich || s == QLatin1String("w") || s == QLatin1String("f") ||
+                          s.startsWith(QLatin1String("weib")) || s == QLatin1String("female") ||
+                          s == QLatin1String("woman") || s == QLatin1String("frau") || s == QLatin1String("kvinde") ||
+                          s == QLatin1String("kvinna") || s == QLatin1String("kvinne") || s == QLatin1String("k");
         break;
     }
     case pf_height:

@@ -39,12 +39,14 @@ struct TCpetSource
     QString Vorname;
     QString GebDat; // as a date text the import reads ("13.01.1987"); empty when the cart has none
     bool Maennlich = false;
-    double Gewicht = 0; // kg, 0 unknown
-    double Groesse = 0; // cm, 0 unknown
-    QString Datum;      // test date text
+    bool SexKnown = false; // the cart names the sex
+    double Gewicht = 0;    // kg, 0 unknown
+    double Groesse = 0;    // cm, 0 unknown
+    QString Datum;         // test date text
     QString Ergometer;
     bool Treadmill = false; // the cart says so; a speed column with values also makes a treadmill test
     std::bitset<CpetValueColumns + 1> Present; // value-table columns the cart has
+    QStringList LeftOut;                       // known columns in a unit the import cannot convert, "title [unit]"
     std::vector<TCpetSourceRow> Rows;
     // What the reader read but could not take whole (an export cut off), for the user.
     QStringList Warnings;

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "devices/rawimport.h"
 
+#include "devices/cpetreader.h"
+#include "devices/fitactivity.h"
 #include "devices/lactatescouttest.h"
+#include "devices/rawimport_text.h"
 #include "devices/rrintervals.h"
 #include "frame/translate.h"
 
@@ -10,6 +13,7 @@
 
 #include "frame/timeunits.h"
 #include <algorithm>
+#include <cmath>
 
 TRawImport::TRawImport() : FWorking(std::make_unique<TTest>())
 {
@@ -20,8 +24,16 @@ TRawImport::~TRawImport() = default;
 void TRawImport::SetTest(TTest *Test)
 {
     FTest = Test;
+    FMainLoadLinePlaced = false;
+    FHeartRateOffset = 0;
+    FHeartRateIsRR = false;
     if (Test)
         FWorking->Assign(*Test);
+    // A recording the test already holds can be moved like a new one.
+    FHeartRateRecords.clear();
+    for (int i = 0; i < FWorking->CountRawData(); ++i)
+        if (const TSchwelle *raw = FWorking->RawValue(i); raw->Device == DeviceHeartRateFile)
+            FHeartRateRecords.push_back(*raw);
 }
 
 namespace {
@@ -33,6 +45,22 @@ QByteArray fileHead(const QString &FileName)
         return QByteArray();
     return file.read(64 * 1024);
 }
+
+// A bike computer's power, or a watch's speed, in the load unit of the test; 0 when the
+// recording has no value in that unit.
+double recordedLoad(const THeartRateSample &Sample, TMeasUnit LoadUnit)
+{
+    switch (LoadUnit) {
+    case mgu_ActWatt:
+    case mgu_SetWatt:
+        return Sample.Power;
+    case mgu_Actkmh:
+    case mgu_Setkmh:
+        return Sample.Speed * 3.6;
+    default:
+        return 0;
+    }
+}
 } // namespace
 
 bool TRawImport::ImportHeartRateFile(const QString &FileName)
@@ -40,7 +68,17 @@ bool TRawImport::ImportHeartRateFile(const QString &FileName)
     Warnings.clear();
     FHeartRateFormat.clear();
     FHeartRatesTaken = 0;
-    if (THeartRateTrack::Recognise(fileHead(FileName)) != hf_unknown) {
+    const QByteArray head = fileHead(FileName);
+    if (TFitActivity::Recognise(head)) {
+        TFitActivity fit;
+        if (!fit.Load(FileName)) {
+            FLastError = fit.LastError();
+            return false;
+        }
+        FHeartRateFormat = QStringLiteral("fit");
+        return TakeHeartRateSamples(fit.Samples(), QFileInfo(FileName).fileName());
+    }
+    if (THeartRateTrack::Recognise(head) != hf_unknown) {
         THeartRateTrack track;
         if (!track.Load(FileName)) {
             FLastError = track.LastError();
@@ -55,6 +93,51 @@ bool TRawImport::ImportHeartRateFile(const QString &FileName)
     }
     FHeartRateFormat = QStringLiteral("hrm");
     return TakeHeartRates(FPA7000);
+}
+
+namespace {
+bool isHeartRateFile(const QByteArray &Head)
+{
+    if (TFitActivity::Recognise(Head) || THeartRateTrack::Recognise(Head) != hf_unknown)
+        return true;
+    const QStringList lines = DeviceTextLines(Head.left(4096));
+    return !lines.isEmpty() && TPA7000::RecogniseKind(lines.first()) != it_unknown;
+}
+} // namespace
+
+TRawImport::TFileKind TRawImport::ImportFile(const QString &FileName)
+{
+    if (!QFileInfo(FileName).isFile()) {
+        FLastError = FileMissingText(FileName);
+        return fk_none;
+    }
+    if (isHeartRateFile(fileHead(FileName)))
+        return ImportHeartRateFile(FileName) ? fk_heartRate : fk_none;
+    TCpetReader reader;
+    reader.SetFilename(FileName);
+    if (!reader.DoImport()) {
+        FLastError = reader.LastError();
+        // A file that is no CPET export either: say both.
+        if (reader.Format() == cf_unknown)
+            FLastError = Translate(QStringLiteral("%1 ist weder eine Herzfrequenzdatei (HRM, FIT, TCX, GPX) noch ein "
+                                                  "CPET-Export."),
+                                   QStringLiteral("Import_UnknownFile"))
+                             .arg(QFileInfo(FileName).fileName());
+        return fk_none;
+    }
+    return TakeCpetExport(reader) ? fk_cpet : fk_none;
+}
+
+QString TRawImport::OpenFilter()
+{
+    return Translate(QStringLiteral("Alle unterstützten Dateien"), QStringLiteral("Import_FilterAll")) +
+           QStringLiteral(" (*.hrm *.fit *.tcx *.gpx *.txt *.xml *.xlsx *.dat *.HRM *.FIT *.TCX *.GPX *.TXT *.XML "
+                          "*.XLSX *.DAT);;") +
+           Translate(QStringLiteral("Herzfrequenzdateien"), QStringLiteral("Import_FilterHeartRate")) +
+           QStringLiteral(" (*.hrm *.fit *.tcx *.gpx *.HRM *.FIT *.TCX *.GPX);;") +
+           Translate(QStringLiteral("CPET-Exporte"), QStringLiteral("Import_FilterCpet")) +
+           QStringLiteral(" (*.txt *.xml *.xlsx *.dat);;") +
+           Translate(QStringLiteral("Alle Dateien"), QStringLiteral("Import_FilterAnyFile")) + QStringLiteral(" (*)");
 }
 
 bool TRawImport::TakeHeartRates(const TPA7000 &Reader)
@@ -80,10 +163,15 @@ bool TRawImport::TakeHeartRates(const TPA7000 &Reader)
         for (int k = 0; k < Reader.CountHFValues(); ++k)
             samples.push_back({static_cast<double>(k) * interval, double(Reader.HFValue(k))});
     }
-    return TakeHeartRateSamples(samples, file);
+    return takeSamples(samples, file, Reader.IsRRRecording());
 }
 
 bool TRawImport::TakeHeartRateSamples(const std::vector<THeartRateSample> &Samples, const QString &FileName)
+{
+    return takeSamples(Samples, FileName, false);
+}
+
+bool TRawImport::takeSamples(const std::vector<THeartRateSample> &Samples, const QString &FileName, bool RR)
 {
     FHeartRatesTaken = 0;
     // A file without samples must not take the heart rates the test already has.
@@ -94,16 +182,81 @@ bool TRawImport::TakeHeartRateSamples(const std::vector<THeartRateSample> &Sampl
         return false;
     }
     FLastError.clear();
-    FWorking->RemoveRawValues(DeviceHeartRateFile);
+    FHeartRateRecords.clear();
+    FHeartRateRecords.reserve(Samples.size());
     for (const THeartRateSample &sample : Samples) {
-        PSchwelle raw = FWorking->AddRawValue();
-        raw->Device = DeviceHeartRateFile;
-        raw->Zeit = sample.Seconds;
-        raw->HF = sample.HF;
+        TSchwelle raw;
+        raw.Device = DeviceHeartRateFile;
+        raw.Zeit = sample.Seconds;
+        raw.HF = RoundHeartRate(sample.HF);
+        raw.Last = recordedLoad(sample, FWorking->LoadUnit());
+        raw.Last2 = sample.Cadence;
+        FHeartRateRecords.push_back(raw);
     }
-    FWorking->CalcMaxRohHFTime();
+    FHeartRateIsRR = RR;
+    layHeartRates();
     FHeartRatesTaken = int(Samples.size());
     return true;
+}
+
+void TRawImport::layHeartRates()
+{
+    FWorking->RemoveRawValues(DeviceHeartRateFile);
+    for (const TSchwelle &recorded : FHeartRateRecords) {
+        const double t = recorded.Zeit + FHeartRateOffset;
+        if (t < 0)
+            continue;
+        PSchwelle raw = FWorking->AddRawValue();
+        *raw = recorded;
+        raw->Zeit = t;
+    }
+    FWorking->CalcMaxRohHFTime();
+}
+
+void TRawImport::SetHeartRateOffset(double Seconds)
+{
+    FHeartRateOffset = Seconds;
+    if (!FHeartRateRecords.empty())
+        layHeartRates();
+}
+
+std::vector<THeartRateSample> TRawImport::recordedHeartRates() const
+{
+    std::vector<THeartRateSample> samples;
+    for (int i = 0; i < FWorking->CountRawData(); ++i)
+        if (const TSchwelle *raw = FWorking->RawValue(i); raw->Device == DeviceHeartRateFile)
+            samples.push_back({raw->Zeit, raw->HF, 0, 0, 0});
+    std::stable_sort(samples.begin(), samples.end(),
+                     [](const THeartRateSample &A, const THeartRateSample &B) { return A.Seconds < B.Seconds; });
+    return samples;
+}
+
+std::vector<int> TRawImport::StepsWithoutHeartRate() const
+{
+    std::vector<int> steps;
+    const std::vector<THeartRateSample> samples = recordedHeartRates();
+    if (samples.empty())
+        return steps;
+    for (int i = 0; i < FWorking->Steps().Count(); ++i) {
+        double hf = 0;
+        if (!HeartRateForStep(samples, FWorking->Steps()[i]->Zeit, meanFor(), HeartRateRule.MeanSeconds, hf))
+            steps.push_back(i);
+    }
+    return steps;
+}
+
+QString TRawImport::StepsWithoutHeartRateText() const
+{
+    const std::vector<int> steps = StepsWithoutHeartRate();
+    if (steps.empty())
+        return QString();
+    QStringList numbers;
+    for (int i : steps)
+        numbers << QString::number(i);
+    return Translate(QStringLiteral("Keine Herzfrequenz aus der Aufzeichnung für Stufe %1; "
+                                    "diese Stufen behalten ihre Werte."),
+                     QStringLiteral("Import_StepsWithoutHR"))
+        .arg(numbers.join(QLatin1String(", ")));
 }
 
 void TRawImport::TakeScoutTest(const TLactateScoutTest *ScoutTest)
@@ -136,20 +289,41 @@ void TRawImport::TakeScoutTest(const TLactateScoutTest *ScoutTest)
     }
 }
 
+void TRawImport::SetMainLoadEnd(double DayFraction)
+{
+    FWorking->RawDataHBEndTime = DayFraction;
+    FMainLoadLinePlaced = true;
+}
+
 void TRawImport::PlaceUnsetMainLoadLine()
 {
-    if (FWorking->RawDataHBEndTime > 0)
+    if (FMainLoadLinePlaced)
         return;
     if (const P_Step last = FWorking->Steps().Items(FWorking->LastMainIndex()))
-        SetMainLoadEnd(last->Zeit / SecondsPerDay);
+        FWorking->RawDataHBEndTime = SecondsToDays(last->Zeit);
+}
+
+double TRawImport::SnapToStep(double DayFraction, double Tolerance) const
+{
+    double best = DayFraction;
+    double distance = Tolerance;
+    for (int i = 0; i < FWorking->Steps().Count(); ++i) {
+        const double t = SecondsToDays(FWorking->Steps()[i]->Zeit);
+        if (std::abs(t - DayFraction) <= distance) {
+            distance = std::abs(t - DayFraction);
+            best = t;
+        }
+    }
+    return best;
 }
 
 TRawPhase TRawImport::PhaseAt(double DayFraction) const
 {
     TRawPhase phase = rp_mainLoad;
-    if (!(DayFraction > FWorking->RawDataVBEndTime))
+    const double seconds = DaysToSeconds(DayFraction);
+    if (TTest::AtOrBeforeLine(seconds, FWorking->RawDataVBEndTime))
         phase = rp_preLoad;
-    if (DayFraction > FWorking->RawDataHBEndTime)
+    if (!TTest::AtOrBeforeLine(seconds, FWorking->RawDataHBEndTime))
         phase = rp_recovery;
     return phase;
 }
@@ -186,7 +360,32 @@ TRawChartSeries TRawImport::ChartSeries() const
 
 void TRawImport::Confirm()
 {
+    const bool keepMainPhase = !FMainLoadLinePlaced;
+    const int mainEnd = FWorking->HBEndIndex();
+    PlaceUnsetMainLoadLine();
+    std::vector<double> typed;
+    for (int i = 0; i < FWorking->Steps().Count(); ++i)
+        typed.push_back(FWorking->Steps()[i]->HF);
     FWorking->AssignRawDatatoSteps();
+    // The heart rate of the recording by its own rule: the model takes the sample in force and
+    // even one from the far end of the recording for a step before its first sample.
+    const std::vector<THeartRateSample> samples = recordedHeartRates();
+    if (!samples.empty()) {
+        for (int i = 0; i < FWorking->Steps().Count(); ++i) {
+            TSchwelle &step = *FWorking->Steps()[i];
+            double hf = 0;
+            if (HeartRateForStep(samples, step.Zeit, meanFor(), HeartRateRule.MeanSeconds, hf)) {
+                step.HF = hf;
+                continue;
+            }
+            if (const PSchwelle fromRecording = FWorking->FindNearRawValue(DeviceHeartRateFile, step.Zeit);
+                fromRecording && fromRecording->HF > 0 && size_t(i) < typed.size())
+                step.HF = typed[size_t(i)];
+        }
+    }
+    // Steps without times (typed by hand) all sit at 0 s; the line cannot tell them apart.
+    if (keepMainPhase)
+        FWorking->SetHBEndIndex(mainEnd);
     if (FTest)
         FTest->Assign(*FWorking);
 }

@@ -26,6 +26,7 @@ struct TCpetImportData
     double PreLoadEnd = 0;
     double MainLoadEnd = 0;
     int HBEndIndex = 0;
+    bool SexUnknown = false;
     double AETime = 0;
     double ATTime = 0;
     double RCPTime = 0;
@@ -51,7 +52,7 @@ template <typename TCellOf> TSchwelle recordFrom(bool Treadmill, int Line, TCell
     };
     TSchwelle r;
     r.Last = value(Treadmill ? 14 : 2);
-    r.HF = value(3);
+    r.HF = RoundHeartRate(value(3));
     r.VCO2 = value(4, 1000);
     r.VO2 = value(5, 1000);
     r.BF = value(6);
@@ -69,6 +70,15 @@ template <typename TCellOf> TSchwelle recordFrom(bool Treadmill, int Line, TCell
     r.FAT = value(20, 24);
     r.Prot = value(21, 24);
     return r;
+}
+
+// "Name, Vorname"; one of them alone without the comma, neither gives an empty name.
+QString athleteName(const QString &Name, const QString &Vorname)
+{
+    const QString name = Name.trimmed(), first = Vorname.trimmed();
+    if (name.isEmpty() || first.isEmpty())
+        return name + first;
+    return name + QLatin1String(", ") + first;
 }
 
 enum TDateKind { dk_birth, dk_test };
@@ -126,12 +136,25 @@ bool TRawImport::TakeCpetExport(const TCpetReader &Reader)
     TCpetImportData d;
     try {
         d.Header = FWorking->Header;
-        d.Header.Sportler = Reader.Stammdaten.Name + QLatin1String(", ") + Reader.Stammdaten.Vorname;
+        d.Header.Sportler = athleteName(Reader.Stammdaten.Name, Reader.Stammdaten.Vorname);
+        if (d.Header.Sportler.isEmpty())
+            Warnings << Translate(QStringLiteral("Die Datei nennt keinen Namen; bitte im Test eintragen."),
+                                  QStringLiteral("Import_NameMissing"));
         d.Header.GebDat = dateOrNow(Reader.Stammdaten.GebDat, dk_birth, Warnings);
         // The test holds kg and cm whatever units the windows show.
         d.Header.Gewicht = Reader.Testdaten.Gewicht;
         d.Header.Groesse = Reader.Testdaten.Groesse;
         d.Header.Maennlich = Reader.Stammdaten.maennlich;
+        d.SexUnknown = !Reader.Stammdaten.SexKnown;
+        if (!Reader.LeftOutColumns.isEmpty())
+            Warnings << Translate(
+                            QStringLiteral("Spalten in einer Einheit, die der Import nicht umrechnen kann, wurden "
+                                           "ausgelassen: %1"),
+                            QStringLiteral("Import_ColumnsLeftOut"))
+                            .arg(Reader.LeftOutColumns.join(QLatin1String(", ")));
+        if (d.SexUnknown)
+            Warnings << Translate(QStringLiteral("Die Datei nennt kein Geschlecht; bitte im Test angeben."),
+                                  QStringLiteral("Import_SexMissing"));
         d.Header.Testdatum = dateOrNow(t.Datum, dk_test, Warnings);
         d.LoadUnit = treadmill ? Units.ImportSpeedUnit : Units.ImportPerfUnit;
 
@@ -169,6 +192,15 @@ bool TRawImport::TakeCpetExport(const TCpetReader &Reader)
     }
     d.PreLoadEnd = Reader.RowSeconds(t.MainStartPos) / SecondsPerDay;
     d.MainLoadEnd = Reader.RowSeconds(t.MainEndPos) / SecondsPerDay;
+    // A cart marks the start of the recovery at the row where it switched phase; the step of
+    // the highest load is seen to end one row later (a ramp's last step). The main load ends
+    // at the last load step, or that step would count as recovery.
+    int peak = 0;
+    for (int k = 1; k < int(d.Steps.size()); ++k)
+        if (d.Steps[size_t(k)].Last > 0 && d.Steps[size_t(k)].Last >= d.Steps[size_t(peak)].Last)
+            peak = k;
+    if (peak > 0 && SecondsToDays(d.Steps[size_t(peak)].Zeit) > d.MainLoadEnd)
+        d.MainLoadEnd = SecondsToDays(d.Steps[size_t(peak)].Zeit);
     d.HBEndIndex = t.MainEndPos;
     d.ATTime = Reader.RowSeconds(t.ATPos);
     d.RCPTime = Reader.RowSeconds(t.RCPPos);
@@ -183,12 +215,13 @@ bool TRawImport::TakeCpetExport(const TCpetReader &Reader)
     for (const TSchwelle &step : d.Steps)
         w.Steps().Append(step);
     w.RawDataVBEndTime = d.PreLoadEnd;
-    w.RawDataHBEndTime = d.MainLoadEnd;
+    SetMainLoadEnd(d.MainLoadEnd); // the export marks the end of its main load
     w.SetHBEndIndex(d.HBEndIndex);
     w.AT.Zeit = d.ATTime;
     w.RCP.Zeit = d.RCPTime;
     w.AE.Zeit = d.AETime;
     w.SollWerte = Reader.SollWerte;
     FCpetFormat = Reader.Format();
+    FSexUnknown = d.SexUnknown;
     return true;
 }

@@ -33,7 +33,7 @@ TVSlopeData VSlopeData(const TTest &Test, TMeasUnit X, TMeasUnit Y, bool IgnoreF
     for (int i = 0; i < Test.CountRawData(); ++i) {
         const TSchwelle *raw = Test.RawValue(i);
         // Values after the end of the main load are not part of the plot at all.
-        if (raw->Zeit / SecondsPerDay > Test.RawDataHBEndTime)
+        if (!TTest::AtOrBeforeLine(raw->Zeit, Test.RawDataHBEndTime))
             continue;
         const int color = raw->Zeit < Test.AE.Zeit    ? VSlopeGreen
                           : raw->Zeit < Test.AT.Zeit  ? VSlopeNavy

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include <algorithm>
+
 namespace {
 const QString General = QStringLiteral("General");
 const QString Options = QStringLiteral("Options");
@@ -61,6 +63,8 @@ void TOptions::Load(const QString &File)
     HeightUnit = readUnit(ini, QStringLiteral("HeightUnit"), mgu_cm, {mgu_cm, mgu_inch, mgu_feet});
     ImportPerfUnit = readUnit(ini, QStringLiteral("ImportPerfUnit"), mgu_ActWatt);
     ImportSpeedUnit = readUnit(ini, QStringLiteral("ImportSpeedUnit"), mgu_Actkmh);
+    ImportHRMeanTime = std::clamp(ini.ReadInteger(Options, QStringLiteral("ImportHRMeanTime"), 30), 1, 600);
+    ImportHRMeanAll = ini.ReadBool(Options, QStringLiteral("ImportHRMeanAll"), false);
     RoundTBHRValue = std::max(1, ini.ReadInteger(Options, QStringLiteral("TBHRRoundValue"), 1));
     // A negative or absurd precision would give no interval or one over the whole test.
     LactateErrorAbs = std::clamp(ini.ReadFloat(Options, QStringLiteral("LactateErrorAbs"), 0.1), 0.0, 2.0);
@@ -95,6 +99,8 @@ bool TOptions::Save(const QString &File, QString *Error) const
         ini.WriteInteger(Options, QStringLiteral("HeightUnit"), HeightUnit);
         ini.WriteInteger(Options, QStringLiteral("ImportPerfUnit"), ImportPerfUnit);
         ini.WriteInteger(Options, QStringLiteral("ImportSpeedUnit"), ImportSpeedUnit);
+        ini.WriteInteger(Options, QStringLiteral("ImportHRMeanTime"), std::clamp(ImportHRMeanTime, 1, 600));
+        ini.WriteBool(Options, QStringLiteral("ImportHRMeanAll"), ImportHRMeanAll);
         ini.WriteBool(Options, QStringLiteral("UseFileDialog"), UseFileDialogForLoad);
         ini.WriteInteger(Options, QStringLiteral("TBHRRoundValue"), std::max(1, RoundTBHRValue));
         if (!ini.UpdateFile(Error))

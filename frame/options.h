@@ -21,6 +21,10 @@ struct TOptions
     TMeasUnit HeightUnit = mgu_cm;
     TMeasUnit ImportPerfUnit = mgu_ActWatt;
     TMeasUnit ImportSpeedUnit = mgu_Actkmh;
+    // A step's heart rate from a recording: the mean over this many seconds before it (R-R
+    // recordings always, others only with ImportHRMeanAll).
+    int ImportHRMeanTime = 30;
+    bool ImportHRMeanAll = false;
     bool UseFileDialogForLoad = false;
     int RoundTBHRValue = 1; // heart-rate limits of zones round to multiples of it
     // Precision of the lactate analyser for the intervals of the thresholds: standard

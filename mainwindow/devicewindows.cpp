@@ -8,6 +8,7 @@
 #include "frame/numbers.h"
 #include "frame/options.h"
 #include "frame/translate.h"
+#include "frame/ui/dialogs.h"
 #include "mainwindow/diagram_cpet.h"
 #include "mainwindow/diagrams.h"
 #include "mainwindow/fmain.h"
@@ -85,8 +86,20 @@ void TDeviceWindows::OpenImport()
     // Edits still in the grid belong to the test the window copies.
     FMain.MainGrid()->WriteBack();
     FImport->SetTest(test);
-    FImport->Import().Units = TCpetImportUnits{FMain.Options().ImportPerfUnit, FMain.Options().ImportSpeedUnit};
-    if (FImport->ShowModal() == QDialog::Accepted)
+    TOptions &options = FMain.Options();
+    FImport->Import().Units = TCpetImportUnits{options.ImportPerfUnit, options.ImportSpeedUnit};
+    FImport->Import().HeartRateRule = THeartRateRule{options.ImportHRMeanTime, options.ImportHRMeanAll};
+    const bool accepted = FImport->ShowModal() == QDialog::Accepted;
+    // The heart-rate mean is a setting: what the user chose in the window holds next time.
+    const THeartRateRule rule = FImport->Import().HeartRateRule;
+    if (rule.MeanSeconds != options.ImportHRMeanTime || rule.MeanForAllRecordings != options.ImportHRMeanAll) {
+        options.ImportHRMeanTime = rule.MeanSeconds;
+        options.ImportHRMeanAll = rule.MeanForAllRecordings;
+        QString error;
+        if (!options.Save(TOptions::FileName(), &error))
+            Dialogs().MessageDlg(error, mtError, mbOK, QString());
+    }
+    if (accepted)
         FMain.ShowTest();
 }
 

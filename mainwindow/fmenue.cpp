@@ -156,6 +156,13 @@ void TFMenue::FormShow()
     const bool printable = test && test->MainStepCount() > 1;
     btnPrint->setEnabled(printable);
     btnSave->setEnabled(printable);
+    // A command that is greyed out says why.
+    const QString why = printable ? QString()
+                                  : Translate(QStringLiteral("Speichern und Drucken brauchen einen Test mit mindestens "
+                                                             "zwei Stufen in der Hauptbelastung."),
+                                              QStringLiteral("FMenue_NeedsMainSteps"));
+    btnPrint->setToolTip(why);
+    btnSave->setToolTip(why);
     fillLanguages();
     btnLoad->setEnabled(true);
     btnNewTest->setEnabled(true);

@@ -68,6 +68,13 @@ PSchwelle TTest::FindNearRawValue(int Index, double Time) const
     return nullptr;
 }
 
+bool TTest::AtOrBeforeLine(double Seconds, double LineDays)
+{
+    // A millisecond is far below any step time and far above the rounding of a day fraction.
+    constexpr double Tolerance = 0.001;
+    return Seconds <= DaysToSeconds(LineDays) + Tolerance;
+}
+
 void TTest::AssignRawDatatoSteps()
 {
     // The respiratory and blood-pressure values a gas record can bring. Only the quantities the
@@ -104,7 +111,7 @@ void TTest::AssignRawDatatoSteps()
         for (int f = 0; f < GasCount; ++f)
             if (held[f])
                 Step.*GasFields[f] = Gas ? (*Gas).*GasFields[f] : 0;
-        if (Time / SecondsPerDay <= RawDataHBEndTime)
+        if (AtOrBeforeLine(Time, RawDataHBEndTime))
             FHBEndIndex = i;
     }
 }

@@ -141,6 +141,10 @@ public:
     double MaxRohHFTime = 0;
     double RawDataVBEndTime = 0; // day fraction on the raw-data time axis
     double RawDataHBEndTime = 0; // day fraction on the raw-data time axis
+    // Whether a time (seconds) lies at or before a phase line (day fraction). A line stored as
+    // a day fraction comes back a hair off the step time it was put on; that must not move the
+    // step to the other phase.
+    static bool AtOrBeforeLine(double Seconds, double LineDays);
     TValueArray SollWerte{};
 
 private:

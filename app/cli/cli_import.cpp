@@ -22,7 +22,7 @@ namespace {
 const char Usage[] = "Usage: tervalo-cli import SOURCE… (--into TEST.itf | --new OUT.itf) [--wait SECONDS] [--json]\n\n"
                      "Sources (any combination; a CPET export replaces the whole test, so it is taken first):\n"
                      "  --hr FILE                           heart-rate file: Polar HRM or PA7000 family, or a watch's\n"
-                     "                                      TCX or GPX track (--hrm FILE is the same)\n"
+                     "                                      FIT file or TCX or GPX track (--hrm FILE is the same)\n"
                      "  --scout-store FILE.tst --scout-test N  test N (from 1) of a Lactate Scout test store\n"
                      "  --cpet FILE                         CPET export, recognised by its content: ViaSys text\n"
                      "                                      (German or English), Vyntus/SentrySuite text, Cortex\n"
@@ -143,6 +143,7 @@ int RunImportCommand(const QStringList &Args)
         TOptions options;
         options.Load();
         import.Units = TCpetImportUnits{options.ImportPerfUnit, options.ImportSpeedUnit};
+        import.HeartRateRule = THeartRateRule{options.ImportHRMeanTime, options.ImportHRMeanAll};
     }
     import.SetTest(&test);
     QJsonArray sources;
@@ -203,6 +204,9 @@ int RunImportCommand(const QStringList &Args)
                                    {"measurements", scout->CountMeasurements()}});
     }
     if (rawOnly) {
+        const QString missing = import.StepsWithoutHeartRateText();
+        if (!missing.isEmpty())
+            err << "tervalo-cli import: " << missing << "\n";
         import.PlaceUnsetMainLoadLine();
         import.Confirm();
     }

@@ -3,19 +3,29 @@
 
 #include "charts/chartview.h"
 #include "charts/timeticker.h"
+#include "devices/cpetformat.h"
 #include "devices/lactatescout.h"
 #include "devices/ui/cpetreaderform.h"
 #include "devices/ui/lactatescoutform.h"
 #include "diagrams/gridpaint.h"
 #include "evaluation/curve.h"
+#include "frame/timeunits.h"
 #include "frame/translate.h"
 #include "frame/ui/dialogs.h"
 #include "model/unitcaptions.h"
 
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 template <typename T> T *named(T *Widget, const char *Name)
@@ -32,8 +42,38 @@ TFImport::TFImport(QWidget *Parent) : TQuellixForm(Parent)
     auto *layout = new QVBoxLayout(this);
     createChart();
     layout->addWidget(RawChart, 1);
+    lblSource = named(new QLabel(this), "lblSource");
+    lblSource->setProperty("tag", 777);
+    layout->addWidget(lblSource);
+    // How the recording's heart rates reach the steps.
+    auto *recording = new QHBoxLayout;
+    lblOffset = named(new QLabel(QStringLiteral("Zeitversatz der Herzfrequenzaufzeichnung (s):"), this), "lblOffset");
+    edOffset = named(new QSpinBox(this), "edOffset");
+    edOffset->setRange(-7200, 7200);
+    edOffset->setToolTip(
+        Translate(QStringLiteral("Negativ, wenn die Uhr vor dem Test gestartet wurde; die Aufzeichnung "
+                                 "lässt sich auch mit gedrückter Umschalttaste verschieben."),
+                  QStringLiteral("Import_OffsetHint")));
+    lblMean = named(new QLabel(QStringLiteral("Mittelwert über (s):"), this), "lblMean");
+    edMeanSeconds = named(new QSpinBox(this), "edMeanSeconds");
+    edMeanSeconds->setRange(1, 600);
+    cbMeanAll =
+        named(new QCheckBox(QStringLiteral("Mittelwert für alle Aufzeichnungen (R-R immer)"), this), "cbMeanAll");
+    recording->addWidget(lblOffset);
+    recording->addWidget(edOffset);
+    recording->addSpacing(16);
+    recording->addWidget(lblMean);
+    recording->addWidget(edMeanSeconds);
+    recording->addWidget(cbMeanAll);
+    recording->addStretch(1);
+    layout->addLayout(recording);
+    lblNoHeartRate = named(new QLabel(this), "lblNoHeartRate");
+    lblNoHeartRate->setProperty("tag", 777);
+    lblNoHeartRate->setStyleSheet(QStringLiteral("color: #a00000;"));
+    lblNoHeartRate->setWordWrap(true);
+    layout->addWidget(lblNoHeartRate);
     auto *buttons = new QHBoxLayout;
-    btnLoadHrm = named(new QPushButton(QStringLiteral("POLAR hrm Datei laden"), this), "Button1");
+    btnLoadHrm = named(new QPushButton(QStringLiteral("Datei laden"), this), "Button1");
     btnReadScout = named(new QPushButton(QStringLiteral("Lactate Scout auslesen"), this), "Button2");
     btnOK = named(new QPushButton(QStringLiteral("OK"), this), "BitBtn1");
     btnCancel = named(new QPushButton(QStringLiteral("Abbrechen"), this), "BitBtn2");
@@ -47,6 +87,20 @@ TFImport::TFImport(QWidget *Parent) : TQuellixForm(Parent)
     resize(900, 560);
 
     connect(btnLoadHrm, &QPushButton::clicked, this, &TFImport::heartRateButton);
+    connect(edOffset, qOverload<int>(&QSpinBox::valueChanged), this, [this](int Seconds) {
+        if (FImport.HeartRateOffset() == Seconds)
+            return;
+        FImport.SetHeartRateOffset(Seconds);
+        DrawChart();
+    });
+    connect(edMeanSeconds, qOverload<int>(&QSpinBox::valueChanged), this, [this](int Seconds) {
+        FImport.HeartRateRule.MeanSeconds = Seconds;
+        showRecordingState();
+    });
+    connect(cbMeanAll, &QCheckBox::toggled, this, [this](bool On) {
+        FImport.HeartRateRule.MeanForAllRecordings = On;
+        showRecordingState();
+    });
     connect(btnReadScout, &QPushButton::clicked, this, &TFImport::TakeScoutTest);
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -92,25 +146,21 @@ void TFImport::createChart()
     ChartToolVBEnde->setPen(QPen(QColor(0, 128, 0), 2));
     ChartToolHBEnde = RawChart->addVerticalLine(QStringLiteral("ChartToolHBEnde"), FTime);
     ChartToolHBEnde->setPen(QPen(Qt::blue, 2));
-    connect(ChartToolVBEnde, &TChartLine::moved, this, [this](double Value) {
-        FImport.SetPreLoadEnd(Value);
-        decorateBands();
-        RawChart->replot(QCustomPlot::rpQueuedReplot);
-    });
-    connect(ChartToolHBEnde, &TChartLine::moved, this, [this](double Value) {
-        FImport.SetMainLoadEnd(Value);
-        decorateBands();
-        RawChart->replot(QCustomPlot::rpQueuedReplot);
-    });
-    // The point colours follow the lines once a drag ends.
-    connect(ChartToolVBEnde, &TChartLine::released, this, [this](double Value) {
-        FImport.SetPreLoadEnd(Value);
-        DrawChart();
-    });
-    connect(ChartToolHBEnde, &TChartLine::released, this, [this](double Value) {
-        FImport.SetMainLoadEnd(Value);
-        DrawChart();
-    });
+    // While a line is dragged it snaps to the step times near it and shows its time; the point
+    // colours follow once the drag ends.
+    connect(ChartToolVBEnde, &TChartLine::moved, this,
+            [this](double Value) { dragLine(ChartToolVBEnde, Value, false); });
+    connect(ChartToolHBEnde, &TChartLine::moved, this,
+            [this](double Value) { dragLine(ChartToolHBEnde, Value, false); });
+    connect(ChartToolVBEnde, &TChartLine::released, this,
+            [this](double Value) { dragLine(ChartToolVBEnde, Value, true); });
+    connect(ChartToolHBEnde, &TChartLine::released, this,
+            [this](double Value) { dragLine(ChartToolHBEnde, Value, true); });
+    LineTimeLabel = named(new QLabel(RawChart), "LineTimeLabel");
+    LineTimeLabel->setProperty("tag", 777);
+    LineTimeLabel->setStyleSheet(QStringLiteral("background: #ffffe1; border: 1px solid gray; padding: 1px 3px;"));
+    LineTimeLabel->hide();
+    RawChart->installEventFilter(this);
 
     TAxisScale lactate;
     lactate.AutoMin = false;
@@ -124,10 +174,96 @@ void TFImport::createChart()
     RawChart->setAxisScale(FHeartRateAxis, heart);
 }
 
+bool TFImport::eventFilter(QObject *Watched, QEvent *Event)
+{
+    if (Watched != RawChart)
+        return TQuellixForm::eventFilter(Watched, Event);
+    // Shift and drag moves the heart-rate recording against the steps.
+    const auto *mouse = dynamic_cast<QMouseEvent *>(Event);
+    if (!mouse)
+        return false;
+    const double x = mouse->position().x();
+    if (Event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton &&
+        (mouse->modifiers() & Qt::ShiftModifier)) {
+        FRecordingDrag = true;
+        FDragStartX = x;
+        FDragStartOffset = FImport.HeartRateOffset();
+        return true;
+    }
+    if (!FRecordingDrag)
+        return false;
+    const double seconds =
+        std::round(FDragStartOffset + DaysToSeconds(FTime->pixelToCoord(x) - FTime->pixelToCoord(FDragStartX)));
+    if (Event->type() == QEvent::MouseMove) {
+        LineTimeLabel->setText(
+            Translate(QStringLiteral("Versatz %1 s"), QStringLiteral("Import_OffsetDragged")).arg(seconds, 0, 'f', 0));
+        LineTimeLabel->adjustSize();
+        LineTimeLabel->move(
+            std::clamp(int(x) - LineTimeLabel->width() / 2, 0, std::max(0, RawChart->width() - LineTimeLabel->width())),
+            int(RawChart->mainRect()->top()) + 2);
+        LineTimeLabel->show();
+        return true;
+    }
+    if (Event->type() == QEvent::MouseButtonRelease) {
+        FRecordingDrag = false;
+        LineTimeLabel->hide();
+        FImport.SetHeartRateOffset(seconds);
+        DrawChart();
+        return true;
+    }
+    return false;
+}
+
+double TFImport::snapTolerance() const
+{
+    // Half a grid step of the time axis.
+    const QVector<double> ticks = FTime->tickVector();
+    const double step = ticks.size() >= 2 ? ticks[1] - ticks[0] : FTime->range().size() / 10;
+    return step / 2;
+}
+
+void TFImport::dragLine(TChartLine *Line, double Value, bool Released)
+{
+    const double placed = FImport.SnapToStep(Value, snapTolerance());
+    Line->setValue(placed);
+    if (Line == ChartToolVBEnde)
+        FImport.SetPreLoadEnd(placed);
+    else
+        FImport.SetMainLoadEnd(placed);
+    if (Released) {
+        LineTimeLabel->hide();
+        DrawChart();
+        return;
+    }
+    LineTimeLabel->setText(TMinSecTicker::label(placed));
+    LineTimeLabel->adjustSize();
+    const int x = int(FTime->coordToPixel(placed)) - LineTimeLabel->width() / 2;
+    LineTimeLabel->move(std::clamp(x, 0, std::max(0, RawChart->width() - LineTimeLabel->width())),
+                        int(RawChart->mainRect()->top()) + 2);
+    LineTimeLabel->show();
+    LineTimeLabel->raise();
+    decorateBands();
+    RawChart->replot(QCustomPlot::rpQueuedReplot);
+}
+
 void TFImport::SetTest(TTest *Test)
 {
     FImport.SetTest(Test);
     FLastError.clear();
+    FSource.clear();
+}
+
+void TFImport::showRecordingState()
+{
+    const QSignalBlocker offset(edOffset), mean(edMeanSeconds), all(cbMeanAll);
+    edOffset->setValue(int(std::lround(FImport.HeartRateOffset())));
+    edMeanSeconds->setValue(FImport.HeartRateRule.MeanSeconds);
+    cbMeanAll->setChecked(FImport.HeartRateRule.MeanForAllRecordings);
+    lblSource->setText(FSource);
+    lblSource->setVisible(!FSource.isEmpty());
+    const QString missing = FImport.StepsWithoutHeartRateText();
+    lblNoHeartRate->setText(missing);
+    lblNoHeartRate->setVisible(!missing.isEmpty());
 }
 
 void TFImport::FormShow()
@@ -173,6 +309,7 @@ void TFImport::DrawChart()
     RawChart->adjustAxes();
     decorateBands();
     RawChart->replot(QCustomPlot::rpQueuedReplot);
+    showRecordingState();
 }
 
 void TFImport::decorateBands()
@@ -209,11 +346,55 @@ void TFImport::PlaceMainLoadLine(double DayFraction)
 
 void TFImport::heartRateButton()
 {
-    const QString name = Dialogs().OpenFileName(
-        this, Translate(QStringLiteral("POLAR hrm Datei laden"), QStringLiteral("Import_LoadHrm")), QString(),
-        QStringLiteral("POLAR Dateien (*.hrm)|*.hrm"));
+    const QString name =
+        Dialogs().OpenFileName(this, Translate(QStringLiteral("Datei laden"), QStringLiteral("Import_LoadFile")),
+                               QString(), TRawImport::OpenFilter());
     if (!name.isEmpty())
-        LoadHeartRateFile(name);
+        LoadFile(name);
+}
+
+bool TFImport::LoadFile(const QString &FileName)
+{
+    const TRawImport::TFileKind kind = FImport.ImportFile(FileName);
+    // The reader says what was wrong; the copy stays as it was.
+    if (kind == TRawImport::fk_none) {
+        FLastError = FImport.LastError();
+        Dialogs().MessageDlg(FLastError, mtError, mbOK, QString());
+        return false;
+    }
+    const QString file = QFileInfo(FileName).fileName();
+    if (kind == TRawImport::fk_cpet) {
+        FSource =
+            Translate(QStringLiteral("%1: CPET-Export (%2), %3 Werte, %4 Stufen"), QStringLiteral("Import_SourceCpet"))
+                .arg(file, CpetFormatName(FImport.CpetFormat()))
+                .arg(FImport.WorkingTest().CountRawData())
+                .arg(FImport.WorkingTest().Steps().Count());
+        DrawChart();
+        PlacePreLoadLine(FImport.WorkingTest().RawDataVBEndTime);
+        PlaceMainLoadLine(FImport.WorkingTest().RawDataHBEndTime);
+        // The export names no sex, and the test file cannot say "unknown": ask now.
+        if (FImport.SexUnknown()) {
+            const int answer = Dialogs().MessageDlg(
+                Translate(QStringLiteral("%1 nennt kein Geschlecht. Ist die Person männlich? (Nein: weiblich, "
+                                         "Abbrechen: später im Test angeben)"),
+                          QStringLiteral("Import_AskSex"))
+                    .arg(file),
+                mtConfirmation, mbYesNoCancel, QString());
+            if (answer == mrYes || answer == mrNo) {
+                FImport.WorkingTest().Header.Maennlich = answer == mrYes;
+                FImport.Warnings.removeAll(Translate(QStringLiteral("Die Datei nennt kein Geschlecht; bitte im Test "
+                                                                    "angeben."),
+                                                     QStringLiteral("Import_SexMissing")));
+            }
+        }
+    } else {
+        FSource = Translate(QStringLiteral("%1: Herzfrequenz (%2), %3 Werte"), QStringLiteral("Import_SourceHeartRate"))
+                      .arg(file, FImport.HeartRateFormat().toUpper())
+                      .arg(FImport.HeartRatesTaken());
+        DrawChart();
+    }
+    showWarnings();
+    return true;
 }
 
 bool TFImport::LoadHeartRateFile(const QString &FileName)
@@ -224,6 +405,9 @@ bool TFImport::LoadHeartRateFile(const QString &FileName)
         Dialogs().MessageDlg(FLastError, mtError, mbOK, QString());
         return false;
     }
+    FSource = Translate(QStringLiteral("%1: Herzfrequenz (%2), %3 Werte"), QStringLiteral("Import_SourceHeartRate"))
+                  .arg(QFileInfo(FileName).fileName(), FImport.HeartRateFormat().toUpper())
+                  .arg(FImport.HeartRatesTaken());
     DrawChart();
     showWarnings();
     return true;

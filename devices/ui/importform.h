@@ -7,6 +7,9 @@
 #include "devices/rawimport.h"
 #include "frame/ui/quellixform.h"
 
+class QCheckBox;
+class QLabel;
+class QSpinBox;
 class QPushButton;
 class TChartLine;
 class TChartView;
@@ -34,7 +37,9 @@ public:
     bool ImportViaSysFile(const QString &FileName);
     QString LastError() const { return FLastError; }
 
-    // What the buttons do after their dialogs.
+    // What the buttons do after their dialogs: any file the import reads (heart rate or CPET
+    // export, by content), or a heart-rate file only.
+    bool LoadFile(const QString &FileName);
     bool LoadHeartRateFile(const QString &FileName);
     void TakeScoutTest();
     void DrawChart();
@@ -49,20 +54,32 @@ public:
     TPointSeries *SeriesO2 = nullptr;
     TChartLine *ChartToolVBEnde = nullptr;
     TChartLine *ChartToolHBEnde = nullptr;
-    QPushButton *btnLoadHrm = nullptr;   // POLAR hrm Datei laden
+    QPushButton *btnLoadHrm = nullptr;   // Datei laden: heart rate or CPET export
     QPushButton *btnReadScout = nullptr; // Lactate Scout auslesen
-    QPushButton *btnOK = nullptr;        // OK
-    QPushButton *btnCancel = nullptr;    // Abbrechen
+    QLabel *LineTimeLabel = nullptr;     // the time of a line while it is dragged
+    QLabel *lblSource = nullptr;         // the file last read and what it held
+    QLabel *lblOffset = nullptr;
+    QSpinBox *edOffset = nullptr; // the recording against the test, seconds
+    QLabel *lblMean = nullptr;
+    QSpinBox *edMeanSeconds = nullptr;
+    QCheckBox *cbMeanAll = nullptr;
+    QLabel *lblNoHeartRate = nullptr; // the steps the recording gives no heart rate
+    QPushButton *btnOK = nullptr;     // OK
+    QPushButton *btnCancel = nullptr; // Abbrechen
 
 protected:
     void FormShow() override;
     void done(int Result) override;
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
     void createChart();
+    void dragLine(TChartLine *Line, double Value, bool Released);
+    double snapTolerance() const;
     void heartRateButton();
     void decorateBands();
     void showWarnings();
+    void showRecordingState();
 
     TRawImport FImport;
     TFLactateScoutForm *FScoutForm = nullptr;
@@ -71,4 +88,8 @@ private:
     QCPAxis *FHeartRateAxis = nullptr;
     QCPAxis *FO2Axis = nullptr;
     QString FLastError;
+    QString FSource;
+    bool FRecordingDrag = false;
+    double FDragStartX = 0;
+    double FDragStartOffset = 0;
 };

@@ -328,6 +328,40 @@ private slots:
         QCOMPARE(test.RawDataVBEndTime, test.RawValue(87)->Zeit / 86400.0);
     }
 
+    // An export without name and sex (the real Vyntus file) gives no "," for a name and says
+    // what is missing; fat and carbohydrate in grams become energy; heart rates to a tenth; a
+    // column in a unit the import does not know is named, not dropped in silence.
+    void missingPersonAndSubstrateUnits()
+    {
+        TTest test;
+        test.Header.Maennlich = true;
+        TRawImport import;
+        import.SetTest(&test);
+        QVERIFY2(import.ImportViaSysFile(TestData("carts/vyntus.txt")), qPrintable(import.LastError()));
+        QCOMPARE(test.Header.Sportler, QString());
+        QVERIFY(import.SexUnknown());
+        QVERIFY(!test.Header.Maennlich);
+        QVERIFY(import.Warnings.contains("Die Datei nennt kein Geschlecht; bitte im Test angeben."));
+        QVERIFY(import.Warnings.contains("Die Datei nennt keinen Namen; bitte im Test eintragen."));
+        // " 00:56 … FETT 104 g/dag, CHO 197 g/dag": 9 and 4 kcal a gram, stored per hour of the day.
+        QCOMPARE(test.RawValue(0)->FAT, 104.0 * 9 / 24);
+        QCOMPARE(test.RawValue(0)->CHO, 197.0 * 4 / 24);
+
+        // A cart with sex and name, heart rates with many decimals, and fat in g/week.
+        const QByteArray bytes = vyntusTable("Efternavn:\tNordmann\nFornavn:\tKari\nKøn:\tkvinde\n\n",
+                                             "Tid\tLast\tHF\tV'O2\tFETT g/w", "min\tW\t1/min\tmL/min\tg/w",
+                                             {"00:30\t100\t91.14285714285714\t2500\t7", "01:00\t150\t98.96\t2900\t7"});
+        TTestHome home(false);
+        QVERIFY2(import.ImportViaSysFile(home.WriteFile("v.txt", bytes)), qPrintable(import.LastError()));
+        QCOMPARE(test.Header.Sportler, QString("Nordmann, Kari"));
+        QVERIFY(!import.SexUnknown());
+        QCOMPARE(test.RawValue(0)->HF, 91.1);
+        QCOMPARE(test.RawValue(1)->HF, 99.0);
+        QCOMPARE(test.RawValue(0)->FAT, 0.0);
+        QVERIFY2(import.Warnings.join('|').contains("ausgelassen: FETT g/w [g/w]"),
+                 qPrintable(import.Warnings.join('|')));
+    }
+
     void unitConversions_data()
     {
         QTest::addColumn<QString>("title");

@@ -201,7 +201,7 @@ private slots:
         QCOMPARE(w.CountRawData(), 4117);
         QCOMPARE(import.HeartRatesTaken(), 4117);
         QCOMPARE(w.RawValue(0)->Zeit, 1.589);
-        QCOMPARE(w.RawValue(0)->HF, 60000.0 / 1589);
+        QCOMPARE(w.RawValue(0)->HF, 37.8); // 60000 / 1589, to a tenth
         QCOMPARE(w.RawValue(1)->Zeit, 1.589 + 0.783);
         QVERIFY(qAbs(w.RawValue(4116)->Zeit - 2561.791) < 1e-6); // the file's length, 00:42:41.7
         for (int i = 0; i < w.CountRawData(); ++i) {
@@ -225,7 +225,7 @@ private slots:
         QCOMPARE(w.RawValue(0)->Zeit, 0.8);
         QCOMPARE(w.RawValue(0)->HF, 75.0);
         QCOMPARE(w.RawValue(1)->Zeit, 1.82);
-        QCOMPARE(w.RawValue(1)->HF, 60000.0 / 900);
+        QCOMPARE(w.RawValue(1)->HF, 66.7); // 60000 / 900, to a tenth
         QCOMPARE(w.RawValue(2)->Zeit, 5.52);
         QCOMPARE(import.Warnings.size(), 1);
         QVERIFY2(import.Warnings.first().contains("rr_artefacts.hrm: 2 von 5"), qPrintable(import.Warnings.first()));
@@ -277,6 +277,135 @@ private slots:
         QCOMPARE(test.Steps()[2]->PSys, 140.0);
         QCOMPARE(test.Steps()[2]->Last2, 90.0);
         QCOMPARE(test.Steps()[1]->VO2, 1.0);
+    }
+
+    // R-R recordings: a step's heart rate is the mean of the beats in the window before its
+    // time (the window a setting), rounded to 0.1; the rest step before the first beat and a
+    // step after the last keep their values and are named.
+    void rrStepsTakeTheMeanBeforeTheirTime_data()
+    {
+        QTest::addColumn<int>("window");
+        QTest::newRow("30 s") << 30;
+        QTest::newRow("10 s") << 10;
+    }
+    void rrStepsTakeTheMeanBeforeTheirTime()
+    {
+        QFETCH(int, window);
+        // The beats of the file, counted here from its [HRData] lines, each to a tenth.
+        std::vector<std::pair<double, double>> beats;
+        {
+            QFile f(TestData("hrm-rr/exercise_rri.hrm"));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QList<QByteArray> lines = f.readAll().split('\n');
+            double ms = 0;
+            bool data = false;
+            for (const QByteArray &line : lines) {
+                if (line.trimmed() == "[HRData]") {
+                    data = true;
+                    continue;
+                }
+                if (data && !line.trimmed().isEmpty()) {
+                    ms += line.trimmed().toInt();
+                    beats.push_back({ms / 1000, std::round(600000.0 / line.trimmed().toInt()) / 10});
+                }
+            }
+        }
+        QCOMPARE(int(beats.size()), 4117);
+        const auto meanBefore = [&](double T) {
+            double sum = 0;
+            int n = 0;
+            for (const auto &b : beats)
+                if (b.first <= T && b.first >= T - window) {
+                    sum += b.second;
+                    ++n;
+                }
+            return std::round(sum / n * 10) / 10;
+        };
+        TTest test;
+        const double times[] = {0, 300, 600, 1200, 2400, 2700};
+        for (int i = 0; i < 6; ++i) {
+            TSchwelle &step = i < test.Steps().Count() ? *test.Steps().Items(i) : *test.Steps().Append(TSchwelle());
+            step.Zeit = times[i];
+            step.HF = 70 + i;
+        }
+        test.SetHBEndIndex(4);
+        TRawImport import;
+        import.HeartRateRule.MeanSeconds = window;
+        import.SetTest(&test);
+        QVERIFY(import.ImportHeartRateFile(TestData("hrm-rr/exercise_rri.hrm")));
+        QVERIFY(import.HeartRateIsRR());
+        QCOMPARE(import.StepsWithoutHeartRate(), (std::vector<int>{0, 5}));
+        QCOMPARE(import.StepsWithoutHeartRateText(),
+                 QString("Keine Herzfrequenz aus der Aufzeichnung für Stufe 0, 5; diese Stufen behalten ihre Werte."));
+        import.Confirm();
+        QCOMPARE(test.Steps()[0]->HF, 70.0); // before the first beat at 1.589 s
+        QCOMPARE(test.Steps()[5]->HF, 75.0); // after the last beat at 2561.8 s
+        for (int i = 1; i <= 4; ++i) {
+            QCOMPARE(test.Steps()[i]->HF, meanBefore(times[i]));
+            QVERIFY(qAbs(test.Steps()[i]->HF * 10 - std::round(test.Steps()[i]->HF * 10)) < 1e-9);
+        }
+        // The beats themselves are stored to a tenth.
+        QCOMPARE(test.RawValue(0)->HF, 37.8); // 60000 / 1589 ms
+    }
+
+    // A sampled recording keeps the sample in force unless the mean is asked for every
+    // recording.
+    void sampledRecordingsTakeTheMeanOnlyWhenAsked_data()
+    {
+        QTest::addColumn<bool>("meanForAll");
+        QTest::addColumn<double>("hf180");
+        QTest::newRow("sample in force (default)") << false << 126.0;
+        // Samples at 150 … 180 s: 120, 121, 122, 0 (no contact), 124, 125, 126.
+        QTest::newRow("mean for all") << true << (120.0 + 121 + 122 + 124 + 125 + 126) / 6;
+    }
+    void sampledRecordingsTakeTheMeanOnlyWhenAsked()
+    {
+        QFETCH(bool, meanForAll);
+        QFETCH(double, hf180);
+        TTest test;
+        test.Steps()[1]->Zeit = 180;
+        TRawImport import;
+        import.HeartRateRule.MeanForAllRecordings = meanForAll;
+        import.SetTest(&test);
+        TTestHome home(false);
+        QVERIFY(import.ImportHeartRateFile(writeFile(home, "lauf.hrm", hrmWithSamples(100))));
+        import.Confirm();
+        QCOMPARE(test.Steps()[1]->HF, std::round(hf180 * 10) / 10);
+    }
+
+    // A recording shorter than the test names the steps it leaves; an offset moves it against
+    // the steps before they are assigned (a watch started two minutes before the ergometer).
+    void shortRecordingAndTimeOffset()
+    {
+        TTest test;
+        for (int i = 0; i <= 4; ++i) {
+            TSchwelle &step = i < test.Steps().Count() ? *test.Steps().Items(i) : *test.Steps().Append(TSchwelle());
+            step.Zeit = 180.0 * i;
+            step.HF = 60 + i;
+        }
+        test.SetHBEndIndex(4);
+        TRawImport import;
+        import.SetTest(&test);
+        TTestHome home(false);
+        QVERIFY(import.ImportHeartRateFile(writeFile(home, "lauf.hrm", hrmWithSamples(100)))); // 0 … 495 s
+        QCOMPARE(import.StepsWithoutHeartRate(), (std::vector<int>{3, 4}));
+        QVERIFY(import.StepsWithoutHeartRateText().contains("Stufe 3, 4 "));
+
+        import.SetHeartRateOffset(-120);
+        QCOMPARE(import.WorkingTest().CountRawData(), 100 - 24); // 0 … 115 s lie before the test
+        QCOMPARE(import.WorkingTest().RawValue(0)->Zeit, 0.0);
+        QCOMPARE(import.WorkingTest().RawValue(0)->HF, 90.0 + 24);
+        QCOMPARE(import.StepsWithoutHeartRate(), (std::vector<int>{3, 4}));
+        import.SetHeartRateOffset(60);
+        QCOMPARE(import.StepsWithoutHeartRate(), (std::vector<int>{0, 4}));
+        import.SetHeartRateOffset(-120);
+        import.Confirm();
+        QCOMPARE(test.Steps()[0]->HF, 90.0 + 24); // recorded at 120 s
+        QCOMPARE(test.Steps()[1]->HF, 90.0 + 60); // recorded at 300 s
+        QCOMPARE(test.Steps()[2]->HF, 90.0 + 96); // recorded at 480 s
+        QCOMPARE(test.Steps()[3]->HF, 63.0);
+        QCOMPARE(test.Steps()[4]->HF, 64.0);
+        QCOMPARE(test.CountRawData(), 76);
     }
 
     void scoutPhasesGiveTimesAndMainLoadEnd()
@@ -369,6 +498,98 @@ private slots:
         QCOMPARE(test.Steps()[2]->HF, 90.0 + 72);
         QCOMPARE(test.HBEndIndex(), 2);
         QCOMPARE(test.CountRawData(), 100);
+    }
+
+    // OK without touching the main-load line keeps the main phase, whatever line the test had.
+    void untouchedMainLoadLineKeepsTheMainPhase_data()
+    {
+        QTest::addColumn<double>("oldLine"); // seconds
+        QTest::addColumn<bool>("stepTimes");
+        QTest::newRow("never placed") << 0.0 << true;
+        QTest::newRow("left from an earlier import") << 400.0 << true;
+        QTest::newRow("steps typed without times") << 0.0 << false;
+    }
+    void untouchedMainLoadLineKeepsTheMainPhase()
+    {
+        QFETCH(double, oldLine);
+        QFETCH(bool, stepTimes);
+        TTest test;
+        for (int i = 0; i <= 8; ++i) {
+            TSchwelle &step = i < test.Steps().Count() ? *test.Steps().Items(i) : *test.Steps().Append(TSchwelle());
+            step.Zeit = stepTimes ? 60.0 * i : 0;
+            step.Last = i == 0 || i > 6 ? 0 : 50.0 * i;
+            step.Lactat = 1 + 0.5 * i;
+        }
+        test.SetHBEndIndex(6);
+        test.RawDataHBEndTime = oldLine / 86400;
+        TRawImport import;
+        import.SetTest(&test);
+        TTestHome home(false);
+        QVERIFY(import.ImportHeartRateFile(writeFile(home, "lauf.hrm", hrmWithSamples(100))));
+        import.Confirm();
+        QCOMPARE(test.HBEndIndex(), 6);
+        QCOMPARE(test.MainStepCount(), 6);
+        if (stepTimes)
+            QCOMPARE(test.RawDataHBEndTime, 360 / 86400.0);
+
+        // A line the user placed decides.
+        import.SetTest(&test);
+        import.SetMainLoadEnd(130 / 86400.0);
+        import.Confirm();
+        QCOMPARE(test.HBEndIndex(), stepTimes ? 2 : 8);
+    }
+
+    // A line on a step's time keeps that step in the main phase, also after the day fraction
+    // went through a file (15 digits) and when the drop was a little off.
+    void lineOnAStepTimeKeepsTheStep_data()
+    {
+        QTest::addColumn<double>("line");
+        QTest::addColumn<bool>("snap");
+        QTest::newRow("exact") << 1140 / 86400.0 << false;
+        QTest::newRow("through a file") << QString::number(1140 / 86400.0, 'g', 15).toDouble() << false;
+        QTest::newRow("dropped 20 s early, snapped") << 1120 / 86400.0 << true;
+        QTest::newRow("dropped 20 s late, snapped") << 1160 / 86400.0 << true;
+    }
+    void lineOnAStepTimeKeepsTheStep()
+    {
+        QFETCH(double, line);
+        QFETCH(bool, snap);
+        TTest test;
+        for (int i = 0; i <= 8; ++i) {
+            TSchwelle &step = i < test.Steps().Count() ? *test.Steps().Items(i) : *test.Steps().Append(TSchwelle());
+            step.Zeit = 190.0 * i; // 1140 s is step 6
+            step.Last = 50.0 * i;
+        }
+        QVERIFY(line * 86400 <= 1140 || snap);
+        TRawImport import;
+        import.SetTest(&test);
+        // Half a grid step of one minute.
+        const double placed = snap ? import.SnapToStep(line, 30 / 86400.0) : line;
+        if (snap)
+            QCOMPARE(placed, 1140 / 86400.0);
+        import.SetMainLoadEnd(placed);
+        QCOMPARE(import.PhaseAt(1140 / 86400.0), rp_mainLoad);
+        import.Confirm();
+        QCOMPARE(test.HBEndIndex(), 6);
+        // Farther than the tolerance the line stays where it was dropped.
+        QCOMPARE(import.SnapToStep(1100 / 86400.0, 30 / 86400.0), 1100 / 86400.0);
+    }
+
+    // The cart switches to recovery one row before the ramp's last step is seen to end; that
+    // step is still the main load, so the test keeps a main phase to evaluate and print.
+    void rampExportEndsTheMainLoadAtItsLastLoadStep()
+    {
+        TTest test;
+        TRawImport import;
+        import.SetTest(&test);
+        QVERIFY2(import.ImportViaSysFile(TestData("carts/zan_ramp")), qPrintable(import.LastError()));
+        const int end = test.HBEndIndex();
+        QCOMPARE(test.Steps()[end]->Last, 22.5);
+        QCOMPARE(test.Steps()[end]->Zeit, 853.0);
+        QCOMPARE(test.RawDataHBEndTime, 853 / 86400.0);
+        for (int i = end + 1; i < test.Steps().Count(); ++i)
+            QVERIFY(test.Steps()[i]->Last < 22.5);
+        QVERIFY(test.MainStepCount() > 1);
     }
 
     void cpetExportBecomesATest()

@@ -146,7 +146,7 @@ private slots:
         QVERIFY(test.Steps().Count() >= 2);
     }
 
-    // Heart rate from a watch's track by --hr, and by its old name --hrm.
+    // Heart rate from a watch's track or FIT file by --hr, and by its old name --hrm.
     void watchTracksByHr_data()
     {
         QTest::addColumn<QString>("option");
@@ -156,6 +156,7 @@ private slots:
         QTest::newRow("--hr TCX") << "--hr" << TestData("hrtrack/ride_pause.tcx") << "tcx" << 6;
         QTest::newRow("--hrm GPX") << "--hrm" << TestData("hrtrack/run_pause.gpx") << "gpx" << 5;
         QTest::newRow("--hr HRM") << "--hr" << TestData("hrm/s410-sample.hrm") << "hrm" << 110;
+        QTest::newRow("--hr FIT") << "--hr" << TestData("fit/garmin-fenix-5-bike.fit") << "fit" << 19;
     }
     void watchTracksByHr()
     {
@@ -198,6 +199,8 @@ private slots:
                                          << "fremd.dat, Zeile 112, Spalte „VO2“: „5x6“ ist keine Zahl.";
         QTest::newRow("track without heart rate") << "--hr" << FileBytes(TestData("hrtrack/no_heartrate.gpx"))
                                                   << "fremd.dat, Der Track enthält keine Herzfrequenzwerte";
+        QTest::newRow("FIT that ends early") << "--hr" << FileBytes(TestData("fit/activity-unexpected-eof.fit"))
+                                             << "fremd.dat, Byte 768: Die Datei endet mitten in einer Nachricht.";
     }
     void foreignFilesLeaveTheTest()
     {

@@ -119,6 +119,9 @@ private slots:
     }
 
     void heartRateFileDragLinesAndConfirm();
+    void untouchedImportKeepsTheMainPhase_data();
+    void untouchedImportKeepsTheMainPhase();
+    void lineDroppedOnAStepTimeKeepsTheStep();
     void cancelLeavesTheTestAsItWas();
     void failedHeartRateFileShowsTheReason();
     void cpetWindowReadsBothLanguages();
@@ -158,8 +161,9 @@ void TestImportForm::heartRateFileDragLinesAndConfirm()
     MouseDrag(window.RawChart, QPointF(pixelOf(time, 0) + 1, y), QPointF(pixelOf(time, 1320 / 86400.0), y), 6);
     MouseDrag(window.RawChart, QPointF(pixelOf(time, 0) + 1, y), QPointF(pixelOf(time, 200 / 86400.0), y), 6);
     const TTest &w = window.Import().WorkingTest();
-    QVERIFY2(qAbs(w.RawDataHBEndTime * 86400 - 1320) < 40, qPrintable(QString::number(w.RawDataHBEndTime * 86400)));
-    QVERIFY2(qAbs(w.RawDataVBEndTime * 86400 - 200) < 15, qPrintable(QString::number(w.RawDataVBEndTime * 86400)));
+    // Both drops lie near a step's time: the lines snap to 21:00 and 3:00.
+    QCOMPARE(w.RawDataHBEndTime, 1260 / 86400.0);
+    QCOMPARE(w.RawDataVBEndTime, 180 / 86400.0);
     QCOMPARE(window.ChartToolHBEnde->value(), w.RawDataHBEndTime);
     // The point colours follow the lines: green before, red between, blue after.
     QCOMPARE(window.SeriesHF->point(2).Color, QColor(0, 128, 0));
@@ -175,6 +179,82 @@ void TestImportForm::heartRateFileDragLinesAndConfirm()
         QCOMPARE(test.Steps()[i]->Last2, 90.0); // typed by hand, kept
         QCOMPARE(test.Steps()[i]->PSys, 120.0 + 8 * i);
     }
+}
+
+void TestImportForm::untouchedImportKeepsTheMainPhase_data()
+{
+    QTest::addColumn<QString>("hrm");
+    QTest::newRow("OK at once") << QString();
+    QTest::newRow("OK after a heart-rate file") << "hrm/s410-sample.hrm";
+}
+
+void TestImportForm::untouchedImportKeepsTheMainPhase()
+{
+    QFETCH(QString, hrm);
+    TTest test;
+    fillCycleTest(test);
+    for (int i = 0; i < test.Steps().Count(); ++i)
+        test.Steps()[i]->Lactat = Lactates[i];
+    const QString file = FHome->File(QStringLiteral("Data/eva.itf"));
+    TFImport window;
+    window.SetTest(&test);
+    FDialogs->AnswerModal([&](QDialog &Dialog) {
+        auto &w = static_cast<TFImport &>(Dialog);
+        if (!hrm.isEmpty()) {
+            FDialogs->AnswerFile(TestData(hrm));
+            QTest::mouseClick(w.btnLoadHrm, Qt::LeftButton);
+        }
+        QTest::mouseClick(w.btnOK, Qt::LeftButton);
+        return w.result();
+    });
+    QCOMPARE(window.ShowModal(), int(QDialog::Accepted));
+    QVERIFY(test.Save(file));
+    TTest back;
+    back.SetFilename(file);
+    QVERIFY(back.Load(false));
+    QCOMPARE(back.HBEndIndex(), 7);
+    QCOMPARE(back.MainStepCount(), 7);
+    QCOMPARE(back.Steps()[7]->Last, 350.0);
+    QCOMPARE(back.Steps()[7]->Lactat, 6.5);
+    QCOMPARE(back.RawDataHBEndTime, 1260 / 86400.0);
+    EvaluateTest(back);
+    QVERIFY(back.AnaerobeSchwelle.Last > 0); // the 4 mmol/l point is there
+}
+
+void TestImportForm::lineDroppedOnAStepTimeKeepsTheStep()
+{
+    TTest test;
+    fillCycleTest(test);
+    for (int i = 0; i < test.Steps().Count(); ++i)
+        test.Steps()[i]->Lactat = Lactates[i];
+    TFImport window;
+    window.SetTest(&test);
+    window.resize(900, 560);
+    window.show();
+    FDialogs->AnswerFile(TestData(QStringLiteral("hrm/s410-sample.hrm")));
+    QTest::mouseClick(window.btnLoadHrm, Qt::LeftButton);
+    window.RawChart->replot();
+    QCPAxis *time = window.RawChart->mainRect()->axis(QCPAxis::atBottom);
+    const double y = window.RawChart->mainRect()->center().y();
+    // The user aims at 18:00 and lets go a few seconds early; while dragging the window shows
+    // the time the line will take.
+    QString shown;
+    MouseDrag(window.RawChart, QPointF(pixelOf(time, 0) + 1, y), QPointF(pixelOf(time, 1072 / 86400.0), y), 6,
+              [&](int Step) {
+                  if (Step == 6) {
+                      QVERIFY(window.LineTimeLabel->isVisible());
+                      shown = window.LineTimeLabel->text();
+                  }
+              });
+    QCOMPARE(shown, QStringLiteral("18:00"));
+    QVERIFY(!window.LineTimeLabel->isVisible());
+    QCOMPARE(window.Import().WorkingTest().RawDataHBEndTime, 1080 / 86400.0);
+    QCOMPARE(window.ChartToolHBEnde->value(), 1080 / 86400.0);
+    QTest::mouseClick(window.btnOK, Qt::LeftButton);
+    // The 300 W step at 18:00 stays in the main phase, with its lactate.
+    QCOMPARE(test.HBEndIndex(), 6);
+    EvaluateTest(test);
+    QCOMPARE(test.MaxWert.Last, 300.0);
 }
 
 void TestImportForm::cancelLeavesTheTestAsItWas()
