@@ -45,7 +45,8 @@ TFitRecord recordOf(const TFitMessage &Message)
         // Older devices pack speed (12 bits, 1/100 m/s) and a distance step into three bytes.
         const QByteArray packed = Message.Bytes(fdCompressedSpeedDistance);
         if (packed.size() == 3) {
-            const int speed = static_cast<std::uint8_t>(packed[0]) | ((static_cast<std::uint8_t>(packed[1]) & 0x0F) << 8);
+            const int speed =
+                static_cast<std::uint8_t>(packed[0]) | ((static_cast<std::uint8_t>(packed[1]) & 0x0F) << 8);
             if (speed != 0xFFF)
                 r.Speed = speed / 100.0;
         }
@@ -77,9 +78,9 @@ bool TFitActivity::Load(const QString &FileName)
         return false;
     }
     if (info.size() > MaxFitBytes) {
-        FLastError = withFile(FileName, Translate(QStringLiteral("Die Datei ist größer als %1 MB."),
-                                                  QStringLiteral("HrTrack_TooLarge"))
-                                            .arg(MaxFitBytes / (1024 * 1024)));
+        FLastError = withFile(
+            FileName, Translate(QStringLiteral("Die Datei ist größer als %1 MB."), QStringLiteral("HrTrack_TooLarge"))
+                          .arg(MaxFitBytes / (1024 * 1024)));
         return false;
     }
     QFile file(FileName);
@@ -94,8 +95,8 @@ bool TFitActivity::LoadFromBytes(const QByteArray &Bytes, const QString &FileNam
 {
     clear();
     if (!Recognise(Bytes)) {
-        FLastError = withFile(FileName, Translate(QStringLiteral("Die Datei ist keine FIT-Datei."),
-                                                  QStringLiteral("Fit_NotFit")));
+        FLastError = withFile(
+            FileName, Translate(QStringLiteral("Die Datei ist keine FIT-Datei."), QStringLiteral("Fit_NotFit")));
         return false;
     }
     TFitDecoder decoder;

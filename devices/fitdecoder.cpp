@@ -120,7 +120,8 @@ QByteArray TFitMessage::Bytes(std::uint8_t Field) const
 
 bool TFitDecoder::Recognise(const QByteArray &Bytes)
 {
-    return Bytes.size() >= 12 && (static_cast<std::uint8_t>(Bytes[0]) == 12 || static_cast<std::uint8_t>(Bytes[0]) == 14) &&
+    return Bytes.size() >= 12 &&
+           (static_cast<std::uint8_t>(Bytes[0]) == 12 || static_cast<std::uint8_t>(Bytes[0]) == 14) &&
            Bytes.mid(8, 4) == QByteArrayLiteral(".FIT");
 }
 
@@ -186,8 +187,9 @@ bool TFitDecoder::Decode(const QByteArray &Bytes, const std::function<void(const
                 const int local = (header >> 5) & 0x3;
                 const std::uint32_t offset = header & 0x1F;
                 if (!haveTime)
-                    return fail(headerAt, Translate(QStringLiteral("Eine verkürzte Zeitangabe steht vor der ersten Zeit."),
-                                                    QStringLiteral("Fit_CompressedFirst")));
+                    return fail(headerAt,
+                                Translate(QStringLiteral("Eine verkürzte Zeitangabe steht vor der ersten Zeit."),
+                                          QStringLiteral("Fit_CompressedFirst")));
                 // The five bits are the low bits of the new time; a smaller value rolled over.
                 std::uint32_t time = (lastTime & ~0x1Fu) + offset;
                 if (offset < (lastTime & 0x1Fu))

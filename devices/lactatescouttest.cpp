@@ -196,3 +196,16 @@ void TLactateScoutTest::Assign(const TLactateScoutTest *Source)
     for (const auto &m : Source->FSteps)
         *AddMeasurement() = *m;
 }
+
+QStringList ScoutValuesLeftOut(const TLactateScoutTest &Test)
+{
+    QStringList left;
+    for (int n = 0; n < Test.CountMeasurements(); ++n) {
+        const TLactateScoutMeasurement *m = Test.Measurement(n);
+        if (!ScoutStatusIsValue(m->Status))
+            left << Translate(QStringLiteral("Messung %1 (%2, %3)"), QStringLiteral("Import_ScoutMeasurement"))
+                        .arg(n + 1)
+                        .arg(ScoutStatusText(m->Status), FloatToStrFixed(m->value, 2));
+    }
+    return left;
+}

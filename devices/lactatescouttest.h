@@ -3,6 +3,7 @@
 // One test as read from the Lactate Scout analyser: its measurements in memory order.
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <memory>
 #include <vector>
@@ -65,5 +66,9 @@ private:
     std::vector<std::unique_ptr<TLactateScoutMeasurement>> FSteps;
     QString FTitle;
 };
+
+// The measurements without a valid value (flagged by the analyser or switched off by the
+// user) that an import leaves out: "Messung 3 (Diagnose: Sensortest, 1,90)".
+QStringList ScoutValuesLeftOut(const TLactateScoutTest &Test);
 
 using TLactateScoutTestList = std::vector<std::unique_ptr<TLactateScoutTest>>;

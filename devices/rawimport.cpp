@@ -6,6 +6,7 @@
 #include "devices/lactatescouttest.h"
 #include "devices/rawimport_text.h"
 #include "devices/rrintervals.h"
+#include "frame/numbers.h"
 #include "frame/translate.h"
 
 #include <QFile>
@@ -261,9 +262,16 @@ QString TRawImport::StepsWithoutHeartRateText() const
 
 void TRawImport::TakeScoutTest(const TLactateScoutTest *ScoutTest)
 {
+    Warnings.clear();
     FWorking->RemoveRawValues(DeviceLactateScout);
     if (!ScoutTest)
         return;
+    const QStringList left = ScoutValuesLeftOut(*ScoutTest);
+    if (!left.isEmpty())
+        Warnings << Translate(QStringLiteral("Nicht übernommen (vom Analysegerät markiert oder ausgeschaltet; im "
+                                             "Lesefenster mit Doppelklick einschalten): %1"),
+                              QStringLiteral("Import_ScoutLeftOut"))
+                        .arg(left.join(QLatin1String(", ")));
     double s = 0, preLoadEnd = 0, mainLoadEnd = 0;
     int mainLoadIndex = -1;
     for (int n = 0; n < ScoutTest->CountMeasurements(); ++n) {
@@ -273,7 +281,10 @@ void TRawImport::TakeScoutTest(const TLactateScoutTest *ScoutTest)
         PSchwelle raw = FWorking->AddRawValue();
         raw->Device = DeviceLactateScout;
         raw->Zeit = s;
-        raw->Lactat = m->value;
+        // A value the analyser flags (error, diagnosis, out of range) or the user switched off
+        // is no lactate: the record stays at its time with 0, so its step keeps what it has
+        // instead of the value of the step before.
+        raw->Lactat = ScoutStatusIsValue(m->Status) ? m->value : 0;
         if (m->Typ == 1)
             preLoadEnd = s;
         else if (m->Typ == 2) {

@@ -98,7 +98,9 @@ public:
     QString HeartRateFormat() const { return FHeartRateFormat; }
     int HeartRatesTaken() const { return FHeartRatesTaken; }
     // Replaces the device-10 raw values by the measurements of an analyser test and places the
-    // phase lines. Null (the user cancelled) only removes the old values.
+    // phase lines; measurements without a valid value (flagged by the analyser or switched off
+    // by the user) are left out and named in Warnings. Null (the user cancelled) only removes
+    // the old values.
     void TakeScoutTest(const TLactateScoutTest *ScoutTest);
     // Reads a CPET export named by file and imports it; on success the caller's test receives
     // the result at once (raw values laid onto the steps). False with LastError when the file

@@ -23,9 +23,13 @@ TVSlopeData VSlopeData(const TTest &Test, TMeasUnit X, TMeasUnit Y, bool IgnoreF
         const char *Label;
         int Color;
     } marks[] = {{&Test.AE, "AE", VSlopeGreen}, {&Test.AT, "AT", VSlopeNavy}, {&Test.RCP, "RCP", VSlopeRed}};
-    for (const auto &m : marks)
-        d.Thresholds.push_back(
-            {TTest::StepValue(m.Record, X), TTest::StepValue(m.Record, Y), m.Color, QString::fromLatin1(m.Label)});
+    for (const auto &m : marks) {
+        const double x = TTest::StepValue(m.Record, X), y = TTest::StepValue(m.Record, Y);
+        // A threshold nobody placed has no point: no label at the origin.
+        if (m.Record->Zeit <= 0 || (x == 0 && y == 0))
+            continue;
+        d.Thresholds.push_back({x, y, m.Color, QString::fromLatin1(m.Label)});
+    }
 
     double maxX = -9999, maxY = -9999;
     double previousX = 0, previousY = 0;

@@ -22,7 +22,7 @@ struct TVSlopePoint
 struct TVSlopeData
 {
     std::vector<TVSlopePoint> Points;     // the raw values, in list order
-    std::vector<TVSlopePoint> Thresholds; // AE, AT, RCP
+    std::vector<TVSlopePoint> Thresholds; // AE, AT, RCP: those placed (a time above 0)
     std::vector<TVSlopePoint> Slope;      // (x, dy/dx) of consecutive raw values
     TVSlopePoint MirrorFrom;              // the identity line over the x range of Points
     TVSlopePoint MirrorTo;

@@ -43,8 +43,7 @@ TDeviceWindows::TDeviceWindows(TFMain &Main) : QObject(&Main), FMain(Main)
         TDiagrams &diagrams = *Main.Diagrams();
         diagrams.Cpet().ShowSlopeControl = [this] { ShowSlopeControl(); };
         diagrams.SetSlopeControlCombos(FSpiro->SpiroTopMiniBox, FSpiro->SpiroRightMiniBox);
-        // The CPET page stays hidden: the diagrams' popup offers the window for tests with
-        // respiratory raw values.
+        // The diagrams' popup offers the window for tests with respiratory raw values.
         QAction *slope = diagrams.ChartPopup()->addAction(
             Translate(QStringLiteral("Slope control"), QStringLiteral("FMain_SlopeControl")));
         slope->setObjectName(QStringLiteral("SlopeControl1"));

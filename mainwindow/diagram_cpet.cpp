@@ -2,8 +2,11 @@
 #include "mainwindow/diagram_cpet.h"
 #include "charts/chartview.h"
 #include "charts/timeticker.h"
+#include "devices/cpetchart.h"
 #include "diagrams/diagram_load.h"
 #include "diagrams/diagram_style.h"
+#include "frame/numbers.h"
+#include "frame/timeunits.h"
 #include "frame/translate.h"
 #include "frame/ui/dialogs.h"
 #include "model/test.h"
@@ -16,6 +19,8 @@
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <iterator>
 
 using namespace Diagram;
 
@@ -98,14 +103,24 @@ TCpetControls::TCpetControls(QWidget *Page, QWidget *LoadPage, TLoadDiagram &Loa
     Chart->line(QStringLiteral("AE"))->setPen(QPen(AEColor(), 2));
     Chart->line(QStringLiteral("AT"))->setPen(QPen(ATColor(), 2));
     Chart->line(QStringLiteral("RCP"))->setPen(QPen(RCPColor(), 2));
-    // The ventilatory thresholds are placed but not shown.
+    // The ventilatory thresholds show (and can be dragged) for a test with gas values.
     for (const char *id : {"AE", "AT", "RCP"})
         Chart->line(QString::fromLatin1(id))->setActive(false);
+    FLeftSeries = Chart->addGraphSeries(QStringLiteral("SpiroLeft"), QStringLiteral("SpiroLeft"), time, FLeft);
+    FRightSeries = Chart->addGraphSeries(QStringLiteral("SpiroRight"), QStringLiteral("SpiroRight"), time, FRight);
+    QCPAxis *lowerTime = Chart->lowerRect()->axis(QCPAxis::atBottom);
+    FLoadSeries = Chart->addGraphSeries(QStringLiteral("SpiroLoad"), QStringLiteral("SpiroLoad"), lowerTime,
+                                        Chart->lowerRect()->axis(QCPAxis::atLeft));
+    FLoadSeries->setLineStyle(QCPGraph::lsStepRight);
+    FLoadSeries->setPen(QPen(Qt::darkGray, 1.5));
     layout->addWidget(Chart, 1);
 
     SpiroGrid = named(new QTableWidget(22, 2, Page), "SpiroGrid");
     SpiroGrid->horizontalHeader()->hide();
     SpiroGrid->verticalHeader()->hide();
+    // The chart keeps the room; the table scrolls.
+    SpiroGrid->verticalHeader()->setDefaultSectionSize(18);
+    SpiroGrid->setMaximumHeight(170);
     SpiroGrid->hide();
     layout->addWidget(SpiroGrid);
 
@@ -140,7 +155,10 @@ TCpetControls::TCpetControls(QWidget *Page, QWidget *LoadPage, TLoadDiagram &Loa
     connect(cbEqualLoadVentAxes, &QCheckBox::toggled, this, &TCpetControls::equalScaleLoad);
     // Another quantity unchecks the equal scaling of its diagram first.
     for (QComboBox *c : {CBSpiroLeftBox, CBSpiroRightBox})
-        connect(c, &QComboBox::currentIndexChanged, this, [this] { cbEqualVentAxes->setChecked(false); });
+        connect(c, &QComboBox::currentIndexChanged, this, [this] {
+            cbEqualVentAxes->setChecked(false);
+            Fill(FTest);
+        });
     for (QComboBox *c : {LeftLoadSpiroBox, RightLoadSpiroBox})
         connect(c, &QComboBox::currentIndexChanged, this, [this] { cbEqualLoadVentAxes->setChecked(false); });
     for (QPushButton *b : {btnLeftColor, btnRightColor, btnLoadLeftColor, btnLoadRightColor})
@@ -193,8 +211,36 @@ void TCpetControls::SetAxisTitles(const TTest *Test)
     QCPAxis *time = Chart->mainRect()->axis(QCPAxis::atBottom);
     Chart->visibleKeyAxis(time)->setLabel(UnitCaptionWithUnit(mgu_time, false));
     Chart->lowerRect()->axis(QCPAxis::atLeft)->setLabel(UnitCaptionWithUnit(Test->LoadUnit(), false));
-    FLeft->setLabel(UnitCaptionWithUnit(mgu_none, false));
-    FRight->setLabel(UnitCaptionWithUnit(mgu_none, false));
+    FLeft->setLabel(UnitCaptionWithUnit(SelectedUnit(CBSpiroLeftBox), false));
+    FRight->setLabel(UnitCaptionWithUnit(SelectedUnit(CBSpiroRightBox), false));
+}
+
+void TCpetControls::Fill(const TTest *Test)
+{
+    FTest = Test;
+    const bool gas = Test && HasGasValues(*Test);
+    const TCpetChartData d =
+        gas ? CpetChartData(*Test, SelectedUnit(CBSpiroLeftBox), SelectedUnit(CBSpiroRightBox)) : TCpetChartData();
+    const auto put = [](QCPGraph *Graph, const std::vector<TCpetChartPoint> &Points) {
+        QVector<double> keys, values;
+        for (const TCpetChartPoint &p : Points) {
+            keys << p.X;
+            values << p.Y;
+        }
+        Graph->setData(keys, values, true);
+    };
+    put(FLeftSeries, d.Left);
+    put(FRightSeries, d.Right);
+    put(FLoadSeries, d.Load);
+    FLeftSeries->setPen(QPen(ButtonColor(btnLeftColor), 1.5));
+    FRightSeries->setPen(QPen(ButtonColor(btnRightColor), 1.5));
+    for (const char *id : {"AE", "AT", "RCP"})
+        Chart->line(QString::fromLatin1(id))->setActive(gas);
+    if (Test)
+        SetAxisTitles(Test);
+    fillSpiroGrid(gas ? Test : nullptr);
+    Chart->adjustAxes();
+    Chart->replot(QCustomPlot::rpQueuedReplot);
 }
 
 void TCpetControls::HeaderSpiroGrid(const TTest *Test)
@@ -241,6 +287,56 @@ void TCpetControls::HeaderSpiroGrid(const TTest *Test)
         const bool groupStart = i + 1 == 1 || i + 1 == 6 || i + 1 == 8 || i + 1 == 9 || i + 1 == 18;
         item->setBackground(groupStart ? QBrush(ColorFromBGR(0xF1F1F1)) : QBrush());
     }
+}
+
+void TCpetControls::fillSpiroGrid(const TTest *Test)
+{
+    // The gas values of the steps, one column a step, under the row captions.
+    SpiroGrid->setVisible(Test != nullptr);
+    if (!Test) {
+        SpiroGrid->setColumnCount(2);
+        return;
+    }
+    const TMeasUnit load = Test->LoadUnit();
+    const struct
+    {
+        TMeasUnit Unit;
+        int Decimals;
+    } rows[] = {{load, 0},       {mgu_none, 0},  {Test->LoadUnit2(), 0},
+                {mgu_none, 0},   {mgu_none, 0},  {mgu_Lactate, 2},
+                {mgu_HR, 0},     {mgu_RRSys, 0}, {mgu_RQ, 2},
+                {mgu_VCO2, 2},   {mgu_VO2, 2},   {mgu_VO2kg, 1},
+                {mgu_O2Puls, 1}, {mgu_EQO2, 1},  {mgu_VE, 1},
+                {mgu_VT, 2},     {mgu_BR, 0},    {mgu_EE, 0},
+                {mgu_CHO, 0},    {mgu_FAT, 0},   {mgu_Prot, 0}};
+    const int steps = Test->Steps().Count();
+    SpiroGrid->setColumnCount(steps + 1);
+    for (int k = 0; k < steps; ++k) {
+        const TSchwelle *step = Test->Steps()[k];
+        const auto set = [this, k](int Row, const QString &Text) {
+            QTableWidgetItem *item = SpiroGrid->item(Row, k + 1);
+            if (!item) {
+                item = new QTableWidgetItem;
+                SpiroGrid->setItem(Row, k + 1, item);
+            }
+            item->setText(Text);
+        };
+        set(0, k == 0 ? Translate(QStringLiteral("Ruhe"), QStringLiteral("General_Ruhe")) : QString::number(k));
+        for (int r = 0; r < int(std::size(rows)); ++r) {
+            if (rows[r].Unit == mgu_none)
+                continue;
+            // The load rows hold the step's load and second load whatever their unit.
+            const double weight = Test->Header.Gewicht;
+            const double v = r == 0                      ? step->Last
+                             : r == 2                    ? step->Last2
+                             : rows[r].Unit == mgu_RQ    ? step->RER
+                             : rows[r].Unit == mgu_VO2kg ? (weight > 0 ? step->VO2 * 1000 / weight : 0)
+                                                         : TTest::StepValue(step, rows[r].Unit);
+            set(r + 1, v != 0 ? FloatToStrFixed(v, rows[r].Decimals) : QString());
+        }
+        set(4, TMinSecTicker::label(SecondsToDays(step->Zeit)));
+    }
+    SpiroGrid->resizeColumnsToContents();
 }
 
 QColor TCpetControls::ButtonColor(const QPushButton *Button)

@@ -14,6 +14,7 @@ class QPushButton;
 class QTableWidget;
 class QWidget;
 class QCPAxis;
+class QCPGraph;
 class TChartView;
 class TLoadDiagram;
 class TTest;
@@ -52,8 +53,11 @@ public:
     // The settings into the controls (check boxes without their click action) and back.
     void ApplySettings(const TCompSettings &Settings);
     void ReadSettings(TCompSettings &Settings) const;
-    // Axis titles of the CPET chart; the ventilatory series stay off.
+    // Axis titles of the CPET chart from the quantities chosen in the two combos.
     void SetAxisTitles(const TTest *Test);
+    // The two chosen quantities of the respiratory raw values over time, the steps' load below
+    // them and the draggable lines AE, AT and RCP; empty for a test without gas values.
+    void Fill(const TTest *Test);
     void HeaderSpiroGrid(const TTest *Test);
     // Colours of the ventilatory axes from the four colour buttons.
     void ApplySeriesColors();
@@ -65,10 +69,15 @@ private:
     void equalScaleChart(bool Checked);
     void equalScaleLoad(bool Checked);
     void chooseColor(QPushButton *Button);
+    void fillSpiroGrid(const TTest *Test);
 
     TLoadDiagram &FLoad;
     QCPAxis *FLeft = nullptr;
     QCPAxis *FRight = nullptr;
+    QCPGraph *FLeftSeries = nullptr;
+    QCPGraph *FRightSeries = nullptr;
+    QCPGraph *FLoadSeries = nullptr;
+    const TTest *FTest = nullptr;
 };
 
 // The quantities the four ventilatory combos offer, in their order.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/diagrams.h"
 #include "charts/chartexport.h"
+#include "devices/cpetchart.h"
 #include "diagrams/diagram_style.h"
 #include "frame/folders.h"
 #include "frame/inifile.h"
@@ -98,6 +99,9 @@ void TDiagrams::Refresh()
     FLoad->Fill(test);
     FCpet->SetAxisTitles(test);
     FCpet->HeaderSpiroGrid(test);
+    // The CPET page belongs to a test with gas values.
+    FTabs->setTabVisible(FTabs->indexOf(FCpet->Chart->parentWidget()), test && HasGasValues(*test));
+    FCpet->Fill(test);
     FLactate->SetThresholdLines(test);
     FLoad->SetThresholdLines(test, FMain.VentThresholdsShown());
     const bool hasLactate = test && test->HasMeasType(mgu_Lactate);

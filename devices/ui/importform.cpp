@@ -268,7 +268,9 @@ void TFImport::showRecordingState()
 
 void TFImport::FormShow()
 {
-    // Showing does not move the lines; they stand where the copy has them.
+    // Showing does not move a placed line; an unplaced main-load line shows where OK will put
+    // it, at the end of the test's main phase.
+    FImport.PlaceUnsetMainLoadLine();
     ChartToolVBEnde->setValue(FImport.WorkingTest().RawDataVBEndTime);
     ChartToolHBEnde->setValue(FImport.WorkingTest().RawDataHBEndTime);
     DrawChart();
@@ -434,6 +436,8 @@ void TFImport::TakeScoutTest()
         PlaceMainLoadLine(FImport.WorkingTest().RawDataHBEndTime);
     }
     DrawChart();
+    // Which analyser values stayed out, so the user can switch them on if they are good.
+    showWarnings();
 }
 
 bool TFImport::ImportViaSysFile(const QString &FileName)

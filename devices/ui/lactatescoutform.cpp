@@ -178,6 +178,14 @@ void TFLactateScoutForm::createWidgets()
     DeviceImage = named(new QLabel(this), "Image1");
     DeviceImage->setPixmap(analyserPicture());
     cbPort = named(new QComboBox(this), "ComboBox1");
+    // A port the search does not find (another adapter name, a pseudo-terminal) can be typed.
+    cbPort->setEditable(true);
+    cbPort->setInsertPolicy(QComboBox::NoInsert);
+    cbPort->setToolTip(Translate(QStringLiteral("Anschluss wählen oder den Gerätepfad eintippen (z. B. /dev/ttyUSB0)"),
+                                 QStringLiteral("LactateScoutForm_PortHint")));
+    lblLinkState = named(new QLabel(this), "lblLinkState");
+    lblLinkState->setProperty("tag", 777);
+    lblLinkState->setWordWrap(true);
     btnLog = named(new QPushButton(QStringLiteral("Log"), this), "Button3");
     btnFindPorts = named(new QPushButton(QStringLiteral("COM suchen"), this), "sBitBtn1");
     btnFindPorts->hide();
@@ -190,6 +198,7 @@ void TFLactateScoutForm::createWidgets()
     labels->addWidget(lblSerialNumber);
     labels->addWidget(lblFreeMemory);
     labels->addWidget(cbPort);
+    labels->addWidget(lblLinkState);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(btnLog);
     buttons->addWidget(btnFindPorts);
@@ -271,7 +280,12 @@ void TFLactateScoutForm::createWidgets()
     right->addWidget(btnPrint, 0, Qt::AlignRight);
 
     auto *bottom = new QHBoxLayout;
-    bottom->addStretch(1);
+    lblLeftOut = named(new QLabel(this), "lblLeftOut");
+    lblLeftOut->setProperty("tag", 777);
+    lblLeftOut->setWordWrap(true);
+    lblLeftOut->setStyleSheet(QStringLiteral("color: #a00000;"));
+    lblLeftOut->hide();
+    bottom->addWidget(lblLeftOut, 1);
     btnOK = named(new QPushButton(QStringLiteral("OK"), this), "BitBtn2");
     btnCancel = named(new QPushButton(QStringLiteral("Abbrechen"), this), "BitBtn3");
     btnOK->setDefault(true);
@@ -348,6 +362,8 @@ void TFLactateScoutForm::SetValueMode(TValueMode Mode)
 void TFLactateScoutForm::FormShow()
 {
     portStateChanged();
+    if (!FLactateScout->Active())
+        showLinkState(FLinkState == ls_failed || FLinkState == ls_unplugged ? FLinkState : ls_idle);
     ScoutChart->mainRect()
         ->axis(QCPAxis::atLeft)
         ->setLabel(Translate(QStringLiteral("Laktat"), QStringLiteral("LactateScoutForm_Lactate")));
@@ -359,8 +375,74 @@ void TFLactateScoutForm::FormShow()
 
 // ---------------------------------------------------------------- the link
 
+void TFLactateScoutForm::showLinkState(TLinkState State, const QString &Detail)
+{
+    FLinkState = State;
+    QString text;
+    QString color = QStringLiteral("black");
+    switch (State) {
+    case ls_idle:
+        text = Translate(QStringLiteral("Nicht verbunden. Anschluss wählen und „Verbinden“ drücken."),
+                         QStringLiteral("LactateScoutForm_StateIdle"));
+        break;
+    case ls_searching:
+        text = Translate(QStringLiteral("Suche das Analysegerät an %1 …"),
+                         QStringLiteral("LactateScoutForm_StateSearching"))
+                   .arg(Detail);
+        color = QStringLiteral("#806000");
+        break;
+    case ls_connected:
+        text = Translate(QStringLiteral("Verbunden. „Daten auslesen“ überträgt die Tests."),
+                         QStringLiteral("LactateScoutForm_StateConnected"));
+        color = QStringLiteral("#006000");
+        break;
+    case ls_downloading:
+        text = Translate(QStringLiteral("Übertragung läuft …"), QStringLiteral("LactateScoutForm_StateDownloading"));
+        color = QStringLiteral("#806000");
+        break;
+    case ls_failed:
+        text = Translate(QStringLiteral("Keine Verbindung. Gerät einschalten, Kabel und Anschluss prüfen und erneut "
+                                        "„Verbinden“ drücken."),
+                         QStringLiteral("LactateScoutForm_StateFailed"));
+        color = QStringLiteral("#a00000");
+        break;
+    case ls_unplugged:
+        text = Translate(QStringLiteral("Verbindung abgerissen. Kabel prüfen und erneut „Verbinden“ drücken."),
+                         QStringLiteral("LactateScoutForm_StateUnplugged"));
+        color = QStringLiteral("#a00000");
+        break;
+    }
+    lblLinkState->setText(text);
+    lblLinkState->setStyleSheet(QStringLiteral("color: %1;").arg(color));
+}
+
+void TFLactateScoutForm::clearAnalyserFields()
+{
+    lblVersion->setText(Translate(QStringLiteral("Version"), QStringLiteral("LactateScoutForm_Version")));
+    lblSerialNumber->setText(Translate(QStringLiteral("Nummer"), QStringLiteral("LactateScoutForm_Number")));
+    lblFreeMemory->setText(Translate(QStringLiteral("Freier Speicher"), QStringLiteral("LactateScoutForm_FreeMemory")));
+}
+
+void TFLactateScoutForm::clearTests()
+{
+    TestTree->clear();
+    static_cast<QCPTextElement *>(ScoutChart->plotLayout()->element(0, 0))->setText(QString());
+    MeasurementPoints->clear();
+    ScoutChart->overlay()->clear();
+    ScoutChart->replot();
+    for (QLabel *field : {lblTestDate, lblMeasurementCount})
+        field->clear();
+    edTestTitle->clear();
+    clearMeasurementFields();
+    refreshOk();
+}
+
 void TFLactateScoutForm::connectClicked()
 {
+    // A typed device path that is no entry of the box becomes one.
+    const QString typed = cbPort->currentText().trimmed();
+    if (!typed.isEmpty() && (cbPort->currentIndex() < 0 || cbPort->itemText(cbPort->currentIndex()) != typed))
+        SelectDevice(typed);
     const int index = cbPort->currentIndex();
     FLactateScout->SetSimulation(index == 0);
     btnDownload->setEnabled(false);
@@ -375,9 +457,15 @@ void TFLactateScoutForm::connectClicked()
             FLactateScout->SetDevicePath(QString());
             FLactateScout->SetCOMPort(FComPort);
         }
+        // The analyser last connected is not the one asked now.
+        clearAnalyserFields();
+        showLinkState(ls_searching, cbPort->itemText(index));
         FLactateScout->Open();
+        if (!FLactateScout->Active() && FLinkState == ls_searching)
+            showLinkState(ls_failed);
     } else {
         FLactateScout->Close();
+        showLinkState(ls_idle);
     }
 }
 
@@ -398,6 +486,7 @@ void TFLactateScoutForm::productInfoComplete()
     lblSerialNumber->setText(Translate(QStringLiteral("Num"), QStringLiteral("LactateScoutForm_num")) +
                              QStringLiteral(": ") + FLactateScout->ProductID());
     btnDownload->setEnabled(true);
+    showLinkState(ls_connected);
 }
 
 void TFLactateScoutForm::comError()
@@ -420,8 +509,21 @@ void TFLactateScoutForm::showComError()
     QString text = noConnect;
     if (!detail.isEmpty())
         text = FLactateScout->ProductID().isEmpty() ? noConnect + QStringLiteral("\n") + detail : detail;
+    if (FLactateScout->ProductID().isEmpty()) {
+        // Nothing answered: the line is closed again, so the button offers "Verbinden".
+        FLactateScout->Close();
+        clearAnalyserFields();
+        showLinkState(ls_failed);
+    } else if (!FLactateScout->Active()) {
+        // Unplugged: what was shown came from a device that is gone.
+        clearAnalyserFields();
+        clearTests();
+        showLinkState(ls_unplugged);
+    } else {
+        showLinkState(ls_connected);
+    }
     btnDownload->setEnabled(FLactateScout->Active() && !FLactateScout->ProductID().isEmpty());
-    Dialogs().MessageDlg(text, mtError, mbOK, QString());
+    Dialogs().MessageDlg(text + QStringLiteral("\n\n") + lblLinkState->text(), mtError, mbOK, QString());
 }
 
 void TFLactateScoutForm::downloadClicked()
@@ -433,6 +535,12 @@ void TFLactateScoutForm::downloadClicked()
     ScoutChart->replot();
     clearMeasurementFields();
     FProgress->SetTitle(Translate(QStringLiteral("Transfer"), QStringLiteral("LactateScoutForm_Transfer")));
+    showLinkState(ls_downloading);
+    // Each transfer starts uncancelled: the progress window forgets a cancel of the last one
+    // only at 0 %, which a transfer's first report need not be.
+    bool cancelled = false;
+    FProgress->Progress(Translate(QStringLiteral("Transfer"), QStringLiteral("LactateScoutForm_Transfer")), cancelled,
+                        1, 0);
     FLactateScout->ReadData();
 }
 
@@ -458,6 +566,7 @@ void TFLactateScoutForm::closeProgress()
 void TFLactateScoutForm::dataComplete()
 {
     closeProgress();
+    showLinkState(ls_connected);
     lblFreeMemory->setText(Translate(QStringLiteral("Free Mem"), QStringLiteral("LactateScoutForm_FreeMem")) +
                            QStringLiteral(": ") + FloatToStrFixed(FLactateScout->PercentFree(), 1) +
                            QStringLiteral(" %"));
@@ -542,8 +651,27 @@ void TFLactateScoutForm::nodeSelected()
 
 void TFLactateScoutForm::refreshOk()
 {
-    // A single value needs a measurement; the import takes a whole test.
-    btnOK->setEnabled(FValueMode == v_singlevalue ? SelectedMeasurement() != nullptr : SelectedTest() != nullptr);
+    // A single value needs a measurement with a valid value; the import takes a whole test
+    // without the values the analyser flagged or the user switched off.
+    const TLactateScoutMeasurement *m = SelectedMeasurement();
+    const bool single = FValueMode == v_singlevalue;
+    btnOK->setEnabled(single ? m && ScoutStatusIsValue(m->Status) : SelectedTest() != nullptr);
+    QString why;
+    if (single && m && !ScoutStatusIsValue(m->Status))
+        why = Translate(QStringLiteral("Dieser Messwert wird nicht übernommen: %1. Ein Doppelklick schaltet ihn ein."),
+                        QStringLiteral("LactateScoutForm_ValueFlagged"))
+                  .arg(ScoutStatusText(m->Status));
+    else if (!single && SelectedTest()) {
+        const QStringList left = ScoutValuesLeftOut(*SelectedTest());
+        if (!left.isEmpty())
+            why = Translate(QStringLiteral("Nicht übernommen: %1. Ein Doppelklick auf einen Messwert schaltet ihn ein "
+                                           "oder aus."),
+                            QStringLiteral("LactateScoutForm_ValuesLeftOut"))
+                      .arg(left.join(QLatin1String(", ")));
+    }
+    lblLeftOut->setText(why);
+    lblLeftOut->setVisible(!why.isEmpty());
+    btnOK->setToolTip(why);
 }
 
 void TFLactateScoutForm::showTest(const TLactateScoutTest *Test)
@@ -606,6 +734,7 @@ void TFLactateScoutForm::ToggleMeasurement()
     node->setData(0, TScoutTreeDelegate::StatusRole, int(m->Status));
     showTest(SelectedTest());
     showMeasurement(m);
+    refreshOk();
 }
 
 void TFLactateScoutForm::titleEdited()

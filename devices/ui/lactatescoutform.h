@@ -64,13 +64,18 @@ public:
     QLabel *lblTestDate = nullptr;         // test date and time
     QLabel *lblMeasurementCount = nullptr; // number of measurements
     TLEDLabelTimer *TestLamp = nullptr;
-    QGroupBox *StepGroup = nullptr;     // Stufe
-    QLabel *lblStepDate = nullptr;      // date and time
-    QLabel *lblPhase = nullptr;         // phase
-    QLabel *lblLactate = nullptr;       // lactate
-    QLabel *lblTemperature = nullptr;   // temperature
-    QLabel *lblStepLength = nullptr;    // step length
-    QLabel *lblState = nullptr;         // state
+    QGroupBox *StepGroup = nullptr;   // Stufe
+    QLabel *lblStepDate = nullptr;    // date and time
+    QLabel *lblPhase = nullptr;       // phase
+    QLabel *lblLactate = nullptr;     // lactate
+    QLabel *lblTemperature = nullptr; // temperature
+    QLabel *lblStepLength = nullptr;  // step length
+    QLabel *lblState = nullptr;       // state
+    QLabel *lblLeftOut = nullptr;     // values OK would not take, and why
+    QLabel *lblLinkState = nullptr;   // searching, connected, downloading, failed, unplugged
+
+    enum TLinkState { ls_idle, ls_searching, ls_connected, ls_downloading, ls_failed, ls_unplugged };
+    TLinkState LinkState() const { return FLinkState; }
     QPushButton *btnStepHelp = nullptr; // "?": toggles the measurement
     TChartView *ScoutChart = nullptr;
     TPointSeries *MeasurementPoints = nullptr;
@@ -98,6 +103,9 @@ private:
     void productInfoComplete();
     void comError();
     void showComError();
+    void showLinkState(TLinkState State, const QString &Detail = QString());
+    void clearAnalyserFields();
+    void clearTests();
     void progress(double Percent);
     void dataComplete();
     void newValue(bool Detected);
@@ -115,6 +123,7 @@ private:
     TLactateScout *FLactateScout = nullptr;
     TFProgressform *FProgress = nullptr;
     int FComPort = 0;
+    TLinkState FLinkState = ls_idle;
     TLactateScoutTest *TempTest = nullptr;
     TValueMode FValueMode = v_test;
     double FSingleValue = 0;

@@ -10,6 +10,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPixmap>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -45,11 +48,49 @@ TFSpiroForm::TFSpiroForm(QWidget *Parent) : TQuellixForm(Parent)
     SpiroTopMiniBox = named(new QComboBox(this), "SpiroTopMiniBox");
     SpiroRightMiniBox = named(new QComboBox(this), "SpiroRightMiniBox");
     cbIgnoreFalling = named(new QCheckBox(QStringLiteral("fallende Werte ignorieren"), this), "sCheckBox1");
+    lblTop = named(new QLabel(QStringLiteral("y-Achse:"), this), "lblTop");
+    lblRight = named(new QLabel(QStringLiteral("x-Achse:"), this), "lblRight");
+    lblTop->setBuddy(SpiroTopMiniBox);
+    lblRight->setBuddy(SpiroRightMiniBox);
+    row->addWidget(lblTop);
     row->addWidget(SpiroTopMiniBox);
+    row->addSpacing(8);
+    row->addWidget(lblRight);
     row->addWidget(SpiroRightMiniBox);
     row->addWidget(cbIgnoreFalling);
     row->addStretch(1);
     layout->addLayout(row);
+    // The legend: each series with a check box that shows or hides it.
+    auto *legend = new QHBoxLayout;
+    const struct
+    {
+        const char *Name;
+        const char *Text;
+        const char *Series;
+        QColor Color;
+    } entries[] = {
+        {"cbShowPoints", "Messwerte", "SpiroO2CO2", QColor(0, 0, 128)},
+        {"cbShowThresholds", "Schwellen AE, AT, RCP", "SpiroO2CO2Thresh", QColor(255, 0, 0)},
+        {"cbShowSlope", "Steigung", "SeriesSteig", QColor(70, 70, 160)},
+        {"cbShowMirror", "Winkelhalbierende", "SeriesMirror", QColor(128, 128, 128)},
+    };
+    for (const auto &e : entries) {
+        auto *box = named(new QCheckBox(QString::fromUtf8(e.Text), this), e.Name);
+        box->setChecked(true);
+        QPixmap swatch(12, 12);
+        swatch.fill(e.Color);
+        box->setIcon(QIcon(swatch));
+        legend->addWidget(box);
+        const QString series = QString::fromLatin1(e.Series);
+        connect(box, &QCheckBox::toggled, this, [this, series](bool On) {
+            SlopeChart->setSeriesActive(series, On);
+            if (series == QLatin1String("SpiroO2CO2Thresh"))
+                SlopeChart->overlay()->setVisible(On);
+            SlopeChart->replot(QCustomPlot::rpQueuedReplot);
+        });
+        LegendBoxes << box;
+    }
+    legend->addStretch(1);
 
     SlopeChart = named(new TChartView(this), "Chart2");
     SlopeChart->setMinimumSize(420, 360);
@@ -79,7 +120,8 @@ TFSpiroForm::TFSpiroForm(QWidget *Parent) : TQuellixForm(Parent)
     SeriesMirror = SlopeChart->addGraphSeries(QStringLiteral("SeriesMirror"), QStringLiteral("SeriesMirror"), FX, FY);
     SeriesMirror->setPen(QPen(Qt::white, 2, Qt::DotLine));
     layout->addWidget(SlopeChart, 1);
-    resize(560, 520);
+    layout->addLayout(legend);
+    resize(560, 540);
 
     fillBox(SpiroRightMiniBox);
     fillBox(SpiroTopMiniBox);

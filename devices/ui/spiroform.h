@@ -6,8 +6,11 @@
 // two quantity boxes are kept in Components.ini with the diagram choices.
 #include "frame/ui/quellixform.h"
 
+#include <QList>
+
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QCPAxis;
 class QCPGraph;
 class TChartView;
@@ -30,6 +33,9 @@ public:
     QComboBox *SpiroRightMiniBox = nullptr; // x
     QComboBox *SpiroTopMiniBox = nullptr;   // y
     QCheckBox *cbIgnoreFalling = nullptr;   // fallende Werte ignorieren
+    QLabel *lblTop = nullptr;               // y-Achse
+    QLabel *lblRight = nullptr;             // x-Achse
+    QList<QCheckBox *> LegendBoxes;         // points, thresholds, slope, identity line
     TPointSeries *SpiroO2CO2 = nullptr;
     TPointSeries *SpiroO2CO2Thresh = nullptr;
     QCPGraph *SeriesSteig = nullptr;

@@ -288,8 +288,9 @@ private slots:
         QCOMPARE(r->BF, 19.23);   // AF /min
         QCOMPARE(r->RER, 0.8812);
         QCOMPARE(r->EE, 3408.0405 / 24); // EU 142.0017 kcal/h, kept as kcal/d to four decimals
-        QCOMPARE(r->FAT, 0.0);           // "Fett" in g/h needs an energy factor: kept out
-        QCOMPARE(r->CHO, 0.0);
+        // "Fett" 4.9408 g/h and "CHO" 20.193 g/h: × 24 h × 9 or 4 kcal/g, kcal/d to four decimals.
+        QCOMPARE(r->FAT, 1067.2166 / 24);
+        QCOMPARE(r->CHO, 1938.5305 / 24);
 
         QVERIFY2(import.ImportViaSysFile(TestData("carts/cosmed.xlsx")), qPrintable(import.LastError()));
         QCOMPARE(test.Header.Sportler, QString("YYY, XXX"));
@@ -403,10 +404,13 @@ private slots:
                                           << "---" << int(ck_value) << int(cc_rer) << 1.0;
         QTest::newRow("blood pressure kPa") << "RRsys"
                                             << "kPa" << int(ck_value) << int(cc_psys) << 7.50062;
-        QTest::newRow("fat in grams stays out") << "FETT g/d"
-                                                << "g/dag" << int(ck_none) << int(cc_none) << 1.0;
-        QTest::newRow("CHO in grams stays out") << "CHO"
-                                                << "g/h" << int(ck_none) << int(cc_none) << 1.0;
+        // Substrates in grams: 9 kcal a gram of fat, 4 of carbohydrate.
+        QTest::newRow("fat in g/d, unit in the title too") << "FETT g/d"
+                                                           << "g/dag" << int(ck_value) << int(cc_fat) << 9.0;
+        QTest::newRow("CHO in g/h") << "CHO"
+                                    << "g/h" << int(ck_value) << int(cc_cho) << 4.0 * 24;
+        QTest::newRow("fat in g/week stays out") << "Fett"
+                                                 << "g/w" << int(ck_none) << int(cc_none) << 1.0;
         QTest::newRow("load without unit stays out") << "Last"
                                                      << "" << int(ck_none) << int(cc_none) << 1.0;
         QTest::newRow("VO2 per speed stays out") << "V'O2/v"

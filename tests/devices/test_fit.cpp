@@ -106,7 +106,8 @@ private slots:
             const TExpected &e = expected[size_t(i)];
             const QByteArray at = "record " + QByteArray::number(i);
             QVERIFY2(e.Time >= 0, at.constData());
-            QVERIFY2(r.Time == e.Time, at + ": time " + QByteArray::number(r.Time) + " != " + QByteArray::number(e.Time));
+            QVERIFY2(r.Time == e.Time,
+                     at + ": time " + QByteArray::number(r.Time) + " != " + QByteArray::number(e.Time));
             QVERIFY2(r.HeartRate == e.HeartRate, at + ": heart rate " + QByteArray::number(r.HeartRate));
             QVERIFY2(r.Cadence == e.Cadence, at + ": cadence " + QByteArray::number(r.Cadence));
             QVERIFY2(qAbs(r.Speed - e.Speed) < 1e-9, at + ": speed " + QByteArray::number(r.Speed));
@@ -152,13 +153,13 @@ private slots:
         const QByteArray run = FileBytes(TestData(QStringLiteral("fit/garmin-fenix-5-run.fit")));
         QTest::newRow("unexpected end") << FileBytes(TestData(QStringLiteral("fit/activity-unexpected-eof.fit")))
                                         << "x.fit, Byte 768: Die Datei endet mitten in einer Nachricht.";
-        QTest::newRow("corrupt header")
-            << FileBytes(TestData(QStringLiteral("fit/activity-settings-corruptheader.fit")))
-            << "x.fit, Byte 771: Der Kopf einer FIT-Datei ist beschädigt.";
+        QTest::newRow("corrupt header") << FileBytes(
+                                               TestData(QStringLiteral("fit/activity-settings-corruptheader.fit")))
+                                        << "x.fit, Byte 771: Der Kopf einer FIT-Datei ist beschädigt.";
         QByteArray flipped = run;
         flipped[2000] = char(flipped[2000] ^ 0x10);
-        QTest::newRow("a changed byte") << flipped
-                                        << "x.fit, Byte 5595: Die Prüfsumme der Datei stimmt nicht; sie ist beschädigt.";
+        QTest::newRow("a changed byte")
+            << flipped << "x.fit, Byte 5595: Die Prüfsumme der Datei stimmt nicht; sie ist beschädigt.";
         QByteArray header = run;
         header[5] = char(header[5] ^ 0x01);
         QTest::newRow("header CRC") << header << "x.fit, Byte 0: Die Prüfsumme des Dateikopfes stimmt nicht.";

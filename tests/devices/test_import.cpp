@@ -389,7 +389,7 @@ private slots:
         TTestHome home(false);
         QVERIFY(import.ImportHeartRateFile(writeFile(home, "lauf.hrm", hrmWithSamples(100)))); // 0 … 495 s
         QCOMPARE(import.StepsWithoutHeartRate(), (std::vector<int>{3, 4}));
-        QVERIFY(import.StepsWithoutHeartRateText().contains("Stufe 3, 4 "));
+        QVERIFY(import.StepsWithoutHeartRateText().contains("Stufe 3, 4;"));
 
         import.SetHeartRateOffset(-120);
         QCOMPARE(import.WorkingTest().CountRawData(), 100 - 24); // 0 … 115 s lie before the test

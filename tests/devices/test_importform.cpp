@@ -131,6 +131,7 @@ private slots:
     void mainWindowWiring();
     void vslopeSelectionsSurviveARestart();
     void analyserToThresholds();
+    void flaggedAnalyserValuesAreLeftOut();
     void windowsWithRealData();
 
 private:
@@ -154,15 +155,17 @@ void TestImportForm::heartRateFileDragLinesAndConfirm()
     QCOMPARE(window.SeriesHF->point(108).X, 109 * 30 / 86400.0);
     QCOMPARE(test.CountRawData(), 0); // the caller's test waits for OK
 
-    // The lines stand at 0 (never placed); drag them between the steps: 200 s and 1320 s.
+    // The pre-load line stands at 0; the main-load line, never placed, shows the end of the
+    // test's main phase (21:00). Drag them to 200 s and 1130 s.
     window.RawChart->replot();
     QCPAxis *time = window.RawChart->mainRect()->axis(QCPAxis::atBottom);
     const double y = window.RawChart->mainRect()->center().y();
-    MouseDrag(window.RawChart, QPointF(pixelOf(time, 0) + 1, y), QPointF(pixelOf(time, 1320 / 86400.0), y), 6);
-    MouseDrag(window.RawChart, QPointF(pixelOf(time, 0) + 1, y), QPointF(pixelOf(time, 200 / 86400.0), y), 6);
     const TTest &w = window.Import().WorkingTest();
-    // Both drops lie near a step's time: the lines snap to 21:00 and 3:00.
-    QCOMPARE(w.RawDataHBEndTime, 1260 / 86400.0);
+    QCOMPARE(window.ChartToolHBEnde->value(), 1260 / 86400.0);
+    MouseDrag(window.RawChart, QPointF(pixelOf(time, 1260 / 86400.0), y), QPointF(pixelOf(time, 1130 / 86400.0), y), 6);
+    MouseDrag(window.RawChart, QPointF(pixelOf(time, 0) + 1, y), QPointF(pixelOf(time, 200 / 86400.0), y), 6);
+    // Both drops lie near a step's time: the lines snap to 18:00 and 3:00.
+    QCOMPARE(w.RawDataHBEndTime, 1080 / 86400.0);
     QCOMPARE(w.RawDataVBEndTime, 180 / 86400.0);
     QCOMPARE(window.ChartToolHBEnde->value(), w.RawDataHBEndTime);
     // The point colours follow the lines: green before, red between, blue after.
@@ -172,7 +175,7 @@ void TestImportForm::heartRateFileDragLinesAndConfirm()
 
     QTest::mouseClick(window.btnOK, Qt::LeftButton); // OK
     QCOMPARE(test.CountRawData(), 110);
-    QCOMPARE(test.HBEndIndex(), 7);
+    QCOMPARE(test.HBEndIndex(), 6);
     QCOMPARE(test.Steps()[0]->HF, 91.0); // first sample of the recording
     QCOMPARE(test.Steps()[2]->HF, double(window.Import().HeartRateReader().HFValue(12)));
     for (int i = 0; i < test.Steps().Count(); ++i) {
@@ -239,7 +242,7 @@ void TestImportForm::lineDroppedOnAStepTimeKeepsTheStep()
     // The user aims at 18:00 and lets go a few seconds early; while dragging the window shows
     // the time the line will take.
     QString shown;
-    MouseDrag(window.RawChart, QPointF(pixelOf(time, 0) + 1, y), QPointF(pixelOf(time, 1072 / 86400.0), y), 6,
+    MouseDrag(window.RawChart, QPointF(pixelOf(time, 1260 / 86400.0), y), QPointF(pixelOf(time, 1072 / 86400.0), y), 6,
               [&](int Step) {
                   if (Step == 6) {
                       QVERIFY(window.LineTimeLabel->isVisible());
@@ -427,8 +430,19 @@ void TestImportForm::vslopeWindowDrawsTheTest()
     QCOMPARE(window.SpiroO2CO2->point(0).Color, QColor(0, 128, 0));   // before AE
     QCOMPARE(window.SpiroO2CO2->point(40).Color, QColor(0, 0, 128));  // 400 s: before AT
     QCOMPARE(window.SpiroO2CO2->point(100).Color, QColor(Qt::black)); // after RCP
-    QCOMPARE(window.SpiroO2CO2Thresh->count(), 3);
-    QCOMPARE(window.SpiroO2CO2Thresh->point(1).X, 1.76);
+    // Only AT has values; AE and RCP are not placed and get no point (no label at the origin).
+    QCOMPARE(window.SpiroO2CO2Thresh->count(), 1);
+    QCOMPARE(window.SpiroO2CO2Thresh->point(0).X, 1.76);
+    QCOMPARE(window.SlopeChart->overlay()->texts().size(), 1);
+    QCOMPARE(window.SlopeChart->overlay()->texts().first().Text, QStringLiteral("AT"));
+    // The legend's boxes show and hide the series; the quantity boxes have their labels.
+    QCOMPARE(window.LegendBoxes.size(), 4);
+    window.LegendBoxes[0]->click();
+    QVERIFY(!window.SlopeChart->seriesActive(QStringLiteral("SpiroO2CO2")));
+    window.LegendBoxes[0]->click();
+    QVERIFY(window.SlopeChart->seriesActive(QStringLiteral("SpiroO2CO2")));
+    QCOMPARE(window.lblTop->buddy(), window.SpiroTopMiniBox);
+    QCOMPARE(window.lblRight->buddy(), window.SpiroRightMiniBox);
     QVERIFY(window.SeriesMirror->visible());
     QCOMPARE(window.SeriesMirror->data()->size(), 2);
     QCOMPARE(window.SeriesSteig->data()->size(), 126);
@@ -480,8 +494,11 @@ void TestImportForm::mainWindowWiring()
         f.cbPort->setCurrentIndex(0);
         QTest::mouseClick(f.btnConnect, Qt::LeftButton);
         QTest::mouseClick(f.btnDownload, Qt::LeftButton);
-        QTreeWidgetItem *m = f.TestTree->topLevelItem(0)->child(4);
-        f.TestTree->setCurrentItem(m);
+        // The simulation flags a value now and then; the user picks a good one.
+        int j = 4;
+        while (!ScoutStatusIsValue(f.LactateScout().LactateScoutTest(0)->Measurement(j)->Status))
+            ++j;
+        f.TestTree->setCurrentItem(f.TestTree->topLevelItem(0)->child(j));
         QTest::mouseClick(f.btnOK, Qt::LeftButton);
         return f.result();
     });
@@ -503,10 +520,25 @@ void TestImportForm::mainWindowWiring()
     QCOMPARE(main.ActTest()->Steps()[2]->Lactat, value); // the analyser's value stays
     QCOMPARE(main.MainGrid()->Cell(2, 1), QStringLiteral("91"));
 
-    // "Slope control" on the CPET page and in the diagrams' popup shows the V-slope window.
+    // The CPET page and the gas columns belong to a test with gas values.
+    QTabWidget *tabs = main.findChild<QTabWidget *>(QStringLiteral("FTBControl"));
+    QVERIFY(tabs);
+    const int cpetTab = tabs->indexOf(main.Diagrams()->CpetChart()->parentWidget());
+    QVERIFY(!tabs->isTabVisible(cpetTab));
     addGasValues(*main.ActTest());
+    main.ActTest()->Steps()[2]->VO2 = 1.93;
     main.ShowTest();
-    main.Diagrams()->Cpet().btnSlopeControl->click(); // on the hidden CPET page
+    QVERIFY(tabs->isTabVisible(cpetTab));
+    tabs->setCurrentIndex(cpetTab);
+    TCpetControls &cpet = main.Diagrams()->Cpet();
+    QVERIFY(cpet.SpiroGrid->isVisible());
+    QCOMPARE(cpet.SpiroGrid->columnCount(), main.ActTest()->Steps().Count() + 1);
+    QCOMPARE(cpet.SpiroGrid->item(11, 3)->text(), QStringLiteral("1,93"));
+    QVERIFY(main.Diagrams()->CpetChart()->line(QStringLiteral("AT"))->active());
+    QCOMPARE(main.Diagrams()->CpetChart()->graph(QStringLiteral("SpiroLeft"))->dataCount(), 151); // the breaths
+
+    // "Slope control" on the CPET page and in the diagrams' popup shows the V-slope window.
+    main.Diagrams()->Cpet().btnSlopeControl->click();
     QVERIFY(devices.Spiro()->isVisible());
     QCOMPARE(devices.Spiro()->Test(), main.ActTest());
     QVERIFY(devices.Spiro()->SpiroO2CO2->count() > 0);
@@ -601,6 +633,67 @@ void TestImportForm::analyserToThresholds()
     QCOMPARE(test.IANS.Last, typed.IANS.Last);
     QCOMPARE(test.IAS.Zeit, typed.IAS.Zeit);
     QCOMPARE(test.IANS.HF, typed.IANS.HF);
+}
+
+void TestImportForm::flaggedAnalyserValuesAreLeftOut()
+{
+    // The 200 W sample is a sensor test; the user switches the 300 W sample off in the reader.
+    TScoutImageBuilder b;
+    b.AddTest({1, 2, 2, 2, 2, 2, 2, 2, 3}, QDateTime(QDate(2024, 3, 12), QTime(9, 0)));
+    for (int i = 0; i < 9; ++i)
+        b.Record(i).LactateTenths = quint16(std::lround(Lactates[i] * 10));
+    b.Record(4).Status = 5; // Diagnose: Sensortest
+    TSimulatedAnalyser analyser;
+    QVERIFY(analyser.Start());
+    analyser.SetImage(b.Image());
+    analyser.SetChunkSizes({128});
+
+    TTest test;
+    fillCycleTest(test);
+    test.Steps()[4]->Lactat = 2.0; // typed by hand
+    test.Steps()[6]->Lactat = 4.0;
+    TFLactateScoutForm scout;
+    TFImport import;
+    import.SetScoutForm(&scout);
+    import.SetTest(&test);
+    FDialogs->AnswerModal([&](QDialog &Dialog) {
+        auto &w = static_cast<TFImport &>(Dialog);
+        QTest::mouseClick(w.btnReadScout, Qt::LeftButton);
+        QTest::mouseClick(w.btnOK, Qt::LeftButton);
+        return w.result();
+    });
+    FDialogs->AnswerModal([&](QDialog &Dialog) {
+        auto &f = static_cast<TFLactateScoutForm &>(Dialog);
+        f.SelectDevice(analyser.DevicePath());
+        QSignalSpy info(&f.LactateScout(), &TLactateScout::OnProductInfoComplete);
+        QTest::mouseClick(f.btnConnect, Qt::LeftButton);
+        if (!info.wait(5000))
+            return int(QDialog::Rejected);
+        QSignalSpy done(&f.LactateScout(), &TLactateScout::OnDataComplete);
+        QTest::mouseClick(f.btnDownload, Qt::LeftButton);
+        if (!done.wait(10000))
+            return int(QDialog::Rejected);
+        f.TestTree->expandAll();
+        QTreeWidgetItem *off = f.TestTree->topLevelItem(0)->child(6);
+        QTest::mouseDClick(f.TestTree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                           f.TestTree->visualItemRect(off).center());
+        f.TestTree->setCurrentItem(f.TestTree->topLevelItem(0));
+        QTest::mouseClick(f.btnOK, Qt::LeftButton);
+        return f.result();
+    });
+    QCOMPARE(import.ShowModal(), int(QDialog::Accepted));
+    QCOMPARE(FDialogs->PendingAnswers(), 0);
+    // The window said which values it left out.
+    for (const auto &a : FDialogs->Asked())
+        qWarning() << "asked:" << a.Text;
+    QCOMPARE(FDialogs->Asked().size(), 1);
+    const QString said = FDialogs->Asked().first().Text;
+    QVERIFY2(said.contains(QStringLiteral("Messung 5 (Diagnose: Sensortest, 2,10)")) &&
+                 said.contains(QStringLiteral("Messung 7 (unbenutzt, 4,40)")),
+             qPrintable(said));
+    for (int i = 0; i < 9; ++i)
+        QCOMPARE(test.Steps()[i]->Lactat, i == 4 ? 2.0 : i == 6 ? 4.0 : Lactates[i]);
+    QCOMPARE(test.HBEndIndex(), 7);
 }
 
 namespace {

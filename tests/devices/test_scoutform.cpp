@@ -310,6 +310,29 @@ void TestScoutForm::singleValueNeedsAMeasurement()
     QCOMPARE(form.SingleValue(), 0.0);
     form.SetValueMode(v_test);
     QVERIFY(form.btnOK->isEnabled());
+
+    // "Messwert zu hoch": not taken, and the window says why, until the user switches it on.
+    form.SetValueMode(v_singlevalue);
+    selectNode(form.TestTree, 2, 2);
+    QCOMPARE(form.lblState->text(), QStringLiteral("Messwert zu hoch"));
+    QVERIFY(!form.btnOK->isEnabled());
+    QVERIFY(!form.lblLeftOut->isHidden());
+    QCOMPARE(
+        form.lblLeftOut->text(),
+        QStringLiteral("Dieser Messwert wird nicht übernommen: Messwert zu hoch. Ein Doppelklick schaltet ihn ein."));
+    QCOMPARE(form.btnOK->toolTip(), form.lblLeftOut->text());
+    QTreeWidgetItem *flagged = form.TestTree->topLevelItem(2)->child(2);
+    const QRect cell = form.TestTree->visualItemRect(flagged);
+    QTest::mouseDClick(form.TestTree->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    QVERIFY(form.btnOK->isEnabled());
+    QVERIFY(form.lblLeftOut->isHidden());
+    // A whole test names what it would leave out.
+    form.SetValueMode(v_test);
+    QTest::mouseDClick(form.TestTree->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center()); // off again
+    selectNode(form.TestTree, 2);
+    QVERIFY(form.btnOK->isEnabled());
+    QVERIFY2(form.lblLeftOut->text().startsWith(QStringLiteral("Nicht übernommen: Messung 3 (unbenutzt, ")),
+             qPrintable(form.lblLeftOut->text()));
 }
 
 void TestScoutForm::lampLightsWhenTheAnalyserAnnounces()
@@ -369,6 +392,7 @@ void TestScoutForm::cancellingTheProgressStopsTheDownload()
     TFLactateScoutForm form;
     form.show();
     QVERIFY(connectForm(form));
+    QSignalSpy sent(FAnalyser.get(), &TSimulatedAnalyser::ReplySent);
     bool cancelled = false;
     connect(&form.LactateScout(), &TLactateScout::OnReadDataProgress, this, [&](double Percent) {
         if (Percent > 20 && !cancelled) {
@@ -382,6 +406,17 @@ void TestScoutForm::cancellingTheProgressStopsTheDownload()
     QTRY_VERIFY(!progressWindow(form)->isVisible());
     QTest::qWait(300);
     QCOMPARE(form.TestTree->topLevelItemCount(), 0);
+    QVERIFY(FDialogs->Asked().isEmpty());
+
+    // The cancel belonged to that transfer: the next download arrives, at once and after a
+    // disconnect and reconnect.
+    QTRY_VERIFY_WITH_TIMEOUT(sent.count() >= 1, 5000); // the analyser has sent the rest of its memory
+    QVERIFY(download(form));
+    QCOMPARE(form.TestTree->topLevelItemCount(), 3);
+    QTest::mouseClick(form.btnConnect, Qt::LeftButton); // Unterbrechen
+    QVERIFY(connectForm(form));
+    QVERIFY(download(form));
+    QCOMPARE(form.TestTree->topLevelItemCount(), 3);
     QVERIFY(FDialogs->Asked().isEmpty());
 }
 
