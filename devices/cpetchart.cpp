@@ -4,7 +4,6 @@
 #include "frame/timeunits.h"
 #include "model/test.h"
 
-
 namespace {
 bool isGas(const TSchwelle &Raw)
 {
