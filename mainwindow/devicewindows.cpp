@@ -83,12 +83,15 @@ void TDeviceWindows::OpenImport()
     if (!test)
         return;
     // Edits still in the grid belong to the test the window copies.
-    FMain.MainGrid()->WriteBack();
+    FMain.CommitGrid();
     FImport->SetTest(test);
     TOptions &options = FMain.Options();
     FImport->Import().Units = TCpetImportUnits{options.ImportPerfUnit, options.ImportSpeedUnit};
     FImport->Import().HeartRateRule = THeartRateRule{options.ImportHRMeanTime, options.ImportHRMeanAll};
+    // Whatever the import window puts into the test is one change of it, undone as one.
+    FMain.Session().BeginEdit(ek_RawImport);
     const bool accepted = FImport->ShowModal() == QDialog::Accepted;
+    const bool refreshed = FMain.Session().EndEdit();
     // The heart-rate mean is a setting: what the user chose in the window holds next time.
     const THeartRateRule rule = FImport->Import().HeartRateRule;
     if (rule.MeanSeconds != options.ImportHRMeanTime || rule.MeanForAllRecordings != options.ImportHRMeanAll) {
@@ -98,7 +101,7 @@ void TDeviceWindows::OpenImport()
         if (!options.Save(TOptions::FileName(), &error))
             Dialogs().MessageDlg(error, mtError, mbOK, QString());
     }
-    if (accepted)
+    if (!refreshed && accepted)
         FMain.ShowTest();
 }
 
@@ -110,9 +113,9 @@ void TDeviceWindows::FetchLactateValue()
     FScout->SetValueMode(v_singlevalue);
     if (FScout->ShowModal() != QDialog::Accepted || row < 1)
         return;
+    // As if typed: the grid writes it back through the edit path, which refreshes the views.
     FMain.MainGrid()->SetCell(LactateColumn, row, FloatToStr(FScout->SingleValue()));
     FMain.MainGrid()->WriteBack();
-    FMain.ShowTest();
 }
 
 void TDeviceWindows::ShowSlopeControl()
@@ -125,9 +128,8 @@ void TDeviceWindows::ShowSlopeControl()
 
 void TDeviceWindows::ApplyRawData()
 {
-    if (TTest *test = FMain.ActTest()) {
-        FMain.MainGrid()->WriteBack();
-        test->AssignRawDatatoSteps();
-        FMain.ShowTest();
+    if (FMain.ActTest()) {
+        FMain.CommitGrid();
+        FMain.Session().Edit(ek_ApplyRaw, [](TTest &Test) { Test.AssignRawDatatoSteps(); });
     }
 }

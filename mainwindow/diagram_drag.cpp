@@ -33,6 +33,7 @@ void TDiagrams::wireDrags()
         connect(line, &TChartLine::moved, this, [this, kind](double Value) { liveThresholdMoved(kind, Value); });
         connect(line, &TChartLine::released, this, [this, kind](double Value) {
             if (TTest *test = FMain.ActTest()) {
+                beginDrag(ek_Threshold);
                 EndThresholdDrag(*test, kind, Seconds(Value));
                 finishLineDrag();
             }
@@ -55,6 +56,7 @@ void TDiagrams::wireDrags()
         const TThresholdKind kind = l.Kind;
         connect(LoadChart()->line(QString::fromLatin1(l.Id)), &TChartLine::released, this, [this, kind](double Load) {
             if (TTest *test = FMain.ActTest()) {
+                beginDrag(ek_Threshold);
                 EndThresholdDragAtLoad(*test, kind, Load);
                 finishLineDrag();
             }
@@ -70,6 +72,7 @@ void TDiagrams::liveThresholdMoved(TThresholdKind Kind, double Value)
     TTest *test = FMain.ActTest();
     if (!test)
         return;
+    beginDrag(ek_Threshold);
     MoveThreshold(*test, Kind, Seconds(Value));
     FMain.SetFramedResultColumn(ThresholdResultColumn(Kind));
     FMain.FillResultAndZoneGrids();
@@ -78,11 +81,25 @@ void TDiagrams::liveThresholdMoved(TThresholdKind Kind, double Value)
     LactateChart()->replot(QCustomPlot::rpQueuedReplot);
 }
 
+void TDiagrams::beginDrag(TEditKind Kind)
+{
+    // A drag is one change of the test from its first move to its release.
+    if (!FMain.Session().EditOpen())
+        FMain.Session().BeginEdit(Kind);
+}
+
+bool TDiagrams::endDrag()
+{
+    return FMain.Session().EndEdit();
+}
+
 void TDiagrams::finishLineDrag()
 {
     FMain.SetFramedResultColumn(-1);
-    // The refresh also shows the model the drag left in the model box (a hand-placed IANS has none).
-    FMain.ShowTest();
+    // The refresh also shows the model the drag left in the model box (a hand-placed IANS has
+    // none); the edit path refreshes when the drag changed the test.
+    if (!endDrag())
+        FMain.ShowTest();
 }
 
 void TDiagrams::pointMoved(TPointSeries *Series, int Index)
@@ -92,11 +109,13 @@ void TDiagrams::pointMoved(TPointSeries *Series, int Index)
         return;
     const QString id = Series->objectName();
     if (id == QLatin1String("srHelperLTLow") || id == QLatin1String("srHelperLTHigh")) {
+        beginDrag(ek_Threshold);
         crossLinePointsMoved();
         return;
     }
     if (id != QLatin1String("SeriesLactat"))
         return; // a heart rate is taken when it is let go
+    beginDrag(ek_StepPoint);
     MoveStepLactate(*test, Series->point(Index).Tag, Series->point(Index).Y);
     SetCurveData(LactateChart()->graph(QStringLiteral("SeriesLactatSpline")), test->Curves().Lactate);
     FMain.MainGrid()->Fill();
@@ -108,10 +127,13 @@ void TDiagrams::pointReleased(TPointSeries *Series, int Index)
     if (!test)
         return;
     const QString id = Series->objectName();
-    if (id == QLatin1String("SeriesPuls"))
+    if (id == QLatin1String("SeriesPuls")) {
+        beginDrag(ek_StepPoint);
         SetStepHeartRate(*test, Series->point(Index).Tag, Series->point(Index).Y);
+    }
     // Every change of the test ends in the one refresh, so the thresholds follow the points.
-    FMain.ShowTest();
+    if (!endDrag())
+        FMain.ShowTest();
 }
 
 void TDiagrams::crossLinePointsMoved()

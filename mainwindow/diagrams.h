@@ -8,6 +8,7 @@
 #include "diagrams/diagram_lactate.h"
 #include "diagrams/diagram_load.h"
 #include "evaluation/thresholdedit.h"
+#include "model/testedit.h"
 #include <QObject>
 #include <QPointer>
 #include <functional>
@@ -78,6 +79,9 @@ private:
     void redecorate();
     void liveThresholdMoved(TThresholdKind Kind, double Days);
     void finishLineDrag();
+    // A drag opens one change of the test at its first move and makes it at its release.
+    void beginDrag(TEditKind Kind);
+    bool endDrag();
     void pointMoved(TPointSeries *Series, int Index);
     void pointReleased(TPointSeries *Series, int Index);
     void crossLinePointsMoved();

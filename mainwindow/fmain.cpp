@@ -202,6 +202,35 @@ void TFMain::connectSignals()
     });
     connect(FProfileButton, &QPushButton::clicked, this, &TFMain::ProfileAction);
 
+    // Every change of a test comes through the session's edit path; the views follow it here.
+    FMainGrid->SetSession(&FSession);
+    TChangeNotifier &changes = FSession.Notifier();
+    connect(&changes, &TChangeNotifier::StepsChanged, this, &TFMain::ShowTest);
+    connect(&changes, &TChangeNotifier::ThresholdsChanged, this, &TFMain::ShowTest);
+    connect(&changes, &TChangeNotifier::HeaderChanged, this, [this] {
+        rebuildTestBox(FSession.ActiveIndex());
+        ShowTest();
+    });
+    connect(&changes, &TChangeNotifier::PlanChanged, this, &TFMain::planShown);
+    connect(&changes, &TChangeNotifier::EditStateChanged, this, &TFMain::ShowVersion);
+    const struct
+    {
+        const char *Name;
+        QList<QKeySequence> Keys;
+        bool Undo;
+    } undoEntries[] = {
+        {"UndoAction", {QKeySequence(Qt::CTRL | Qt::Key_Z)}, true},
+        {"RedoAction", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}, false},
+    };
+    for (const auto &e : undoEntries) {
+        auto *a = new QAction(this);
+        a->setObjectName(QString::fromLatin1(e.Name));
+        a->setShortcuts(e.Keys);
+        addAction(a);
+        const bool undo = e.Undo;
+        connect(a, &QAction::triggered, this, [this, undo] { undo ? Undo() : Redo(); });
+    }
+
     connect(FPersonPages, &TPersonPages::fieldLeft, this, &TFMain::personFieldsLeft);
     connect(FPersonPages, &TPersonPages::sportLeft, this, &TFMain::sportLeft);
     connect(FPersonPages, &TPersonPages::unitsChanged, this, &TFMain::unitsChanged);
@@ -504,17 +533,25 @@ void TFMain::switchTest(int Index)
     // What is typed belongs to the test shown so far.
     CommitGrid();
     FSession.SetActiveIndex(Index);
+    // A test without a plan of its own (a new one) shows the template last chosen.
+    const TTest *test = ActTest();
+    const int last = FOptions->LastTrainPlan.isEmpty() ? -1 : FPlanBox->findData(FOptions->LastTrainPlan);
+    const bool useTemplate = test && test->Trainingsprofile().CountTB() == 0 && last > 0;
     {
         const QSignalBlocker block(FPlanBox);
-        FPlanBox->setCurrentIndex(0);
+        FPlanBox->setCurrentIndex(useTemplate ? last : 0);
     }
-    FSession.UsePlanFromTest();
+    if (useTemplate)
+        FSession.UseTemplatePlan(TrainingProfilesLangFolder() + FOptions->LastTrainPlan);
+    else
+        FSession.UsePlanFromTest();
     ShowTest();
 }
 
 void TFMain::NewEmptyTest(const QString &Name)
 {
     CommitGrid();
+    detachGrid(); // an untouched start test gives way
     FSession.NewEmptyTest(Name);
     rebuildTestBox(FSession.Tests().Count() - 1);
     switchTest(FSession.ActiveIndex());
@@ -753,14 +790,40 @@ void TFMain::RunMenuAction(int Index)
 
 void TFMain::personFieldsLeft()
 {
-    TTest *test = ActTest();
-    if (!test)
+    if (!ActTest())
         return;
-    const double oldDate = test->Header.Testdatum;
-    ApplyPersonTexts(FPersonPages->Texts(), *test, FOptions->WeightUnit, FOptions->HeightUnit);
-    FSession.FollowTestDate(oldDate);
-    rebuildTestBox(FSession.ActiveIndex());
-    ShowTest();
+    const TPersonTexts texts = FPersonPages->Texts();
+    FSession.Edit(ek_Person, [this, &texts](TTest &Test) {
+        const double oldDate = Test.Header.Testdatum;
+        ApplyPersonTexts(texts, Test, FOptions->WeightUnit, FOptions->HeightUnit);
+        FSession.FollowTestDate(oldDate);
+    });
+}
+
+void TFMain::Undo()
+{
+    CommitGrid();
+    FSession.Undo();
+}
+
+void TFMain::Redo()
+{
+    CommitGrid();
+    FSession.Redo();
+}
+
+void TFMain::planShown()
+{
+    {
+        // The box shows where the working plan comes from, also after an undo.
+        const QSignalBlocker block(FPlanBox);
+        const int index = FSession.PlanFromTest()
+                              ? 0
+                              : FPlanBox->findData(QFileInfo(FSession.Trainingsprofile().Filename()).fileName());
+        if (index >= 0)
+            FPlanBox->setCurrentIndex(index);
+    }
+    fillZoneDisplays();
 }
 
 void TFMain::sportLeft()
@@ -801,18 +864,20 @@ void TFMain::planComboChanged()
 void TFMain::modelComboChanged(int Index)
 {
     CommitGrid();
-    if (TTest *test = ActTest(); test && Index >= 0) {
-        ChooseModel(*test, ModellFromInt(Index));
-        ShowTest();
+    if (ActTest() && Index >= 0) {
+        // The next new test starts with the model chosen last.
+        FSession.SetNewTestModel(ModellFromInt(Index));
+        if (!FSession.Edit(ek_Model, [Index](TTest &Test) { ChooseModel(Test, ModellFromInt(Index)); }))
+            ShowTest(); // the same model: evaluated again all the same
     }
 }
 
 void TFMain::loadUnitComboChanged(int Index)
 {
     CommitGrid();
-    if (TTest *test = ActTest(); test && Index >= 0) {
-        test->SetLoadUnit(MeasUnitFromInt(FLoadUnitBox->itemData(Index).toInt()));
-        ShowTest();
+    if (ActTest() && Index >= 0) {
+        const TMeasUnit unit = MeasUnitFromInt(FLoadUnitBox->itemData(Index).toInt());
+        FSession.Edit(ek_LoadUnit, [unit](TTest &Test) { Test.SetLoadUnit(unit); });
     }
 }
 

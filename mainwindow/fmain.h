@@ -89,6 +89,9 @@ public:
     // reads or changes the test runs it first. True when the test changed.
     bool CommitGrid();
     void CloseTest();
+    // Ctrl+Z / Ctrl+Shift+Z (Ctrl+Y): takes back or does again the active test's last change.
+    void Undo();
+    void Redo();
     // Takes the test at Index out of the list after the save question about it, as the
     // comparison's popup does; the last test is active afterwards in every case.
     void RemoveTest(int Index);
@@ -175,6 +178,8 @@ private:
     void sportLeft();
     void unitsChanged();
     void planComboChanged();
+    // The working plan changed (an edit, its undo): the box and the plan's views follow.
+    void planShown();
     void modelComboChanged(int Index);
     void loadUnitComboChanged(int Index);
     void fillZoneDisplays();

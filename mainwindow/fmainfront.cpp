@@ -71,16 +71,12 @@ void TFMain::NewTestForPerson()
     FPersonSelection->SetDataFolder(databaseFolder());
     if (FPersonSelection->ShowModal() != QDialog::Accepted)
         return;
-    T_TestHeader header = FPersonSelection->GetHeader();
-    header.Testdatum = NowAsDayNumber();
-    NewEmptyTest(header.Sportler);
-    if (TTest *test = ActTest()) {
-        // An empty name became the default athlete name; the rest is the person's.
-        header.Sportler = test->Header.Sportler;
-        test->Header = header;
-    }
-    rebuildTestBox(FSession.ActiveIndex());
-    ShowTest();
+    // The person's data come along; remarks and date are the new test's own.
+    CommitGrid();
+    detachGrid(); // an untouched start test gives way
+    FSession.NewTestForPerson(FPersonSelection->GetHeader(), NowAsDayNumber());
+    rebuildTestBox(FSession.Tests().Count() - 1);
+    switchTest(FSession.ActiveIndex());
     ProfileAction();
 }
 
@@ -89,16 +85,22 @@ void TFMain::ProfileAction()
     TTest *test = ActTest();
     if (!test || FProfileButton->isHidden())
         return;
+    CommitGrid();
     FProtokoll->SetShowRestOption(false);
-    if (FProtokoll->ShowModal() == QDialog::Accepted && FProtokoll->Profile()) {
-        const TProfile &profile = *FProtokoll->Profile();
+    const bool accepted = FProtokoll->ShowModal() == QDialog::Accepted && FProtokoll->Profile();
+    // The values shown are for this test only: what was not saved in the window is dropped
+    // again, so the next test starts from the profile's file.
+    const TProfile profile = accepted ? *FProtokoll->Profile() : TProfile();
+    if (FProtokoll->Profile())
+        FProtokoll->ReloadProfiles(FProtokoll->Profile()->Name());
+    if (accepted) {
         if (!LayoutDropsValues(*test, profile) ||
             Dialogs().MessageDlg(
                 Translate(QStringLiteral("Der Test hat mehr Stufen als das Protokoll: alle Stufen werden "
                                          "neu angelegt und die Messwerte gehen verloren. Fortfahren?"),
                           QStringLiteral("FMain_ProfileDropsValues")),
                 mtWarning, mbYesNo, QString()) == mrYes) {
-            LayOutSteps(*test, profile);
+            FSession.Edit(ek_Profile, [&profile](TTest &Test) { LayOutSteps(Test, profile); });
             ShowTest();
             // Ready for typing: the heart rate of the rest step.
             activateWindow();

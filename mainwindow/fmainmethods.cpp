@@ -61,9 +61,7 @@ void TFMain::showIANSInterval()
 
 void TFMain::takeOverMethodAsIANS(double Load)
 {
-    TTest *test = ActTest();
-    if (!test)
-        return;
-    TakeOverAsIANS(*test, Load);
-    ShowTest();
+    CommitGrid();
+    // One change of the test: marked, undoable, and the views follow it.
+    FSession.Edit(ek_TakeOver, [Load](TTest &Test) { TakeOverAsIANS(Test, Load); });
 }

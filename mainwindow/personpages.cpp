@@ -2,6 +2,7 @@
 #include "mainwindow/personpages.h"
 
 #include "frame/displayformats.h"
+#include "frame/ui/dialogs.h"
 #include "model/testheader.h"
 #include "model/unitcaptions.h"
 
@@ -169,10 +170,7 @@ TPersonPages::TPersonPages(QWidget *Parent) : QTabWidget(Parent)
     g->setRowStretch(5, 1);
     connect(cbWeightUnit, &QComboBox::currentIndexChanged, this, [this] { emit unitsChanged(); });
     connect(cbHeightUnit, &QComboBox::currentIndexChanged, this, [this] { emit unitsChanged(); });
-    connect(dtBirthDate, &QDateEdit::editingFinished, this, [this] {
-        if (!FShowing)
-            emit fieldLeft();
-    });
+    connect(dtBirthDate, &QDateEdit::editingFinished, this, [this] { dateLeft(dtBirthDate, FShownGebDat, true); });
 
     // "Trainingsanamnese"
     p = page(this, "TabSheet3", QStringLiteral("Trainingsanamnese"), g);
@@ -205,10 +203,7 @@ TPersonPages::TPersonPages(QWidget *Parent) : QTabWidget(Parent)
     g->addWidget(label(p, QStringLiteral("Label20"), QStringLiteral("Bemerkungen / Medikation")), 1, 0, 1, 2);
     g->addWidget(memTestRemarks, 2, 0, 1, 2);
     g->setRowStretch(2, 1);
-    connect(dtTestDate, &QDateEdit::editingFinished, this, [this] {
-        if (!FShowing)
-            emit fieldLeft();
-    });
+    connect(dtTestDate, &QDateEdit::editingFinished, this, [this] { dateLeft(dtTestDate, FShownTestdatum, false); });
 
     // The date pickers show the day only.
     for (QDateEdit *d : {dtBirthDate, dtTestDate}) {
@@ -229,6 +224,27 @@ TPersonPages::TPersonPages(QWidget *Parent) : QTabWidget(Parent)
         for (int i = 1; i < chain.size(); ++i)
             setTabOrder(chain.at(i - 1), chain.at(i));
     LangChanged();
+}
+
+void TPersonPages::dateLeft(QDateEdit *Field, double Shown, bool Birth)
+{
+    if (FShowing || FRefusingDate)
+        return;
+    const double day = dayOf(Field->date(), Shown);
+    const double today = NowAsDayNumber();
+    const QString refusal = Birth ? BirthDateRefusal(day, today) : TestDateRefusal(day, today);
+    if (!refusal.isEmpty()) {
+        // The field shows the stored date again; the message names the one typed.
+        FRefusingDate = true;
+        {
+            const QSignalBlocker block(Field);
+            Field->setDate(dateOf(Shown));
+        }
+        Dialogs().MessageDlg(refusal, mtWarning, mbOK, QString());
+        FRefusingDate = false;
+        return;
+    }
+    emit fieldLeft();
 }
 
 bool TPersonPages::eventFilter(QObject *Object, QEvent *Event)

@@ -41,6 +41,10 @@ protected:
     bool eventFilter(QObject *Object, QEvent *Event) override;
 
 private:
+    // A date field was left: a date out of range is refused with a message and the field
+    // shows the stored one again; else the fields go back into the test.
+    void dateLeft(QDateEdit *Field, double Shown, bool Birth);
+    bool FRefusingDate = false;
     QLineEdit *lineEdit(const char *Name);
     QPlainTextEdit *memo(const char *Name);
 

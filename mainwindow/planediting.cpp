@@ -19,19 +19,28 @@
 
 TFTBEditor *TFMain::TBEditor()
 {
-    if (!FTBEditor)
+    if (!FTBEditor) {
         FTBEditor = new TFTBEditor(this);
+        connect(FTBEditor, &TFTBEditor::workProfileChanged, this, [this] {
+            if (const TTrainingprofile *plan = FTBEditor->WorkProfile())
+                FSession.EditPlan(*plan);
+        });
+    }
     return FTBEditor;
 }
 
 void TFMain::EditPlan()
 {
-    TTrainingprofile &plan = FSession.Trainingsprofile();
+    CommitGrid();
+    // The editor works on a copy; what it hands back reaches the test as one change.
+    TTrainingprofile plan = FSession.Trainingsprofile();
     TFTBEditor *editor = TBEditor();
     editor->SetWorkProfile(&plan);
     editor->SetTestLoadUnit(ActTest() ? ActTest()->LoadUnit() : mgu_ActWatt);
-    if (editor->ShowModal() == QDialog::Accepted) {
-        FSession.PlanEdited();
+    const bool accepted = editor->ShowModal() == QDialog::Accepted;
+    editor->SetWorkProfile(nullptr);
+    if (accepted) {
+        FSession.EditPlan(plan);
         if (plan.CountTB() > 0 &&
             Dialogs().MessageDlg(Translate(QStringLiteral("Möchten Sie diesen Plan als Vorlage ablegen?"),
                                            QStringLiteral("FMain_SaveAsTemplate")),

@@ -8,6 +8,7 @@
 #include "mainwindow/borgcombo.h"
 #include "model/stepgridrules.h"
 #include "model/test.h"
+#include "model/testsession.h"
 #include "model/unitcaptions.h"
 
 #include <QApplication>
@@ -202,6 +203,21 @@ TStepGrid::TStepGrid(QWidget *Parent) : QTableWidget(Parent)
     connect(FPopup, &QMenu::aboutToShow, this, &TStepGrid::updateSpeedConverterAction);
     // The analyser value comes with its window.
     addAction("Lactatwertholen1", QStringLiteral("Lactatwert holen"), 0)->setVisible(false);
+    // Undo and redo name the change they concern; their texts are set when the popup opens.
+    FPopup->addSeparator();
+    FUndoAction = addAction("Rueckgaengig1", QStringLiteral("Rückgängig"), 777);
+    FRedoAction = addAction("Wiederherstellen1", QStringLiteral("Wiederherstellen"), 777);
+    connect(FUndoAction, &QAction::triggered, this, [this] {
+        CommitEdits();
+        if (FSession)
+            FSession->Undo();
+    });
+    connect(FRedoAction, &QAction::triggered, this, [this] {
+        CommitEdits();
+        if (FSession)
+            FSession->Redo();
+    });
+    connect(FPopup, &QMenu::aboutToShow, this, &TStepGrid::updateUndoActions);
 
     connect(this, &QTableWidget::currentCellChanged, this, [this](int Row, int Col) {
         if (FFilling)
@@ -213,6 +229,18 @@ TStepGrid::TStepGrid(QWidget *Parent) : QTableWidget(Parent)
         OldCellX = Col;
         OldCellY = Row + 1;
         placeBorgCombo();
+        // A cell left by Tab, an arrow or the mouse: what was typed reaches the test and the
+        // views, once the grid has finished moving.
+        if (FTyped)
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (state() != QAbstractItemView::EditingState)
+                        WriteBack();
+                    else if (FTyped)
+                        WriteBack(); // the cell just left is committed; the open editor is not
+                },
+                Qt::QueuedConnection);
     });
     connect(qApp, &QApplication::focusChanged, this, &TStepGrid::onFocusChanged);
 }
@@ -308,19 +336,34 @@ std::vector<TStepRow> TStepGrid::Rows() const
     return rows;
 }
 
+bool TStepGrid::edit(TEditKind Kind, const std::function<void(TTest &)> &Change)
+{
+    if (!FTest)
+        return false;
+    if (FSession && FSession->ActTest() == FTest)
+        return FSession->Edit(Kind, Change);
+    Change(*FTest);
+    FTest->SetModified();
+    emit testChanged();
+    return true;
+}
+
 bool TStepGrid::WriteBack()
 {
     if (!FTest || !FTyped)
         return false;
     std::vector<TStepRow> rows = Rows();
-    const bool changed = WriteBackStepRows(rows, *FTest);
+    FTyped = false;
+    // The edit path refreshes the views, the grid included, when the steps changed.
+    const bool changed = edit(ek_Cells, [&rows](TTest &Test) { WriteBackStepRows(rows, Test); });
+    if (changed || rows.size() != size_t(rowCount()))
+        return changed;
     FFilling = true;
     for (int r = 0; r < rowCount(); ++r)
         for (int c = 0; c < StepColumnCount; ++c)
             if (QTableWidgetItem *it = item(r, c); it && it->text() != rows[r][c])
                 it->setText(rows[r][c]);
     FFilling = false;
-    FTyped = false; // grid and steps agree again
     return changed;
 }
 
@@ -397,8 +440,8 @@ void TStepGrid::setFixed(bool Fixed)
 
 void TStepGrid::writeBackAndRefresh()
 {
+    // A change refreshes the views through the edit path.
     WriteBack();
-    emit testChanged();
 }
 
 void TStepGrid::HandleKey(int Key)
@@ -443,8 +486,7 @@ void TStepGrid::HandleKey(int Key)
     case Qt::Key_Delete:
         // Rows typed but not yet written back are steps before one of them is deleted.
         WriteBack();
-        DeleteStep(*FTest, row);
-        emit testChanged();
+        deleteRowAsked(row + 1);
         break;
     default:
         break;
@@ -509,12 +551,11 @@ void TStepGrid::popupRowAction(int Tag)
     if (!FTest)
         return;
     CommitEdits();
+    const int row = CurrentGridRow();
     if (Tag == 1)
-        DeleteStepRow(*FTest, CurrentGridRow());
+        edit(ek_DeleteStep, [row](TTest &Test) { DeleteStepRow(Test, row); });
     else if (Tag == 2)
-        InsertStepRow(*FTest, CurrentGridRow());
-    Fill();
-    emit testChanged();
+        edit(ek_InsertStep, [row](TTest &Test) { InsertStepRow(Test, row); });
 }
 
 void TStepGrid::popupLoadEnd()
@@ -522,8 +563,35 @@ void TStepGrid::popupLoadEnd()
     if (!FTest)
         return;
     CommitEdits();
-    SetLoadEndAtRow(*FTest, CurrentGridRow());
-    emit testChanged();
+    const int row = CurrentGridRow();
+    edit(ek_LoadEnd, [row](TTest &Test) { SetLoadEndAtRow(Test, row); });
+}
+
+void TStepGrid::deleteRowAsked(int Row)
+{
+    const TSchwelle *step = FTest ? FTest->Steps().Items(Row - 1) : nullptr;
+    if (!step)
+        return;
+    const QString question = StepDeleteQuestion(*FTest, Row - 1);
+    if (!question.isEmpty() && Dialogs().MessageDlg(question, mtConfirmation, mbYesNo, QString()) != mrYes)
+        return;
+    edit(ek_DeleteStep, [Row](TTest &Test) { DeleteStep(Test, Row - 1); });
+}
+
+void TStepGrid::updateUndoActions()
+{
+    const QString undo = FSession ? FSession->UndoText() : QString();
+    const QString redo = FSession ? FSession->RedoText() : QString();
+    const QString undoCaption = Translate(QStringLiteral("Rückgängig"), QStringLiteral("MainGrid_Undo"));
+    const QString redoCaption = Translate(QStringLiteral("Wiederherstellen"), QStringLiteral("MainGrid_Redo"));
+    FUndoAction->setText(undo.isEmpty() ? undoCaption : undoCaption + QStringLiteral(": ") + undo);
+    FRedoAction->setText(redo.isEmpty() ? redoCaption : redoCaption + QStringLiteral(": ") + redo);
+    FUndoAction->setShortcut(QKeySequence::Undo);
+    FRedoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    FUndoAction->setShortcutContext(Qt::WidgetShortcut); // the window's own actions take the keys
+    FRedoAction->setShortcutContext(Qt::WidgetShortcut);
+    FUndoAction->setEnabled(!undo.isEmpty());
+    FRedoAction->setEnabled(!redo.isEmpty());
 }
 
 void TStepGrid::placeBorgCombo()
@@ -580,7 +648,6 @@ void TStepGrid::onFocusChanged(QWidget *Old, QWidget *Now)
         return;
     if (isInside(Old, FBorg) && FBorg->isVisible() && !FBorg->view()->isVisible())
         applyBorg(true, false);
-    // The evaluation follows what was typed.
-    if (CommitEdits())
-        emit testChanged();
+    // The evaluation follows what was typed (the edit path refreshes the views).
+    CommitEdits();
 }

@@ -4,8 +4,10 @@
 // rate, lactate and Borg rating. Rows are numbered as the user sees them: row 0 is the header,
 // row r shows step r - 1. Typed texts go back into the steps through the core rules.
 #include "model/stepgridrules.h"
+#include "model/testedit.h"
 #include <QTableWidget>
 #include <array>
+#include <functional>
 #include <vector>
 
 class QMenu;
@@ -13,6 +15,7 @@ class QAction;
 class TBorgCombo;
 class TFSpeedConverter;
 class TTest;
+class TTestSession;
 
 class TStepGrid : public QTableWidget
 {
@@ -22,6 +25,8 @@ public:
 
     void SetTest(TTest *Test) { FTest = Test; }
     TTest *Test() const { return FTest; }
+    // The session whose edit path takes every change the grid makes to its test.
+    void SetSession(TTestSession *Session) { FSession = Session; }
 
     // Header texts and column widths in the current language; ForceLang decides the width of
     // the heart-rate column (German headers are narrower).
@@ -58,7 +63,7 @@ public:
 
 signals:
     void keyTyped();    // the grid holds edits not yet written back
-    void testChanged(); // the steps were changed: refresh the window
+    void testChanged(); // the grid's test was changed without a session: refresh the window
 
 protected:
     void keyPressEvent(QKeyEvent *Event) override;
@@ -82,6 +87,15 @@ private:
     void popupSpeedConverter();
     void writeBackAndRefresh();
     void onFocusChanged(QWidget *Old, QWidget *Now);
+    // One change of the grid's test through the session's edit path; true when it changed.
+    bool edit(TEditKind Kind, const std::function<void(TTest &)> &Change);
+    // Delete on a row: a step holding measured values goes only after a question naming it.
+    void deleteRowAsked(int Row);
+    void updateUndoActions();
+
+    TTestSession *FSession = nullptr;
+    QAction *FUndoAction = nullptr;
+    QAction *FRedoAction = nullptr;
 
     TTest *FTest = nullptr;
     TBorgCombo *FBorg = nullptr;

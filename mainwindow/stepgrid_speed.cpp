@@ -44,12 +44,15 @@ void TStepGrid::popupSpeedConverter()
     default:
         break;
     }
-    if (FSpeedConverter->ShowModal() == QDialog::Accepted && unit != ts_user) {
+    // OK without a change leaves the step as it was.
+    if (FSpeedConverter->ShowModal() == QDialog::Accepted && unit != ts_user && FSpeedConverter->Changed()) {
         // Six decimals keep the file free of the conversion's last-digit noise.
         const double speed = std::round(FSpeedConverter->GetSelectedSpeed(unit) * 1e6) / 1e6;
+        const int index = row - 1;
         if (speed > 0)
-            step->Last = speed;
+            edit(ek_Cells, [index, speed](TTest &Test) {
+                if (TSchwelle *s = Test.Steps().Items(index))
+                    s->Last = speed;
+            });
     }
-    Fill();
-    emit testChanged();
 }

@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/personfields.h"
 
+#include "frame/displayformats.h"
 #include "frame/numbers.h"
+#include "frame/translate.h"
 #include "model/test.h"
 #include "model/testheader.h"
 #include "model/unitcaptions.h"
+
+#include <QDate>
+#include <cmath>
 
 namespace {
 
@@ -128,8 +133,11 @@ bool ApplyPersonTexts(const TPersonTexts &Texts, T_TestHeader &Header, TMeasUnit
     Header.email = Texts.email;
     if (Texts.Bemerkung != shown.Bemerkung)
         Header.Bemerkung = JoinDelimited(Texts.Bemerkung);
-    Header.GebDat = Texts.GebDat;
-    Header.Testdatum = Texts.Testdatum;
+    const double today = NowAsDayNumber();
+    if (BirthDateRefusal(Texts.GebDat, today).isEmpty())
+        Header.GebDat = Texts.GebDat;
+    if (TestDateRefusal(Texts.Testdatum, today).isEmpty())
+        Header.Testdatum = Texts.Testdatum;
     if (Texts.Gewicht != shown.Gewicht)
         readNumber(Texts.Gewicht, Header.Gewicht, WeightUnit, mgu_kg);
     if (Texts.Groesse != shown.Groesse)
@@ -153,6 +161,46 @@ bool ApplyPersonTexts(const TPersonTexts &Texts, TTest &Test, TMeasUnit WeightUn
     if (changed)
         Test.SetModified();
     return changed;
+}
+
+namespace {
+
+QDate dateOfDay(double Day)
+{
+    return QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(Day)));
+}
+
+QString refusedDate(const QString &Reason, double Day)
+{
+    // As the date field shows it.
+    return Reason.arg(dateOfDay(Day).toString(DisplayDatePattern())) + QLatin1Char(' ') +
+           Translate(QStringLiteral("Das Datum wurde nicht übernommen."), QStringLiteral("Person_DateNotTaken"));
+}
+
+} // namespace
+
+QString BirthDateRefusal(double Day, double Today)
+{
+    const QDate date = dateOfDay(Day);
+    const QDate today = dateOfDay(Today);
+    if (date > today)
+        return refusedDate(Translate(QStringLiteral("Das Geburtsdatum %1 liegt in der Zukunft."),
+                                     QStringLiteral("Person_BirthDateFuture")),
+                           Day);
+    if (date < today.addYears(-110))
+        return refusedDate(Translate(QStringLiteral("Das Geburtsdatum %1 liegt mehr als 110 Jahre zurück."),
+                                     QStringLiteral("Person_BirthDateTooOld")),
+                           Day);
+    return QString();
+}
+
+QString TestDateRefusal(double Day, double Today)
+{
+    if (dateOfDay(Day) > dateOfDay(Today).addYears(1))
+        return refusedDate(Translate(QStringLiteral("Das Testdatum %1 liegt mehr als ein Jahr in der Zukunft."),
+                                     QStringLiteral("Person_TestDateFuture")),
+                           Day);
+    return QString();
 }
 
 QString BMIText(const T_TestHeader &Header)

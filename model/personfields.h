@@ -27,9 +27,17 @@ struct TPersonTexts
 TPersonTexts PersonTextsFromHeader(const T_TestHeader &Header, TMeasUnit WeightUnit, TMeasUnit HeightUnit);
 // Writes every field back; true when the header changed. A field that still shows what the
 // header holds keeps the stored value, and a number text that does not read as a number keeps
-// it too. The TTest overload marks the test as changed.
+// it too, and so does a date the refusals below refuse (on today's date). The TTest overload
+// marks the test as changed.
 bool ApplyPersonTexts(const TPersonTexts &Texts, T_TestHeader &Header, TMeasUnit WeightUnit, TMeasUnit HeightUnit);
 bool ApplyPersonTexts(const TPersonTexts &Texts, TTest &Test, TMeasUnit WeightUnit, TMeasUnit HeightUnit);
+
+// Why a typed birth date (day number Day) cannot be taken on the day Today, or empty when it
+// can: a birth date in the future or more than 110 years back is refused. The message shows
+// the date as the field does (DisplayDatePattern).
+QString BirthDateRefusal(double Day, double Today);
+// The same for a test date: more than a year ahead is refused.
+QString TestDateRefusal(double Day, double Today);
 
 // Body-mass index with one decimal; empty when the height is not positive.
 QString BMIText(const T_TestHeader &Header);

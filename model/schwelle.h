@@ -27,7 +27,7 @@ struct TSchwelle
     double CHO = 0;
     double FAT = 0;
     double Prot = 0;
-    std::int32_t Borg = 6; // lowest value of the Borg scale
+    std::int32_t Borg = 0; // Borg rating 6 to 20; 0 while the step is not rated
 
     bool operator==(const TSchwelle &o) const;
     bool operator!=(const TSchwelle &o) const { return !(*this == o); }
@@ -36,7 +36,7 @@ struct TSchwelle
 using PSchwelle = TSchwelle *;
 using P_Step = TSchwelle *;
 
-// Every field 0 except Borg = 6.
+// Every field 0: no values measured, not rated.
 void InitSchwelle(TSchwelle &Value);
 inline TSchwelle InitialSchwelle()
 {

@@ -78,7 +78,8 @@ TStepRow shownTexts(const TSchwelle &Step, TMeasUnit LoadUnit)
     row[sc_Time] = MinSecOfSeconds(Step.Zeit);
     row[sc_HR] = QString::number(static_cast<long long>(std::trunc(Step.HF)));
     row[sc_Lactate] = FloatToStrFixed(std::fabs(Step.Lactat) < 0.1 ? 0 : Step.Lactat, 2);
-    row[sc_Borg] = QString::number(Step.Borg);
+    // An unrated step (0, which the scale cannot hold) shows an empty cell.
+    row[sc_Borg] = IsBorgRating(Step.Borg) ? QString::number(Step.Borg) : QString();
     return row;
 }
 
@@ -110,7 +111,7 @@ bool takeCell(TSchwelle &Step, int Col, QString &Text, TMeasUnit LoadUnit)
             break;
         default:
             Step.Borg = static_cast<int>(std::trunc(value));
-            Text = FloatToStr(value);
+            Text = IsBorgRating(Step.Borg) ? FloatToStr(value) : QString();
             break;
         }
     }
@@ -235,6 +236,7 @@ TStepRow ProposedAppendRow(const std::vector<TStepRow> &Rows, const TTest &Test,
 {
     TStepRow row;
     row.fill(QStringLiteral("0"));
+    row[sc_Borg] = QString(); // not rated yet
     if (CurrentRow > 1) {
         const P_Step first = Test.Steps().Items(0);
         row[sc_Load] = FloatToStr((first ? first->Last : 0) * CurrentRow);
@@ -296,8 +298,31 @@ TStepPhase PhaseOfRow(const TTest &Test, int Row)
     return Row <= Test.HBEndIndex() + 1 ? sp_Load : sp_Recovery;
 }
 
+bool IsBorgRating(int Value)
+{
+    return Value >= 6 && Value <= 20;
+}
+
+QString StepDeleteQuestion(const TTest &Test, int Index)
+{
+    const TSchwelle *step = Test.Steps().Items(Index);
+    if (!step || (step->HF <= 0 && step->Lactat <= 0 && !IsBorgRating(step->Borg)))
+        return QString();
+    const TStepRow shown = shownTexts(*step, Test.LoadUnit());
+    QStringList values;
+    for (int c = 0; c < StepColumnCount; ++c)
+        if (!shown[size_t(c)].isEmpty())
+            values << shown[size_t(c)];
+    return Translate(QStringLiteral("Zeile %1 (%2) enthält Messwerte. Diese Zeile wirklich löschen?"),
+                     QStringLiteral("MainGrid_DeleteMeasured"))
+        .arg(Index + 1)
+        .arg(values.join(QStringLiteral("; ")));
+}
+
 int BorgColor(int Rating)
 {
+    if (!IsBorgRating(Rating))
+        return -1;
     const double percent = (Rating - 6) / 14.0 * 100.0;
     return DarkerOrLighter(ColorBlend(0x008000, 0x00FFFF, 0x0000FF, true, percent), 50);
 }

@@ -65,5 +65,12 @@ void SetLoadEndAtRow(TTest &Test, int Row);
 enum TStepPhase { sp_Rest, sp_Load, sp_Recovery };
 TStepPhase PhaseOfRow(const TTest &Test, int Row);
 
-// Background colour (blue-green-red) of a Borg rating: green over yellow to red, lightened.
+// A rating the Borg scale (6 to 20) holds; a step not rated stores 0 and shows an empty cell.
+bool IsBorgRating(int Value);
+// The question Delete asks before it removes step Index when the step holds measured values
+// (heart rate, lactate or a rating): it names the row and what the row shows. Empty for a
+// step without measured values.
+QString StepDeleteQuestion(const TTest &Test, int Index);
+// Background colour (blue-green-red) of a Borg rating: green over yellow to red, lightened;
+// -1 (no colour) for a step not rated.
 int BorgColor(int Rating);

@@ -12,7 +12,6 @@ TTest::TTest(TTests *Tests) : FTests(Tests), FTrainingprofile(std::make_unique<T
         Step->Zeit = Zeit;
         Step->HF = 80;
         Step->Lactat = 1.0;
-        Step->Borg = 6;
     }
     FHBEndIndex = 1;
 }

@@ -21,7 +21,7 @@ class TProgressSink;
 class TTest
 {
 public:
-    // Two steps (0 s and 180 s, HF 80, lactate 1, Borg 6), model tm_user, HBEndIndex 1.
+    // Two steps (0 s and 180 s, HF 80, lactate 1, not rated), model tm_user, HBEndIndex 1.
     explicit TTest(TTests *Tests = nullptr);
     // Removes itself from its test list when it is still in one.
     ~TTest();

@@ -40,6 +40,14 @@ void InitTestHeader(T_TestHeader &Header)
     Header.Maennlich = true;
 }
 
+T_TestHeader NewTestHeaderForPerson(const T_TestHeader &Last, double Date)
+{
+    T_TestHeader header = Last;
+    header.Testdatum = Date;
+    header.Bemerkung.clear();
+    return header;
+}
+
 // Only the ASCII letters are folded: "Müller" and "MüLLER" are one person, "müller" and
 // "Müller" are not.
 static QString AsciiUpper(const QString &Text)

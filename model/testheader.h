@@ -31,6 +31,14 @@ struct T_TestHeader
 // no body data, empty texts, male. Sportart keeps its value.
 void InitTestHeader(T_TestHeader &Header);
 
+// The header of a new test for the person of Last (the header of their last test) on Date.
+// The person's data come along: name, birth date, sex, height, address, telephone, e-mail,
+// sport, training since, intensity, medical and training history. The test's own fields start
+// fresh: the test date is Date and the remarks are empty (they describe that one test, such
+// as its protocol). Weight and body fat are proposed from the last test for the user to
+// confirm (they change slowly and are usually weighed again).
+T_TestHeader NewTestHeaderForPerson(const T_TestHeader &Last, double Date);
+
 // The current date and time as a day number.
 double NowAsDayNumber();
 

@@ -114,10 +114,12 @@ bool TTestSession::UseTemplatePlan(const QString &File, QString *Error)
     return ok;
 }
 
-void TTestSession::PlanEdited()
+bool TTestSession::EditPlan(const TTrainingprofile &Plan)
 {
-    if (TTest *test = ActTest(); test && FPlanFromTest)
-        test->Trainingsprofile().Assign(FPlan);
+    return Edit(ek_Plan, [this, &Plan](TTest &Test) {
+        FPlan.Assign(Plan);
+        Test.Trainingsprofile().Assign(FPlan);
+    });
 }
 
 void TTestSession::FollowTestDate(double OldDate)
@@ -130,15 +132,42 @@ void TTestSession::FollowTestDate(double OldDate)
             StartPlanAt(*plan, test->Header.Testdatum);
 }
 
+TTest *TTestSession::untouchedStartTest() const
+{
+    TTest *test = ActTest();
+    return test && test->MainStepCount() < 2 && test->Filename().isEmpty() && !test->Modified() ? test : nullptr;
+}
+
+TTest *TTestSession::NewTestForPerson(const T_TestHeader &Person, double Date)
+{
+    const QString name = Person.Sportler;
+    TTest *test = NewEmptyTest(name);
+    const QString shown = test->Header.Sportler; // an empty name became the default one
+    test->Header = NewTestHeaderForPerson(Person, Date);
+    test->Header.Sportler = shown;
+    StartPlanAt(test->Trainingsprofile(), Date);
+    test->SetModified(false);
+    return test;
+}
+
 TTest *TTestSession::NewEmptyTest(const QString &Name)
 {
+    if (TTest *start = untouchedStartTest()) {
+        if (FOpenEdit && FOpenEdit->Test == start)
+            FOpenEdit.reset();
+        forgetStack(start);
+        FTests.Remove(start);
+        FActive = -1;
+    }
     TTest *test = FTests.Add();
+    forgetStack(test);
     test->ResetHeader();
     test->Header.Sportler =
         Name.isEmpty() ? Translate(QStringLiteral("Sportlername"), QStringLiteral("FMain_Sportlername")) : Name;
     StartPlanAt(test->Trainingsprofile(), test->Header.Testdatum);
     // Watts, as a file without a load unit reads; a new test holds nothing to save yet.
     test->SetLoadUnit(mgu_ActWatt);
+    test->SetModel(FNewTestModel);
     test->SetModified(false);
     activateLast();
     return test;
@@ -158,6 +187,7 @@ int TTestSession::OpenTests(const QStringList &Files, QStringList *Errors, TProg
         // Each file is its share of one progress; a cancel stops the files after it too.
         TPartProgress part(Progress, i, int(Files.size()));
         TTest *test = FTests.Add();
+        forgetStack(test);
         test->SetFilename(file);
         QString error;
         if (test->Load(false, Progress ? &part : nullptr, &error)) {
@@ -171,8 +201,10 @@ int TTestSession::OpenTests(const QStringList &Files, QStringList *Errors, TProg
         if (part.Cancelled())
             break;
     }
-    if (replaced && opened > 0)
+    if (replaced && opened > 0) {
+        forgetStack(replaced);
         FTests.Remove(replaced);
+    }
     activateLast();
     return opened;
 }
@@ -230,7 +262,12 @@ bool TTestSession::SaveActiveTest(TProgressSink *Progress, QString *Error)
     if (!test || !lockForSave(*test, Error))
         return false;
     test->Trainingsprofile().Assign(FPlan);
-    return test->Save(QString(), Progress, Error);
+    if (!test->Save(QString(), Progress, Error))
+        return false;
+    // The changes stay undoable; undoing them makes the test differ from its file again.
+    stackOf(test).SetClean();
+    syncMark(*test);
+    return true;
 }
 
 bool TTestSession::ActiveReadOnly() const
@@ -279,13 +316,21 @@ bool TTestSession::ReloadActiveTest(QString *Error)
         if (!probe.Load(false, nullptr, Error))
             return false;
     }
-    return test->Load(false, nullptr, Error);
+    if (!test->Load(false, nullptr, Error))
+        return false;
+    stackOf(test).Clear();
+    syncMark(*test);
+    return true;
 }
 
 void TTestSession::CloseActiveTest()
 {
-    if (ActTest())
+    if (TTest *test = ActTest()) {
+        if (FOpenEdit && FOpenEdit->Test == test)
+            FOpenEdit.reset();
+        forgetStack(test);
         FTests.Delete(FActive);
+    }
     activateLast();
 }
 
@@ -323,4 +368,166 @@ TLeaveAction TTestSession::LeaveAfterAnswer(TSaveAnswer Answer)
         break;
     }
     return la_Stop;
+}
+
+// ---------------------------------------------------------------- the edit path
+
+void TTestSession::SetActiveIndex(int Index)
+{
+    if (FOpenEdit)
+        EndEdit();
+    if (Index == FActive)
+        return;
+    FActive = Index;
+    emit FNotifier.ActiveTestChanged();
+    emit FNotifier.EditStateChanged();
+}
+
+void TTestSession::activateLast()
+{
+    SetActiveIndex(FTests.Count() - 1);
+}
+
+TEditStack &TTestSession::stackOf(const TTest *Test)
+{
+    return FStacks[Test];
+}
+
+const TEditStack *TTestSession::EditStack() const
+{
+    const auto it = FStacks.find(ActTest());
+    return it == FStacks.end() ? nullptr : &it->second;
+}
+
+void TTestSession::syncMark(TTest &Test)
+{
+    Test.SetModified(!stackOf(&Test).IsClean());
+    emit FNotifier.EditStateChanged();
+}
+
+TTestState TTestSession::captureActive() const
+{
+    return CaptureTestState(*ActTest(), FPlan, FPlanFromTest);
+}
+
+void TTestSession::announce(unsigned Aspects)
+{
+    // Steps imply the thresholds: a view refreshing on steps evaluates again.
+    if (Aspects & ea_Steps)
+        emit FNotifier.StepsChanged();
+    else if (Aspects & ea_Thresholds)
+        emit FNotifier.ThresholdsChanged();
+    if (Aspects & ea_Header)
+        emit FNotifier.HeaderChanged();
+    if (Aspects & ea_Plan)
+        emit FNotifier.PlanChanged();
+}
+
+bool TTestSession::Edit(TEditKind Kind, const std::function<void(TTest &Test)> &Change)
+{
+    TTest *test = ActTest();
+    if (!test)
+        return false;
+    BeginEdit(Kind);
+    Change(*test);
+    return EndEdit();
+}
+
+void TTestSession::BeginEdit(TEditKind Kind)
+{
+    if (FOpenEdit)
+        EndEdit();
+    TTest *test = ActTest();
+    if (!test)
+        return;
+    TEditStack &stack = stackOf(test);
+    // Changed outside the edit path: no state of the stack is the saved one any more.
+    if (test->Modified() && stack.IsClean())
+        stack.SetCleanUnreachable();
+    FOpenEdit = std::make_unique<TOpenEdit>(TOpenEdit{Kind, test, captureActive()});
+}
+
+bool TTestSession::EndEdit()
+{
+    if (!FOpenEdit)
+        return false;
+    const std::unique_ptr<TOpenEdit> open = std::move(FOpenEdit);
+    TTest *test = open->Test;
+    if (FTests.IndexOf(test) < 0 || test != ActTest())
+        return false;
+    TTestState after = captureActive();
+    if (SameTestState(open->Before, after)) {
+        // Nothing changed, whatever a setter on the way may have marked.
+        syncMark(*test);
+        return false;
+    }
+    stackOf(test).Push(std::make_unique<TTestEdit>(open->Kind, std::move(open->Before), std::move(after)));
+    syncMark(*test);
+    announce(EditKindAspects(open->Kind));
+    return true;
+}
+
+bool TTestSession::CanUndo() const
+{
+    const TEditStack *stack = EditStack();
+    return stack && stack->CanUndo();
+}
+
+bool TTestSession::CanRedo() const
+{
+    const TEditStack *stack = EditStack();
+    return stack && stack->CanRedo();
+}
+
+QString TTestSession::UndoText() const
+{
+    const TEditStack *stack = EditStack();
+    return stack && stack->CanUndo() ? stack->UndoEdit()->Text() : QString();
+}
+
+QString TTestSession::RedoText() const
+{
+    const TEditStack *stack = EditStack();
+    return stack && stack->CanRedo() ? stack->RedoEdit()->Text() : QString();
+}
+
+bool TTestSession::Undo()
+{
+    return step(true);
+}
+
+bool TTestSession::Redo()
+{
+    return step(false);
+}
+
+bool TTestSession::step(bool Back)
+{
+    if (FOpenEdit)
+        EndEdit();
+    TTest *test = ActTest();
+    if (!test)
+        return false;
+    TEditStack &stack = stackOf(test);
+    const TTestEdit *edit = Back ? stack.UndoEdit() : stack.RedoEdit();
+    if (!edit)
+        return false;
+    const TTestState &target = Back ? edit->Before() : edit->After();
+    if (!RestoreTestState(*test, target))
+        return false;
+    // The working plan goes back only with a change that made it: a template chosen since
+    // stays chosen.
+    if (!SamePlan(edit->Before().Plan, edit->After().Plan) ||
+        edit->Before().PlanFromTest != edit->After().PlanFromTest) {
+        FPlan = target.Plan;
+        FPlanFromTest = target.PlanFromTest;
+    }
+    const unsigned aspects = EditKindAspects(edit->Kind());
+    if (Back)
+        stack.Undo();
+    else
+        stack.Redo();
+    syncMark(*test);
+    announce(aspects);
+    return true;
 }

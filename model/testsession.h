@@ -3,10 +3,16 @@
 // The tests a user has open in the main window, which one is active, and the training plan
 // shown for it. Everything the window does with whole tests (new, open, save, reload, close,
 // switch, the question before leaving) is decided here; the window only asks the user.
+#include "model/changenotifier.h"
+#include "model/testedit.h"
+#include "model/testheader.h"
 #include "model/tests.h"
+#include "model/testtypes.h"
 #include "model/trainingprofile.h"
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <map>
 #include <vector>
 
 class TTest;
@@ -33,7 +39,7 @@ public:
     // The active test: the list entry at the active index, nullptr when there is none.
     TTest *ActTest() const { return FTests.Items(FActive); }
     int ActiveIndex() const { return FActive; }
-    void SetActiveIndex(int Index) { FActive = Index; }
+    void SetActiveIndex(int Index);
     // One text per test for the test box, in list order.
     QStringList ItemTexts() const;
 
@@ -45,8 +51,9 @@ public:
     // Loads the template File as the working plan, its calendar starting at the active test's
     // date; a file that cannot be read gives a plan without zones and false with the reason.
     bool UseTemplatePlan(const QString &File, QString *Error = nullptr);
-    // The working plan was edited: standing on "aus Test" it becomes the active test's plan.
-    void PlanEdited();
+    // The working plan was edited into Plan: it becomes the active test's plan (a save would
+    // put it there anyway), as one change of the test.
+    bool EditPlan(const TTrainingprofile &Plan);
     // The working plan was saved as a template and is shown as that template from now on.
     void PlanSavedAsTemplate() { FPlanFromTest = false; }
     // After the active test's date was changed from OldDate: a plan whose calendar started at
@@ -56,7 +63,15 @@ public:
     // Appends a new test with a fresh header named Name (the translated default athlete name
     // when empty), the load in watts and no unsaved changes, and makes it active; its plan's
     // calendar starts at the test date.
+    // An untouched start test (fewer than two main steps, no file, no changes) gives way to it.
+    // Its model is the model of new tests (SetNewTestModel).
     TTest *NewEmptyTest(const QString &Name = QString());
+    // A new test for the person of Person (the header of their last test), dated Date: see
+    // NewTestHeaderForPerson for what comes along and what starts fresh.
+    TTest *NewTestForPerson(const T_TestHeader &Person, double Date);
+    // The model a new test starts with (the last one chosen; the file default at first).
+    TModell NewTestModel() const { return FNewTestModel; }
+    void SetNewTestModel(TModell Model) { FNewTestModel = Model; }
     // Appends the tests of Files in their order; the last one becomes active. An active test
     // with fewer than two main steps (an untouched start test) is replaced. A file that cannot
     // be read is left out and its reason added to Errors. Progress sees all files as one
@@ -104,13 +119,57 @@ public:
     static QString ProductCaption() { return QStringLiteral("Tervalo"); }
     static TLeaveAction LeaveAfterAnswer(TSaveAnswer Answer);
 
+    // --- the edit path: every change of a test goes through here ---
+    // The views connect to it to learn what changed.
+    TChangeNotifier &Notifier() { return FNotifier; }
+    // Runs Change on the active test as one change of Kind: the test counts as changed, the
+    // change can be undone and the views are told. A change that leaves the test and the
+    // working plan as they were is none. True when something changed.
+    bool Edit(TEditKind Kind, const std::function<void(TTest &Test)> &Change);
+    // A change that runs over a while (a drag): BeginEdit keeps the state before it, the
+    // caller changes the test, EndEdit makes it one change (as Edit). A second BeginEdit
+    // first ends the open one.
+    void BeginEdit(TEditKind Kind);
+    bool EndEdit();
+    bool EditOpen() const { return FOpenEdit != nullptr; }
+    // Undo and redo of the active test's changes; the mark follows the saved state.
+    bool CanUndo() const;
+    bool CanRedo() const;
+    // The name of the change undo / redo would take back or do again, empty when none.
+    QString UndoText() const;
+    QString RedoText() const;
+    bool Undo();
+    bool Redo();
+    // The active test's changes (for tests and the views' entries).
+    const TEditStack *EditStack() const;
+
 private:
-    void activateLast() { FActive = FTests.Count() - 1; }
+    void activateLast();
+    // The active test when it is an untouched start test, else nullptr.
+    TTest *untouchedStartTest() const;
+    TEditStack &stackOf(const TTest *Test);
+    void forgetStack(const TTest *Test) { FStacks.erase(Test); }
+    // The changed mark of Test from its stack, and the views told.
+    void syncMark(TTest &Test);
+    TTestState captureActive() const;
+    void announce(unsigned Aspects);
+    bool step(bool Back);
+
+    struct TOpenEdit
+    {
+        TEditKind Kind;
+        TTest *Test;
+        TTestState Before;
+    };
 
     TTests FTests;
     int FActive = -1;
     TTrainingprofile FPlan;
     bool FPlanFromTest = true;
+    TModell FNewTestModel = tm_dickhuthBike;
+    TChangeNotifier FNotifier;
+    std::map<const TTest *, TEditStack> FStacks;
+    std::unique_ptr<TOpenEdit> FOpenEdit;
 };
 
 // Sets the plan's date so that its first day falls on the day of Date, whichever end the

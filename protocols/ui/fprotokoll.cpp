@@ -105,6 +105,11 @@ TFProtokoll::TFProtokoll(QWidget *Parent) : TQuellixForm(Parent)
     PreviewGrid->verticalHeader()->setDefaultSectionSize(18);
     PreviewGrid->setMinimumWidth(230);
     right->addWidget(PreviewGrid, 1);
+    // The profile's file changes only here: OK lays out the test from the values shown and
+    // leaves the file as it is.
+    btnSaveProfile = new QPushButton(QStringLiteral("Profil speichern"), this);
+    btnSaveProfile->setObjectName(QStringLiteral("btnSaveProfile"));
+    right->addWidget(btnSaveProfile);
     btnSaveTemplate = new QPushButton(QStringLiteral("als neue Vorlage ablegen"), this);
     btnSaveTemplate->setObjectName(QStringLiteral("btnSaveTemplate"));
     right->addWidget(btnSaveTemplate);
@@ -138,6 +143,7 @@ TFProtokoll::TFProtokoll(QWidget *Parent) : TQuellixForm(Parent)
     connect(ErholGrid, &QTableWidget::itemChanged, this, &TFProtokoll::edited);
     connect(cbRest, &QCheckBox::toggled, this, &TFProtokoll::edited);
     connect(btnSaveTemplate, &QPushButton::clicked, this, &TFProtokoll::saveAsTemplate);
+    connect(btnSaveProfile, &QPushButton::clicked, this, &TFProtokoll::SaveProfile);
     connect(btnExplore, &QPushButton::clicked, this, &TFProtokoll::exploreFolder);
     connect(ok, &QPushButton::clicked, this, &TFProtokoll::accept);
     connect(cancel, &QPushButton::clicked, this, &TFProtokoll::reject);
@@ -282,6 +288,12 @@ void TFProtokoll::ShowData()
     lblRecoveryNote->setVisible(p.CountRecoverySteps() > 0);
     seRecoveryCount->setValue(p.CountRecoverySteps());
     cbRest->setChecked(p.Reststep());
+    const TProfile *chosen = Profile();
+    btnSaveProfile->setEnabled(chosen != nullptr);
+    btnSaveProfile->setToolTip(chosen ? Translate(QStringLiteral("Die Werte in der Datei \"%1\" speichern"),
+                                                  QStringLiteral("Profile_SaveHint"))
+                                            .arg(chosen->Name())
+                                      : QString());
     FUpdating = false;
 }
 
@@ -387,15 +399,28 @@ void TFProtokoll::exploreFolder()
     showLoadErrors();
 }
 
-void TFProtokoll::accept()
+void TFProtokoll::SaveProfile()
 {
     // A value typed into the field that has the focus counts, even without leaving it.
     if (!FUpdating) {
         AssignData();
         ShowData();
     }
-    QStringList errors;
-    if (FProfiles.Count() > 0 && !FProfiles.Save(&errors))
-        QlxMessageDlg(errors.join(QLatin1Char('\n')), mtError, mbOK);
+    TProfile *profile = Profile();
+    if (!profile)
+        return;
+    QString error;
+    if (!profile->Save(QString(), &error))
+        QlxMessageDlg(error, mtError, mbOK);
+}
+
+void TFProtokoll::accept()
+{
+    // A value typed into the field that has the focus counts, even without leaving it. The
+    // profile's file stays as it is: laying out one test is no change of the profile.
+    if (!FUpdating) {
+        AssignData();
+        ShowData();
+    }
     TQuellixForm::accept();
 }

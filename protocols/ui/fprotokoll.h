@@ -2,7 +2,8 @@
 #pragma once
 // The step-profile window: pick a profile of the profiles folder, change its values in a
 // sentence of fields, see the steps it lays out, store it as a new template, or open the
-// profiles folder. On OK every profile is saved and the caller lays out the chosen one.
+// profiles folder. "Profil speichern" writes the chosen profile's file; on OK the caller lays
+// out the chosen one as shown, and no file changes.
 #include "frame/ui/quellixform.h"
 #include "protocols/profiles.h"
 
@@ -34,6 +35,9 @@ public:
     // Reads the list from the profiles folder again and selects Name (the first when empty).
     void ReloadProfiles(const QString &Name = QString());
 
+    // "Profil speichern": the values shown go into the chosen profile's file.
+    void SaveProfile();
+    // OK: the values shown are the chosen profile's for laying out the test; no file changes.
     void accept() override;
 
     QComboBox *cbProfile = nullptr; // the profiles
@@ -51,6 +55,7 @@ public:
     QCheckBox *cbRest = nullptr;
     QTableWidget *PreviewGrid = nullptr; // preview
     QPushButton *btnSaveTemplate = nullptr;
+    QPushButton *btnSaveProfile = nullptr;
 
 protected:
     void FormShow() override;

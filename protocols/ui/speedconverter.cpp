@@ -132,6 +132,12 @@ TFSpeedConverter::TFSpeedConverter(QWidget *Parent) : TQuellixForm(Parent)
             retagTimes();
             Convert();
         });
+        // A distance the user picks makes its row's time the source.
+        connect(box, &QComboBox::activated, this, [this, time] {
+            Focused = time;
+            Convert();
+        });
+        connect(time, &QLineEdit::textEdited, this, [this, time] { Focused = time; });
         connect(time, &QLineEdit::returnPressed, this, [this, time] {
             time->ValidateEdit();
             Focused = time;
@@ -158,7 +164,10 @@ TFSpeedConverter::TFSpeedConverter(QWidget *Parent) : TQuellixForm(Parent)
     buttons->addWidget(btnCancel);
     layout->addWidget(ButtonPanel);
     connect(btnOK, &QPushButton::clicked, this, [this] {
-        Convert();
+        // Without a change the preset stays the source as it was given, not as its field
+        // rounds it.
+        if (Changed())
+            Convert();
         accept();
     });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -180,14 +189,10 @@ void TFSpeedConverter::FormShow()
 
 bool TFSpeedConverter::eventFilter(QObject *Object, QEvent *Event)
 {
-    if (Event->type() == QEvent::FocusIn) {
-        // The field entered last is the source; a distance list counts for its time field.
-        const auto box = std::find(RaceDistances.begin(), RaceDistances.end(), Object);
-        if (box != RaceDistances.end())
-            Focused = RaceTimes[box - RaceDistances.begin()];
-        else if (auto *w = qobject_cast<QWidget *>(Object))
-            Focused = w;
-    } else if (Event->type() == QEvent::FocusOut && !FFilling) {
+    // Entering a field does not make it the source: only a field the user changes is (a field
+    // that takes the focus when the window shows would otherwise convert back from its
+    // rounded text).
+    if (Event->type() == QEvent::FocusOut && !FFilling) {
         if (auto *time = qobject_cast<TTimeInp *>(Object))
             time->ValidateEdit();
         if (Object == Focused)
@@ -245,6 +250,16 @@ void TFSpeedConverter::preset(TNumInp *Input, double Value)
     Input->SetValue(Value);
     Input->setText(Input->FormatValue(Value));
     Convert();
+    // The source is the value given, not its rounded text.
+    FSourceValue = Value;
+    FPresetField = Input;
+    FPresetText = Input->text();
+}
+
+bool TFSpeedConverter::Changed() const
+{
+    const auto *preset = qobject_cast<const QLineEdit *>(FPresetField);
+    return Focused != FPresetField || !preset || preset->text() != FPresetText;
 }
 
 void TFSpeedConverter::Presetkmh(double Value)

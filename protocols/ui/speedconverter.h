@@ -34,8 +34,10 @@ public:
     // The window stays on top of all others (its own look, with no OK and Cancel), or is an
     // ordinary window with them; the main window makes it ordinary.
     void SetStayOnTop(bool OnTop);
-    // Converts from the field entered last.
+    // Converts from the field changed last.
     void Convert();
+    // Whether the user changed a field since the last preset: only then OK has a new speed.
+    bool Changed() const;
 
     TNumInp *kmhInp = nullptr;
     TNumInp *msInp = nullptr;
@@ -47,7 +49,7 @@ public:
     QFrame *ButtonPanel = nullptr;
     QPushButton *btnOK = nullptr;
     QPushButton *btnCancel = nullptr;
-    // The field entered last, the source of the conversion.
+    // The field changed last, the source of the conversion.
     QWidget *Focused = nullptr;
 
 protected:
@@ -59,6 +61,8 @@ private:
     void retagTimes();
     double numericValue(const TNumInp *Input) const;
 
+    QWidget *FPresetField = nullptr;
+    QString FPresetText;
     TSpeedUnit FSourceUnit = ts_user;
     double FSourceValue = 0;
     bool FOnTop = true;

@@ -258,9 +258,16 @@ QWidget *TFTBEditor::createCalendarArea()
             CalendarToPlan();
     });
     // A zone chosen in the drop-down counts at once; the grid is rebuilt once its editor closed.
+    // A typed duration or content counts at once too, and the total time follows it.
     connect(CalendarGrid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *Item) {
-        if (!FFilling && Item->column() == CalendarZoneColumn && CalendarToPlan())
+        if (FFilling || Item->row() < 1 || !CalendarToPlan())
+            return;
+        if (Item->column() == CalendarZoneColumn) {
             QMetaObject::invokeMethod(this, &TFTBEditor::RebuildCalendar, Qt::QueuedConnection);
+        } else {
+            lblTotalTime->setText(TotalTimeText(intProfile.TotalTrainTime()));
+            ZonePie->SetSlices(PlanPieSlices(intProfile));
+        }
     });
     connect(edDays, &QLineEdit::editingFinished, this, &TFTBEditor::calendarChangedByControl);
     connect(cbBorder, &QComboBox::currentIndexChanged, this, &TFTBEditor::calendarChangedByControl);
@@ -325,8 +332,10 @@ void TFTBEditor::SaveIntermediate()
 {
     if (!CalendarToPlan())
         return;
-    if (FWorkProfile)
+    if (FWorkProfile) {
         FWorkProfile->Assign(intProfile);
+        emit workProfileChanged();
+    }
     // A template is written to its file; a test's own plan reaches the test file when the
     // test is saved, never as a piece of it.
     if (intProfile.Filename().endsWith(QStringLiteral(".tpr"), Qt::CaseInsensitive)) {

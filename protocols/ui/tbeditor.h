@@ -52,6 +52,11 @@ public:
     bool CalendarToPlan();
     void RebuildCalendar();
 
+signals:
+    // "Zwischenspeichern" wrote the working copy into the caller's plan.
+    void workProfileChanged();
+
+public:
     // Widgets, by their component names.
     QLineEdit *EdTitle = nullptr;
     TZoneList *ZoneList = nullptr;

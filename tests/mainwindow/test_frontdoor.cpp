@@ -469,11 +469,14 @@ private slots:
         child<QPushButton>(*window, "sBitBtn1")->click();
         QCOMPARE(asked(), (QStringList{"window:FMenue", "window:FPersonSelection", "window:FProtokoll"}));
 
-        // The start test stays; the new test is appended and active.
-        QCOMPARE(window->Session().Tests().Count(), 2);
+        // The untouched start test gives way; the new test is the one left and active.
+        QCOMPARE(window->Session().Tests().Count(), 1);
         TTest &test = *window->ActTest();
         QCOMPARE(test.Header.Sportler, QString("Musterfrau, Erika"));
         QVERIFY(!test.Header.Anschrift3.isEmpty());
+        // The last test's remarks ("Laufband, 1 % Steigung, 8 km/h + ...") are that test's own.
+        QCOMPARE(test.Header.Bemerkung, QString());
+        QCOMPARE(test.Header.Gewicht, 58.0); // proposed from the last test
         QCOMPARE(std::floor(test.Header.Testdatum), std::floor(NowAsDayNumber()));
         QCOMPARE(test.LoadUnit(), mgu_ActWatt);
         QCOMPARE(test.HBEndIndex(), 8);

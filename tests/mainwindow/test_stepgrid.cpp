@@ -327,6 +327,7 @@ private slots:
         QCOMPARE(grid->Cell(0, last + 1), QStringLiteral("0"));
         QCOMPARE(grid->Cell(1, last + 1), QStringLiteral("37:00"));
         QCOMPARE(grid->Cell(2, last + 1), QStringLiteral("0"));
+        QCOMPARE(grid->Cell(sc_Borg, last + 1), QString()); // not rated: no value that looks measured
         // Not in the steps before it is written back.
         QCOMPARE(test().Steps().Count(), 11);
     }
@@ -337,7 +338,9 @@ private slots:
         test().SetHBEndIndex(5);
         window->ShowTest();
         grid->SetCurrentGridCell(2, 3);
+        dialogs->AnswerMessage(mrYes); // the step holds measured values
         QTest::keyClick(grid, Qt::Key_Delete);
+        QCOMPARE(dialogs->Asked().size(), 1);
         QCOMPARE(test().Steps().Count(), 10);
         QCOMPARE(test().HBEndIndex(), 4);
         QCOMPARE(test().Steps().Items(2)->Last, 180.0); // step 2 (140 W) is gone

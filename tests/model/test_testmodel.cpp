@@ -54,7 +54,7 @@ private slots:
             QCOMPARE(S.Zeit, i * 180.0);
             QCOMPARE(S.HF, 80.0);
             QCOMPARE(S.Lactat, 1.0);
-            QCOMPARE(S.Borg, 6);
+            QCOMPARE(S.Borg, 0); // not rated
         }
         QCOMPARE(Test.Model(), tm_user);
         QCOMPARE(Test.HBEndIndex(), 1);
@@ -70,7 +70,7 @@ private slots:
         TSchwelle Init;
         Init.Zeit = 3;
         InitSchwelle(Init);
-        QCOMPARE(Init.Borg, 6);
+        QCOMPARE(Init.Borg, 0);
         QCOMPARE(Init.Zeit, 0.0);
     }
 
@@ -88,7 +88,7 @@ private slots:
         const TSchwelle End = *Steps.Insert(2);
         QCOMPARE(End.Zeit, 180.0);
         QCOMPARE(End.Last + End.HF + End.Lactat, 0.0);
-        QCOMPARE(End.Borg, 6);
+        QCOMPARE(End.Borg, 0);
         QVERIFY(!Steps.Items(-1) && !Steps.Items(3) && !Steps[99]);
         QCOMPARE(Steps.Delete(5), 3);
         QCOMPARE(Steps.Delete(0), 2);

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QtTest>
+#include <cmath>
 
 namespace {
 
@@ -163,6 +164,59 @@ private slots:
         QVERIFY(QFileInfo::exists(copy));
         QCOMPARE(session.OpenTests({copy}), 1);
         QCOMPARE(session.ActTest()->Steps().Count(), session.Tests().Items(0)->Steps().Count());
+    }
+
+    // A new test for a known person: the person's data come along, the test's own remarks and
+    // date start fresh, weight and body fat are proposed from the last test.
+    void newTestForAKnownPerson()
+    {
+        TTestSession session;
+        T_TestHeader last;
+        InitTestHeader(last);
+        last.Sportler = QStringLiteral("Läufer, Lena");
+        last.GebDat = 33000;
+        last.Testdatum = 45000;
+        last.Maennlich = false;
+        last.Groesse = 171;
+        last.Gewicht = 58.5;
+        last.FAT = 17;
+        last.Anschrift2 = QStringLiteral("Weg 1");
+        last.Bemerkung = QStringLiteral("8 km/h + 2 km/h alle 3 min, 30 s Pause");
+        last.BemAnamnese = QStringLiteral("Asthma");
+        last.BemTrainAnamnese = QStringLiteral("Marathon 3:10");
+        TTest *test = session.NewTestForPerson(last, 46000.25);
+        QCOMPARE(test->Header.Bemerkung, QString());
+        QCOMPARE(test->Header.Testdatum, 46000.25);
+        QCOMPARE(test->Header.Sportler, last.Sportler);
+        QCOMPARE(test->Header.GebDat, last.GebDat);
+        QCOMPARE(test->Header.Maennlich, false);
+        QCOMPARE(test->Header.Groesse, 171.0);
+        QCOMPARE(test->Header.Gewicht, 58.5);
+        QCOMPARE(test->Header.FAT, 17.0);
+        QCOMPARE(test->Header.Anschrift2, last.Anschrift2);
+        QCOMPARE(test->Header.BemAnamnese, last.BemAnamnese);
+        QCOMPARE(test->Header.BemTrainAnamnese, last.BemTrainAnamnese);
+        QVERIFY(!test->Modified());
+        QCOMPARE(std::floor(test->Trainingsprofile().DayDate(0)), 46000.0);
+    }
+
+    // A new test starts with the model chosen last; the untouched start test gives way to it,
+    // a start test with something typed in stays.
+    void newTestTakesTheModelAndReplacesTheStartTest()
+    {
+        TTestSession session;
+        TTest *start = session.NewEmptyTest();
+        QCOMPARE(start->Model(), tm_dickhuthBike);
+        session.SetNewTestModel(tm_mader);
+        TTest *made = session.NewEmptyTest(QStringLiteral("Neu"));
+        QCOMPARE(session.Tests().Count(), 1);
+        QCOMPARE(session.ActTest(), made);
+        QCOMPARE(made->Model(), tm_mader);
+        QVERIFY(!made->Modified());
+
+        session.Edit(ek_Person, [](TTest &T) { T.Header.Bemerkung = QStringLiteral("x"); });
+        session.NewEmptyTest();
+        QCOMPARE(session.Tests().Count(), 2);
     }
 };
 

@@ -109,7 +109,7 @@ private slots:
         QVERIFY(window->cbRest->isChecked());
     }
 
-    void everyChangeFollowsAndOkStores()
+    void everyChangeFollowsAndOnlySaveStores()
     {
         open();
         choose("Fahrrad 50W + 50W 3min.pro");
@@ -129,14 +129,22 @@ private slots:
         window->ErholGrid->item(0, 3)->setText("600");
         QCOMPARE(window->Profile()->RecoverySteps_Sec(), (std::vector<int>{60, 180, 300, 600}));
 
-        // Cancel keeps the file.
+        // Cancel keeps the file, and so does OK: the test is laid out from what is shown
+        // (including a value typed into a field that still has the focus), the file stays.
         window->reject();
         QCOMPARE(readBytes(ProfilesFolder() + "Fahrrad 50W + 50W 3min.pro"), before);
-        // OK stores what is shown, including a value typed into a field that still has the focus.
         window->edIncrement->setFocus();
         window->edIncrement->selectAll();
         QTest::keyClicks(window->edIncrement, "25");
         window->accept();
+        QCOMPARE(window->Profile()->Increment(), 25.0);
+        QCOMPARE(readBytes(ProfilesFolder() + "Fahrrad 50W + 50W 3min.pro"), before);
+        // "Profil speichern" stores what is shown; its hint names the file.
+        QVERIFY(window->btnSaveProfile->toolTip().contains("Fahrrad 50W + 50W 3min.pro"));
+        window->edIncrement->setFocus();
+        window->edIncrement->selectAll();
+        QTest::keyClicks(window->edIncrement, "25");
+        window->btnSaveProfile->click();
         const TProfile p = stored("Fahrrad 50W + 50W 3min.pro");
         QCOMPARE(p.StepCount(), 10);
         QCOMPARE(p.StartLoad(), 75.0);
