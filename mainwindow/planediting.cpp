@@ -38,7 +38,7 @@ void TFMain::EditPlan()
     editor->SetWorkProfile(&plan);
     editor->SetTestLoadUnit(ActTest() ? ActTest()->LoadUnit() : mgu_ActWatt);
     const bool accepted = editor->ShowModal() == QDialog::Accepted;
-    editor->SetWorkProfile(nullptr);
+    editor->ForgetWorkProfile();
     if (accepted) {
         FSession.EditPlan(plan);
         if (plan.CountTB() > 0 &&

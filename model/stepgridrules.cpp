@@ -278,7 +278,14 @@ void InsertStepRow(TTest &Test, int Row)
 {
     if (Row <= 1)
         return;
-    Test.Steps().Insert(Row - 1);
+    // The new step takes load and time of the row it is inserted at, but nothing measured:
+    // no value may look measured that was not.
+    TSchwelle *step = Test.Steps().Insert(Row - 1);
+    if (step) {
+        step->HF = 0;
+        step->Lactat = 0;
+        step->Borg = 0;
+    }
     Test.SetModified();
     if (Row - 1 < Test.HBEndIndex())
         Test.SetHBEndIndex(Test.HBEndIndex() + 1);

@@ -55,7 +55,8 @@ TStepRow ProposedAppendRow(const std::vector<TStepRow> &Rows, const TTest &Test,
 // Deletes step Index; the end of load moves up when it was at or below it.
 void DeleteStep(TTest &Test, int Index);
 // Row popup on grid row Row (1-based): delete or insert the step of that row; nothing for
-// row 1. The end of load is kept within the steps afterwards.
+// row 1. An inserted step takes load and time of the row but no heart rate, lactate or
+// rating. The end of load is kept within the steps afterwards.
 void DeleteStepRow(TTest &Test, int Row);
 void InsertStepRow(TTest &Test, int Row);
 // "hier Ende der Belastung setzen" on grid row Row.

@@ -92,9 +92,8 @@ bool RestoreTestState(TTest &Test, const TTestState &State)
 
 bool SamePlan(const TTrainingprofile &A, const TTrainingprofile &B)
 {
-    if (A.CountTB() != B.CountTB() || A.CountTE() != B.CountTE() || A.Date() != B.Date() ||
-        A.Border() != B.Border() || A.Comment() != B.Comment() || A.Name() != B.Name() ||
-        A.Filename() != B.Filename())
+    if (A.CountTB() != B.CountTB() || A.CountTE() != B.CountTE() || A.Date() != B.Date() || A.Border() != B.Border() ||
+        A.Comment() != B.Comment() || A.Name() != B.Name() || A.Filename() != B.Filename())
         return false;
     for (int i = 0; i < A.CountTB(); ++i)
         if (!(*A.ZoneAt(i) == *B.ZoneAt(i)))

@@ -17,20 +17,20 @@ class TTest;
 // The kinds of change. Their order is free (nothing stores them); a new kind needs its text
 // and aspects below and an entry in the edit-path test, which fails without one.
 enum TEditKind {
-    ek_Cells,       // values typed into the grid (also put in by the analyser or the speed converter)
-    ek_InsertStep,  // a row inserted
-    ek_DeleteStep,  // a row deleted
-    ek_LoadEnd,     // end of the main load set
-    ek_LoadUnit,    // the load unit chosen
-    ek_Person,      // person and test fields
-    ek_Model,       // the threshold model chosen
-    ek_Threshold,   // a threshold line or the crossing lines dragged
-    ek_StepPoint,   // a lactate or heart-rate point dragged on a diagram
-    ek_TakeOver,    // a literature method taken over as IANS
-    ek_Plan,        // the training plan edited or chosen for the test
-    ek_RawImport,   // raw values imported from a device or file
-    ek_ApplyRaw,    // raw values laid onto the steps
-    ek_Profile,     // steps laid out from a step profile
+    ek_Cells,      // values typed into the grid (also put in by the analyser or the speed converter)
+    ek_InsertStep, // a row inserted
+    ek_DeleteStep, // a row deleted
+    ek_LoadEnd,    // end of the main load set
+    ek_LoadUnit,   // the load unit chosen
+    ek_Person,     // person and test fields
+    ek_Model,      // the threshold model chosen
+    ek_Threshold,  // a threshold line or the crossing lines dragged
+    ek_StepPoint,  // a lactate or heart-rate point dragged on a diagram
+    ek_TakeOver,   // a literature method taken over as IANS
+    ek_Plan,       // the training plan edited or chosen for the test
+    ek_RawImport,  // raw values imported from a device or file
+    ek_ApplyRaw,   // raw values laid onto the steps
+    ek_Profile,    // steps laid out from a step profile
     ek_KindCount
 };
 

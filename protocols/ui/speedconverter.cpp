@@ -92,7 +92,11 @@ TFSpeedConverter::TFSpeedConverter(QWidget *Parent) : TQuellixForm(Parent)
         speedGrid->addWidget(input, row, 0);
         speedGrid->addWidget(named(new QLabel(QString::fromLatin1(i.Label), speeds), i.LabelName), row, 1);
         ++row;
-        connect(input, &QLineEdit::textEdited, this, [this, input] {
+        // The field types its characters itself (no textEdited): every text the converter
+        // does not set is the user's.
+        connect(input, &QLineEdit::textChanged, this, [this, input] {
+            if (FFilling)
+                return;
             Focused = input;
             Convert();
         });
@@ -247,8 +251,10 @@ void TFSpeedConverter::Convert()
 void TFSpeedConverter::preset(TNumInp *Input, double Value)
 {
     Focused = Input;
+    FFilling = true;
     Input->SetValue(Value);
     Input->setText(Input->FormatValue(Value));
+    FFilling = false;
     Convert();
     // The source is the value given, not its rounded text.
     FSourceValue = Value;

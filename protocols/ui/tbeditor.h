@@ -32,6 +32,8 @@ public:
     // The caller's plan (not owned): copied into the working copy, the last zone selected.
     void SetWorkProfile(TTrainingprofile *Plan);
     TTrainingprofile *WorkProfile() const { return FWorkProfile; }
+    // The caller's plan is gone; the controls keep showing what they showed.
+    void ForgetWorkProfile() { FWorkProfile = nullptr; }
     void SetTestLoadUnit(TMeasUnit Unit) { FTestLoadUnit = Unit; }
     TMeasUnit TestLoadUnit() const { return FTestLoadUnit; }
 

@@ -11,6 +11,7 @@
 #include "frame/language.h"
 #include "frame/options.h"
 #include "frame/ui/languagewindows.h"
+#include "frame/ui/numinp.h"
 #include "frame/ui/scripteddialogs.h"
 #include "mainwindow/fmain.h"
 #include "mainwindow/selectiongrid.h"
@@ -34,9 +35,9 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
-#include <QPushButton>
 #include <QtTest>
 #include <memory>
 
@@ -60,6 +61,18 @@ class TestEditPath : public QObject
     QString file;
 
     TStepGrid *grid() const { return Find<TStepGrid>(window.get(), "MainGrid"); }
+
+    // The window's action bound to Keys, triggered as the keys do (the offscreen platform does
+    // not keep the window active across the windows a case opens, so the keys themselves would
+    // not reach the shortcut).
+    void press(const char *Action, const QKeySequence &Keys)
+    {
+        QAction *action = window->findChild<QAction *>(QString::fromLatin1(Action));
+        QVERIFY(action);
+        QVERIFY(action->shortcuts().contains(Keys));
+        action->trigger();
+    }
+    void undoKeys() { press("UndoAction", QKeySequence(Qt::CTRL | Qt::Key_Z)); }
 
     // Closing the window: true when it asked to save the test (answered "Abbrechen", so the
     // window stays).
@@ -126,11 +139,11 @@ private slots:
         QVERIFY(window->windowTitle().endsWith(QStringLiteral(" *")));
         QVERIFY(closeAsks());
 
-        QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+        undoKeys();
         QCOMPARE(bytesOf(test), saved);
         QVERIFY(!test.Modified());
         QCOMPARE(window->windowTitle(), QStringLiteral("Tervalo"));
-        QTest::keyClick(window.get(), Qt::Key_Y, Qt::ControlModifier);
+        press("RedoAction", QKeySequence(Qt::CTRL | Qt::Key_Y));
         QVERIFY(std::fabs(test.IANS.Last - results[size_t(pick)].Load) < 0.5);
         QVERIFY(window->Session().SaveActiveTest());
         TTest stored;
@@ -183,12 +196,12 @@ private slots:
         QVERIFY(window->windowTitle().endsWith(QStringLiteral(" *")));
         QVERIFY(closeAsks());
 
-        QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+        undoKeys();
         QCOMPARE(bytesOf(test), before);
         QCOMPARE(window->Session().Trainingsprofile().CountTE(), daysBefore);
         QCOMPARE(planBox->currentData().toString(), plan);
         QVERIFY(!test.Modified());
-        QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        press("RedoAction", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
         QVERIFY(window->Session().SaveActiveTest());
         const QByteArray stored = FileBytes(file);
         QVERIFY(QString::fromUtf16(reinterpret_cast<const char16_t *>(stored.constData() + 2), stored.size() / 2 - 1)
@@ -222,7 +235,7 @@ private slots:
         QCOMPARE(test.Steps().Count(), steps - 1);
         QVERIFY(test.Modified());
 
-        QTest::keyClick(g, Qt::Key_Z, Qt::ControlModifier);
+        undoKeys();
         QCOMPARE(test.Steps().Count(), steps);
         QCOMPARE(bytesOf(test), before);
         QCOMPARE(g->Cell(sc_HR, 5), hr);
@@ -250,10 +263,14 @@ private slots:
         const int pointsBefore = chart->points(QStringLiteral("SeriesLactat"))->count();
         const double lactateBefore = window->ActTest()->Steps().Items(1)->Lactat;
         g->setCurrentCell(1, sc_Lactate);
-        QTest::keyClicks(g, QStringLiteral("3,4"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        // The first key opens the cell's editor, the others go to it, Tab leaves the cell.
+        QTest::keyClick(g, Qt::Key_3);
+        auto *editor = g->viewport()->findChild<QLineEdit *>();
+        QVERIFY(editor && editor->isVisible());
+        QTest::keyClicks(editor, QStringLiteral(",4"));
+        QTest::keyClick(editor, Qt::Key_Tab);
         QTest::qWait(50);
-        QVERIFY(g->hasFocus() || g->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(g->currentColumn(), int(sc_Borg));
         QCOMPARE(window->ActTest()->Steps().Items(1)->Lactat, 3.4);
         QVERIFY(lactateBefore != 3.4);
         const TPointSeries *lactate = chart->points(QStringLiteral("SeriesLactat"));
@@ -303,7 +320,7 @@ private slots:
 
         dialogs->AnswerModal([](QDialog &Dialog) {
             Dialog.show();
-            QTest::qWaitForWindowActive(&Dialog);
+            (void)QTest::qWaitForWindowExposed(&Dialog);
             QTest::qWait(50);
             static_cast<TFSpeedConverter &>(Dialog).btnOK->click();
             return Dialog.result();
@@ -317,7 +334,7 @@ private slots:
         dialogs->AnswerModal([](QDialog &Dialog) {
             auto &converter = static_cast<TFSpeedConverter &>(Dialog);
             Dialog.show();
-            QTest::qWaitForWindowActive(&Dialog);
+            (void)QTest::qWaitForWindowExposed(&Dialog);
             converter.kmhInp->setFocus();
             converter.kmhInp->selectAll();
             QTest::keyClicks(converter.kmhInp, QStringLiteral("12"));
@@ -325,7 +342,8 @@ private slots:
             return Dialog.result();
         });
         action->trigger();
-        QCOMPARE(test.Steps().Items(1)->Last, std::round(GetSpeed(ts_kmh, SpeedUnitOfLoad(test.LoadUnit()), 12) * 1e6) / 1e6);
+        QCOMPARE(test.Steps().Items(1)->Last,
+                 std::round(GetSpeed(ts_kmh, SpeedUnitOfLoad(test.LoadUnit()), 12) * 1e6) / 1e6);
         QVERIFY(test.Modified());
         window->Undo();
         QCOMPARE(bytesOf(test), before);
@@ -386,6 +404,30 @@ private slots:
         QVERIFY(!test.Modified());
     }
 
+    // A new test starts with the model chosen last and the template of the settings, so it
+    // has an IANS model and zones from the start; the untouched start test is gone.
+    void newTestStartsWithModelAndTemplate()
+    {
+        auto *model = Find<QComboBox>(window.get(), "ComboBox3");
+        model->setCurrentIndex(tm_mader);
+        window->Options().LastTrainPlan = QStringLiteral("Radsport 5 Zonen IAS-IANS.tpr");
+        dialogs->AnswerMessage(mrNo); // the model changed the test: not saved
+        window->CloseTest();
+        window->NewEmptyTest();
+        QCOMPARE(window->Session().Tests().Count(), 1);
+        QCOMPARE(window->Session().UndoText(), QString());
+        QVERIFY(!window->ActTest()->Modified());
+        QCOMPARE(window->ActTest()->Model(), tm_mader);
+        QCOMPARE(model->currentIndex(), int(tm_mader));
+        auto *planBox = Find<QComboBox>(window.get(), "CBTBBox");
+        QCOMPARE(planBox->currentData().toString(), window->Options().LastTrainPlan);
+        QCOMPARE(window->Session().Trainingsprofile().CountTB(), 5);
+        // A real test made next replaces the untouched one.
+        window->NewEmptyTest(QStringLiteral("Zweiter"));
+        QCOMPARE(window->Session().Tests().Count(), 1);
+        QCOMPARE(window->ActTest()->Header.Sportler, QStringLiteral("Zweiter"));
+    }
+
     // The grid's popup names the change undo and redo concern, in German and English.
     void popupUndoEntries()
     {
@@ -407,11 +449,20 @@ private slots:
         QCOMPARE(redo->text(), QStringLiteral("Wiederherstellen: Zeile löschen"));
         QVERIFY(!undo->isEnabled());
         redo->trigger();
+        QCOMPARE(window->Session().UndoText(), EditKindText(ek_DeleteStep));
+    }
 
+    // Pictures of the grid's popup with both undo entries in use, in German and English.
+    void screenshots()
+    {
         const QString dir = qEnvironmentVariable("TERVALO_SCREENSHOT_DIR");
         if (dir.isEmpty())
-            return;
-        // One change more, so both entries are in use.
+            QSKIP("TERVALO_SCREENSHOT_DIR not set");
+        TStepGrid *g = grid();
+        QMenu *popup = g->Popup();
+        g->setCurrentCell(3, sc_HR);
+        dialogs->AnswerMessage(mrYes);
+        QTest::keyClick(g, Qt::Key_Delete);
         window->Session().Edit(ek_LoadEnd, [](TTest &T) { SetLoadEndAtRow(T, 7); });
         window->Undo();
         TAppLanguage language;
@@ -425,7 +476,7 @@ private slots:
             const QRect cell = g->visualRect(g->model()->index(3, sc_HR));
             popup->popup(g->viewport()->mapToGlobal(cell.center()));
             QVERIFY(QTest::qWaitForWindowExposed(popup));
-            QTest::qWait(200);
+            QTest::qWait(300);
             QPixmap shot = window->grab();
             QPainter painter(&shot);
             painter.drawPixmap(window->mapFromGlobal(popup->pos()), popup->grab());

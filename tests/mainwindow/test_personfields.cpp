@@ -164,6 +164,26 @@ private slots:
         QCOMPARE(QDate(1899, 12, 30).addDays(static_cast<qint64>(test().Header.GebDat)), QDate(1995, 7, 21));
     }
 
+    // Digits typed without separators gave a birth date in the year 3199: a date out of range
+    // is refused with a message in the field's format, and the field and the test keep theirs.
+    void impossibleBirthDateIsRefused()
+    {
+        auto *pages = Find<QTabWidget>(window.get(), "PageControl3");
+        pages->setCurrentIndex(1);
+        auto *birth = Find<QDateEdit>(window.get(), "DateTimePicker1");
+        const double stored = test().Header.GebDat;
+        const QDate shown = birth->date();
+        dialogs->AnswerMessage(mrOk);
+        birth->setFocus();
+        birth->setDate(QDate(3199, 10, 13));
+        Find<QLineEdit>(window.get(), "edWeight")->setFocus();
+        QCOMPARE(dialogs->Asked().size(), 1);
+        QVERIFY2(dialogs->Asked().at(0).Text.contains(QStringLiteral("13.10.3199")),
+                 qPrintable(dialogs->Asked().at(0).Text));
+        QCOMPARE(birth->date(), shown);
+        QCOMPARE(test().Header.GebDat, stored);
+    }
+
     void nameGoesToTestBoxAndCalendar()
     {
         typeAndLeave("Edit3", QStringLiteral("Schmidt, Eva"));

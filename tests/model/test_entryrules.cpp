@@ -74,8 +74,9 @@ private slots:
         step.Lactat = 5.2;
         step.Last = 200;
         const QString question = StepDeleteQuestion(test, 2);
+        const QString lactate = StepRowTexts(step, mgu_ActWatt)[sc_Lactate]; // in the program's decimal format
         QVERIFY2(question.contains(QStringLiteral("Zeile 3")) && question.contains(QStringLiteral("31:00")) &&
-                     question.contains(QStringLiteral("105")) && question.contains(QStringLiteral("5,20")),
+                     question.contains(QStringLiteral("105")) && question.contains(lactate),
                  qPrintable(question));
         step.HF = 0;
         step.Lactat = 0;

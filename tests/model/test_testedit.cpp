@@ -79,8 +79,7 @@ const std::map<TEditKind, TChange> &changes()
              EndThresholdDrag(*S.ActTest(), tk_IANS, 1230);
              S.EndEdit();
          }},
-        {ek_StepPoint,
-         [](TTestSession &S) { S.Edit(ek_StepPoint, [](TTest &T) { MoveStepLactate(T, 6, 3.3); }); }},
+        {ek_StepPoint, [](TTestSession &S) { S.Edit(ek_StepPoint, [](TTest &T) { MoveStepLactate(T, 6, 3.3); }); }},
         {ek_TakeOver,
          [](TTestSession &S) {
              // Already user-defined: the take-over changes the IANS time only.
@@ -97,8 +96,7 @@ const std::map<TEditKind, TChange> &changes()
              plan.DayAt(9)->Inhalt = QStringLiteral("GA1 locker");
              S.EditPlan(plan);
          }},
-        {ek_RawImport,
-         [](TTestSession &S) { S.Edit(ek_RawImport, [](TTest &T) { AddHeartRateRecording(T, 120); }); }},
+        {ek_RawImport, [](TTestSession &S) { S.Edit(ek_RawImport, [](TTest &T) { AddHeartRateRecording(T, 120); }); }},
         {ek_ApplyRaw,
          [](TTestSession &S) {
              S.Edit(ek_ApplyRaw, [](TTest &T) {
@@ -141,7 +139,8 @@ private slots:
         QFETCH(int, kind);
         const auto entry = changes().find(TEditKind(kind));
         if (entry == changes().end())
-            QFAIL(qPrintable(QStringLiteral("no change for edit kind %1 (%2)").arg(kind).arg(EditKindText(TEditKind(kind)))));
+            QFAIL(qPrintable(
+                QStringLiteral("no change for edit kind %1 (%2)").arg(kind).arg(EditKindText(TEditKind(kind)))));
         QVERIFY(!EditKindText(TEditKind(kind)).isEmpty());
         QVERIFY(EditKindAspects(TEditKind(kind)) != 0);
 
