@@ -5,6 +5,7 @@
 #include "devices/ui/importform.h"
 #include "devices/ui/lactatescoutform.h"
 #include "devices/ui/spiroform.h"
+#include "evaluation/modelcaption.h"
 #include "frame/inifile.h"
 #include "frame/language.h"
 #include "frame/translate.h"
@@ -244,8 +245,10 @@ private slots:
         QCOMPARE(window.findChild<QComboBox *>(QStringLiteral("cbLoadUnit"))->currentText(), QStringLiteral("Watt"));
         QCOMPARE(window.findChild<QTableWidget *>(QStringLiteral("MainGrid"))->horizontalHeaderItem(0)->text(),
                  QStringLiteral("[Watt]"));
+        // The start test has the model a new test starts with.
         QCOMPARE(window.findChild<QComboBox *>(QStringLiteral("ComboBox3"))->currentText(),
-                 Translate(QStringLiteral("Benutzerdefiniert"), QStringLiteral("FMain_ThresholdBox_T4")));
+                 ModellCaption(window.Session().NewTestModel()));
+        QCOMPARE(ModellCaption(tm_dickhuthBike), QStringLiteral("Baseline lactate + 1.0 mmol/l"));
         QCOMPARE(window.findChild<QComboBox *>(QStringLiteral("CBTBBox"))->currentText(), QStringLiteral("from test"));
 
         window.Options().UseFileDialogForLoad = true;
