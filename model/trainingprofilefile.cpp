@@ -205,8 +205,9 @@ bool TTrainingprofile::LoadFromIni(const TNewIniFile &Ini, QString *Error)
 
 QString TTrainingprofile::CutAt(const TNewIniFile &Ini)
 {
-    const int zones = std::min(Ini.ReadInteger(General, QStringLiteral("CountTZ"), 0), MaxZones);
-    if (zones <= 0)
+    // A count beyond any plan is a damaged value, named as such when the plan is read.
+    const int zones = Ini.ReadInteger(General, QStringLiteral("CountTZ"), 0);
+    if (zones <= 0 || zones > MaxZones)
         return QString();
     for (int i = 0; i < zones; ++i)
         if (!Ini.SectionExists(ZoneSection(i)))

@@ -12,6 +12,7 @@
 #include "devices/ui/led.h"
 #include "devices/ui/spiroform.h"
 #include "devices/vslope.h"
+#include "doubleclick.h"
 #include "evaluation/evaluate.h"
 #include "frame/language.h"
 #include "frame/numbers.h"
@@ -469,11 +470,11 @@ void TestImportForm::vslopeWindowDrawsTheTest()
     // The slope after the dropped point still starts from it.
     QCOMPARE(rising.Slope.back().X, 1.3);
     QCOMPARE(rising.Slope.back().Y, (1.3 - 1.1) / (1.3 - 1.1));
-    // No raw values: only the three marks.
+    // No raw values and no threshold placed: nothing at all, no mark at the origin.
     TTest none;
     const TVSlopeData marks = VSlopeData(none, mgu_VO2, mgu_VCO2, false);
     QVERIFY(marks.Points.empty());
-    QCOMPARE(int(marks.Thresholds.size()), 3);
+    QVERIFY(marks.Thresholds.empty());
 }
 
 void TestImportForm::mainWindowWiring()
@@ -673,21 +674,23 @@ void TestImportForm::flaggedAnalyserValuesAreLeftOut()
         QTest::mouseClick(f.btnDownload, Qt::LeftButton);
         if (!done.wait(10000))
             return int(QDialog::Rejected);
+        f.show(); // the user sees the tree and double-clicks in it
         f.TestTree->expandAll();
         QTreeWidgetItem *off = f.TestTree->topLevelItem(0)->child(6);
-        QTest::mouseDClick(f.TestTree->viewport(), Qt::LeftButton, Qt::NoModifier,
-                           f.TestTree->visualItemRect(off).center());
+        DoubleClickItem(f.TestTree, off);
         f.TestTree->setCurrentItem(f.TestTree->topLevelItem(0));
         QTest::mouseClick(f.btnOK, Qt::LeftButton);
         return f.result();
     });
     QCOMPARE(import.ShowModal(), int(QDialog::Accepted));
     QCOMPARE(FDialogs->PendingAnswers(), 0);
-    // The window said which values it left out.
+    // The window said which values it left out (the other entries are the two windows shown).
+    QStringList messages;
     for (const auto &a : FDialogs->Asked())
-        qWarning() << "asked:" << a.Text;
-    QCOMPARE(FDialogs->Asked().size(), 1);
-    const QString said = FDialogs->Asked().first().Text;
+        if (a.Type == mtWarning)
+            messages << a.Text;
+    QCOMPARE(messages.size(), 1);
+    const QString said = messages.first();
     QVERIFY2(said.contains(QStringLiteral("Messung 5 (Diagnose: Sensortest, 2,10)")) &&
                  said.contains(QStringLiteral("Messung 7 (unbenutzt, 4,40)")),
              qPrintable(said));

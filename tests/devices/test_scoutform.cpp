@@ -9,6 +9,7 @@
 #include "devices/ui/chartprinting.h"
 #include "devices/ui/lactatescoutform.h"
 #include "devices/ui/led.h"
+#include "doubleclick.h"
 #include "frame/inifile.h"
 #include "frame/numbers.h"
 #include "frame/ui/progressform.h"
@@ -298,6 +299,7 @@ void TestScoutForm::connectDownloadAndPickATest()
 void TestScoutForm::singleValueNeedsAMeasurement()
 {
     TFLactateScoutForm form;
+    form.show();
     QVERIFY(connectForm(form));
     QVERIFY(download(form));
     form.SetValueMode(v_singlevalue);
@@ -322,13 +324,12 @@ void TestScoutForm::singleValueNeedsAMeasurement()
         QStringLiteral("Dieser Messwert wird nicht übernommen: Messwert zu hoch. Ein Doppelklick schaltet ihn ein."));
     QCOMPARE(form.btnOK->toolTip(), form.lblLeftOut->text());
     QTreeWidgetItem *flagged = form.TestTree->topLevelItem(2)->child(2);
-    const QRect cell = form.TestTree->visualItemRect(flagged);
-    QTest::mouseDClick(form.TestTree->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    DoubleClickItem(form.TestTree, flagged);
     QVERIFY(form.btnOK->isEnabled());
     QVERIFY(form.lblLeftOut->isHidden());
     // A whole test names what it would leave out.
     form.SetValueMode(v_test);
-    QTest::mouseDClick(form.TestTree->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center()); // off again
+    DoubleClickItem(form.TestTree, flagged); // off again
     selectNode(form.TestTree, 2);
     QVERIFY(form.btnOK->isEnabled());
     QVERIFY2(form.lblLeftOut->text().startsWith(QStringLiteral("Nicht übernommen: Messung 3 (unbenutzt, ")),

@@ -115,8 +115,8 @@ private slots:
     {
         QTemporaryDir Dir;
         const QString File = Dir.filePath("Ausdauer Lauf.tpr");
-        QVERIFY(WriteText(File, "[General]\r\nCountTZ=2\r\n[TZ0]\r\nName=GA1\r\n"
-                                "[Training Schedule]\r\nCountDays=1\r\n"));
+        QVERIFY(WriteText(File, "[General]\r\nCountTZ=2\r\n[TZ0]\r\nName=GA1\r\n[TZ1]\r\nDescription=\r\n"
+                                "[Training Schedule]\r\nCountDays=1\r\n[Day0]\r\nDauer=0\r\n"));
         TTrainingprofile Plan;
         QString Error;
         QVERIFY2(Plan.Load(File, &Error), qPrintable(Error));
@@ -143,7 +143,7 @@ private slots:
         QTemporaryDir Dir;
         const QString File = Dir.filePath("damaged.tpr");
         QVERIFY(WriteText(File, "[General]\r\nCountTZ=2\r\n[TZ0]\r\nMin=72.5\r\nMax=85,5\r\n"
-                                "[TZ1]\r\nMin=abc\r\n[Training Schedule]\r\nDatum=45000.5\r\n"));
+                                "[TZ1]\r\nMin=abc\r\n[Training Schedule]\r\nDatum=45000.5\r\nCountDays=0\r\n"));
         TTrainingprofile Plan;
         QString Error;
         QVERIFY(!Plan.Load(File, &Error));

@@ -78,6 +78,8 @@ private slots:
                                    "HeightUnit=66",
                                    "ImportPerfUnit=4",
                                    "ImportSpeedUnit=6",
+                                   "ImportHRMeanTime=30",
+                                   "ImportHRMeanAll=0",
                                    "UseFileDialog=1",
                                    "TBHRRoundValue=1",
                                    "[Customer]",
