@@ -96,6 +96,7 @@ private slots:
         QVERIFY(WriteRealisticTest(file, QStringLiteral("Meier, Anna")));
         window = std::make_unique<TFMain>();
         window->show();
+        window->activateWindow(); // no window manager activates it in the screenshot run
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         window->OpenTestFiles({file});
         QVERIFY(window->ActTest());
