@@ -7,7 +7,7 @@
 namespace {
 
 // The methods table's column of each field, in the order of the field names.
-constexpr int kColumns[] = {mc_Method, mc_Load, mc_Lactate, mc_HeartRate, mc_R2, mc_Note};
+constexpr int kColumns[] = {mc_Method, mc_Load, mc_Interval, mc_Lactate, mc_HeartRate, mc_R2, mc_Note};
 
 class TMethodsPipeline : public TReportPipeline
 {
@@ -41,9 +41,10 @@ private:
 
 const QStringList &MethodsFieldNames()
 {
-    static const QStringList names{QStringLiteral("Method_Name"),    QStringLiteral("Method_Load"),
-                                   QStringLiteral("Method_Lactate"), QStringLiteral("Method_HeartRate"),
-                                   QStringLiteral("Method_R2"),      QStringLiteral("Method_Note")};
+    static const QStringList names{QStringLiteral("Method_Name"),      QStringLiteral("Method_Load"),
+                                   QStringLiteral("Method_Interval"),  QStringLiteral("Method_Lactate"),
+                                   QStringLiteral("Method_HeartRate"), QStringLiteral("Method_R2"),
+                                   QStringLiteral("Method_Note")};
     return names;
 }
 

@@ -5,6 +5,7 @@
 #include "evaluation/evaluate.h"
 #include "evaluation/literaturemethods.h"
 #include "evaluation/literaturemethodstable.h"
+#include "evaluation/uncertainty.h"
 #include "evaluation/vo2max.h"
 #include "frame/numbers.h"
 #include "frame/options.h"
@@ -112,8 +113,13 @@ TReportTable zoneTable(const TTest *Test, const TTrainingprofile &Plan, int HRRo
 TReportTable methodsTable(const TTest *Test)
 {
     TReportTable t;
-    if (Test && TestIsEvaluable(*Test))
-        t.Grid = LiteratureMethodsTable(CalcLiteratureMethods(*Test), Test->LoadUnit());
+    if (Test && TestIsEvaluable(*Test)) {
+        // The same intervals the methods page shows: the seed follows from the test.
+        TThresholdIntervals intervals;
+        const bool withIntervals = CalcThresholdIntervals(*Test, intervals);
+        t.Grid = LiteratureMethodsTable(CalcLiteratureMethods(*Test), Test->LoadUnit(),
+                                        withIntervals ? &intervals : nullptr);
+    }
     t.ColWidths = {110, 70, 70, 70, 70, 60, 160};
     return t;
 }

@@ -634,6 +634,7 @@ private slots:
             ++rows;
             QCOMPARE(p->FieldValue(QStringLiteral("Method_Name")).toString(), grid.Text(mc_Method, rows));
             QCOMPARE(p->FieldValue(QStringLiteral("Method_Load")).toString(), grid.Text(mc_Load, rows));
+            QCOMPARE(p->FieldValue(QStringLiteral("Method_Interval")).toString(), grid.Text(mc_Interval, rows));
             QCOMPARE(p->FieldValue(QStringLiteral("Method_R2")).toString(), grid.Text(mc_R2, rows));
         }
         QCOMPARE(rows, grid.Rows - 1);
