@@ -31,7 +31,7 @@ TGridTable LiteratureMethodsTable(const std::vector<TMethodResult> &Results, TMe
     t.Set(mc_Method, 0, Translate(QStringLiteral("Methode"), QStringLiteral("Methods_Method")));
     t.Set(mc_Load, 0, UnitCaptionWithUnit(LoadUnit, true));
     t.Set(mc_Interval, 0, Translate(QStringLiteral("95-%-Intervall"), QStringLiteral("Methods_Interval")));
-    t.Set(mc_Lactate, 0, Translate(QStringLiteral("Lactat [mmol/l]"), QStringLiteral("Methods_Lactate")));
+    t.Set(mc_Lactate, 0, Translate(QStringLiteral("Laktat [mmol/l]"), QStringLiteral("Methods_Lactate")));
     t.Set(mc_HeartRate, 0, Translate(QStringLiteral("HF [1/min]"), QStringLiteral("Methods_HeartRate")));
     t.Set(mc_Fit, 0, Translate(QStringLiteral("Anpassung"), QStringLiteral("Methods_Fit")));
     t.Set(mc_R2, 0, QStringLiteral("R²"));

@@ -9,10 +9,14 @@
 #include "model/test.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TMethodsPage::TMethodsPage(QWidget *Parent) : QWidget(Parent)
 {
@@ -79,6 +83,14 @@ void TMethodsPage::showTable()
             }
     }
     FGrid->resizeColumnsToContents();
+    // The header row is painted bold: its captions need the bold width.
+    QFont bold = FGrid->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const int padding = 2 * FGrid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, FGrid) + 8;
+    for (int c = 0; c < FGrid->columnCount(); ++c)
+        FGrid->setColumnWidth(c,
+                              std::max(FGrid->columnWidth(c), metrics.horizontalAdvance(FGrid->Cell(c, 0)) + padding));
 }
 
 void TMethodsPage::ShowTest(const TTest *Test, const TMeasurementError &Error)
