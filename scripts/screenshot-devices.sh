@@ -11,6 +11,6 @@ BUILD_DIR=$BUILD_DIR bash scripts/build.sh --target devices_test_importform >/de
 mkdir -p "$OUT"
 for lang in "" ENG; do
   TERVALO_SCREENSHOT_DIR="$OUT" TERVALO_SCREENSHOT_LANG="$lang" TERVALO_HOME= LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb \
-    xvfb-run -a -s "-screen 0 1280x900x24" "$BUILD_DIR/tests/devices_test_importform" windowsWithRealData >/dev/null
+    xvfb-run -a -s "-screen 0 1280x900x24" "$BUILD_DIR/tests/devices_test_importform" windowsWithRealData importWindowWithCpetExportAndFitFile analyserWindowInEachState >/dev/null
 done
 ls "$OUT"

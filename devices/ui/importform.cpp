@@ -139,7 +139,9 @@ void TFImport::createChart()
     SeriesLactatInterpol->setPen(QPen(Qt::black, 1, Qt::DotLine));
     SeriesO2 = RawChart->addPointSeries(QStringLiteral("SeriesO2"), QStringLiteral("O2"), FTime, FO2Axis);
     SeriesO2->setBrush(QColor(0, 255, 0));
+    SeriesO2->setShape(QCPScatterStyle::ssDisc);
     SeriesO2->setSize(4);
+    SeriesO2->setOutline(Qt::NoPen);
     RawChart->setSeriesActive(QStringLiteral("SeriesO2"), false);
 
     ChartToolVBEnde = RawChart->addVerticalLine(QStringLiteral("ChartToolVBEnde"), FTime);
@@ -300,6 +302,12 @@ void TFImport::DrawChart()
     }
     for (const TRawChartPoint &p : series.O2)
         SeriesO2->add(p.X, p.Y, ColorFromBGR(p.Color));
+    // The oxygen uptake stays in the background, unless it is all there is to place the lines
+    // against (a CPET export without heart rate).
+    const bool o2Only = series.HF.empty() && !series.O2.empty();
+    RawChart->setSeriesActive(QStringLiteral("SeriesO2"), o2Only);
+    FO2Axis->setVisible(o2Only);
+    FO2Axis->setLabel(UnitCaptionWithUnit(mgu_VO2, true));
     // The smoothed line through the lactate values, as the diagrams draw their curves.
     QVector<double> keys, values;
     if (lactate.size() > 1)

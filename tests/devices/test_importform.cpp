@@ -16,6 +16,8 @@
 #include "evaluation/evaluate.h"
 #include "frame/language.h"
 #include "frame/numbers.h"
+#include "frame/translate.h"
+#include "frame/ui/progressform.h"
 #include "frame/ui/scripteddialogs.h"
 #include "mainwindow/devicewindows.h"
 #include "mainwindow/diagram_cpet.h"
@@ -35,6 +37,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -128,12 +131,16 @@ private slots:
     void cpetWindowReadsBothLanguages();
     void cpetWindowChart();
     void cpetExportNamedByFileIsImportedAtOnce();
+    void cpetExportWithoutHeartRateShowsItsOxygenUptake_data();
+    void cpetExportWithoutHeartRateShowsItsOxygenUptake();
     void vslopeWindowDrawsTheTest();
     void mainWindowWiring();
     void vslopeSelectionsSurviveARestart();
     void analyserToThresholds();
     void flaggedAnalyserValuesAreLeftOut();
     void windowsWithRealData();
+    void importWindowWithCpetExportAndFitFile();
+    void analyserWindowInEachState();
 
 private:
     std::unique_ptr<TTestHome> FHome;
@@ -415,6 +422,36 @@ void TestImportForm::cpetExportNamedByFileIsImportedAtOnce()
     QVERIFY(window.LastError().contains(QStringLiteral("nicht-da.txt")));
     QCOMPARE(other.Header.Sportler, QStringLiteral("Muster, Eva"));
     QCOMPARE(other.CountRawData(), 0);
+}
+
+void TestImportForm::cpetExportWithoutHeartRateShowsItsOxygenUptake_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("o2Shown");
+    QTest::newRow("ZAN ramp, no heart rate") << "carts/zan_ramp" << true;
+    QTest::newRow("Cortex, with heart rate") << "carts/cortex.xml" << false;
+}
+
+void TestImportForm::cpetExportWithoutHeartRateShowsItsOxygenUptake()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, o2Shown);
+    TTest test;
+    fillCycleTest(test);
+    TFImport window;
+    window.SetTest(&test);
+    window.resize(900, 560);
+    window.show();
+    QVERIFY(window.LoadFile(TestData(file)));
+    QVERIFY(window.SeriesO2->count() > 10);
+    QCOMPARE(window.RawChart->seriesActive(QStringLiteral("SeriesO2")), o2Shown);
+    // The time axis spans the recording and the main-load line lies on it, so the user can see
+    // what the lines divide.
+    const TTest &w = window.Import().WorkingTest();
+    const double last = w.RawValue(w.CountRawData() - 1)->Zeit / 86400.0;
+    const QCPRange shown = window.RawChart->mainRect()->axis(QCPAxis::atBottom)->range();
+    QVERIFY2(shown.upper >= last && shown.upper < 1.5 * last, qPrintable(QString::number(shown.upper * 86400)));
+    QVERIFY(shown.contains(window.ChartToolHBEnde->value()));
 }
 
 void TestImportForm::vslopeWindowDrawsTheTest()
@@ -728,6 +765,24 @@ QImage shot(QWidget &Window, const QString &Name)
     }
     return image;
 }
+
+// The language of the pictures (TERVALO_SCREENSHOT_LANG=ENG: English) and the file name suffix.
+QString screenshotLanguage(TAppLanguage &Language)
+{
+    Language.Start();
+    if (qEnvironmentVariable("TERVALO_SCREENSHOT_LANG") == QStringLiteral("ENG"))
+        Language.SetLanguage(1033);
+    const QString suffix = qEnvironmentVariable("TERVALO_SCREENSHOT_LANG").toLower();
+    return suffix.isEmpty() ? QString() : QLatin1Char('_') + suffix;
+}
+
+// A message as the user would see it (the tests answer them without a window).
+void shotMessage(const TScriptedDialogs::TAsked &Asked, const QString &Name)
+{
+    QMessageBox box(Asked.Type == mtError ? QMessageBox::Critical : QMessageBox::Warning, QStringLiteral("Tervalo"),
+                    Asked.Text, QMessageBox::Ok);
+    shot(box, Name);
+}
 } // namespace
 
 // The four windows with real data: a download from the analyser, a real heart-rate recording,
@@ -736,11 +791,7 @@ QImage shot(QWidget &Window, const QString &Name)
 void TestImportForm::windowsWithRealData()
 {
     TAppLanguage language;
-    language.Start();
-    if (qEnvironmentVariable("TERVALO_SCREENSHOT_LANG") == QStringLiteral("ENG"))
-        language.SetLanguage(1033);
-    const QString suffix = qEnvironmentVariable("TERVALO_SCREENSHOT_LANG").toLower();
-    const QString tag = suffix.isEmpty() ? QString() : QLatin1Char('_') + suffix;
+    const QString tag = screenshotLanguage(language);
 
     TSimulatedAnalyser analyser;
     QVERIFY(analyser.Start());
@@ -806,6 +857,137 @@ void TestImportForm::windowsWithRealData()
     spiro.DrawData();
     const QImage spiroImage = shot(spiro, QStringLiteral("vslope") + tag);
     QVERIFY(countColor(spiroImage, QColor(0, 0, 128), 40) > 30);
+}
+
+// The import window as a user fills it: a CPET export through "Importieren" of the main window,
+// whose CPET page then shows the gas values, and a FIT recording.
+void TestImportForm::importWindowWithCpetExportAndFitFile()
+{
+    TAppLanguage language;
+    const QString tag = screenshotLanguage(language);
+
+    TFMain main;
+    TDeviceWindows devices(main);
+    main.resize(1280, 860);
+    main.show();
+    fillCycleTest(*main.ActTest());
+    main.ShowTest();
+    QString source;
+    int o2Points = 0;
+    FDialogs->AnswerModal([&](QDialog &Dialog) {
+        auto &w = static_cast<TFImport &>(Dialog);
+        w.resize(980, 560);
+        // A ramp test of the ZAN cart, its peak step the last of the main load.
+        FDialogs->AnswerFile(TestData(QStringLiteral("carts/zan_ramp")));
+        QTest::mouseClick(w.btnLoadHrm, Qt::LeftButton);
+        shot(w, QStringLiteral("import_cpet") + tag);
+        source = w.lblSource->text();
+        o2Points = w.SeriesO2->count();
+        QTest::mouseClick(w.btnOK, Qt::LeftButton);
+        return w.result();
+    });
+    QTest::mouseClick(main.ImportButton(), Qt::LeftButton);
+    QCOMPARE(FDialogs->PendingAnswers(), 0);
+    QVERIFY2(source.startsWith(QStringLiteral("zan_ramp: ")), qPrintable(source));
+    QVERIFY(o2Points > 10);
+    const int breaths = main.ActTest()->CountRawData();
+    QVERIFY(breaths > 10);
+    QTabWidget *tabs = main.findChild<QTabWidget *>(QStringLiteral("FTBControl"));
+    QVERIFY(tabs);
+    const int cpetTab = tabs->indexOf(main.Diagrams()->CpetChart()->parentWidget());
+    QVERIFY(tabs->isTabVisible(cpetTab));
+    tabs->setCurrentIndex(cpetTab);
+    shot(main, QStringLiteral("main_cpet") + tag);
+    QVERIFY(main.Diagrams()->CpetChart()->graph(QStringLiteral("SpiroLeft"))->dataCount() > 10);
+
+    TTest test;
+    fillCycleTest(test);
+    TFImport fit;
+    fit.resize(980, 560);
+    fit.SetTest(&test);
+    fit.show();
+    // An hour's ride: every step of the test lies within the recording.
+    FDialogs->AnswerFile(TestData(QStringLiteral("fit/compressed-speed-distance.fit")));
+    QTest::mouseClick(fit.btnLoadHrm, Qt::LeftButton);
+    const QImage image = shot(fit, QStringLiteral("import_fit") + tag);
+    QVERIFY2(fit.lblSource->text().contains(QStringLiteral("(FIT)")), qPrintable(fit.lblSource->text()));
+    QVERIFY2(fit.SeriesHF->count() > 700, qPrintable(QString::number(fit.SeriesHF->count())));
+    QVERIFY(!fit.lblNoHeartRate->isVisible());
+    QVERIFY(countColor(image, QColor(255, 0, 0)) > 100); // heart rate in the main phase
+}
+
+// The reader window through a user's session with the analyser: a silent device (searching,
+// then failed), the analyser answering (connected), a transfer under way, and the cable pulled.
+// Each state says what to do next; the buttons and fields follow.
+void TestImportForm::analyserWindowInEachState()
+{
+    TAppLanguage language;
+    const QString tag = screenshotLanguage(language);
+    const QString connectText = Translate(QStringLiteral("Verbinden"), QStringLiteral("LactateScoutForm_Connect"));
+    TSimulatedAnalyser analyser;
+    QVERIFY(analyser.Start());
+    analyser.SetImage(gradedTestImage());
+    TFLactateScoutForm scout;
+    scout.resize(980, 660);
+    scout.show();
+    scout.SelectDevice(analyser.DevicePath());
+
+    analyser.SetSilent(true);
+    FDialogs->AnswerMessage(mrOk);
+    QTest::mouseClick(scout.btnConnect, Qt::LeftButton);
+    QCOMPARE(scout.LinkState(), TFLactateScoutForm::ls_searching);
+    shot(scout, QStringLiteral("scout_searching") + tag);
+    QVERIFY2(scout.lblLinkState->text().contains(analyser.DevicePath()), qPrintable(scout.lblLinkState->text()));
+    QVERIFY(!scout.btnDownload->isEnabled());
+
+    QTRY_COMPARE_WITH_TIMEOUT(scout.LinkState(), TFLactateScoutForm::ls_failed, 10000);
+    QCOMPARE(FDialogs->Asked().size(), 1);
+    shot(scout, QStringLiteral("scout_failed") + tag);
+    shotMessage(FDialogs->Asked().last(), QStringLiteral("scout_failed_message") + tag);
+    QCOMPARE(scout.btnConnect->text(), connectText);
+    QVERIFY(!scout.btnDownload->isEnabled());
+    QVERIFY(FDialogs->Asked().last().Text.endsWith(scout.lblLinkState->text()));
+
+    analyser.SetSilent(false);
+    analyser.SetChunkSizes({64});
+    analyser.SetChunkInterval(25);
+    QSignalSpy info(&scout.LactateScout(), &TLactateScout::OnProductInfoComplete);
+    QTest::mouseClick(scout.btnConnect, Qt::LeftButton);
+    QVERIFY(info.wait(5000));
+    QCOMPARE(scout.LinkState(), TFLactateScoutForm::ls_connected);
+    shot(scout, QStringLiteral("scout_connected") + tag);
+    QVERIFY(scout.btnDownload->isEnabled());
+    QVERIFY(scout.lblSerialNumber->text().endsWith(QStringLiteral("LS00012345")));
+
+    QSignalSpy progress(&scout.LactateScout(), &TLactateScout::OnReadDataProgress);
+    QSignalSpy done(&scout.LactateScout(), &TLactateScout::OnDataComplete);
+    QTest::mouseClick(scout.btnDownload, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!progress.isEmpty() && progress.last().first().toDouble() > 30, 10000);
+    QCOMPARE(scout.LinkState(), TFLactateScoutForm::ls_downloading);
+    QVERIFY(done.isEmpty());
+    shot(scout, QStringLiteral("scout_downloading") + tag);
+    auto *transfer = scout.findChild<TFProgressform *>();
+    QVERIFY(transfer && transfer->isVisible());
+    shot(*transfer, QStringLiteral("scout_downloading_progress") + tag);
+    QVERIFY(done.count() == 1 || done.wait(10000));
+    QCOMPARE(scout.TestTree->topLevelItemCount(), 2);
+    scout.TestTree->setCurrentItem(scout.TestTree->topLevelItem(0)->child(5));
+    QVERIFY(!scout.lblTestDate->text().isEmpty());
+
+    FDialogs->AnswerMessage(mrOk);
+    const int asked = FDialogs->Asked().size();
+    analyser.Disappear();
+    QTRY_COMPARE_WITH_TIMEOUT(scout.LinkState(), TFLactateScoutForm::ls_unplugged, 5000);
+    QCOMPARE(FDialogs->Asked().size(), asked + 1);
+    shot(scout, QStringLiteral("scout_unplugged") + tag);
+    shotMessage(FDialogs->Asked().last(), QStringLiteral("scout_unplugged_message") + tag);
+    QCOMPARE(scout.btnConnect->text(), connectText);
+    QVERIFY(!scout.btnDownload->isEnabled());
+    // What was shown came from the device that is gone.
+    QCOMPARE(scout.TestTree->topLevelItemCount(), 0);
+    QVERIFY(scout.lblTestDate->text().isEmpty());
+    QVERIFY(scout.lblLactate->text().isEmpty());
+    QVERIFY(!scout.lblSerialNumber->text().contains(QStringLiteral("LS00012345")));
 }
 
 QTEST_MAIN(TestImportForm)
