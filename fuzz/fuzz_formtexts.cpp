@@ -3,6 +3,7 @@
 // come from a file users edit: any bytes must translate real windows without a crash, give the
 // same texts when translated again, and read back the same after translation mode wrote them.
 #include "frame/folders.h"
+#include "frame/inifile.h"
 #include "frame/language.h"
 #include "frame/ui/componenttexts.h"
 #include "frame/ui/formtranslator.h"

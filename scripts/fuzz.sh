@@ -12,11 +12,14 @@ if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -G Ninja -DTERVALO_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     "${LAUNCHER[@]}" >/dev/null
 fi
+# The build's output is kept out of the way but shown when the build fails.
+build_log=$(mktemp)
 if [ "${1:-}" = "--smoke" ]; then
-  cmake --build "$BUILD_DIR" -j "$(nproc)" >/dev/null
+  cmake --build "$BUILD_DIR" -j "$(nproc)" >"$build_log" 2>&1 || { grep -A20 -E 'error|FAILED' "$build_log" | head -80; exit 1; }
 else
-  cmake --build "$BUILD_DIR" -j "$(nproc)" --target "$1" >/dev/null
+  cmake --build "$BUILD_DIR" -j "$(nproc)" --target "$1" >"$build_log" 2>&1 || { grep -A20 -E 'error|FAILED' "$build_log" | head -80; exit 1; }
 fi
+rm -f "$build_log"
 
 run_target() {
   local name=$1 seconds=$2
