@@ -70,8 +70,14 @@ TCpetControls::TCpetControls(QWidget *Page, QWidget *LoadPage, TLoadDiagram &Loa
     if (!layout)
         layout = new QVBoxLayout(Page);
     auto *panel = named(new QWidget(Page), "sPanel11");
-    auto *row = new QHBoxLayout(panel);
-    row->setContentsMargins(4, 2, 4, 2);
+    // Two rows: in one, a window of laptop width cut the captions of the boxes.
+    auto *rows = new QVBoxLayout(panel);
+    rows->setContentsMargins(4, 2, 4, 2);
+    rows->setSpacing(2);
+    auto *row = new QHBoxLayout;
+    auto *row2 = new QHBoxLayout;
+    rows->addLayout(row);
+    rows->addLayout(row2);
     CBSpiroLeftBox = named(new QComboBox(panel), "CBSpiroLeftBox");
     btnLeftColor = named(new QPushButton(panel), "ColorButton1");
     CBSpiroRightBox = named(new QComboBox(panel), "CBSpiroRightBox");
@@ -79,10 +85,13 @@ TCpetControls::TCpetControls(QWidget *Page, QWidget *LoadPage, TLoadDiagram &Loa
     cbEqualVentAxes = named(new QCheckBox(QStringLiteral("vent. Achsen gleich skalieren"), panel), "sCheckBox1");
     cbAutoScaleRQ = named(new QCheckBox(QStringLiteral("RQ autom. skalieren"), panel), "sCheckBox2");
     btnSlopeControl = named(new QPushButton(QStringLiteral("Slope control"), panel), "sBitBtn4");
-    for (QWidget *w : std::initializer_list<QWidget *>{CBSpiroLeftBox, btnLeftColor, CBSpiroRightBox, btnRightColor,
-                                                       cbEqualVentAxes, cbAutoScaleRQ, btnSlopeControl})
+    for (QWidget *w : std::initializer_list<QWidget *>{CBSpiroLeftBox, btnLeftColor, CBSpiroRightBox, btnRightColor})
         row->addWidget(w);
     row->addStretch(1);
+    row->addWidget(btnSlopeControl);
+    row2->addWidget(cbEqualVentAxes);
+    row2->addWidget(cbAutoScaleRQ);
+    row2->addStretch(1);
     layout->addWidget(panel);
 
     Chart = new TChartView(Page);
@@ -210,9 +219,10 @@ void TCpetControls::SetAxisTitles(const TTest *Test)
         return;
     QCPAxis *time = Chart->mainRect()->axis(QCPAxis::atBottom);
     Chart->visibleKeyAxis(time)->setLabel(UnitCaptionWithUnit(mgu_time, false));
-    Chart->lowerRect()->axis(QCPAxis::atLeft)->setLabel(UnitCaptionWithUnit(Test->LoadUnit(), false));
-    FLeft->setLabel(UnitCaptionWithUnit(SelectedUnit(CBSpiroLeftBox), false));
-    FRight->setLabel(UnitCaptionWithUnit(SelectedUnit(CBSpiroRightBox), false));
+    // Short captions: the long ones are longer than the axes are high and ran into each other.
+    Chart->lowerRect()->axis(QCPAxis::atLeft)->setLabel(UnitCaptionWithUnit(Test->LoadUnit(), true));
+    FLeft->setLabel(UnitCaptionWithUnit(SelectedUnit(CBSpiroLeftBox), true));
+    FRight->setLabel(UnitCaptionWithUnit(SelectedUnit(CBSpiroRightBox), true));
 }
 
 void TCpetControls::Fill(const TTest *Test)
@@ -332,7 +342,10 @@ void TCpetControls::fillSpiroGrid(const TTest *Test)
                              : rows[r].Unit == mgu_RQ    ? step->RER
                              : rows[r].Unit == mgu_VO2kg ? (weight > 0 ? step->VO2 * 1000 / weight : 0)
                                                          : TTest::StepValue(step, rows[r].Unit);
-            set(r + 1, v != 0 ? FloatToStrFixed(v, rows[r].Decimals) : QString());
+            // The loads as the unit shows them (22,5 km/h, not 23).
+            set(r + 1, v == 0             ? QString()
+                       : r == 0 || r == 2 ? FormatUnitValue(rows[r].Unit, v)
+                                          : FloatToStrFixed(v, rows[r].Decimals));
         }
         set(4, TMinSecTicker::label(SecondsToDays(step->Zeit)));
     }

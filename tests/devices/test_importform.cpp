@@ -42,6 +42,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -135,6 +136,8 @@ private slots:
     void cpetExportWithoutHeartRateShowsItsOxygenUptake();
     void vslopeWindowDrawsTheTest();
     void mainWindowWiring();
+    void cpetPageShowsAnImportedRampWhole_data();
+    void cpetPageShowsAnImportedRampWhole();
     void vslopeSelectionsSurviveARestart();
     void analyserToThresholds();
     void flaggedAnalyserValuesAreLeftOut();
@@ -592,6 +595,68 @@ void TestImportForm::mainWindowWiring()
     main.ActTest()->RawDataHBEndTime = 600 / 86400.0;
     main.ShowTest();
     QCOMPARE(devices.Spiro()->SpiroO2CO2->count(), 61);
+}
+
+void TestImportForm::cpetPageShowsAnImportedRampWhole_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::newRow("German") << 0;
+    QTest::newRow("English") << 1033;
+}
+
+// A ramp test of a metabolic cart on the CPET page of a main window of laptop size: no caption
+// cut, the axis titles within their axes, the loads as the data-entry grid shows them.
+void TestImportForm::cpetPageShowsAnImportedRampWhole()
+{
+    QFETCH(int, language);
+    TAppLanguage languages;
+    languages.Start();
+    if (language)
+        languages.SetLanguage(quint32(language));
+    TFMain main;
+    TDeviceWindows devices(main);
+    main.resize(1280, 860);
+    main.show();
+    fillCycleTest(*main.ActTest());
+    TFImport import;
+    import.SetTest(main.ActTest());
+    QVERIFY2(import.ImportViaSysFile(TestData(QStringLiteral("carts/zan_ramp"))), qPrintable(import.LastError()));
+    main.ShowTest();
+    QTabWidget *tabs = main.findChild<QTabWidget *>(QStringLiteral("FTBControl"));
+    QVERIFY(tabs);
+    tabs->setCurrentWidget(main.Diagrams()->CpetChart()->parentWidget());
+    QApplication::processEvents();
+    main.Diagrams()->CpetChart()->replot();
+
+    QWidget *panel = main.findChild<QWidget *>(QStringLiteral("sPanel11"));
+    QVERIFY(panel && panel->isVisible());
+    const QList<QWidget *> controls = panel->findChildren<QWidget *>();
+    QVERIFY(controls.size() >= 7);
+    for (QWidget *w : controls)
+        QVERIFY2(w->width() >= w->sizeHint().width(),
+                 qPrintable(w->objectName() + QStringLiteral(": %1 < %2").arg(w->width()).arg(w->sizeHint().width())));
+    // A vertical axis title is drawn centred on its axis: it must lie within the chart and clear
+    // of the title below it.
+    TChartView *chart = main.Diagrams()->CpetChart();
+    const auto span = [](QCPAxis *Axis) {
+        const int length = QFontMetrics(Axis->labelFont()).horizontalAdvance(Axis->label());
+        const double centre = Axis->axisRect()->center().y();
+        return QCPRange(centre - length / 2.0, centre + length / 2.0);
+    };
+    QCPAxis *upperLeft = chart->mainRect()->axis(QCPAxis::atLeft);
+    QCPAxis *lowerLeft = chart->lowerRect()->axis(QCPAxis::atLeft);
+    for (QCPAxis *axis : {upperLeft, chart->mainRect()->axis(QCPAxis::atRight), lowerLeft}) {
+        QVERIFY(!axis->label().isEmpty());
+        const QCPRange drawn = span(axis);
+        QVERIFY2(drawn.lower >= 0 && drawn.upper <= chart->height(),
+                 qPrintable(axis->label() +
+                            QStringLiteral(": %1 … %2 of %3").arg(drawn.lower).arg(drawn.upper).arg(chart->height())));
+    }
+    QVERIFY2(span(upperLeft).upper < span(lowerLeft).lower, qPrintable(upperLeft->label() + lowerLeft->label()));
+    // The peak step of the ramp runs at 22.5 km/h.
+    const QTableWidget *grid = main.Diagrams()->Cpet().SpiroGrid;
+    QCOMPARE(main.ActTest()->Steps()[2]->Last, 22.5);
+    QCOMPARE(grid->item(1, 3)->text(), QStringLiteral("22") + DecimalSeparator() + QStringLiteral("5"));
 }
 
 void TestImportForm::vslopeSelectionsSurviveARestart()
