@@ -79,6 +79,38 @@ std::filesystem::path fsPath(const QString &Path)
     return std::filesystem::path(QFile::encodeName(Path).toStdString());
 }
 
+// Regular files and links (a broken link is listed as such); never a pipe or a device,
+// whose reading would not end.
+bool listable(const QFileInfo &Entry)
+{
+    return Entry.suffix().compare(QLatin1String("itf"), Qt::CaseInsensitive) == 0 &&
+           (Entry.isFile() || (Entry.isSymLink() && !Entry.exists()));
+}
+
+// The listing's order: by name without regard to case, then by the exact file name.
+bool listedBefore(const QString &A, const QString &B)
+{
+    const int c = QFileInfo(A).completeBaseName().compare(QFileInfo(B).completeBaseName(), Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : QFileInfo(A).fileName() < QFileInfo(B).fileName();
+}
+
+TTestListEntry readListed(const QFileInfo &Info, const QString &Folder, const QString &CanonicalFolder)
+{
+    TTestListEntry entry;
+    const QString path = Folder + Info.fileName();
+    if (leadsOutside(Info, CanonicalFolder)) {
+        entry.FileName = path;
+        entry.Name = Info.completeBaseName();
+        entry.Error = Translate(QStringLiteral("\"%1\" ist eine Verknüpfung außerhalb des Datenordners und wird "
+                                               "nicht gelesen."),
+                                QStringLiteral("TestList_LinkOutside"))
+                          .arg(shown(path));
+    } else {
+        ReadTestListEntry(path, entry);
+    }
+    return entry;
+}
+
 } // namespace
 
 int TTestListing::FailedCount() const
@@ -140,16 +172,11 @@ TTestListing ListTestFolder(const QString &Folder, TProgressSink *Progress, int 
     }
     const QString canonical = dir.canonicalPath();
     QFileInfoList files;
-    // Regular files and links (a broken link is listed as such); never a pipe or a device,
-    // whose reading would not end.
     for (const QFileInfo &entry : dir.entryInfoList(QDir::Files | QDir::System | QDir::Hidden, QDir::NoSort))
-        if (entry.suffix().compare(QLatin1String("itf"), Qt::CaseInsensitive) == 0 &&
-            (entry.isFile() || (entry.isSymLink() && !entry.exists())))
+        if (listable(entry))
             files << entry;
-    std::sort(files.begin(), files.end(), [](const QFileInfo &A, const QFileInfo &B) {
-        const int c = A.completeBaseName().compare(B.completeBaseName(), Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : A.fileName() < B.fileName();
-    });
+    std::sort(files.begin(), files.end(),
+              [](const QFileInfo &A, const QFileInfo &B) { return listedBefore(A.fileName(), B.fileName()); });
 
     const QString progressText =
         Translate(QStringLiteral("Tests werden gelesen ..."), QStringLiteral("TestList_Reading"));
@@ -158,20 +185,7 @@ TTestListing ListTestFolder(const QString &Folder, TProgressSink *Progress, int 
     clock.start();
     listing.Entries.reserve(size_t(files.size()));
     for (int i = 0; i < files.size(); ++i) {
-        const QFileInfo &info = files.at(i);
-        TTestListEntry entry;
-        const QString path = listing.Folder + info.fileName();
-        if (leadsOutside(info, canonical)) {
-            entry.FileName = path;
-            entry.Name = info.completeBaseName();
-            entry.Error = Translate(QStringLiteral("\"%1\" ist eine Verknüpfung außerhalb des Datenordners und wird "
-                                                   "nicht gelesen."),
-                                    QStringLiteral("TestList_LinkOutside"))
-                              .arg(shown(path));
-        } else {
-            ReadTestListEntry(path, entry);
-        }
-        listing.Entries.push_back(std::move(entry));
+        listing.Entries.push_back(readListed(files.at(i), listing.Folder, canonical));
         const int percent = int((i + 1) * 100LL / files.size());
         if (Progress && percent != lastPercent && (lastPercent >= 0 || clock.elapsed() >= QuietMs)) {
             lastPercent = percent;
@@ -184,6 +198,33 @@ TTestListing ListTestFolder(const QString &Folder, TProgressSink *Progress, int 
         }
     }
     return listing;
+}
+
+bool UpdateTestListing(TTestListing &Listing, const QStringList &Files)
+{
+    if (!Listing.FolderError.isEmpty() || Listing.Folder.isEmpty())
+        return false;
+    const QString canonical = QDir(Listing.Folder).canonicalPath();
+    auto &entries = Listing.Entries;
+    bool changed = false;
+    for (const QString &file : Files) {
+        if (!file.startsWith(Listing.Folder) || file.indexOf(QLatin1Char('/'), Listing.Folder.size()) >= 0)
+            continue;
+        const QFileInfo info(file);
+        const auto at =
+            std::find_if(entries.begin(), entries.end(), [&](const TTestListEntry &E) { return E.FileName == file; });
+        if (at != entries.end()) {
+            entries.erase(at);
+            changed = true;
+        }
+        if (!listable(info))
+            continue;
+        const auto place = std::find_if(entries.begin(), entries.end(),
+                                        [&](const TTestListEntry &E) { return listedBefore(file, E.FileName); });
+        entries.insert(place, readListed(info, Listing.Folder, canonical));
+        changed = true;
+    }
+    return changed;
 }
 
 std::vector<int> PersonEntries(const TTestListing &Listing)

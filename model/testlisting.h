@@ -47,6 +47,11 @@ bool ReadTestListEntry(const QString &FileName, TTestListEntry &Entry);
 // small folder is read before any progress window would show.
 TTestListing ListTestFolder(const QString &Folder, TProgressSink *Progress = nullptr, int QuietMs = 300);
 
+// Reads Files of Listing's folder again after another program changed them: a file that is
+// gone leaves the listing, one that is there now is read (anew) into its place in the order.
+// Files of other folders are passed over. True when the listing changed.
+bool UpdateTestListing(TTestListing &Listing, const QStringList &Files);
+
 // Positions in Listing of one readable test per person (the alphabetically first file of
 // each), in listing order.
 std::vector<int> PersonEntries(const TTestListing &Listing);

@@ -273,6 +273,38 @@ private slots:
         QCOMPARE(names(filtered), (QStringList{"p1", "p2", "p3", "p4"}));
     }
 
+    void updateReadsOnlyWhatChangedAndKeepsTheOrder()
+    {
+        QVERIFY(!saveTest(data, "a.itf", "Meier, Anna").isEmpty());
+        QVERIFY(!saveTest(data, "b.itf", "Huber, Jan").isEmpty());
+        QVERIFY(!saveTest(data, "d.itf", "Zeh, Carl").isEmpty());
+        TTestListing listing = ListTestFolder(data);
+        // Elsewhere: b saved with a new athlete, a removed, c added, d damaged; a file of
+        // another folder is named as well.
+        QVERIFY(!saveTest(data, "b.itf", "Huber, Johanna").isEmpty());
+        QVERIFY(QFile::remove(data + "a.itf"));
+        QVERIFY(!saveTest(data, "C.itf", "Klein, Cora").isEmpty());
+        QVERIFY(WriteBytes(data + "d.itf", "damaged"));
+        QVERIFY(QDir().mkpath(data + "sub"));
+        QVERIFY(!saveTest(data + "sub/", "e.itf", "Sub, Folder").isEmpty());
+
+        QVERIFY(UpdateTestListing(listing, {data + "C.itf", data + "a.itf", data + "b.itf", data + "d.itf",
+                                            data + "sub/e.itf", tmp.path() + "/elsewhere.itf"}));
+        const TTestListing fresh = ListTestFolder(data);
+        QCOMPARE(names(listing), names(fresh));
+        QCOMPARE(names(listing), (QStringList{"b", "C", "d"}));
+        QCOMPARE(entry(listing, "b")->Header.Sportler, QString("Huber, Johanna"));
+        QCOMPARE(entry(listing, "C")->Header.Sportler, QString("Klein, Cora"));
+        QVERIFY(!entry(listing, "d")->Ok());
+        QCOMPARE(entry(listing, "d")->Error, entry(fresh, "d")->Error);
+        // Nothing to do for files that are not there and never were.
+        QVERIFY(!UpdateTestListing(listing, {data + "x.itf"}));
+        // A listing of a folder that could not be read stays as it is.
+        TTestListing missing = ListTestFolder(data + "nicht da/");
+        QVERIFY(!UpdateTestListing(missing, {data + "nicht da/b.itf"}));
+        QVERIFY(missing.Entries.empty());
+    }
+
     void deletedTestsMoveIntoTheBackupFolder()
     {
         const QString a = saveTest(data, "a.itf", "Meier, Anna");
