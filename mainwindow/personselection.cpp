@@ -3,12 +3,14 @@
 
 #include "frame/translate.h"
 #include "mainwindow/selectiongrid.h"
+#include "model/foldertracker.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -77,25 +79,79 @@ void TFPersonSelection::fill()
                  Translate(QStringLiteral("PLZ Ort"), QStringLiteral("FMain_ZIP City"))},
                 {0, 180, 100, 80, 140});
     readFolder();
+    FNotice.clear();
+    fillRows();
     {
         const QSignalBlocker block(Grid);
-        for (int index : PersonEntries(FTests)) {
-            const TTestListEntry &e = FTests.Entries[size_t(index)];
-            Grid->AddRow(
-                {e.Name, e.Header.Sportler, dateText(e.Header.GebDat), e.Header.Anschrift2, e.Header.Anschrift3},
-                index);
-        }
-        Grid->sortItems(1, Qt::AscendingOrder);
         Grid->clearSelection();
     }
-    Grid->setVisible(Grid->rowCount() > 0);
     setSelectedTest(-1);
+    showStatus();
+}
+
+void TFPersonSelection::fillRows()
+{
+    const QSignalBlocker block(Grid);
+    Grid->setSortingEnabled(false);
+    Grid->clearSelection();
+    Grid->clearContents();
+    Grid->setRowCount(0);
+    for (int index : PersonEntries(FTests)) {
+        const TTestListEntry &e = FTests.Entries[size_t(index)];
+        Grid->AddRow({e.Name, e.Header.Sportler, dateText(e.Header.GebDat), e.Header.Anschrift2, e.Header.Anschrift3},
+                     index);
+    }
+    Grid->sortItems(1, Qt::AscendingOrder);
+    Grid->Filter(FFilter->text());
+    Grid->setVisible(Grid->rowCount() > 0);
+}
+
+void TFPersonSelection::showStatus()
+{
     QString status = FTests.FolderError;
     if (status.isEmpty() && FTests.FailedCount() > 0)
         status = Translate(QStringLiteral("%1 Datei(en) können nicht gelesen werden."),
                            QStringLiteral("PersonSelection_Unreadable"))
                      .arg(FTests.FailedCount());
+    if (!FNotice.isEmpty())
+        status = status.isEmpty() ? FNotice : FNotice + QLatin1Char('\n') + status;
     setStatus(status);
+}
+
+void TFPersonSelection::takeChanges(const TFolderChanges &Changes)
+{
+    // The chosen person is kept as a person: their row may now come from another of their tests.
+    const TTestListEntry *chosen = SelectedTest();
+    const bool hadChoice = chosen != nullptr;
+    const T_TestHeader person = hadChoice ? chosen->Header : T_TestHeader();
+    const QString file = hadChoice ? chosen->FileName : QString();
+    const int scrolled = Grid->verticalScrollBar()->value();
+    if (!UpdateTestListing(FTests, Changes.All()))
+        return;
+    fillRows();
+    // The same test (its person's data may have changed), else another test of the same person.
+    int found = -1;
+    for (int pass = 0; hadChoice && pass < 2 && found < 0; ++pass)
+        for (int r = 0; r < Grid->rowCount() && found < 0; ++r) {
+            const int index = Grid->RowNumber(r);
+            if (index < 0)
+                continue;
+            const TTestListEntry &e = FTests.Entries[size_t(index)];
+            if (pass == 0 ? e.FileName == file : SamePerson(e.Header, person))
+                found = r;
+        }
+    {
+        const QSignalBlocker block(Grid);
+        if (found >= 0)
+            Grid->SelectRows({found}, found);
+    }
+    Grid->verticalScrollBar()->setValue(scrolled);
+    setSelectedTest(found >= 0 ? Grid->RowNumber(found) : -1);
+    if (hadChoice && found < 0)
+        FNotice = Translate(QStringLiteral("Die Tests von \"%1\" wurden an anderer Stelle gelöscht oder verschoben."),
+                            QStringLiteral("PersonSelection_GoneElsewhere"))
+                      .arg(person.Sportler);
+    showStatus();
 }
 
 const TTestListEntry *TFPersonSelection::SelectedTest() const

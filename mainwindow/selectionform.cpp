@@ -7,9 +7,11 @@
 #include "frame/translate.h"
 #include "frame/ui/progressform.h"
 #include "mainwindow/selectiongrid.h"
+#include "model/foldertracker.h"
 
 #include <QBoxLayout>
 #include <QDate>
+#include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +35,8 @@ TSelectionForm::TSelectionForm(bool MultiSelect, QWidget *Parent) : TQuellixForm
     const QString background = ProgramFolder() + QStringLiteral("Mapdata/BackCF.bmp");
     if (QFileInfo::exists(background))
         FBackground.load(background);
+    FTracker = new TFolderTracker(this);
+    connect(FTracker, &TFolderTracker::Changed, this, [this](const TFolderChanges &Changes) { takeChanges(Changes); });
 }
 
 void TSelectionForm::readFolder()
@@ -42,8 +46,25 @@ void TSelectionForm::readFolder()
     if (!FProgress)
         FProgress = new TFProgressform(this);
     FProgress->SetTitle(Translate(QStringLiteral("Tests werden gelesen ..."), QStringLiteral("TestList_Reading")));
+    // The state the tracker starts from is taken before the reading: a change made while the
+    // folder is read is reported, never lost.
+    FTracker->Stop();
+    FTracker->Track({FDataFolder});
     FTests = ListTestFolder(FDataFolder, FProgress);
     FProgress->Finish();
+}
+
+void TSelectionForm::done(int Result)
+{
+    FTracker->Stop();
+    TQuellixForm::done(Result);
+}
+
+bool TSelectionForm::event(QEvent *Event)
+{
+    if (Event->type() == QEvent::WindowActivate)
+        FTracker->Recheck();
+    return TQuellixForm::event(Event);
 }
 
 void TSelectionForm::setStatus(const QString &Text)

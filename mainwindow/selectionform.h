@@ -2,7 +2,9 @@
 #pragma once
 // What the test and the person selection share: the data folder read header-only (with the
 // progress window while a large folder is read), the grid, the filter box, a status line that
-// says what could not be read, OK and Cancel, and the background picture.
+// says what could not be read, OK and Cancel, and the background picture. While it is open it
+// follows the folder: tests another workstation or program adds, changes or removes are read
+// again and shown without closing the window, the marked ones staying marked.
 #include "frame/ui/quellixform.h"
 #include "model/testlisting.h"
 
@@ -13,6 +15,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class TFProgressform;
+class TFolderTracker;
+struct TFolderChanges;
 class TSelectionGrid;
 
 class TSelectionForm : public TQuellixForm
@@ -26,12 +30,21 @@ public:
     const TTestListing &Tests() const { return FTests; }
 
     TSelectionGrid *Grid = nullptr;
+    // What follows the data folder while the window is open (the window checks it on
+    // activation as well, for drives that send no events).
+    TFolderTracker *Tracker() const { return FTracker; }
+
+    void done(int Result) override;
 
 protected:
     TSelectionForm(bool MultiSelect, QWidget *Parent);
 
-    // Reads the data folder into Tests().
+    // Reads the data folder into Tests() and follows it from now on.
     void readFolder();
+    // Tests of the folder changed elsewhere: the window reads them into Tests()
+    // (UpdateTestListing) and shows them, keeping what the user chose.
+    virtual void takeChanges(const TFolderChanges &Changes) = 0;
+    bool event(QEvent *Event) override;
     // Shows Text below the grid; an empty text hides the line.
     void setStatus(const QString &Text);
     // The status line and the button row (Extra on the left, OK and Cancel on the right).
@@ -47,5 +60,6 @@ protected:
 private:
     QString FDataFolder;
     TFProgressform *FProgress = nullptr;
+    TFolderTracker *FTracker = nullptr;
     QPixmap FBackground;
 };

@@ -114,6 +114,17 @@ void TSelectionGrid::SelectRow(int Row)
     setCurrentCell(Row, 1, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
+void TSelectionGrid::SelectRows(const QList<int> &Rows, int Current)
+{
+    QItemSelection selection;
+    for (int row : Rows)
+        if (row >= 0 && row < rowCount())
+            selection.select(model()->index(row, 0), model()->index(row, columnCount() - 1));
+    if (Current >= 0 && Current < rowCount())
+        selectionModel()->setCurrentIndex(model()->index(Current, 1), QItemSelectionModel::NoUpdate);
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+}
+
 void TSelectionGrid::SetBaseColor(const QColor &Color)
 {
     // The grid's look is a style sheet, which a palette would not change.

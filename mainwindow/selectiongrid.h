@@ -28,6 +28,8 @@ public:
     int VisibleRowCount() const;
     int FirstVisibleRow() const;
     void SelectRow(int Row);
+    // Marks Rows (nothing else) and makes Current the current row when it is one.
+    void SelectRows(const QList<int> &Rows, int Current);
     // The background of the cells (the selection keeps its colour).
     void SetBaseColor(const QColor &Color);
 

@@ -4,15 +4,18 @@
 #include "frame/translate.h"
 #include "frame/ui/dialogs.h"
 #include "mainwindow/selectiongrid.h"
+#include "model/foldertracker.h"
 #include "model/personfields.h"
 #include "model/unitcaptions.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -54,8 +57,24 @@ void TFTestSelection::LoadTests()
                  Translate(QStringLiteral("Lasteinheit"), QStringLiteral("TestSelection_LoadUnit")),
                  Translate(QStringLiteral("Bemerkungen"), QStringLiteral("TestSelection_Remarks"))},
                 {0, 300, 80, 120, 80});
-    FViewList.clear();
+    Grid->horizontalHeader()->setSortIndicator(1, Qt::AscendingOrder);
+    FNotice.clear();
     readFolder();
+    fillRows();
+    Grid->SelectRow(Grid->FirstVisibleRow());
+    showStatus();
+}
+
+void TFTestSelection::fillRows()
+{
+    // The order the user sorted by stays.
+    const int sortColumn = Grid->horizontalHeader()->sortIndicatorSection();
+    const Qt::SortOrder sortOrder = Grid->horizontalHeader()->sortIndicatorOrder();
+    Grid->setSortingEnabled(false);
+    Grid->clearSelection();
+    Grid->clearContents();
+    Grid->setRowCount(0);
+    FViewList.clear();
     for (int i = 0; i < int(FTests.Entries.size()); ++i) {
         const TTestListEntry &e = FTests.Entries[size_t(i)];
         FViewList << e.Name;
@@ -67,12 +86,64 @@ void TFTestSelection::LoadTests()
             Grid->AddRow({e.Name, e.Name, QString(), QString(), QString(), e.Error}, i, true);
     }
     Grid->setVisible(Grid->rowCount() > 0);
-    Grid->sortItems(1, Qt::AscendingOrder);
+    Grid->sortItems(sortColumn, sortOrder);
     Grid->setSortingEnabled(true);
-    Grid->horizontalHeader()->setSortIndicator(1, Qt::AscendingOrder);
+    Grid->horizontalHeader()->setSortIndicator(sortColumn, sortOrder);
     Grid->Filter(FFilter->text());
-    Grid->SelectRow(Grid->FirstVisibleRow());
+}
+
+QStringList TFTestSelection::markedFiles() const
+{
+    // Rows the filter hides keep their marking too.
+    QStringList files;
+    for (const QModelIndex &row : Grid->selectionModel()->selectedRows(1)) {
+        const int index = Grid->RowNumber(row.row());
+        if (index >= 0 && index < int(FTests.Entries.size()))
+            files << FTests.Entries[size_t(index)].FileName;
+    }
+    return files;
+}
+
+void TFTestSelection::takeChanges(const TFolderChanges &Changes)
+{
+    const QStringList marked = markedFiles();
+    const int current = Grid->RowNumber(Grid->currentRow());
+    const QString currentFile =
+        current >= 0 && current < int(FTests.Entries.size()) ? FTests.Entries[size_t(current)].FileName : QString();
+    const int scrolled = Grid->verticalScrollBar()->value();
+    if (!UpdateTestListing(FTests, Changes.All()))
+        return;
+    fillRows();
+    QList<int> rows;
+    int currentRow = -1;
+    QStringList gone;
+    for (const QString &file : marked) {
+        const int row = rowOf(file);
+        if (row >= 0)
+            rows << row;
+        else
+            gone << QFileInfo(file).completeBaseName();
+    }
+    if (!currentFile.isEmpty())
+        currentRow = rowOf(currentFile);
+    Grid->SelectRows(rows, currentRow);
+    Grid->verticalScrollBar()->setValue(scrolled);
+    // A marked test that went is said, so that the marking does not shrink unseen.
+    if (!gone.isEmpty())
+        FNotice = Translate(QStringLiteral("An anderer Stelle gelöscht oder verschoben: %1"),
+                            QStringLiteral("TestSelection_GoneElsewhere"))
+                      .arg(gone.join(QStringLiteral(", ")));
     showStatus();
+}
+
+int TFTestSelection::rowOf(const QString &File) const
+{
+    for (int r = 0; r < Grid->rowCount(); ++r) {
+        const int index = Grid->RowNumber(r);
+        if (index >= 0 && index < int(FTests.Entries.size()) && FTests.Entries[size_t(index)].FileName == File)
+            return r;
+    }
+    return -1;
 }
 
 void TFTestSelection::showStatus()
@@ -89,6 +160,8 @@ void TFTestSelection::showStatus()
         text = Translate(QStringLiteral("Im Datenordner \"%1\" liegen keine Tests."),
                          QStringLiteral("TestSelection_Empty"))
                    .arg(QDir::toNativeSeparators(FTests.Folder));
+    if (!FNotice.isEmpty())
+        text = text.isEmpty() ? FNotice : FNotice + QLatin1Char('\n') + text;
     setStatus(text);
 }
 
@@ -134,6 +207,7 @@ void TFTestSelection::done(int Result)
     // Nothing is kept between showings but the files chosen.
     FViewList.clear();
     FTests = TTestListing();
+    FNotice.clear();
     FFilter->clear();
     TSelectionForm::done(Result);
 }

@@ -2,7 +2,7 @@
 #pragma once
 // The test selection: the tests of the data folder, read header-only, to open one or several
 // of them, narrowed by a text filter; marked tests can be deleted (moved into the folder's
-// "Backup" folder). Rebuilt on every showing.
+// "Backup" folder). Rebuilt on every showing; while shown it follows the folder.
 #include "mainwindow/selectionform.h"
 
 #include <QStringList>
@@ -28,8 +28,14 @@ public:
 
 protected:
     void FormShow() override;
+    void takeChanges(const TFolderChanges &Changes) override;
 
 private:
+    // The rows of Tests(), in the order the user sorted by, filtered.
+    void fillRows();
+    QStringList markedFiles() const;
+    // The grid row of the test File, -1 when it is not listed.
+    int rowOf(const QString &File) const;
     // Rebuilds SelectedFiles from the marked rows; false, with the message, when none is.
     bool collectMarked();
     void deleteMarked();
@@ -37,6 +43,7 @@ private:
 
     QStringList FViewList;
     QStringList FSelectedFiles;
+    QString FNotice; // marked tests that went while the window was open
     QLabel *FMulti = nullptr;
     QPushButton *FDelete = nullptr;
 };

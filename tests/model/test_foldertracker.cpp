@@ -26,8 +26,8 @@ bool act(TAction Action, const QString &Data)
         return WriteBytes(Data + "c.itf", "[Header]\nSportler=Neu\n");
     case a_SaveOverByRename:
         // As a safe save does it: a temporary file of the same size renamed over the test.
-        return WriteBytes(Data + "b.itf.Xy12Ab", "[Header]\nSportler=BBBB\n") &&
-               QFile::remove(Data + "b.itf") && QFile::rename(Data + "b.itf.Xy12Ab", Data + "b.itf");
+        return WriteBytes(Data + "b.itf.Xy12Ab", "[Header]\nSportler=BBBB\n") && QFile::remove(Data + "b.itf") &&
+               QFile::rename(Data + "b.itf.Xy12Ab", Data + "b.itf");
     case a_WriteInPlace: {
         // Another program rewriting the bytes of the same file, same size.
         QFile file(Data + "b.itf");

@@ -1,0 +1,192 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Tests changed on disk by another workstation while the windows that list them are open: the
+// test and person selection show a saved test's new values, drop a removed one and show a new
+// one, the user's marking staying on the tests still there; the check on activation finds
+// what a drive without events never announces.
+#include "mainwindowfixture.h"
+#include "testhome.h"
+
+#include "frame/folders.h"
+#include "frame/ui/scripteddialogs.h"
+#include "mainwindow/fmain.h"
+#include "mainwindow/personselection.h"
+#include "mainwindow/selectiongrid.h"
+#include "mainwindow/testselection.h"
+#include "model/test.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+template <typename T> T *child(QWidget &Parent, const char *Name)
+{
+    T *found = Parent.findChild<T *>(QString::fromLatin1(Name));
+    if (!found)
+        qFatal("no control %s", Name);
+    return found;
+}
+
+// Another workstation opens File, changes it through Change and saves it with the program's writer.
+bool changeElsewhere(const QString &File, const std::function<void(TTest &)> &Change)
+{
+    TTest test;
+    test.SetFilename(File);
+    if (!test.Load(false))
+        return false;
+    Change(test);
+    return test.Save();
+}
+
+// The column Col of the rows, in the order shown.
+QStringList column(const TSelectionGrid &Grid, int Col)
+{
+    QStringList cells;
+    for (int r = 0; r < Grid.rowCount(); ++r)
+        if (!Grid.isRowHidden(r))
+            cells << Grid.Cell(r, Col);
+    return cells;
+}
+
+QStringList marked(const TSelectionGrid &Grid, int Col)
+{
+    QStringList cells;
+    for (int r : Grid.SelectedRowsInOrder())
+        cells << Grid.Cell(r, Col);
+    return cells;
+}
+
+void activate(QWidget &Window)
+{
+    QEvent activation(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&Window, &activation);
+}
+
+} // namespace
+
+class TestChangedElsewhere : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TTestHome> home;
+    std::unique_ptr<TScriptedDialogs> dialogs;
+    std::unique_ptr<TFMain> window;
+
+    QString data(const QString &Name = QString()) const { return DataFolder() + Name; }
+
+private slots:
+    void init()
+    {
+        home = std::make_unique<TTestHome>();
+        dialogs = std::make_unique<TScriptedDialogs>();
+        window = std::make_unique<TFMain>();
+        window->resize(1280, 800);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        dialogs->Clear();
+    }
+    void cleanup()
+    {
+        window.reset();
+        dialogs.reset();
+        home.reset();
+    }
+
+    void testSelectionFollowsTheFolder()
+    {
+        const QString max = data("Mustermann, Max_2024_03_12.itf");
+        const QString paul = data("Mustermann, Paul_2024_06_03.itf");
+        const QString john = data("Sample, John_2024_05_06.itf");
+        QStringList before, afterEvents, markedAfter, afterActivation;
+        QString status;
+        dialogs->AnswerModal([&](QDialog &Selection) {
+            auto *grid = child<TSelectionGrid>(Selection, "Grid");
+            before = column(*grid, 3);
+            // Max, Paul and John marked; the list narrowed to "muster".
+            grid->SelectRows({1, 2, 3}, 3);
+            QTest::keyClicks(child<QLineEdit>(Selection, "edFilter"), "muster");
+            // Elsewhere: Max's test gets another athlete name, Paul's is deleted, a new one comes.
+            if (!changeElsewhere(max, [](TTest &T) { T.Header.Sportler = "Mustermann, Maximilian"; }) ||
+                !QFile::remove(paul) ||
+                !WriteRealisticTest(data("Mustermann, Moritz_2024_07_01.itf"), "Mustermann, Moritz"))
+                return int(QDialog::Rejected);
+            // The comparison below says it when the wait ran out.
+            (void)QTest::qWaitFor(
+                [&] {
+                    const QStringList shown = column(*grid, 3);
+                    return shown.size() == 3 && shown.contains("Mustermann, Maximilian");
+                },
+                20000);
+            afterEvents = column(*grid, 3);
+            markedAfter = marked(*grid, 3);
+            status = child<QLabel>(Selection, "lblStatus")->text();
+            // A drive without events: the change is found when the window is activated.
+            child<QLineEdit>(Selection, "edFilter")->clear();
+            if (!changeElsewhere(john, [](TTest &T) { T.Header.Sportler = "Sample, Johanna"; }))
+                return int(QDialog::Rejected);
+            activate(Selection);
+            afterActivation = column(*grid, 3);
+            child<QPushButton>(Selection, "btnOK")->click();
+            return Selection.result();
+        });
+        window->OpenTests();
+        QCOMPARE(before, (QStringList{"Musterfrau, Erika", "Mustermann, Max", "Mustermann, Paul", "Sample, John"}));
+        QCOMPARE(afterEvents, (QStringList{"Musterfrau, Erika", "Mustermann, Maximilian", "Mustermann, Moritz"}));
+        // The marking stays on the tests still there; the one that went is said.
+        QCOMPARE(markedAfter, QStringList{"Mustermann, Maximilian"});
+        QVERIFY2(status.contains("Mustermann, Paul_2024_06_03"), qPrintable(status));
+        QCOMPARE(afterActivation,
+                 (QStringList{"Musterfrau, Erika", "Mustermann, Maximilian", "Mustermann, Moritz", "Sample, Johanna"}));
+        auto *selection = window->findChild<TFTestSelection *>();
+        QCOMPARE(selection->SelectedFiles(), (QStringList{max, john}));
+        QCOMPARE(window->Session().Tests().Count(), 2);
+        QCOMPARE(window->ActTest()->Header.Sportler, QString("Sample, Johanna"));
+    }
+
+    void personSelectionKeepsTheChosenPerson()
+    {
+        const QString erika = data("Musterfrau, Erika_2024_04_18.itf");
+        QStringList afterChange;
+        QString chosenBefore, chosenAfter, street, statusGone;
+        bool noneChosen = false;
+        dialogs->AnswerModal([&](QDialog &Dialog) {
+            auto &selection = static_cast<TFPersonSelection &>(Dialog);
+            auto *grid = child<TSelectionGrid>(Dialog, "Grid");
+            for (int r = 0; r < grid->rowCount(); ++r)
+                if (grid->Cell(r, 1) == "Musterfrau, Erika")
+                    grid->SelectRow(r);
+            chosenBefore = selection.GetHeader().Sportler;
+            // Erika's address changes elsewhere: her row shows it and she stays chosen.
+            if (!changeElsewhere(erika, [](TTest &T) { T.Header.Anschrift2 = "Neuer Weg 7"; }))
+                return int(QDialog::Rejected);
+            activate(Dialog);
+            afterChange = column(*grid, 3);
+            chosenAfter = selection.GetHeader().Sportler;
+            street = selection.GetHeader().Anschrift2;
+            // Her only test goes: nobody is chosen any more, and the window says why.
+            if (!QFile::remove(erika))
+                return int(QDialog::Rejected);
+            activate(Dialog);
+            noneChosen = selection.SelectedTest() == nullptr && marked(*grid, 1).isEmpty();
+            statusGone = child<QLabel>(Dialog, "lblStatus")->text();
+            return int(QDialog::Rejected);
+        });
+        window->NewTestForPerson();
+        QCOMPARE(chosenBefore, QString("Musterfrau, Erika"));
+        QVERIFY2(afterChange.contains("Neuer Weg 7"), qPrintable(afterChange.join(" | ")));
+        QCOMPARE(chosenAfter, QString("Musterfrau, Erika"));
+        QCOMPARE(street, QString("Neuer Weg 7"));
+        QVERIFY(noneChosen);
+        QVERIFY2(statusGone.contains("Musterfrau, Erika"), qPrintable(statusGone));
+    }
+};
+
+QTEST_MAIN(TestChangedElsewhere)
+#include "test_changedelsewhere.moc"
