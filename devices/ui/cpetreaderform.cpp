@@ -219,6 +219,9 @@ void TFViaSysReaderMain::fillPages()
     edIncrement->setText(FloatToStr(t.Inkrement));
     FValues->SetTable(ok ? &FReader.ValueGrid : nullptr, [this](int Row) { return FReader.ValueRowColor(Row); });
     FSteps->SetTable(ok ? &FReader.StepGrid : nullptr);
+    // Titles with units are wider than the numbers under them; none is cut.
+    ValueGrid->resizeColumnsToContents();
+    StepTable->resizeColumnsToContents();
     {
         const QSignalBlocker block(StepChecks);
         StepChecks->clear();

@@ -131,6 +131,7 @@ private slots:
     void failedHeartRateFileShowsTheReason();
     void cpetWindowReadsBothLanguages();
     void cpetWindowChart();
+    void cpetWindowShowsWholeColumnTitles();
     void cpetExportNamedByFileIsImportedAtOnce();
     void cpetExportWithoutHeartRateShowsItsOxygenUptake_data();
     void cpetExportWithoutHeartRateShowsItsOxygenUptake();
@@ -403,6 +404,23 @@ void TestImportForm::cpetWindowChart()
     // A second file keeps the choices whose titles it has.
     QVERIFY(window.LoadFile(TestData(QStringLiteral("cpet/ergometer_en.txt"))));
     QCOMPARE(window.cbLeftAxis->currentIndex(), 4);
+}
+
+void TestImportForm::cpetWindowShowsWholeColumnTitles()
+{
+    // The ZAN export's titles with their units ("Lactat [mmol/l]") are wider than its numbers.
+    TFViaSysReaderMain window;
+    window.resize(1000, 640);
+    window.show();
+    QVERIFY(window.LoadFile(TestData(QStringLiteral("carts/zan_ramp"))));
+    for (QTableView *table : {window.ValueGrid, window.StepTable}) {
+        const QFontMetrics metrics(table->horizontalHeader()->font());
+        for (int c = 0; c < table->model()->columnCount(); ++c) {
+            const QString title = table->model()->headerData(c, Qt::Horizontal).toString();
+            QVERIFY2(table->columnWidth(c) >= metrics.horizontalAdvance(title),
+                     qPrintable(title + QStringLiteral(": %1").arg(table->columnWidth(c))));
+        }
+    }
 }
 
 void TestImportForm::cpetExportNamedByFileIsImportedAtOnce()
