@@ -174,6 +174,11 @@ void TFImport::createChart()
     heart.Min = 40;
     heart.MaxOffset = 10;
     RawChart->setAxisScale(FHeartRateAxis, heart);
+    // Room right of the last value: a line placed there (the end of a ramp) stays in sight and
+    // can be grabbed.
+    TAxisScale time;
+    time.MaxOffset = 12;
+    RawChart->setAxisScale(FTime, time);
 }
 
 bool TFImport::eventFilter(QObject *Watched, QEvent *Event)

@@ -472,7 +472,10 @@ void TestImportForm::cpetExportWithoutHeartRateShowsItsOxygenUptake()
     const double last = w.RawValue(w.CountRawData() - 1)->Zeit / 86400.0;
     const QCPRange shown = window.RawChart->mainRect()->axis(QCPAxis::atBottom)->range();
     QVERIFY2(shown.upper >= last && shown.upper < 1.5 * last, qPrintable(QString::number(shown.upper * 86400)));
-    QVERIFY(shown.contains(window.ChartToolHBEnde->value()));
+    // A line at the last value (the ZAN ramp ends its main load there) is not hidden in the
+    // axis at the right edge.
+    QCPAxis *time = window.RawChart->mainRect()->axis(QCPAxis::atBottom);
+    QVERIFY(time->coordToPixel(shown.upper) - time->coordToPixel(window.ChartToolHBEnde->value()) >= 8);
 }
 
 void TestImportForm::vslopeWindowDrawsTheTest()
