@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -144,8 +145,16 @@ void TComparisonView::buildPanel(QWidget *Page)
     grid->setRowStretch(4, 1);
     grid->setColumnStretch(2, 1);
 
-    if (auto *layout = qobject_cast<QVBoxLayout *>(Page->layout()))
+    Notice = named(new QLabel(Page), "lblQuerNotice");
+    Notice->setProperty("tag", 777); // names of tests and files
+    Notice->setWordWrap(true);
+    Notice->setStyleSheet(
+        QStringLiteral("QLabel { background: #fff3bf; border: 1px solid #e0c050; padding: 4px 8px; color: black; }"));
+    Notice->hide();
+    if (auto *layout = qobject_cast<QVBoxLayout *>(Page->layout())) {
         layout->insertWidget(1, OptionsPanel);
+        layout->insertWidget(2, Notice);
+    }
 
     // The options take room only while they are shown.
     const auto showOptions = [this](bool Checked) {
@@ -213,10 +222,41 @@ void TComparisonView::compute()
 {
     std::vector<TTest *> tests;
     const TTests &list = FMain.Session().Tests();
-    tests.reserve(size_t(list.Count()));
-    for (int i = 0; i < list.Count(); ++i)
+    FRowTests.clear();
+    for (int i : FMain.Session().ComparedTests()) {
+        FRowTests.push_back(i);
         tests.push_back(list.Items(i));
+    }
     FComparison = EvaluateAndCompare(tests);
+    showNotice();
+}
+
+void TComparisonView::showNotice()
+{
+    const TTestSession &session = FMain.Session();
+    const auto names = [&](const QList<int> &Tests) {
+        QStringList result;
+        for (int i : Tests) {
+            const TTest &test = *session.Tests().Items(i);
+            result << QStringLiteral("%1 (%2)").arg(ComparisonName(test), QFileInfo(test.Filename()).fileName());
+        }
+        return result.join(QStringLiteral("; "));
+    };
+    QStringList lines;
+    const QList<int> gone = session.GoneFromDisk();
+    if (!gone.isEmpty())
+        lines << Translate(QStringLiteral("Nicht mehr im Vergleich, an anderer Stelle gelöscht oder verschoben: %1"),
+                           QStringLiteral("FMain_ComparisonGone"))
+                     .arg(names(gone));
+    const QList<int> kept = session.ChangedElsewhere();
+    if (!kept.isEmpty())
+        lines << Translate(QStringLiteral("An anderer Stelle gespeichert, hier mit den ungespeicherten Änderungen "
+                                          "gezeigt: %1"),
+                           QStringLiteral("FMain_ComparisonKept"))
+                     .arg(names(kept));
+    lines += FMain.DiskErrors();
+    Notice->setText(lines.join(QLatin1Char('\n')));
+    Notice->setVisible(!lines.isEmpty());
 }
 
 void TComparisonView::Refresh()
@@ -290,8 +330,8 @@ void TComparisonView::popupRequested(const QPoint &Pos)
 void TComparisonView::removeSelectedTest()
 {
     const int row = FGrid->currentRow();
-    if (row >= 1)
-        FMain.RemoveTest(row - 1);
+    if (row >= 1 && row <= int(FRowTests.size()))
+        FMain.RemoveTest(FRowTests[size_t(row - 1)]);
 }
 
 void TComparisonView::legendClicked(QCPLegend *, QCPAbstractLegendItem *Item)

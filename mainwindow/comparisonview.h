@@ -4,7 +4,9 @@
 // and heart rate over load in its colour, one load axis per load unit, a threshold mark per
 // test, the 2-4 mmol/l band), and the grid of the values at 2, 4, 6 mmol/l, IAS, IANS and the maximum
 // with the popup that adds and removes tests. The values come from the core
-// comparison of the evaluated tests; nothing is computed here.
+// comparison of the evaluated tests; nothing is computed here. A test whose file was removed
+// elsewhere is left out, and a line above the grid names it, as it names a test kept with
+// its unsaved changes over a version saved elsewhere.
 #include "evaluation/comparison.h"
 #include <QObject>
 #include <QPointer>
@@ -17,6 +19,7 @@ class QCheckBox;
 class QComboBox;
 class QCPAxis;
 class QFrame;
+class QLabel;
 class QMenu;
 class QPushButton;
 class TChartView;
@@ -71,8 +74,10 @@ public:
     QCheckBox *cbShowPoint = nullptr;      // "Messpunkte zeigen"
     QPushButton *btnPrint = nullptr;       // "Drucken"
     QMenu *GridPopup = nullptr;
+    QLabel *Notice = nullptr; // tests gone or kept over a change elsewhere
 
 private:
+    void showNotice();
     void buildPanel(QWidget *Page);
     void buildPopup();
     void compute();
@@ -86,6 +91,7 @@ private:
     TChartView *FChart = nullptr;
     TTableGrid *FGrid = nullptr;
     TComparison FComparison;
+    std::vector<int> FRowTests; // the session's test of each comparison row
     std::unique_ptr<TComparisonDiagram> FDiagram;
     std::function<void()> FPrint;
 };

@@ -18,6 +18,7 @@
 #include "frame/ui/quellixform.h"
 #include "mainwindow/comparisonview.h"
 #include "mainwindow/diagrams.h"
+#include "mainwindow/diskwatch.h"
 #include "mainwindow/personpages.h"
 #include "mainwindow/readonlybar.h"
 #include "mainwindow/resultgrid.h"
@@ -65,7 +66,7 @@ void printComparison(TFMain &Main)
     Main.CommitGrid();
     QList<TTest *> tests;
     const TTests &loaded = Main.Session().Tests();
-    for (int i = 0; i < loaded.Count(); ++i)
+    for (int i : Main.Session().ComparedTests())
         tests << loaded.Items(i);
     ShowComparisonReport(&Main, tests, Main.Options(), Main.ActTest(),
                          Main.Comparison() ? Main.Comparison()->Choice() : TComparisonChartChoice());
@@ -125,6 +126,7 @@ TFMain::TFMain(QWidget *Parent) : QMainWindow(Parent)
         new TDiagrams(*this, TDiagramPages{FDiagramTabs, FLactatePage, FCpetPage, FLoadPage, FAssessmentPage, FTBGrid});
     FComparison = new TComparisonView(*this, FComparisonSheet, FComparisonGrid);
     FComparison->SetPrintComparison([this] { printComparison(*this); });
+    FDiskWatch = new TDiskWatch(*this);
     FMainPages->setCurrentIndex(0);
     FDiagramTabs->setCurrentIndex(0);
     FOptions = std::make_unique<TOptions>();
@@ -152,6 +154,9 @@ TFMain::~TFMain()
     // the grid losing the focus) may reach the tests any more.
     if (FMainGrid)
         FMainGrid->SetTest(nullptr);
+    // Nothing the file system reports on the way may reach a window being torn down.
+    delete FDiskWatch;
+    FDiskWatch = nullptr;
     for (QObject *child : findChildren<QObject *>())
         child->blockSignals(true);
 }

@@ -23,6 +23,7 @@ class QTimer;
 struct TOptions;
 class TComparisonView;
 class TDiagrams;
+class TDiskWatch;
 class TFMenue;
 class TFOptionen;
 class TFPersonSelection;
@@ -96,6 +97,12 @@ public:
     // comparison's popup does; the last test is active afterwards in every case.
     void RemoveTest(int Index);
     void ReloadTest();
+    // Takes in the open tests' files changed elsewhere (diskwatch.cpp): tests without unsaved
+    // changes are read again and shown, the comparison names what was kept or is gone. True
+    // when the active test is to be looked at again once the user stops typing.
+    bool TakeDiskChanges();
+    // The files that changed elsewhere but could not be read again, at the last look.
+    const QStringList &DiskErrors() const { return FDiskErrors; }
     void Help();
     // A command of the menu window by its number (0 open, 1 save, 2 reload, 3 print, 4
     // options, 5 help, 7 new test for a person, 8 close test, 9 print the lactate chart,
@@ -135,6 +142,7 @@ public:
     // Everything else is found by its objectName.
     TDiagrams *Diagrams() const { return FDiagrams; }
     TComparisonView *Comparison() const { return FComparison; }
+    TDiskWatch *DiskWatch() const { return FDiskWatch; }
     TCompSettings &CompSettings() { return FCompSettings; }
     TStepGrid *MainGrid() const { return FMainGrid; }
     QTabWidget *MainPages() const { return FMainPages; }
@@ -256,4 +264,6 @@ private:
     TFProtokoll *FProtokoll = nullptr;
     TFOptionen *FOptionen = nullptr;
     TFProgressform *FProgress = nullptr;
+    TDiskWatch *FDiskWatch = nullptr;
+    QStringList FDiskErrors;
 };

@@ -43,6 +43,9 @@ public:
     // before anything reads or changes it. True when a step changed.
     bool CommitEdits();
 
+    // Whether the user is typing: a cell editor is open or typed cells are not written back yet.
+    bool Typing() const { return state() == QAbstractItemView::EditingState || FTyped; }
+
     // The texts of all rows below the header.
     std::vector<TStepRow> Rows() const;
     // Cell texts in the user's numbering (row 0 header, row r step r - 1).

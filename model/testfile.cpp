@@ -83,6 +83,12 @@ bool TestFileChangedOnDisk(const TTest &Test)
     return !ReadInputFile(Test.Filename(), bytes) || hashOf(bytes) != Test.DiskHash();
 }
 
+bool TestFileGone(const TTest &Test)
+{
+    const QFileInfo info(Test.Filename());
+    return sameFile(Test.DiskFile(), Test.Filename()) && !info.exists() && !info.isSymLink();
+}
+
 QString TestFileChangedText(const QString &FileName)
 {
     return Translate(QStringLiteral("Die Datei \"%1\" wurde seit dem Laden an anderer Stelle geändert (ein anderer "

@@ -49,6 +49,8 @@ constexpr int MaxTestRawValues = int(MaxInputFileSize / TestFileBytesPerRawValue
 // Whether Test's file was changed by someone else since the test read or wrote it: the file
 // is the one the test came from and its bytes differ. A missing file is no change.
 bool TestFileChangedOnDisk(const TTest &Test);
+// Whether Test's file was removed or moved away since the test read or wrote it.
+bool TestFileGone(const TTest &Test);
 // The message for such a change of FileName.
 QString TestFileChangedText(const QString &FileName);
 

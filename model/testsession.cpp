@@ -264,6 +264,7 @@ bool TTestSession::SaveActiveTest(TProgressSink *Progress, QString *Error)
     test->Trainingsprofile().Assign(FPlan);
     if (!test->Save(QString(), Progress, Error))
         return false;
+    FChangedElsewhere.removeAll(test->Filename());
     // The changes stay undoable; undoing them makes the test differ from its file again.
     stackOf(test).SetClean();
     syncMark(*test);
@@ -307,20 +308,80 @@ void TTestSession::OverwriteActiveChanges()
 bool TTestSession::ReloadActiveTest(QString *Error)
 {
     TTest *test = ActTest();
-    if (!test || test->Filename().isEmpty())
-        return false;
+    return test && !test->Filename().isEmpty() && reload(*test, Error);
+}
+
+bool TTestSession::reload(TTest &Test, QString *Error)
+{
     {
         // Read it once aside so a damaged file cannot spoil the open test.
         TTest probe;
-        probe.SetFilename(test->Filename());
+        probe.SetFilename(Test.Filename());
         if (!probe.Load(false, nullptr, Error))
             return false;
     }
-    if (!test->Load(false, nullptr, Error))
+    if (!Test.Load(false, nullptr, Error))
         return false;
-    stackOf(test).Clear();
-    syncMark(*test);
+    FChangedElsewhere.removeAll(Test.Filename());
+    stackOf(&Test).Clear();
+    syncMark(Test);
     return true;
+}
+
+TDiskRefresh TTestSession::TakeDiskChanges(int Busy)
+{
+    TDiskRefresh result;
+    FChangedElsewhere.clear();
+    for (int i = 0; i < FTests.Count(); ++i) {
+        TTest *test = FTests.Items(i);
+        if (!TestFileChangedOnDisk(*test))
+            continue;
+        if (i == Busy || test->Modified() || (FOpenEdit && FOpenEdit->Test == test)) {
+            FChangedElsewhere << test->Filename();
+            continue;
+        }
+        QString error;
+        if (!reload(*test, &error)) {
+            result.Errors << error;
+            continue;
+        }
+        result.Reloaded << i;
+        if (i == FActive && FPlanFromTest)
+            UsePlanFromTest();
+    }
+    if (result.Reloaded.contains(FActive))
+        announce(ea_Steps | ea_Header | ea_Plan);
+    return result;
+}
+
+QList<int> TTestSession::ChangedElsewhere() const
+{
+    QList<int> kept;
+    for (int i = 0; i < FTests.Count(); ++i) {
+        const TTest *test = FTests.Items(i);
+        if (test->Modified() && FChangedElsewhere.contains(test->Filename()))
+            kept << i;
+    }
+    return kept;
+}
+
+QList<int> TTestSession::ComparedTests() const
+{
+    const QList<int> gone = GoneFromDisk();
+    QList<int> compared;
+    for (int i = 0; i < FTests.Count(); ++i)
+        if (!gone.contains(i))
+            compared << i;
+    return compared;
+}
+
+QList<int> TTestSession::GoneFromDisk() const
+{
+    QList<int> gone;
+    for (int i = 0; i < FTests.Count(); ++i)
+        if (TestFileGone(*FTests.Items(i)))
+            gone << i;
+    return gone;
 }
 
 void TTestSession::CloseActiveTest()

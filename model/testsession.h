@@ -19,6 +19,13 @@ class TTest;
 class TProgressSink;
 struct TRecoveredTest;
 
+// What the open tests took in of their files changed elsewhere (TTestSession::TakeDiskChanges).
+struct TDiskRefresh
+{
+    QList<int> Reloaded; // read again: they had no unsaved changes
+    QStringList Errors;  // changed files that cannot be read; their tests stay as they were
+};
+
 // What the save question before leaving a test (or the program) leads to.
 enum TSaveAnswer { sa_Yes, sa_No, sa_Cancel };
 enum TLeaveAction {
@@ -107,6 +114,19 @@ public:
     // Reads the active test again from its file, dropping edits. A file that cannot be read
     // leaves the test as it was.
     bool ReloadActiveTest(QString *Error = nullptr);
+    // The tests whose files another workstation or program changed since they were read or
+    // saved: a test without unsaved changes is read again (the active one brings its plan when
+    // the plan shown is its own). A test with unsaved changes, or Busy (the one the user is
+    // typing into), keeps what it holds; its save asks then. A removed file changes nothing.
+    TDiskRefresh TakeDiskChanges(int Busy = -1);
+    // The tests whose unsaved changes were kept over a file changed elsewhere, at the last
+    // TakeDiskChanges, while they still have such changes.
+    QList<int> ChangedElsewhere() const;
+    // The tests whose files were removed or moved away since they were read or saved.
+    QList<int> GoneFromDisk() const;
+    // The tests a comparison shows: every open test but those whose file is gone, whose
+    // curves would be those of a test that is no more.
+    QList<int> ComparedTests() const;
     // Removes the active test; the last test becomes active.
     void CloseActiveTest();
 
@@ -145,6 +165,8 @@ public:
 
 private:
     void activateLast();
+    // Reads Test again from its file, dropping its edits; a file that cannot be read leaves it.
+    bool reload(TTest &Test, QString *Error);
     // The active test when it is an untouched start test, else nullptr.
     TTest *untouchedStartTest() const;
     TEditStack &stackOf(const TTest *Test);
@@ -170,6 +192,7 @@ private:
     TChangeNotifier FNotifier;
     std::map<const TTest *, TEditStack> FStacks;
     std::unique_ptr<TOpenEdit> FOpenEdit;
+    QStringList FChangedElsewhere; // files of tests kept over a change elsewhere
 };
 
 // Sets the plan's date so that its first day falls on the day of Date, whichever end the

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The session rules of the main window without the window: which tests are open and active,
-// which have unsaved changes, what a failed open or reload leaves, where a save is proposed.
+// which have unsaved changes, what a failed open or reload leaves, where a save is proposed,
+// what the open tests take in of files changed or removed elsewhere.
 #include "testhome.h"
 
 #include "frame/folders.h"
@@ -115,6 +116,71 @@ private slots:
         QVERIFY(!error.isEmpty());
         QCOMPARE(test->Steps().Items(2)->HF, hr + 7);
         QVERIFY(test->Modified());
+    }
+
+    // Files saved elsewhere: a test without unsaved changes is read again, one with them (or
+    // the one being typed into) keeps them, a damaged file spoils nothing; a removed file
+    // leaves the comparison and the test stays open.
+    void takesInWhatWasSavedElsewhere()
+    {
+        TTestHome home;
+        TTestSession session;
+        QCOMPARE(session.OpenTests({example(Max), example(Erika), example("Sample, John_2024_05_06.itf")}), 3);
+        const TTests &tests = session.Tests();
+        QVERIFY(session.TakeDiskChanges().Reloaded.isEmpty());
+        const auto saveElsewhere = [](const QString &File, double Gain) {
+            TTest other;
+            other.SetFilename(File);
+            if (!other.Load(false))
+                return false;
+            other.Steps().Items(2)->Last += Gain;
+            return other.Save();
+        };
+        const double maxLoad = tests.Items(0)->Steps().Items(2)->Last;
+        const double erikaLoad = tests.Items(1)->Steps().Items(2)->Last;
+        const double johnLoad = tests.Items(2)->Steps().Items(2)->Last;
+        // Erika has unsaved changes, John is being typed into (the active test).
+        QVERIFY(session.ActiveIndex() == 2);
+        session.SetActiveIndex(1);
+        QVERIFY(session.Edit(ek_Cells, [](TTest &T) { T.Steps().Items(3)->HF += 1; }));
+        session.SetActiveIndex(2);
+        QVERIFY(saveElsewhere(example(Max), 10) && saveElsewhere(example(Erika), 10) &&
+                saveElsewhere(example("Sample, John_2024_05_06.itf"), 10));
+
+        TDiskRefresh refresh = session.TakeDiskChanges(2);
+        QCOMPARE(refresh.Reloaded, QList<int>{0});
+        QVERIFY(refresh.Errors.isEmpty());
+        QCOMPARE(tests.Items(0)->Steps().Items(2)->Last, maxLoad + 10);
+        QVERIFY(!tests.Items(0)->Modified());
+        QCOMPARE(tests.Items(1)->Steps().Items(2)->Last, erikaLoad);
+        QCOMPARE(tests.Items(2)->Steps().Items(2)->Last, johnLoad);
+        QCOMPARE(session.ChangedElsewhere(), QList<int>{1});
+        // Done typing: John is read again.
+        refresh = session.TakeDiskChanges();
+        QCOMPARE(refresh.Reloaded, QList<int>{2});
+        QCOMPARE(tests.Items(2)->Steps().Items(2)->Last, johnLoad + 10);
+        // Erika's save writes over the other version only when the user says so.
+        session.SetActiveIndex(1);
+        QVERIFY(session.ActiveChangedOnDisk());
+        session.OverwriteActiveChanges();
+        QVERIFY(session.SaveActiveTest());
+        QVERIFY(session.ChangedElsewhere().isEmpty());
+        QVERIFY(session.TakeDiskChanges().Reloaded.isEmpty());
+
+        // Max's file damaged elsewhere: the test stays as it was and the reason is said.
+        QVERIFY(QFile::resize(example(Max), 40));
+        refresh = session.TakeDiskChanges();
+        QVERIFY(refresh.Reloaded.isEmpty());
+        QCOMPARE(refresh.Errors.size(), 1);
+        QVERIFY2(refresh.Errors[0].contains("Mustermann, Max"), qPrintable(refresh.Errors[0]));
+        QCOMPARE(tests.Items(0)->Steps().Items(2)->Last, maxLoad + 10);
+
+        // Max's file removed: gone from the comparison, still open.
+        QVERIFY(QFile::remove(example(Max)));
+        QVERIFY(session.TakeDiskChanges().Errors.isEmpty());
+        QCOMPARE(session.GoneFromDisk(), QList<int>{0});
+        QCOMPARE(session.ComparedTests(), (QList<int>{1, 2}));
+        QCOMPARE(tests.Count(), 3);
     }
 
     // The proposal always lies in the data folder, whatever the athlete's name holds.
