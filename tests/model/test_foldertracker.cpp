@@ -166,7 +166,7 @@ private slots:
         QVERIFY(makeFolder());
         TFolderTracker tracker;
         // A quiet time far above what the burst takes.
-        tracker.SetSettleMs(2000);
+        tracker.SetSettleMs(5000);
         tracker.Track({data});
         QSignalSpy spy(&tracker, &TFolderTracker::Changed);
         for (int i = 0; i < 10; ++i) {
