@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "evaluation/evaluate.h"
+#include "evaluation/literaturemethods.h"
 #include "evaluation/testcurves.h"
 #include "evaluation/thresholds.h"
 #include "model/test.h"
@@ -12,8 +13,10 @@ bool TestIsEvaluable(const TTest &Test)
 const TTestCurves &EvaluateTest(TTest &Test)
 {
     BuildCurves(Test);
-    if (!TestIsEvaluable(Test))
+    if (!TestIsEvaluable(Test)) {
+        Test.ForgetIANSMethod();
         return Test.Curves();
+    }
     CalcRegressions(Test);
     CalcThresholds(Test);
     CalcDerivedIANSParameter(Test);
@@ -24,5 +27,8 @@ const TTestCurves &EvaluateTest(TTest &Test)
         CalcThresholds(Test);
         CalcDerivedIANSParameter(Test);
     }
+    // The IANS names a taken-over method only while it is that method's answer.
+    if (!Test.IANSMethod().isEmpty() && !IANSIsMethodAnswer(Test))
+        Test.ForgetIANSMethod();
     return Test.Curves();
 }

@@ -11,6 +11,7 @@ bool TestIsEvaluable(const TTest &Test);
 
 // Rebuilds the smoothed curves and, for an evaluable test, the threshold records in the
 // order regressions, thresholds, derived values, IAS search. After it the IANS of the
-// lactate-plus models belongs to the IAS shown, and a second call changes nothing.
+// lactate-plus models belongs to the IAS shown, the IANS names a taken-over literature method
+// only while it is that method's answer, and a second call changes nothing.
 // Returns the curves the diagrams draw (held by the test).
 const TTestCurves &EvaluateTest(TTest &Test);

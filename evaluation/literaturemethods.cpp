@@ -389,8 +389,20 @@ TMethodCurve LiteratureMethodCurve(const TLactateSteps &Steps, const QString &Me
     return curve;
 }
 
-void TakeOverAsIANS(TTest &Test, double Load)
+void TakeOverAsIANS(TTest &Test, const QString &Method, double Load)
 {
     Test.IANS.Zeit = DataFromLoadPoint(Test, Load).Zeit;
     Test.SetModel(tm_user);
+    Test.SetIANSMethod(Method);
+}
+
+bool IANSIsMethodAnswer(const TTest &Test)
+{
+    if (Test.IANSMethod().isEmpty() || Test.Model() != tm_user)
+        return false;
+    const TLactateSteps steps = LactateStepsOfTest(Test);
+    for (const TMethodResult &r : CalcLiteratureMethods(steps))
+        if (r.Method == Test.IANSMethod())
+            return r.Valid && std::fabs(r.Load - Test.IANS.Last) <= steps.SampleStep / 2;
+    return false;
 }

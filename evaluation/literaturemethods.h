@@ -48,10 +48,17 @@ const std::vector<QString> &LiteratureMethodNames();
 std::vector<TMethodResult> CalcLiteratureMethods(const TLactateSteps &Steps);
 std::vector<TMethodResult> CalcLiteratureMethods(const TTest &Test);
 
-// Makes Load the IANS as dragging the IANS line there does: the IANS takes the time at which
-// the test reaches Load and the model becomes "Benutzerdefiniert" (tm_user), so every reader
-// of the file keeps it. The caller runs the evaluation and shows the test.
-void TakeOverAsIANS(TTest &Test, double Load);
+// Makes Load, the answer of Method, the IANS as dragging the IANS line there does: the IANS
+// takes the time at which the test reaches Load and the model becomes "Benutzerdefiniert"
+// (tm_user), so every reader of the file keeps it. The test records Method as the IANS's
+// method (none when Method is empty). The caller runs the evaluation and shows the test.
+void TakeOverAsIANS(TTest &Test, const QString &Method, double Load);
+
+// Whether the IANS of the evaluated Test still is its recorded method's answer: the model is
+// "Benutzerdefiniert" and the method, on the steps as they are now, answers the IANS load (to
+// half the load resolution the methods are searched at). A dragged IANS, another model or
+// steps that move the method's answer end it; the evaluation then forgets the method.
+bool IANSIsMethodAnswer(const TTest &Test);
 
 // The fitted lactate curve a method used, at Load (for drawing it); 0 outside what it covers.
 struct TMethodCurve

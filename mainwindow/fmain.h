@@ -173,7 +173,7 @@ private:
     QWidget *createMethodsPage();
     void showMethods();
     void showIANSInterval(); // the band of the IANS interval on the lactate diagram
-    void takeOverMethodAsIANS(double Load);
+    void takeOverMethodAsIANS(const QString &Method, double Load);
     void connectSignals();
     void formShow();
     void setHints();

@@ -59,9 +59,9 @@ void TFMain::showIANSInterval()
     FDiagrams->LactateChart()->replot();
 }
 
-void TFMain::takeOverMethodAsIANS(double Load)
+void TFMain::takeOverMethodAsIANS(const QString &Method, double Load)
 {
     CommitGrid();
     // One change of the test: marked, undoable, and the views follow it.
-    FSession.Edit(ek_TakeOver, [Load](TTest &Test) { TakeOverAsIANS(Test, Load); });
+    FSession.Edit(ek_TakeOver, [Method, Load](TTest &Test) { TakeOverAsIANS(Test, Method, Load); });
 }

@@ -53,7 +53,7 @@ TMethodsPage::TMethodsPage(QWidget *Parent) : QWidget(Parent)
     });
     connect(FTakeOver, &QPushButton::clicked, this, [this] {
         if (const TMethodResult *r = SelectedResult())
-            emit TakeOverAsIANS(r->Load);
+            emit TakeOverAsIANS(r->Method, r->Load);
     });
     ShowTest(nullptr);
 }

@@ -32,7 +32,7 @@ public:
 
 signals:
     // The user takes the selected method's point over as the IANS, at this load.
-    void TakeOverAsIANS(double Load);
+    void TakeOverAsIANS(const QString &Method, double Load);
     // The selection or the curve switch changed: the lactate diagram redraws.
     void CurveChanged();
     // The intervals arrived or were cleared.

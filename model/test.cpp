@@ -52,6 +52,7 @@ void TTest::Assign(const TTest &Source)
     IAS = Source.IAS;
     FFilename = Source.FFilename;
     FModel = Source.FModel;
+    FIANSMethod = Source.FIANSMethod;
     FLoadUnit = Source.FLoadUnit;
     Header = Source.Header;
     FDoMessage = Source.FDoMessage;

@@ -30,8 +30,8 @@ public:
 
     // Empties the steps and the raw values; everything else stays.
     void Clear();
-    // Copies raw values, raw phase ends, steps, AT, RCP, AE, IANS, IAS, Filename, Model,
-    // LoadUnit, Header, DoMessage, SollWerte and HBEndIndex. Crossing lines, manual flags,
+    // Copies raw values, raw phase ends, steps, AT, RCP, AE, IANS, IAS, the IANS method,
+    // Filename, Model, LoadUnit, Header, DoMessage, SollWerte and HBEndIndex. Crossing lines, manual flags,
     // XBorders, fixed-lactate and min/max records, MaxRohHFTime and the plan are not copied.
     // The copy counts as changed.
     void Assign(const TTest &Source);
@@ -53,6 +53,12 @@ public:
     void SetLoadUnit(TMeasUnit Value) { changeTo(FLoadUnit, Value); }
     int HBEndIndex() const { return FHBEndIndex; }
     void SetHBEndIndex(int Value) { changeTo(FHBEndIndex, Value); }
+    // The literature method ("Dmax", "LTP1", ...) whose answer was taken over as the IANS, empty
+    // when the IANS is no method's. The evaluation forgets it once the IANS is no longer that
+    // method's answer (ForgetIANSMethod): that follows from the values, it is no change of its own.
+    QString IANSMethod() const { return FIANSMethod; }
+    void SetIANSMethod(const QString &Value) { changeTo(FIANSMethod, Value); }
+    void ForgetIANSMethod() { FIANSMethod.clear(); }
     // Whether the test holds changes that are not in its file: the setters above, Assign and
     // every editing operation of the core set it; a completed save or full load clears it.
     // Code that writes the public records or the steps directly marks the change itself.
@@ -170,6 +176,7 @@ private:
     TMeasUnit FLoadUnit = mgu_none;
     TTestMessage FDoMessage;
     int FHBEndIndex = 1;
+    QString FIANSMethod;
     bool FModified = false;
     QString FDiskFile;
     QByteArray FDiskHash;

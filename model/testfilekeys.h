@@ -110,5 +110,8 @@ inline const QLatin1String ThresholdTimeKeys[] = {
 // keeps it. Files without it read as before (the flag keeps its value); readers that do not
 // know it pass over it.
 inline const QLatin1String ManualIASKey("ManualIAS");
+// After it, only while the IANS is a literature method's answer taken over: that method's name.
+// Files without it (older ones, and every IANS of a model or a drag) hold no such method.
+inline const QLatin1String IANSMethodKey("IANSMethod");
 
 } // namespace TestFileKeys

@@ -109,6 +109,7 @@ struct TBodyRead
     double RawHBEndTime = 0;
     std::array<double, 5> Times{};
     bool ManualIAS = false;
+    QString IANSMethod;
     TModell Model = tm_dickhuthBike;
     TValueArray SollWerte{};
 };
@@ -195,6 +196,7 @@ bool ReadTestFileBytes(TTest &Test, const QByteArray &Bytes, bool HeaderOnly, co
     for (int i = 0; i < 5; ++i)
         body.Times[size_t(i)] = values.Float(MainValues, ThresholdTimeKeys[i], records[i]->Zeit);
     body.ManualIAS = values.Whole(MainValues, ManualIASKey, Test.Manual_IAS ? 1 : 0) != 0;
+    body.IANSMethod = ini.ReadString(MainValues, IANSMethodKey, QString()).trimmed();
     body.Model = ModellFromInt(values.Whole(Model, QStringLiteral("ModelIndex"), 0));
     for (int i = 0; i < MeasUnitCount; ++i)
         body.SollWerte[size_t(i)] = values.Float(SetValues, QStringLiteral("Unit") + QString::number(i), 0);
@@ -227,6 +229,7 @@ bool ReadTestFileBytes(TTest &Test, const QByteArray &Bytes, bool HeaderOnly, co
         targets[i]->Zeit = body.Times[size_t(i)];
     Test.SetModel(body.Model);
     Test.Manual_IAS = body.ManualIAS;
+    Test.SetIANSMethod(body.IANSMethod);
     Test.SollWerte = body.SollWerte;
     for (const TSchwelle &value : raw.Values)
         *Test.AddRawValue() = value;

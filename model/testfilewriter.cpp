@@ -121,6 +121,8 @@ void writeSteps(TNewIniFile &Ini, const TTest &Test)
     for (int i = 0; i < 5; ++i)
         Ini.WriteFloat(MainValues, ThresholdTimeKeys[i], storable(times[i]));
     Ini.WriteBool(MainValues, ManualIASKey, Test.Manual_IAS);
+    if (!Test.IANSMethod().isEmpty())
+        Ini.WriteString(MainValues, IANSMethodKey, Test.IANSMethod());
 }
 
 // The [RawValues] section; false when the user cancelled.

@@ -7,8 +7,10 @@
 #include "evaluation/literaturemethodcaptions.h"
 #include "evaluation/literaturemethods.h"
 #include "evaluation/modelcaption.h"
+#include "evaluation/thresholdedit.h"
 #include "frame/numbers.h"
 #include "model/test.h"
+#include "model/testfile.h"
 
 #include <QtTest>
 #include <cmath>
@@ -161,6 +163,9 @@ private slots:
     void logMethodsOnCommonProtocols();
     void takenOverMethodKeepsItsHeartRate_data();
     void takenOverMethodKeepsItsHeartRate();
+    void takeOverRecordsTheMethodInTheFile();
+    void takenOverMethodHoldsWhileItIsTheIANS_data();
+    void takenOverMethodHoldsWhileItIsTheIANS();
     void namesSayWhatTheyAddTo();
     void testStepsAreTheMainPhase();
 };
@@ -584,11 +589,120 @@ void TestLiteratureMethods::takenOverMethodKeepsItsHeartRate()
     const std::vector<TMethodResult> results = CalcLiteratureMethods(test);
     const TMethodResult *r = Find(results, method);
     QVERIFY(r && r->Valid);
-    TakeOverAsIANS(test, r->Load);
+    TakeOverAsIANS(test, r->Method, r->Load);
     EvaluateTest(test);
     QVERIFY2(std::fabs(test.IANS.Last - r->Load) < 1e-6, qPrintable(QString::number(test.IANS.Last)));
     QVERIFY2(std::fabs(test.IANS.HF - r->HeartRate) < 1e-6,
              qPrintable(QStringLiteral("IANS %1, method %2").arg(test.IANS.HF).arg(r->HeartRate)));
+}
+
+// The taken-over method is part of the test and of its file; a file without the key (an
+// older one, or any IANS of a model or a drag) names none, and writes no key either.
+void TestLiteratureMethods::takeOverRecordsTheMethodInTheFile()
+{
+    TTest test;
+    MakeCyclingTest(test);
+    EvaluateTest(test);
+    const auto fileText = [](const TTest &Test) {
+        bool cancelled = false;
+        const QByteArray bytes = TestFileBytes(Test, nullptr, cancelled);
+        return QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()), bytes.size() / 2);
+    };
+    // With its byte order mark, which the text drops.
+    const auto bytesOf = [](const QString &Text) {
+        return QByteArray("\xFF\xFE", 2) + QByteArray(reinterpret_cast<const char *>(Text.utf16()), Text.size() * 2);
+    };
+    QVERIFY(!fileText(test).contains(QLatin1String("IANSMethod")));
+    const std::vector<TMethodResult> results = CalcLiteratureMethods(test);
+    const TMethodResult *r = Find(results, QStringLiteral("Bsln+1.0"));
+    QVERIFY(r && r->Valid);
+    TakeOverAsIANS(test, r->Method, r->Load);
+    EvaluateTest(test);
+    QCOMPARE(test.IANSMethod(), QStringLiteral("Bsln+1.0"));
+    QVERIFY(IANSIsMethodAnswer(test));
+
+    const QString text = fileText(test);
+    QVERIFY(text.contains(QLatin1String("\r\nManualIAS=0\r\nIANSMethod=Bsln+1.0\r\n")));
+    TTest read;
+    QVERIFY(ReadTestFileBytes(read, bytesOf(text), false, QStringLiteral("read.itf")));
+    QCOMPARE(read.IANSMethod(), QStringLiteral("Bsln+1.0"));
+    EvaluateTest(read);
+    QCOMPARE(read.IANSMethod(), QStringLiteral("Bsln+1.0"));
+    QCOMPARE(read.IANS.Last, test.IANS.Last);
+
+    QString old = text;
+    old.remove(QLatin1String("IANSMethod=Bsln+1.0\r\n"));
+    TTest older;
+    older.SetIANSMethod(QStringLiteral("Dmax")); // what a reader must not keep
+    QVERIFY(ReadTestFileBytes(older, bytesOf(old), false, QStringLiteral("old.itf")));
+    QVERIFY(older.IANSMethod().isEmpty());
+}
+
+// The method stays named while the IANS is its answer, and is forgotten by the evaluation
+// once the IANS comes from elsewhere.
+void TestLiteratureMethods::takenOverMethodHoldsWhileItIsTheIANS_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<int>("change");
+    QTest::addColumn<bool>("holds");
+    enum { none, drag, model, lactate, heartRate, lastStep, remark, fewSteps };
+    QTest::newRow("as taken over") << "Dmax" << int(none) << true;
+    QTest::newRow("IANS dragged") << "Dmax" << int(drag) << false;
+    QTest::newRow("another model") << "LTP1" << int(model) << false;
+    QTest::newRow("lactate moves the answer") << "Dmax" << int(lactate) << false;
+    QTest::newRow("lactate moves a fixed level") << "OBLA4.0" << int(lactate) << false;
+    QTest::newRow("heart rate moves nothing") << "Dmax" << int(heartRate) << true;
+    QTest::newRow("main phase shortened") << "ModDmax" << int(lastStep) << false;
+    QTest::newRow("remarks move nothing") << "LTratio" << int(remark) << true;
+    QTest::newRow("too few steps") << "OBLA2.0" << int(fewSteps) << false;
+}
+
+void TestLiteratureMethods::takenOverMethodHoldsWhileItIsTheIANS()
+{
+    QFETCH(QString, method);
+    QFETCH(int, change);
+    QFETCH(bool, holds);
+    TTest test;
+    MakeCyclingTest(test);
+    EvaluateTest(test);
+    const std::vector<TMethodResult> results = CalcLiteratureMethods(test);
+    const TMethodResult *r = Find(results, method);
+    QVERIFY(r && r->Valid);
+    TakeOverAsIANS(test, r->Method, r->Load);
+    EvaluateTest(test);
+    QCOMPARE(test.IANSMethod(), method);
+    switch (change) {
+    case 1:
+        EndThresholdDrag(test, tk_IANS, test.IANS.Zeit + 45);
+        break;
+    case 2:
+        ChooseModel(test, tm_mader);
+        break;
+    case 3:
+        MoveStepLactate(test, 6, test.Steps().Items(6)->Lactat + 0.6);
+        break;
+    case 4:
+        SetStepHeartRate(test, 5, test.Steps().Items(5)->HF + 6);
+        break;
+    case 5:
+        test.SetHBEndIndex(test.HBEndIndex() - 1);
+        break;
+    case 6:
+        test.Header.Bemerkung = QStringLiteral("nüchtern");
+        break;
+    case 7:
+        test.SetHBEndIndex(2);
+        break;
+    }
+    EvaluateTest(test);
+    QCOMPARE(test.IANSMethod(), holds ? method : QString());
+    QCOMPARE(IANSIsMethodAnswer(test), holds);
+    // Forgotten for good: the IANS back at the old load names no method.
+    if (!holds && change == 1) {
+        EndThresholdDragAtLoad(test, tk_IANS, r->Load);
+        EvaluateTest(test);
+        QVERIFY(test.IANSMethod().isEmpty());
+    }
 }
 
 // "Bsln+1.0" adds to the rest lactate, the IANS model "Basislaktat + 1,0 mmol/l" to the

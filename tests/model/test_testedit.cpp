@@ -17,6 +17,8 @@
 
 #include <QSignalSpy>
 #include <QtTest>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -85,7 +87,7 @@ const std::map<TEditKind, TChange> &changes()
              // Already user-defined: the take-over changes the IANS time only.
              S.ActTest()->SetModel(tm_user);
              S.ActTest()->SetModified(false);
-             S.Edit(ek_TakeOver, [](TTest &T) { TakeOverAsIANS(T, 200); });
+             S.Edit(ek_TakeOver, [](TTest &T) { TakeOverAsIANS(T, QStringLiteral("OBLA4.0"), 200); });
          }},
         {ek_Plan,
          [](TTestSession &S) {
@@ -172,6 +174,41 @@ private slots:
         QCOMPARE(bytesOf(test), after);
         QVERIFY(test.Modified());
         QVERIFY(!session.CanRedo());
+    }
+
+    // The method taken over as IANS comes and goes with the change that made it; a drag that
+    // ends it is undone back to the method.
+    void takeOverIsUndoneWithItsMethod()
+    {
+        TTestHome home;
+        TTestSession session;
+        openSavedTest(session, home);
+        TTest &test = *session.ActTest();
+        const auto results = CalcLiteratureMethods(test);
+        const auto dmax = std::find_if(results.begin(), results.end(),
+                                       [](const TMethodResult &r) { return r.Method == QLatin1String("Dmax"); });
+        QVERIFY(dmax != results.end() && dmax->Valid);
+        const double load = dmax->Load;
+        QVERIFY(session.Edit(ek_TakeOver, [load](TTest &T) { TakeOverAsIANS(T, QStringLiteral("Dmax"), load); }));
+        EvaluateTest(test);
+        QCOMPARE(test.IANSMethod(), QStringLiteral("Dmax"));
+        QVERIFY(session.Edit(ek_Threshold, [](TTest &T) { EndThresholdDrag(T, tk_IANS, T.IANS.Zeit - 60); }));
+        EvaluateTest(test);
+        QVERIFY(test.IANSMethod().isEmpty());
+
+        QVERIFY(session.Undo());
+        EvaluateTest(test);
+        QCOMPARE(test.IANSMethod(), QStringLiteral("Dmax"));
+        QVERIFY(std::fabs(test.IANS.Last - load) < 1e-6);
+        QVERIFY(session.Undo());
+        EvaluateTest(test);
+        QVERIFY(test.IANSMethod().isEmpty());
+        QVERIFY(session.Redo());
+        EvaluateTest(test);
+        QCOMPARE(test.IANSMethod(), QStringLiteral("Dmax"));
+        QVERIFY(session.Redo());
+        EvaluateTest(test);
+        QVERIFY(test.IANSMethod().isEmpty());
     }
 
     // A save keeps the changes undoable and makes the saved state the clean one; undoing past
