@@ -2,6 +2,9 @@
 #include "diagrams/diagram_lactate.h"
 #include "charts/timeticker.h"
 #include "diagrams/diagram_style.h"
+#include "evaluation/evaluate.h"
+#include "evaluation/literaturemethodcaptions.h"
+#include "evaluation/literaturemethodconstruction.h"
 #include "evaluation/testcurves.h"
 #include "evaluation/zones.h"
 #include "frame/numbers.h"
@@ -18,6 +21,39 @@ namespace {
 QPen dotted(const QColor &Color)
 {
     return QPen(Color, 1, Qt::DotLine);
+}
+
+// The literature method the IANS was taken over from: its fitted curve and its construction in
+// a colour of their own (apart from lactate, heart rate, the thresholds and the zones, and dark
+// enough for print), named beside its answer.
+void decorateTakenOverMethod(TChartView &Chart, QCPAxis *Time, QCPAxis *Lactate, const TTest &Test)
+{
+    const TMethodConstruction c = LiteratureMethodConstruction(LactateStepsOfTest(Test), Test.IANSMethod());
+    if (!c.Valid)
+        return;
+    const QColor colour(150, 75, 0);
+    // Above the series: the fit runs close to the lactate curve and would vanish below it.
+    TChartDecorations *d = Chart.overlay();
+    const auto polyline = [&](const TMethodCurve &Line, const QPen &Pen) {
+        for (std::size_t i = 1; i < Line.Load.size() && i < Line.Lactate.size(); ++i)
+            d->addLine({{TDecoCoord::At(Time, Days(DataFromLoadPoint(Test, Line.Load[i - 1]).Zeit)),
+                         TDecoCoord::At(Lactate, Line.Lactate[i - 1])},
+                        {TDecoCoord::At(Time, Days(DataFromLoadPoint(Test, Line.Load[i]).Zeit)),
+                         TDecoCoord::At(Lactate, Line.Lactate[i])},
+                        Pen});
+    };
+    polyline(c.Curve, QPen(colour, 2, Qt::DashLine));
+    for (const TMethodCurve &line : c.Lines)
+        polyline(line, QPen(colour, 1.5));
+    TDecoText label{
+        {TDecoCoord::At(Time, Days(DataFromLoadPoint(Test, c.Load).Zeit), -8), TDecoCoord::At(Lactate, c.Lactate, -8)},
+        Translate(QStringLiteral("%1 (als IANS übernommen)"), QStringLiteral("Diagram_MethodTakenOver"))
+            .arg(LiteratureMethodCaption(Test.IANSMethod())),
+        PixelFont(11, true),
+        colour,
+        Qt::AlignRight | Qt::AlignBottom};
+    label.Placed = true;
+    d->addText(label);
 }
 } // namespace
 
@@ -278,6 +314,8 @@ void TLactateDiagram::Decorate(const TTest *Test, const TTrainingprofile *Plan)
         decorateIANS(*Test);
     if (Plan && Plan->CountTB() > 0 && Test->HasMeasType(mgu_Lactate))
         decorateZones(*Test, *Plan);
+    if (!Test->IANSMethod().isEmpty() && TestIsEvaluable(*Test) && Test->HasMeasType(mgu_Lactate))
+        decorateTakenOverMethod(*FChart, FTime, FLactate, *Test);
     if (Test->HasMeasType(mgu_Lactate))
         addLabels(*Test);
     addLoadMarks(*Test);

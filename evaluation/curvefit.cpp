@@ -501,7 +501,7 @@ public:
     TBrokenLineProblem(const TLineMoments &M, int Breaks) : FM(M), FBreaks(Breaks) {}
 
     // False for break points outside (0, 1), out of order or without a unique line.
-    bool Evaluate(const double *P, double &Rss, double *Gradient = nullptr) const
+    bool Evaluate(const double *P, double &Rss, double *Gradient = nullptr, double *Values = nullptr) const
     {
         TLineMoments::TSums tails[2];
         for (int a = 0; a < FBreaks; ++a) {
@@ -509,7 +509,7 @@ public:
                 return false;
             tails[a] = FM.Tail(P[a]);
         }
-        return Solve(P, tails, Rss, Gradient);
+        return Solve(P, tails, Rss, Gradient, Values);
     }
 
     // The same with the tails at the break points given.
@@ -573,7 +573,9 @@ public:
         return true;
     }
 
-    bool Solve(const double *P, const TLineMoments::TSums *Tails, double &Rss, double *Gradient = nullptr) const
+    // Values gets the line's values at the ends and the break points.
+    bool Solve(const double *P, const TLineMoments::TSums *Tails, double &Rss, double *Gradient = nullptr,
+               double *Values = nullptr) const
     {
         const int n = FBreaks + 2; // nodes 0, P..., 1
         double node[4], v[4];
@@ -591,6 +593,8 @@ public:
         }
         if (!SolveHats(hats, Rss, v))
             return false;
+        if (Values)
+            std::copy(v, v + n, Values);
         if (Gradient) {
             // The residual integrated over each piece, and the slope of the line on it.
             double residual[3], slope[3];
@@ -705,6 +709,21 @@ double BrokenLineResidual(const std::vector<double> &X, const std::vector<double
     if (!TBrokenLineProblem(moments, breaks).Evaluate(p, r))
         return std::numeric_limits<double>::infinity();
     return r;
+}
+
+std::vector<double> BrokenLineNodeValues(const std::vector<double> &X, const std::vector<double> &Y,
+                                         const std::vector<double> &BreakPoints, TBrokenLineScale Scale)
+{
+    const int breaks = int(BreakPoints.size());
+    if (!UsableLine(X, Y, Scale) || breaks < 1 || breaks > 2)
+        return {};
+    const TLineMoments moments(X, Y, Scale);
+    double p[2], values[4], r = 0;
+    for (int a = 0; a < breaks; ++a)
+        p[a] = moments.ToU(BreakPoints[size_t(a)]);
+    if (!TBrokenLineProblem(moments, breaks).Evaluate(p, r, nullptr, values))
+        return {};
+    return std::vector<double>(values, values + breaks + 2);
 }
 
 bool FitBrokenLine(const std::vector<double> &X, const std::vector<double> &Y, int Breaks, TBrokenLineFit &Fit,

@@ -69,5 +69,10 @@ bool FitBrokenLine(const std::vector<double> &X, const std::vector<double> &Y, i
 double BrokenLineResidual(const std::vector<double> &X, const std::vector<double> &Y,
                           const std::vector<double> &BreakPoints, TBrokenLineScale Scale = bls_Linear);
 
+// The values of that line at X's first value, at each break point and at X's last value (on
+// the log-log scale the logarithms of the lactate); empty where BrokenLineResidual is infinite.
+std::vector<double> BrokenLineNodeValues(const std::vector<double> &X, const std::vector<double> &Y,
+                                         const std::vector<double> &BreakPoints, TBrokenLineScale Scale = bls_Linear);
+
 // Coefficient of determination of predictions P for observations Y.
 double RSquared(const std::vector<double> &Y, const std::vector<double> &P);

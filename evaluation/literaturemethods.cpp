@@ -146,6 +146,23 @@ TMethodResult LogLog(const TPrepared &P)
 
 } // namespace
 
+std::size_t LactateRiseIndex(const TLactateSteps &Steps)
+{
+    const std::size_t n = Steps.Lactate.size();
+    for (std::size_t i = 0; i + 1 < n; ++i)
+        if (Steps.Lactate[i + 1] - Steps.Lactate[i] >= 0.4)
+            return i;
+    return n;
+}
+
+TChordStart LogLogChordStart(const TLactateSteps &Steps, const TMethodResult &LogLog)
+{
+    // As the method is published: the log-log point as it is reported (load to a tenth, or a
+    // hundredth for speeds in m/s, lactate to 0.1 mmol/l).
+    const double scale = Steps.SampleStep >= 0.1 ? 10 : 100;
+    return {std::round(LogLog.Load * scale) / scale, std::round(LogLog.Lactate * 10) / 10};
+}
+
 const std::vector<QString> &LiteratureMethodNames()
 {
     static const std::vector<QString> names = {
@@ -262,11 +279,7 @@ std::vector<TMethodResult> CalcLiteratureMethods(const TLactateSteps &Steps)
     const auto [minLac, maxLac] = std::minmax_element(Steps.Lactate.begin(), Steps.Lactate.end());
     results.push_back(PolyDmax(p, QStringLiteral("Dmax"), (*maxLac - *minLac) / (p.MaxLoad - p.MinLoad)));
     {
-        // Bishop: from the step before the first rise of at least 0.4 mmol/l.
-        std::size_t rise = n;
-        for (std::size_t i = 0; i + 1 < n && rise == n; ++i)
-            if (Steps.Lactate[i + 1] - Steps.Lactate[i] >= 0.4)
-                rise = i;
+        const std::size_t rise = LactateRiseIndex(Steps);
         if (rise == n)
             results.push_back(Failed(QStringLiteral("ModDmax"), QStringLiteral("poly3"),
                                      Tr("Kein Anstieg um 0,4 mmol/l", "Methods_NoRise")));
@@ -279,15 +292,11 @@ std::vector<TMethodResult> CalcLiteratureMethods(const TLactateSteps &Steps)
         results.push_back(Failed(QStringLiteral("LogPolyModDmax"), QStringLiteral("poly3"), logLog.Error));
         results.push_back(Failed(QStringLiteral("LogExpModDmax"), QStringLiteral("exp"), logLog.Error));
     } else {
-        // The chord starts at the log-log point as it is reported (load to a tenth, or a
-        // hundredth for speeds in m/s, lactate to 0.1 mmol/l), as the method is published.
-        const double scale = Steps.SampleStep >= 0.1 ? 10 : 100;
-        const double startLoad = std::round(logLog.Load * scale) / scale;
-        const double startLactate = std::round(logLog.Lactate * 10) / 10;
+        const TChordStart start = LogLogChordStart(Steps, logLog);
         const double lastLoad = Steps.Load.back(), lastLactate = Steps.Lactate.back();
         results.push_back(
-            PolyDmax(p, QStringLiteral("LogPolyModDmax"), (lastLactate - startLactate) / (lastLoad - startLoad)));
-        results.push_back(ExpDmax(p, QStringLiteral("LogExpModDmax"), startLoad, lastLoad));
+            PolyDmax(p, QStringLiteral("LogPolyModDmax"), (lastLactate - start.Lactate) / (lastLoad - start.Load)));
+        results.push_back(ExpDmax(p, QStringLiteral("LogExpModDmax"), start.Load, lastLoad));
     }
 
     // Lactate turn points

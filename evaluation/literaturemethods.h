@@ -48,6 +48,17 @@ const std::vector<QString> &LiteratureMethodNames();
 std::vector<TMethodResult> CalcLiteratureMethods(const TLactateSteps &Steps);
 std::vector<TMethodResult> CalcLiteratureMethods(const TTest &Test);
 
+// Bishop's start of the modified Dmax: the main step before the first rise of lactate by at
+// least 0.4 mmol/l; the step count when there is none.
+std::size_t LactateRiseIndex(const TLactateSteps &Steps);
+// Where the chords of the log Dmax methods start: the log-log point of LogLog as it is reported.
+struct TChordStart
+{
+    double Load = 0;
+    double Lactate = 0;
+};
+TChordStart LogLogChordStart(const TLactateSteps &Steps, const TMethodResult &LogLog);
+
 // Makes Load, the answer of Method, the IANS as dragging the IANS line there does: the IANS
 // takes the time at which the test reaches Load and the model becomes "Benutzerdefiniert"
 // (tm_user), so every reader of the file keeps it. The test records Method as the IANS's

@@ -5,6 +5,7 @@
 #include "evaluation/curvefit.h"
 #include "evaluation/evaluate.h"
 #include "evaluation/literaturemethodcaptions.h"
+#include "evaluation/literaturemethodconstruction.h"
 #include "evaluation/literaturemethods.h"
 #include "evaluation/modelcaption.h"
 #include "evaluation/thresholdedit.h"
@@ -164,6 +165,8 @@ private slots:
     void takenOverMethodKeepsItsHeartRate_data();
     void takenOverMethodKeepsItsHeartRate();
     void takeOverRecordsTheMethodInTheFile();
+    void constructionOfEachMethod_data();
+    void constructionOfEachMethod();
     void takenOverMethodHoldsWhileItIsTheIANS_data();
     void takenOverMethodHoldsWhileItIsTheIANS();
     void namesSayWhatTheyAddTo();
@@ -412,6 +415,18 @@ void TestLiteratureMethods::exactBrokenLines()
     QVERIFY(FitBrokenLine(x, y, 1, line, bls_LogLog));
     QVERIFY2(std::fabs(line.BreakPoints[0] - 150) < 0.05, qPrintable(QString::number(line.BreakPoints[0])));
     QVERIFY(line.R2 > 1 - 1e-6);
+
+    // The line drawn for them runs through the corners.
+    const std::vector<double> nodes = BrokenLineNodeValues(s.Load, s.Lactate, {140, 230});
+    QCOMPARE(int(nodes.size()), 4);
+    for (int k = 0; k < 4; ++k) {
+        const double at = std::vector<double>{80, 140, 230, 290}[size_t(k)];
+        QVERIFY2(std::fabs(nodes[size_t(k)] - threePieces(at)) < 1e-6, qPrintable(QString::number(nodes[size_t(k)])));
+    }
+    const std::vector<double> logNodes = BrokenLineNodeValues(x, y, {150}, bls_LogLog);
+    QCOMPARE(int(logNodes.size()), 3);
+    QVERIFY(std::fabs(std::exp(logNodes[1]) - std::pow(150, 0.2)) < 1e-3);
+    QVERIFY(std::fabs(std::exp(logNodes[2]) - y.back()) < 1e-2 * y.back());
 }
 
 // On random realistic tests the break points of LTP1/LTP2 and of LogLog leave no larger
@@ -636,6 +651,67 @@ void TestLiteratureMethods::takeOverRecordsTheMethodInTheFile()
     older.SetIANSMethod(QStringLiteral("Dmax")); // what a reader must not keep
     QVERIFY(ReadTestFileBytes(older, bytesOf(old), false, QStringLiteral("old.itf")));
     QVERIFY(older.IANSMethod().isEmpty());
+}
+
+// What the charts draw of a method: its answer, the fitted curve, and the lines it built
+// (the level, the chord and the distance, the broken line, the line from the origin).
+void TestLiteratureMethods::constructionOfEachMethod_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<int>("lines");
+    const std::pair<const char *, int> rows[] = {
+        {"LogLog", 2},         {"OBLA4.0", 1},       {"Bsln+1.0", 1}, {"Dmax", 2}, {"ModDmax", 2}, {"ExpDmax", 2},
+        {"LogPolyModDmax", 2}, {"LogExpModDmax", 2}, {"LTP1", 3},     {"LTP2", 3}, {"LTratio", 1}};
+    for (const auto &[method, lines] : rows)
+        QTest::newRow(method) << QString::fromLatin1(method) << lines;
+}
+
+void TestLiteratureMethods::constructionOfEachMethod()
+{
+    QFETCH(QString, method);
+    QFETCH(int, lines);
+    const TLactateSteps steps = DemoSteps();
+    const std::vector<TMethodResult> results = CalcLiteratureMethods(steps);
+    const TMethodResult *r = Find(results, method);
+    QVERIFY(r && r->Valid);
+    const TMethodConstruction c = LiteratureMethodConstruction(steps, method);
+    QVERIFY(c.Valid);
+    QCOMPARE(c.Load, r->Load);
+    QCOMPARE(c.Lactate, r->Lactate);
+    QVERIFY(c.Curve.Load.size() > 10);
+    QCOMPARE(int(c.Lines.size()), lines);
+    for (const TMethodCurve &line : c.Lines) {
+        QVERIFY(line.Load.size() >= 2 && line.Load.size() == line.Lactate.size());
+        for (std::size_t i = 0; i < line.Load.size(); ++i)
+            QVERIFY(std::isfinite(line.Load[i]) && std::isfinite(line.Lactate[i]));
+    }
+    const TMethodCurve &first = c.Lines.front();
+    if (method.contains(QLatin1String("Dmax"))) {
+        // The distance stands at the answer, from the curve to the chord.
+        const TMethodCurve &distance = c.Lines.back();
+        QCOMPARE(distance.Load.front(), c.Load);
+        QCOMPARE(distance.Lactate.front(), c.Lactate);
+        QCOMPARE(distance.Load.back(), c.Load);
+        QVERIFY(distance.Lactate.back() > c.Lactate); // the chord lies above the convex curve
+        QCOMPARE(first.Load.back(), steps.Load.back());
+    } else if (method.startsWith(QLatin1String("LTP"))) {
+        // The pieces meet at LTP1 and LTP2.
+        QVERIFY(std::fabs(c.Lines[0].Load.back() - Find(results, QStringLiteral("LTP1"))->Load) < 1e-9);
+        QVERIFY(std::fabs(c.Lines[2].Load.front() - Find(results, QStringLiteral("LTP2"))->Load) < 1e-9);
+        QVERIFY(std::fabs(c.Lines[0].Lactate.back() - c.Lines[1].Lactate.front()) < 1e-9);
+    } else if (method == QLatin1String("LogLog")) {
+        QVERIFY(std::fabs(first.Load.back() - c.Load) < 1e-9);
+    } else if (method == QLatin1String("LTratio")) {
+        // Through the origin and the answer.
+        const double slope = c.Lactate / c.Load;
+        for (std::size_t i = 0; i < first.Load.size(); ++i)
+            QVERIFY(std::fabs(first.Lactate[i] - slope * first.Load[i]) < 1e-9);
+        QVERIFY(first.Load.back() > c.Load);
+    } else {
+        QCOMPARE(first.Lactate.front(), c.Lactate);
+        QCOMPARE(first.Load.back(), c.Load);
+    }
+    QVERIFY(!LiteratureMethodConstruction(steps, QStringLiteral("NoSuchMethod")).Valid);
 }
 
 // The method stays named while the IANS is its answer, and is forgotten by the evaluation

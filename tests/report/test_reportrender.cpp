@@ -7,7 +7,10 @@
 
 #include "charts/chartview.h"
 #include "evaluation/evaluate.h"
+#include "evaluation/literaturemethods.h"
 #include "frame/folders.h"
+#include "frame/language.h"
+#include "frame/lcid.h"
 #include "frame/options.h"
 #include "model/test.h"
 #include "model/unitcaptions.h"
@@ -23,6 +26,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -146,6 +150,62 @@ private slots:
         QVERIFY2(clipped.isEmpty(), qPrintable(clipped));
         const QString overlap = labelsOverlap(doc, source);
         QVERIFY2(overlap.isEmpty(), qPrintable(overlap));
+    }
+
+    // The method the IANS was taken over from is drawn on the lactate chart, named in the
+    // report's language and placed apart from every other label; a test without one names none.
+    // (The chart's texts are outlines in the PDF, so the chart is read here, not the PDF text.)
+    void takenOverMethodOnTheLactateChart_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("tpl");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("DEU") << "DEU"
+                             << "Einzelbericht 1 Seite.rtm"
+                             << "LTP2 (als IANS übernommen)";
+        QTest::newRow("ENG") << "ENG"
+                             << "Single report 2 pages.rtm"
+                             << "LTP2 (taken over as IANS)";
+    }
+    void takenOverMethodOnTheLactateChart()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, tpl);
+        QFETCH(QString, label);
+        TTestHome home;
+        TAppLanguage language;
+        language.Start();
+        language.SetSilentLanguage(LCIDByExt(lang));
+        std::unique_ptr<TTest> test = loadTest(DataFolder() + kExamples.front());
+        QVERIFY(test);
+        const TOptions options;
+        const TReportSource source = SingleReportSource(*test, test->Trainingsprofile(), options);
+        const auto chartTexts = [&source] {
+            std::unique_ptr<TChartView> chart = BuildReportChart(QStringLiteral("Chart1"), source, QSize(680, 300));
+            QStringList texts;
+            for (const TDecoText &text : chart->overlay()->texts())
+                texts << text.Text;
+            return texts;
+        };
+        QVERIFY(!chartTexts().contains(label));
+
+        const std::vector<TMethodResult> results = CalcLiteratureMethods(*test);
+        const auto ltp2 = std::find_if(results.begin(), results.end(),
+                                       [](const TMethodResult &r) { return r.Method == QLatin1String("LTP2"); });
+        QVERIFY(ltp2 != results.end() && ltp2->Valid);
+        TakeOverAsIANS(*test, ltp2->Method, ltp2->Load);
+        EvaluateTest(*test);
+        QVERIFY2(chartTexts().contains(label), qPrintable(chartTexts().join(QLatin1Char('|'))));
+        TReportTemplate report;
+        QStringList problems;
+        QVERIFY(LoadReportTemplate(ReportTemplateFolder(true, lang) + tpl, report, problems));
+        const QString overlap = labelsOverlap(LayoutReportForPrint(report, source), source);
+        QVERIFY2(overlap.isEmpty(), qPrintable(overlap));
+
+        // The drag that ends the take-over takes the method off the chart.
+        test->IANS.Zeit += 60;
+        EvaluateTest(*test);
+        QVERIFY(!chartTexts().contains(label));
     }
 
     // Watts, km/h and mph: three load axes, titled with their units, and a legend row per test.
