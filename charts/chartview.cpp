@@ -1,11 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "charts/chartview.h"
+#include "frame/numbers.h"
 #include <algorithm>
 #include <cmath>
 
 namespace {
 constexpr double LineGrip = 4;  // pixels either side of a line that grab it
 constexpr double PointGrip = 3; // pixels beyond a point's radius that still grab it
+
+// Tick labels in the form the program (or a report) shows numbers, not the system's.
+QLocale displayedNumbers()
+{
+    QLocale locale = DecimalSeparator() == QLatin1Char(',') ? QLocale(QLocale::German, QLocale::Germany)
+                                                            : QLocale(QLocale::English, QLocale::UnitedStates);
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale;
+}
 } // namespace
 
 TChartView::TChartView(QWidget *Parent) : QCustomPlot(Parent)
@@ -18,6 +28,8 @@ TChartView::TChartView(QWidget *Parent) : QCustomPlot(Parent)
     FUnderlay = new TChartDecorations(this, mainRect(), QStringLiteral("decorationsBelow"));
     FOverlay = new TChartDecorations(this, mainRect(), QStringLiteral("decorationsAbove"));
     setCurrentLayer(QStringLiteral("main"));
+    // The language can change between two draws; each draw takes the forms in force.
+    connect(this, &QCustomPlot::beforeReplot, this, [this] { setLocale(displayedNumbers()); });
 }
 
 QCPAxis *TChartView::addLowerAxis(double UpperEnd, double LowerStart)

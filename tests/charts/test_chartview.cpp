@@ -3,6 +3,7 @@
 // equal scaling, decorations and export.
 #include "charts/chartexport.h"
 #include "charts/chartview.h"
+#include "frame/numbers.h"
 #include "testhome.h"
 #include "tests/charts/mousedrag.h"
 #include <QPrinter>
@@ -209,6 +210,25 @@ private slots:
         pulse->add(200, 180);
         f.Chart.adjustAxes();
         QCOMPARE(right->range(), QCPRange(40, 180));
+    }
+
+    // Tick labels take the decimal separator the program shows numbers with, whatever the
+    // system's locale, and follow a change of language at the next draw.
+    void tickLabelsFollowTheShownNumbers()
+    {
+        TFixture f;
+        QCPAxis *left = f.Chart.mainRect()->axis(QCPAxis::atLeft);
+        left->setRange(0, 3);
+        const QChar before = DecimalSeparator();
+        const auto labels = [&] {
+            f.Chart.replot();
+            return left->tickVectorLabels().join(QLatin1Char(' '));
+        };
+        SetDecimalSeparator(QLatin1Char(','));
+        QVERIFY2(labels().contains(QStringLiteral("2,5")), qPrintable(labels()));
+        SetDecimalSeparator(QLatin1Char('.'));
+        QVERIFY2(labels().contains(QStringLiteral("2.5")), qPrintable(labels()));
+        SetDecimalSeparator(before);
     }
 
     void equalScaling()
