@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "devices/lactatescouttest.h"
 
+#include "frame/displayformats.h"
 #include "frame/numbers.h"
 #include "frame/translate.h"
 
 #include "frame/timeunits.h"
-#include <QLocale>
 #include <cmath>
 
 namespace {
@@ -88,13 +88,9 @@ QDateTime ScoutDateTimeOf(double DayNumber)
 
 QString ScoutDateTimeText(double DayNumber)
 {
+    // In the program's language, as every other date it shows; the analyser keeps seconds.
     const QDateTime dt = ScoutDateTimeOf(DayNumber);
-    const QLocale locale = QLocale::system();
-    // The locale's long time format may carry a time-zone name; the analyser knows none.
-    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
-    timeFormat.remove(QLatin1Char('t'));
-    return locale.toString(dt.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-           dt.time().toString(timeFormat.trimmed());
+    return dt.date().toString(DisplayDatePattern()) + QLatin1Char(' ') + dt.time().toString(QStringLiteral("HH:mm:ss"));
 }
 
 PLactateScoutMeasurement TLactateScoutTest::AddMeasurement()

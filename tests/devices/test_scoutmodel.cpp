@@ -3,6 +3,7 @@
 #include "devices/lactatescout.h"
 #include "devices/lactatescoutimage.h"
 #include "devices/scoutimagebuilder.h"
+#include "frame/displayformats.h"
 #include "frame/numbers.h"
 
 #include <QSignalSpy>
@@ -53,6 +54,7 @@ private slots:
     void phaseIndexes_data();
     void phaseIndexes();
     void descriptions();
+    void datesInTheProgramsLanguage();
     void listOperations();
 
     void simulatedDownload();
@@ -453,6 +455,16 @@ void TestScoutModel::simulationIsRepeatableWithSeed()
     QCOMPARE(first.size(), 100);
     QCOMPARE(download(7), first);
     QVERIFY(first.count(1) < 100); // some of 100 draws hit 1 in 12
+}
+
+// The analyser's dates read as every other date of the program, whatever the system's locale.
+void TestScoutModel::datesInTheProgramsLanguage()
+{
+    const double day = ScoutDayNumber(QDateTime(QDate(2016, 2, 3), QTime(4, 5, 6)));
+    ApplyDisplayFormats(QLocale(QLocale::English, QLocale::UnitedStates));
+    QCOMPARE(ScoutDateTimeText(day), QStringLiteral("02/03/2016 04:05:06"));
+    ApplyDisplayFormats(QLocale(QLocale::German, QLocale::Germany));
+    QCOMPARE(ScoutDateTimeText(day), QStringLiteral("03.02.2016 04:05:06"));
 }
 
 QTEST_GUILESS_MAIN(TestScoutModel)
