@@ -222,7 +222,8 @@ void TNewIniFile::parseText(QStringView Text)
 
 bool TNewIniFile::UpdateFile(QString *Error)
 {
-    if (!SafeWriteFile(FFileName, ToBytes(), Error))
+    // An ini held in memory only has no file to write; the write refuses it without the bytes.
+    if (!SafeWriteFile(FFileName, FFileName.isEmpty() ? QByteArray() : ToBytes(), Error))
         return false;
     FModified = false;
     return true;

@@ -12,7 +12,9 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTextEdit>
+
 #include <QVariant>
+#include <optional>
 
 namespace ComponentTexts {
 
@@ -47,19 +49,30 @@ bool isForm(const QObject *Component)
     return widget && widget->isWindow() && !isPopupOfAWidget(widget);
 }
 
-// Keeps the designed value of one field; see TDesigned.
-QVariant designedField(QObject *Component, const char *Field, const QVariant &Current)
+// The designed texts of a component and the texts translation last applied, in one dynamic
+// property: a lookup by name costs a walk over every property of the class, and a form is
+// translated often.
+const char *const TextsRecord = "qlxTexts";
+
+struct TTextsRecord
 {
-    const QByteArray designedName = QByteArray("qlxDesigned") + Field;
-    const QByteArray appliedName = QByteArray("qlxApplied") + Field;
-    const QVariant designed = Component->property(designedName.constData());
-    const QVariant applied = Component->property(appliedName.constData());
-    if (!designed.isValid() || (applied.isValid() && applied != Current)) {
-        Component->setProperty(designedName.constData(), Current);
-        Component->setProperty(appliedName.constData(), QVariant());
-        return Current;
+    TDesigned Designed;
+    std::optional<TDesigned> Applied;
+};
+
+TDesigned currentTexts(const QObject *Component)
+{
+    return TDesigned{Caption(Component), TextHint(Component),  Hint(Component),
+                     Notes(Component),   HintShown(Component), Width(Component)};
+}
+
+// A field the program changed since translation applied it becomes the designed one.
+template <typename T> void follow(T &Designed, const T &Applied, const T &Current, bool &Changed)
+{
+    if (Applied != Current) {
+        Designed = Current;
+        Changed = true;
     }
-    return designed;
 }
 } // namespace
 
@@ -311,24 +324,38 @@ bool Click(QObject *Component)
 
 TDesigned Designed(QObject *Component)
 {
-    TDesigned d;
-    d.Caption = designedField(Component, "Caption", Caption(Component)).toString();
-    d.TextHint = designedField(Component, "TextHint", TextHint(Component)).toString();
-    d.Hint = designedField(Component, "Hint", Hint(Component)).toString();
-    d.Notes = designedField(Component, "Notes", Notes(Component)).toString();
-    d.HintShown = designedField(Component, "HintShown", HintShown(Component)).toBool();
-    d.Width = designedField(Component, "Width", Width(Component)).toInt();
+    const QVariant stored = Component->property(TextsRecord);
+    const TDesigned current = currentTexts(Component);
+    if (!stored.isValid()) {
+        Component->setProperty(TextsRecord, QVariant::fromValue(TTextsRecord{current, std::nullopt}));
+        return current;
+    }
+    TTextsRecord record = stored.value<TTextsRecord>();
+    if (!record.Applied)
+        return record.Designed;
+    TDesigned &d = record.Designed;
+    const TDesigned &applied = *record.Applied;
+    bool changed = false;
+    follow(d.Caption, applied.Caption, current.Caption, changed);
+    follow(d.TextHint, applied.TextHint, current.TextHint, changed);
+    follow(d.Hint, applied.Hint, current.Hint, changed);
+    follow(d.Notes, applied.Notes, current.Notes, changed);
+    follow(d.HintShown, applied.HintShown, current.HintShown, changed);
+    follow(d.Width, applied.Width, current.Width, changed);
+    if (changed) {
+        // Until applied again, the texts shown are the designed ones.
+        record.Applied = current;
+        Component->setProperty(TextsRecord, QVariant::fromValue(record));
+    }
     return d;
 }
 
 void MarkApplied(QObject *Component)
 {
-    Component->setProperty("qlxAppliedCaption", Caption(Component));
-    Component->setProperty("qlxAppliedTextHint", TextHint(Component));
-    Component->setProperty("qlxAppliedHint", Hint(Component));
-    Component->setProperty("qlxAppliedNotes", Notes(Component));
-    Component->setProperty("qlxAppliedHintShown", HintShown(Component));
-    Component->setProperty("qlxAppliedWidth", Width(Component));
+    const QVariant stored = Component->property(TextsRecord);
+    TTextsRecord record = stored.isValid() ? stored.value<TTextsRecord>() : TTextsRecord{currentTexts(Component), {}};
+    record.Applied = currentTexts(Component);
+    Component->setProperty(TextsRecord, QVariant::fromValue(record));
 }
 
 } // namespace ComponentTexts
