@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -85,11 +86,16 @@ private slots:
         QVERIFY(dir.isValid());
         const QString file = dir.filePath(QStringLiteral("athlete.itf"));
         const QString backup = TestBackupPath(file);
+        // The kills fall within a few saves' time, as long as a save takes on this machine
+        // (a sanitizer build on a busy machine takes many times as long as a plain one).
+        QElapsedTimer saving;
+        saving.start();
         {
             TTest first;
             FillLargeTest(first, StepCount, rawCountOf(QStringLiteral("Version A")), QStringLiteral("Version A"));
             QVERIFY(first.Save(file));
         }
+        const quint32 killWindowMs = quint32(3 * saving.elapsed() + 100);
         // TERVALO_KILL_SEED repeats a run that failed: the seed is printed at every start.
         bool seeded = false;
         const quint32 given = qEnvironmentVariable("TERVALO_KILL_SEED").toUInt(&seeded);
@@ -111,7 +117,7 @@ private slots:
             child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--save-child"), file});
             QVERIFY(child.waitForStarted());
             QVERIFY(child.waitForReadyRead(30000));
-            QTest::qWait(int(random.bounded(400)));
+            QTest::qWait(int(random.bounded(killWindowMs)));
             QVERIFY2(child.state() == QProcess::Running, child.readAllStandardError().constData());
             child.kill();
             QVERIFY(child.waitForFinished());
@@ -135,6 +141,7 @@ private slots:
                 leftovers += int(extra.size());
             }
         }
+        qInfo("kills within %u ms of the child's start", killWindowMs);
         qInfo("%d kills: the test file was complete %d times (another save than before %d times), "
               "the backup %d times; a temporary file was left %d times",
               runs, runs - fromBackup, versionChanges, fromBackup, leftovers);
