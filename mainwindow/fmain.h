@@ -4,6 +4,7 @@
 // the evaluation (diagrams, result and zone grids), the training calendar and the comparison on
 // the right. It holds widgets and wiring; the test session and every rule live in the core.
 #include "frame/compsettings.h"
+#include "mainwindow/menuaction.h"
 #include "model/testsession.h"
 
 #include <QMainWindow>
@@ -104,16 +105,14 @@ public:
     // The files that changed elsewhere but could not be read again, at the last look.
     const QStringList &DiskErrors() const { return FDiskErrors; }
     void Help();
-    // A command of the menu window by its number (0 open, 1 save, 2 reload, 3 print, 4
-    // options, 5 help, 7 new test for a person, 8 close test, 9 print the lactate chart,
-    // 10 updates).
-    void RunMenuAction(int Index);
+    // A command of the menu window.
+    void RunMenuAction(TMenuAction Action);
     // Opens Files (a test named on the command line).
     void OpenTestFiles(const QStringList &Files);
     // Brings back the tests a crashed program left (crashrecovery.cpp asks first).
     void RestoreTests(const std::vector<TRecoveredTest> &Entries);
-    // The menu window, modal: the number of the command chosen, -1 for none.
-    int ShowMenu();
+    // The menu window, modal: the command chosen, ma_None for none.
+    TMenuAction ShowMenu();
     // "Neuer Test": the person selection, a new test with that person's header, its profile.
     void NewTestForPerson();
     // "Profil": the step-profile window lays out the steps of the active test.
@@ -133,7 +132,7 @@ public:
     void SetCommandLine(const QStringList &Arguments) { FArguments = Arguments; }
 
     // Windows from other libraries plug in here; while a hook is empty its button stays hidden.
-    std::function<int()> MenuWindow;                                          // modal, returns the action index
+    std::function<TMenuAction()> MenuWindow;                                  // modal, returns the command chosen
     std::function<bool(TTest &, const QString &, QString *Error)> CpetImport; // command-line CPET import
     std::function<void()> DiagramsRefresh;                                    // redraw the diagrams
     std::function<void()> ComparisonRefresh;                                  // refresh the comparison page
