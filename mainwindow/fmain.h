@@ -3,6 +3,7 @@
 // The main window: the loaded tests with the person pages and the data-entry grid on the left,
 // the evaluation (diagrams, result and zone grids), the training calendar and the comparison on
 // the right. It holds widgets and wiring; the test session and every rule live in the core.
+#include "evaluation/resulttable.h"
 #include "frame/compsettings.h"
 #include "mainwindow/menuaction.h"
 #include "model/testsession.h"
@@ -151,7 +152,7 @@ public:
     // is checked.
     bool VentThresholdsShown() const { return FVentThresholdsShown; }
     // The result-grid column framed while a threshold line is dragged (ThresholdResultColumn),
-    // -1 for none.
+    // rc_None for none.
     int FramedResultColumn() const { return FFramedResultColumn; }
     void SetFramedResultColumn(int Column) { FFramedResultColumn = Column; }
     // The training calendar of the active test and the plan.
@@ -200,7 +201,7 @@ private:
 
     bool FMenuAtStart = false;
     bool FVentThresholdsShown = false;
-    int FFramedResultColumn = -1;
+    int FFramedResultColumn = rc_None;
     TCompSettings FCompSettings;
     TDiagrams *FDiagrams = nullptr;
     TMethodsPage *FMethodsPage = nullptr;
