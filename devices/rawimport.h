@@ -10,6 +10,7 @@
 #include "devices/hrtrack.h"
 #include "devices/pa7000.h"
 #include "frame/measunit.h"
+#include "model/rawsource.h"
 #include "model/test.h"
 
 #include <QString>
@@ -20,9 +21,6 @@
 
 class TCpetReader;
 class TLactateScoutTest;
-
-// Raw-value sources, the Device code of a raw record.
-enum : std::uint8_t { DeviceCpet = 5, DeviceLactateScout = 10, DeviceHeartRateFile = 30 };
 
 // The load units a CPET test gets (settings ImportPerfUnit and ImportSpeedUnit).
 struct TCpetImportUnits
