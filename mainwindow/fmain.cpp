@@ -10,6 +10,7 @@
 #include "frame/folders.h"
 #include "frame/inifile.h"
 #include "frame/language.h"
+#include "frame/lcid.h"
 #include "frame/numbers.h"
 #include "frame/options.h"
 #include "frame/translate.h"
@@ -52,12 +53,10 @@
 
 namespace {
 
-constexpr quint32 kGerman = 1031;
-
 quint32 currentLanguage()
 {
     TAppLanguage *language = TAppLanguage::Instance();
-    return language && language->Language() ? language->Language() : kGerman;
+    return language && language->Language() ? language->Language() : NativeLanguage;
 }
 
 // The report window for the active test ("Drucken", "Trainingsplan drucken", ma_Print).
