@@ -3,6 +3,7 @@
 
 #include "charts/chartview.h"
 #include "diagrams/diagram_style.h"
+#include "frame/chartids.h"
 #include "frame/translate.h"
 #include "model/unitcaptions.h"
 
@@ -38,7 +39,7 @@ const char *const TComparisonDiagram::UnitProperty = "loadUnit";
 
 TComparisonDiagram::TComparisonDiagram(TChartView *Chart) : FChart(Chart)
 {
-    PrepareChart(FChart, QStringLiteral("QuerChart1"));
+    PrepareChart(FChart, ChartIdComparison);
     // The legend stands in a row of its own above the plot, so it never covers a curve.
     FChart->setAutoAddPlottableToLegend(false);
     FChart->legend->setVisible(true);
