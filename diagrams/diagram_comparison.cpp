@@ -3,6 +3,7 @@
 
 #include "charts/chartview.h"
 #include "diagrams/diagram_style.h"
+#include "evaluation/thresholds.h"
 #include "frame/chartids.h"
 #include "frame/translate.h"
 #include "model/unitcaptions.h"
@@ -226,7 +227,8 @@ void TComparisonDiagram::DrawBand(bool Show)
     // 0xFFAAD5 (blue-green-red) at half transparency.
     QColor band = ColorFromBGR(0xFFAAD5);
     band.setAlpha(128);
-    FChart->underlay()->addBox({{TDecoCoord::AtEdge(TDecoCoord::edLeft), TDecoCoord::At(lactate, 4.0)},
-                                {TDecoCoord::AtEdge(TDecoCoord::edRight), TDecoCoord::At(lactate, 2.0)},
-                                band});
+    FChart->underlay()->addBox(
+        {{TDecoCoord::AtEdge(TDecoCoord::edLeft), TDecoCoord::At(lactate, AnaerobicLactateLevel)},
+         {TDecoCoord::AtEdge(TDecoCoord::edRight), TDecoCoord::At(lactate, AerobicLactateLevel)},
+         band});
 }
