@@ -116,7 +116,6 @@ public:
     // (a drag, an analyser test, a CPET export) makes it decide the main phase on confirmation.
     void SetPreLoadEnd(double DayFraction) { FWorking->RawDataVBEndTime = DayFraction; }
     void SetMainLoadEnd(double DayFraction);
-    bool MainLoadLinePlaced() const { return FMainLoadLinePlaced; }
     // A main-load line nobody placed in this import would end the main phase wherever an old
     // (or no) line stands, turning load steps into recovery; this puts it at the time of the
     // copy's last main step, and Confirm keeps that step's index.

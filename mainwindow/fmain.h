@@ -142,7 +142,6 @@ public:
     // Everything else is found by its objectName.
     TDiagrams *Diagrams() const { return FDiagrams; }
     TComparisonView *Comparison() const { return FComparison; }
-    TDiskWatch *DiskWatch() const { return FDiskWatch; }
     TCompSettings &CompSettings() { return FCompSettings; }
     TStepGrid *MainGrid() const { return FMainGrid; }
     QTabWidget *MainPages() const { return FMainPages; }

@@ -38,7 +38,3 @@ using P_Step = TSchwelle *;
 
 // Every field 0: no values measured, not rated.
 void InitSchwelle(TSchwelle &Value);
-inline TSchwelle InitialSchwelle()
-{
-    return TSchwelle();
-}

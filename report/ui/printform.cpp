@@ -181,7 +181,6 @@ void TFPrintForm::FormShow()
     setWindowTitle(FSinglePrint
                        ? Translate(QStringLiteral("Einzelausdruck"), QStringLiteral("PrintForm_Singleprint"))
                        : Translate(QStringLiteral("Multianalyse Ausdruck"), QStringLiteral("PrintForm_Multiprint")));
-    FPrintDirectionDataGrid = pdLandscape;
     cbVertical->hide();
     FillTemplateList();
 }
