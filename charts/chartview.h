@@ -80,8 +80,6 @@ public:
     void setPopupMenu(QMenu *Menu) { FPopup = Menu; }
     QMenu *popupMenu() const { return FPopup; }
 
-    bool dragging() const { return FDragLine || FDragSeries; }
-
 signals:
     // A point of a draggable series was moved by the mouse (point already updated).
     void pointMoved(TPointSeries *Series, int Index);

@@ -134,12 +134,6 @@ QString CpetFormatsTried()
     return names.join(QLatin1String(", "));
 }
 
-QString CpetOpenFilter()
-{
-    return Translate(QStringLiteral("Spiroergometrie-Exporte (*.txt *.xml *.xlsx *.dat *)"),
-                     QStringLiteral("Cpet_OpenFilter"));
-}
-
 TCpetRecognition RecogniseCpetExport(const QByteArray &Bytes)
 {
     TCpetRecognition r;

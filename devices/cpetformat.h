@@ -21,8 +21,6 @@ QString CpetFormatKey(TCpetFormat Format);
 QString CpetFormatName(TCpetFormat Format);
 // "ViaSys text, Vyntus/SentrySuite text, …": every format the import tries, in that order.
 QString CpetFormatsTried();
-// Filter for a file dialog that opens any of them.
-QString CpetOpenFilter();
 
 // What a first look at the bytes says. Format is the format whose marks the file carries
 // (cf_unknown when none); the reader of that format still checks the whole layout. When no

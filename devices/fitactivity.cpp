@@ -64,7 +64,6 @@ void TFitActivity::clear()
 {
     FRecords.clear();
     FSamples.clear();
-    FWithoutHR = 0;
     FFiles = 0;
     FLastError.clear();
 }
@@ -115,7 +114,6 @@ bool TFitActivity::LoadFromBytes(const QByteArray &Bytes, const QString &FileNam
     std::int64_t start = -1;
     double previous = 0;
     std::vector<THeartRateSample> samples;
-    int withoutHR = 0;
     for (const TFitRecord &r : records) {
         if (r.Time < 0)
             continue;
@@ -131,10 +129,8 @@ bool TFitActivity::LoadFromBytes(const QByteArray &Bytes, const QString &FileNam
             return false;
         }
         previous = seconds;
-        if (r.HeartRate <= 0) {
-            ++withoutHR;
+        if (r.HeartRate <= 0)
             continue;
-        }
         THeartRateSample s;
         s.Seconds = seconds;
         s.HF = r.HeartRate;
@@ -152,7 +148,6 @@ bool TFitActivity::LoadFromBytes(const QByteArray &Bytes, const QString &FileNam
     }
     FRecords = std::move(records);
     FSamples = std::move(samples);
-    FWithoutHR = withoutHR;
     FFiles = decoder.Files();
     return true;
 }

@@ -34,8 +34,6 @@ public:
 
     const std::vector<TFitRecord> &Records() const { return FRecords; }
     const std::vector<THeartRateSample> &Samples() const { return FSamples; }
-    // Records with a time but without heart rate (the strap not worn, a GPS-only record).
-    int RecordsWithoutHeartRate() const { return FWithoutHR; }
     int Files() const { return FFiles; }
     QString LastError() const { return FLastError; }
 
@@ -44,7 +42,6 @@ private:
 
     std::vector<TFitRecord> FRecords;
     std::vector<THeartRateSample> FSamples;
-    int FWithoutHR = 0;
     int FFiles = 0;
     QString FLastError;
 };

@@ -43,7 +43,6 @@ public:
 
     // The numbered port (0 = none) is mapped to a device by the port list; an explicit device
     // path, when set, is used instead.
-    quint8 COMPort() const { return FCOMPort; }
     void SetCOMPort(int Port);
     QString DevicePath() const { return FDevicePath; }
     void SetDevicePath(const QString &Path);
@@ -68,7 +67,6 @@ public:
     // with the time the reply needs on the line at 19200 baud added, and bytes that keep
     // coming do not move it: a port that talks without answering ends in OnComError too.
     void SetReplyTimeout(int Milliseconds) { FReplyTimeout = qMax(1, Milliseconds); }
-    int ReplyTimeout() const { return FReplyTimeout; }
     // The whole deadline of a request whose reply has ReplyBytes bytes.
     int ReplyDeadline(int ReplyBytes) const;
     // Bytes a second the line carries (1920 at 19200 baud); a pseudo-terminal carries more.

@@ -119,7 +119,6 @@ public:
     const QStringList &Warnings() const { return FWarnings; }
 
     T_PA7000Header Header() const { return *FPHeader; }
-    void SetHeader(const T_PA7000Header &Header) { *FPHeader = Header; }
     P_PA7000Header PHeader() { return FPHeader.get(); }
     T_PA7000ImportType PA7000ImportType() const { return FPA7000ImportType; }
     QString Filename() const { return FFilename; }

@@ -10,6 +10,7 @@
 #include "devices/hrtrack.h"
 #include "devices/pa7000.h"
 #include "frame/measunit.h"
+#include "model/rawsource.h"
 #include "model/test.h"
 
 #include <QString>
@@ -20,9 +21,6 @@
 
 class TCpetReader;
 class TLactateScoutTest;
-
-// Raw-value sources, the Device code of a raw record.
-enum : std::uint8_t { DeviceCpet = 5, DeviceLactateScout = 10, DeviceHeartRateFile = 30 };
 
 // The load units a CPET test gets (settings ImportPerfUnit and ImportSpeedUnit).
 struct TCpetImportUnits
@@ -118,7 +116,6 @@ public:
     // (a drag, an analyser test, a CPET export) makes it decide the main phase on confirmation.
     void SetPreLoadEnd(double DayFraction) { FWorking->RawDataVBEndTime = DayFraction; }
     void SetMainLoadEnd(double DayFraction);
-    bool MainLoadLinePlaced() const { return FMainLoadLinePlaced; }
     // A main-load line nobody placed in this import would end the main phase wherever an old
     // (or no) line stands, turning load steps into recovery; this puts it at the time of the
     // copy's last main step, and Confirm keeps that step's index.

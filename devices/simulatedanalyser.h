@@ -21,7 +21,6 @@ public:
     // Opens the pseudo-terminal pair; false with the reason in Error.
     bool Start(QString *Error = nullptr);
     QString DevicePath() const { return FDevicePath; }
-    bool Running() const { return FMaster >= 0; }
 
     void SetProductID(const QByteArray &TenCharacters) { FProductID = TenCharacters; }
     void SetVersion(const QByteArray &ThreeDigits) { FVersion = ThreeDigits; }

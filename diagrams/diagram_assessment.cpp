@@ -2,6 +2,7 @@
 #include "diagrams/diagram_assessment.h"
 #include "diagrams/diagram_style.h"
 #include "evaluation/assessment.h"
+#include "frame/chartids.h"
 #include "frame/numbers.h"
 #include "frame/translate.h"
 #include "model/test.h"
@@ -10,7 +11,7 @@ using namespace Diagram;
 
 TAssessmentDiagram::TAssessmentDiagram(TChartView *Chart) : FChart(Chart)
 {
-    PrepareChart(FChart, QStringLiteral("Chart4"));
+    PrepareChart(FChart, ChartIdAssessment);
     FValue = FChart->mainRect()->axis(QCPAxis::atBottom);
     FBars = FChart->mainRect()->axis(QCPAxis::atLeft);
     FBars->setTickLabels(false);

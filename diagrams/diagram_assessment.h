@@ -11,7 +11,6 @@ class TAssessmentDiagram
 public:
     explicit TAssessmentDiagram(TChartView *Chart);
     TChartView *Chart() const { return FChart; }
-    QCPAxis *ValueAxis() const { return FValue; }
 
     // Title and axis title in the current language.
     void SetTitles();

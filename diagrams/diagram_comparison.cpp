@@ -3,6 +3,8 @@
 
 #include "charts/chartview.h"
 #include "diagrams/diagram_style.h"
+#include "evaluation/thresholds.h"
+#include "frame/chartids.h"
 #include "frame/translate.h"
 #include "model/unitcaptions.h"
 
@@ -38,7 +40,7 @@ const char *const TComparisonDiagram::UnitProperty = "loadUnit";
 
 TComparisonDiagram::TComparisonDiagram(TChartView *Chart) : FChart(Chart)
 {
-    PrepareChart(FChart, QStringLiteral("QuerChart1"));
+    PrepareChart(FChart, ChartIdComparison);
     // The legend stands in a row of its own above the plot, so it never covers a curve.
     FChart->setAutoAddPlottableToLegend(false);
     FChart->legend->setVisible(true);
@@ -225,7 +227,8 @@ void TComparisonDiagram::DrawBand(bool Show)
     // 0xFFAAD5 (blue-green-red) at half transparency.
     QColor band = ColorFromBGR(0xFFAAD5);
     band.setAlpha(128);
-    FChart->underlay()->addBox({{TDecoCoord::AtEdge(TDecoCoord::edLeft), TDecoCoord::At(lactate, 4.0)},
-                                {TDecoCoord::AtEdge(TDecoCoord::edRight), TDecoCoord::At(lactate, 2.0)},
-                                band});
+    FChart->underlay()->addBox(
+        {{TDecoCoord::AtEdge(TDecoCoord::edLeft), TDecoCoord::At(lactate, AnaerobicLactateLevel)},
+         {TDecoCoord::AtEdge(TDecoCoord::edRight), TDecoCoord::At(lactate, AerobicLactateLevel)},
+         band});
 }

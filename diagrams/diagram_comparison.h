@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The comparison chart ("QuerChart1"): every test's lactate (solid) and heart rate (dashed) over
+// The comparison chart (ChartIdComparison): every test's lactate (solid) and heart rate (dashed) over
 // its load in the test's colour, one load axis per load unit, the chosen threshold marked on
 // every test's axis, the 2-4 mmol/l band, and a legend above the plot that names every test.
 // The page "Testvergleiche" and the comparison report draw it alike.

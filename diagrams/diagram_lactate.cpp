@@ -7,6 +7,7 @@
 #include "evaluation/literaturemethodconstruction.h"
 #include "evaluation/testcurves.h"
 #include "evaluation/zones.h"
+#include "frame/chartids.h"
 #include "frame/numbers.h"
 #include "frame/translate.h"
 #include "model/test.h"
@@ -59,7 +60,7 @@ void decorateTakenOverMethod(TChartView &Chart, QCPAxis *Time, QCPAxis *Lactate,
 
 TLactateDiagram::TLactateDiagram(TChartView *Chart) : FChart(Chart)
 {
-    PrepareChart(FChart, QStringLiteral("Chart1"));
+    PrepareChart(FChart, ChartIdLactate);
     QCPAxisRect *rect = FChart->mainRect();
     FTime = rect->axis(QCPAxis::atBottom);
     FLactate = rect->axis(QCPAxis::atLeft);

@@ -16,7 +16,6 @@ public:
     explicit TLactateDiagram(TChartView *Chart);
 
     TChartView *Chart() const { return FChart; }
-    QCPAxis *TimeAxis() const { return FTime; }
     QCPAxis *LactateAxis() const { return FLactate; }
     QCPAxis *HeartRateAxis() const { return FHeartRate; }
     QCPAxis *LoadAxis() const { return FLoad; }

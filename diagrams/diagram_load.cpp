@@ -2,6 +2,7 @@
 #include "diagrams/diagram_load.h"
 #include "diagrams/diagram_style.h"
 #include "evaluation/zones.h"
+#include "frame/chartids.h"
 #include "frame/translate.h"
 #include "model/test.h"
 #include "model/trainingprofile.h"
@@ -16,7 +17,7 @@ const char *const SpiroSeries[] = {"SeriesSpiroLeftLoad", "SeriesSpiroRightLoad"
 
 TLoadDiagram::TLoadDiagram(TChartView *Chart) : FChart(Chart)
 {
-    PrepareChart(FChart, QStringLiteral("Chart3"));
+    PrepareChart(FChart, ChartIdLoad);
     QCPAxisRect *rect = FChart->mainRect();
     FLoad = rect->axis(QCPAxis::atBottom);
     FLactate = rect->axis(QCPAxis::atLeft);

@@ -2,6 +2,7 @@
 #include "diagrams/piechart.h"
 
 #include "diagrams/gridpaint.h"
+#include "frame/chartids.h"
 #include "frame/colors.h"
 
 #include <QPainter>
@@ -9,7 +10,7 @@
 
 TPieChart::TPieChart(QWidget *Parent) : QWidget(Parent)
 {
-    setObjectName(QStringLiteral("Chart5"));
+    setObjectName(ChartIdZonePie);
     setMinimumSize(220, 200);
     setAutoFillBackground(true);
     QPalette p = palette();

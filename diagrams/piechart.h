@@ -11,7 +11,6 @@ class TPieChart : public QWidget
 public:
     explicit TPieChart(QWidget *Parent = nullptr);
     void SetSlices(const std::vector<TPieSlice> &Slices);
-    const std::vector<TPieSlice> &Slices() const { return FSlices; }
 
 protected:
     void paintEvent(QPaintEvent *Event) override;

@@ -137,7 +137,7 @@ TGridTable ResultTable(const TTest *Test, int DragColumn)
             QString load = FormatFloat(UnitFormat(unit), p.Last);
             QString lactate = FloatToStrFixed(p.Lactat, 1);
             QString hr = FloatToStrFixed(p.HF, 0);
-            if (DragColumn >= 0 && (c == rc_IAS || c == rc_IANS)) {
+            if (DragColumn != rc_None && (c == rc_IAS || c == rc_IANS)) {
                 if (max.Last > 0)
                     load += percentSuffix(p.Last, max.Last);
                 if (max.Lactat > 0)

@@ -22,16 +22,16 @@ struct TGridTable
     void SetColor(int Col, int Row, int Color);
 };
 
-// Columns of the result grid.
-enum TResultColumn { rc_2mmol = 1, rc_4mmol, rc_6mmol, rc_IAS, rc_IANS, rc_MAX };
+// Columns of the result grid; rc_None for no column (no threshold line is dragged).
+enum TResultColumn { rc_None = -1, rc_2mmol = 1, rc_4mmol, rc_6mmol, rc_IAS, rc_IANS, rc_MAX };
 constexpr int ResultColIASColor = 0x85E0A7;
 constexpr int ResultColIANSColor = 0xBE93C5;
 
 // The result grid: loads, lactates, heart rates, % of the maximal load, energy and pace or
 // load per kg at 2, 4 and 6 mmol/l, IAS, IANS and the maximum. DragColumn is the column of a
-// threshold line being dragged (-1 none): its IAS and IANS values get their share of the
+// threshold line being dragged (rc_None: none): its IAS and IANS values get their share of the
 // maximum appended. Without a test only the headers are filled.
-TGridTable ResultTable(const TTest *Test, int DragColumn = -1);
+TGridTable ResultTable(const TTest *Test, int DragColumn = rc_None);
 
 // The zone grid: one column per zone of Plan with its load, lactate, heart-rate, energy and
 // pace ranges. Heart rates are rounded to the nearest multiple of HRRoundValue.

@@ -3,6 +3,7 @@
 #include "evaluation/testcurves.h"
 #include "evaluation/curve.h"
 #include "frame/timeunits.h"
+#include "model/rawsource.h"
 #include "model/test.h"
 #include <cmath>
 
@@ -59,7 +60,7 @@ TSchwelle DataFromTimePoint(const TTest &Test, double Time)
     Result.Zeit = Time;
     if (Test.Steps().Count() < 3 || Time == 0)
         return Result;
-    if (const PSchwelle Gas = Test.FindNearRawValue(5, Time))
+    if (const PSchwelle Gas = Test.FindNearRawValue(rv_Gas, Time))
         Result = *Gas;
     if (Time <= 0 || Time > Test.Steps().Last()->Zeit)
         return Result;

@@ -32,7 +32,7 @@ int ThresholdResultColumn(TThresholdKind Kind)
     case tk_IANS:
         return rc_IANS;
     default:
-        return -1;
+        return rc_None;
     }
 }
 

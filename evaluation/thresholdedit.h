@@ -12,7 +12,7 @@ class TTest;
 enum TThresholdKind { tk_IAS, tk_IANS, tk_AE, tk_AT, tk_RCP };
 
 TSchwelle &ThresholdRecord(TTest &Test, TThresholdKind Kind);
-// The result-table column (TResultColumn) that shows Kind; -1 for a threshold it has no
+// The result-table column (TResultColumn) that shows Kind; rc_None for a threshold it has no
 // column for.
 int ThresholdResultColumn(TThresholdKind Kind);
 

@@ -18,9 +18,11 @@ void CalcRegressions(TTest &Test)
     Test.XBorders.Max = LastMain >= 0 ? Test.Steps().Items(LastMain)->Zeit : 0;
     // A level first reached in the recovery was never held under load: no threshold there.
     const double EndOfLoad = Test.XBorders.Max;
-    Test.AerobeSchwelle = DataFromTimePoint(Test, SeriesTimeOfValue(Test.Curves().Lactate, 2, EndOfLoad));
-    Test.AnaerobeSchwelle = DataFromTimePoint(Test, SeriesTimeOfValue(Test.Curves().Lactate, 4, EndOfLoad));
-    Test.SechsLactat = DataFromTimePoint(Test, SeriesTimeOfValue(Test.Curves().Lactate, 6, EndOfLoad));
+    Test.AerobeSchwelle =
+        DataFromTimePoint(Test, SeriesTimeOfValue(Test.Curves().Lactate, AerobicLactateLevel, EndOfLoad));
+    Test.AnaerobeSchwelle =
+        DataFromTimePoint(Test, SeriesTimeOfValue(Test.Curves().Lactate, AnaerobicLactateLevel, EndOfLoad));
+    Test.SechsLactat = DataFromTimePoint(Test, SeriesTimeOfValue(Test.Curves().Lactate, SixLactateLevel, EndOfLoad));
     Test.MinWert = Test.GetMinStep();
     Test.MaxWert = Test.GetMaxStep();
 }

@@ -6,6 +6,13 @@
 
 class TTest;
 
+// The fixed lactate levels in mmol/l: the aerobic threshold (AerobeSchwelle), the anaerobic
+// threshold (AnaerobeSchwelle) and the six-mmol point (SechsLactat). Between the first two
+// lies the aerobic-anaerobic transition.
+constexpr double AerobicLactateLevel = 2.0;
+constexpr double AnaerobicLactateLevel = 4.0;
+constexpr double SixLactateLevel = 6.0;
+
 // The 2, 4 and 6 mmol/l points reached under load, the first and the last main step, and the
 // time range of the load phase (XBorders).
 void CalcRegressions(TTest &Test);

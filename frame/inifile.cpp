@@ -441,16 +441,6 @@ void TNewIniFile::WriteDateTime(const QString &Section, const QString &Ident, do
     WriteNumber(Section, Ident, Value);
 }
 
-double TNewIniFile::ReadDateTime(const QString &Section, const QString &Ident, double Default) const
-{
-    return ReadNumber(Section, Ident, Default);
-}
-
-void TNewIniFile::WriteUniFloat(const QString &Section, const QString &Ident, double Value)
-{
-    WriteNumber(Section, Ident, Value);
-}
-
 double TNewIniFile::ReadUniFloat(const QString &Section, const QString &Ident, double Default) const
 {
     return ReadNumber(Section, Ident, Default);

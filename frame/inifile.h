@@ -76,8 +76,6 @@ public:
                      int Digits = 0);
     double ReadNumber(const QString &Section, const QString &Ident, double Default) const;
     void WriteDateTime(const QString &Section, const QString &Ident, double Value);
-    double ReadDateTime(const QString &Section, const QString &Ident, double Default) const;
-    void WriteUniFloat(const QString &Section, const QString &Ident, double Value);
     double ReadUniFloat(const QString &Section, const QString &Ident, double Default) const;
 
     bool TestSection(const QString &Section) const;

@@ -216,11 +216,6 @@ void TAppLanguage::SetTranslationMode(bool On)
     FTranslationMode = false;
 }
 
-void TAppLanguage::ReadVersion()
-{
-    FVersion = ResourceIni().ReadInteger(QStringLiteral("Translation"), QStringLiteral("Fileversion"), 0);
-}
-
 TNewIniFile &TAppLanguage::ResourceIni()
 {
     if (!FResourceIni)
@@ -271,13 +266,6 @@ void TAppLanguage::WriteResourceHeader()
     ini.WriteInteger(section, QStringLiteral("Fileversion"), 1);
     ini.WriteString(section, QStringLiteral("Last access"),
                     QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
-}
-
-void TAppLanguage::LoadAppForms()
-{
-    if (FHost)
-        FHost->TranslateAllForms();
-    FChanged = false;
 }
 
 void TAppLanguage::SaveAppForms(bool Message)

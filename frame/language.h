@@ -68,10 +68,6 @@ public:
 
     bool Changed() const { return FChanged; }
     void SetChanged(bool Changed) { FChanged = Changed; }
-    bool AssignWidths() const { return FAssignWidths; }
-    void SetAssignWidths(bool Assign) { FAssignWidths = Assign; }
-    int Version() const { return FVersion; }
-    void ReadVersion();
 
     // The files of the current language, opened on first need.
     TNewIniFile &ResourceIni();
@@ -83,7 +79,6 @@ public:
     // The "Translation" section written before form texts.
     void WriteResourceHeader();
 
-    void LoadAppForms();
     void SaveAppForms(bool Message);
     void SaveResources();
     void SaveSettings();
@@ -125,8 +120,6 @@ private:
     bool FAsking = false;
     mutable int FDictionaryPresent = -1; // unknown, no, yes
     bool FTranslationModeEnabled = false;
-    bool FAssignWidths = true;
-    int FVersion = 0;
     QLocale FFormatSettings;
 };
 

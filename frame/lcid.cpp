@@ -102,7 +102,7 @@ quint32 StartupLCID()
 {
     static const quint32 lcid = [] {
         const quint32 system = LCIDOfLocale(QLocale::system());
-        return system ? system : 1033u;
+        return system ? system : LCIDEnglishUS;
     }();
     return lcid;
 }

@@ -18,7 +18,9 @@ struct TLanguageEntry
     QString Iso639_1() const;           // "DE"
 };
 
-constexpr quint32 NativeLanguage = 1031; // German: the texts in the code
+constexpr quint32 LCIDGerman = 1031;
+constexpr quint32 LCIDEnglishUS = 1033;
+constexpr quint32 NativeLanguage = LCIDGerman; // the language of the texts in the code
 
 const QList<TLanguageEntry> &LanguageTable();
 // nullptr when LCID is not in the table.
@@ -28,7 +30,7 @@ const TLanguageEntry *FindLanguageByExt(const QString &Abbreviation);
 // The table entry of a locale (language and country, else the language alone), 0 when none.
 quint32 LCIDOfLocale(const QLocale &Locale);
 
-// The language of the system when the program started; 1033 when it is not in the table.
+// The language of the system when the program started; LCIDEnglishUS when it is not in the table.
 quint32 StartupLCID();
 // For an LCID not in the table: the abbreviation of the start-up language.
 QString ExtByLCID(quint32 LCID);

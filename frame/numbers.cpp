@@ -289,12 +289,6 @@ bool TryStrToFloat(const QString &Text, double &Value)
     return TryPointStrToFloat(text, Value);
 }
 
-double StrToFloatDef(const QString &Text, double Default)
-{
-    double value = Default;
-    return TryStrToFloat(Text, value) ? value : Default;
-}
-
 bool TryStrToInt(const QString &Text, int &Value)
 {
     const QString text = Text.trimmed();

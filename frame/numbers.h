@@ -21,7 +21,6 @@ QString FormatFloat(const QString &Format, double Value);
 bool TryStrToFloat(const QString &Text, double &Value);
 // Converts with "." as decimal separator whatever the program's one is (files written that way).
 bool TryPointStrToFloat(const QString &Text, double &Value);
-double StrToFloatDef(const QString &Text, double Default);
 bool TryStrToInt(const QString &Text, int &Value);
 
 // Makes a number written with "." or "," convertible with the program's decimal separator.

@@ -5,6 +5,7 @@
 #include "frame/folders.h"
 #include "frame/inifile.h"
 #include "frame/language.h"
+#include "frame/lcid.h"
 #include "frame/translate.h"
 
 #include <QByteArray>
@@ -51,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
             abort();
         language.GetLanguages(false, false);
         language.GetLanguages(true, false);
-        language.SetLanguage(1033);
+        language.SetLanguage(LCIDEnglishUS);
         for (const QString &line : language.Resources()) {
             const int equals = line.indexOf('=');
             if (equals <= 0)
@@ -65,8 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
         const QStringList before = language.Resources();
         language.SetChanged(true);
         language.SaveResources();
-        language.SetSilentLanguage(1031);
-        language.SetSilentLanguage(1033);
+        language.SetSilentLanguage(LCIDGerman);
+        language.SetSilentLanguage(LCIDEnglishUS);
         if (language.Resources() != before)
             abort();
     }

@@ -22,7 +22,6 @@ public:
     // Puts the borrowed chart back where it was, with its popup menu.
     void UnSetChart();
     TChartView *Chart() const { return FChart; }
-    QStatusBar *StatusBar() const { return FStatusBar; }
 
 protected:
     void closeEvent(QCloseEvent *Event) override;

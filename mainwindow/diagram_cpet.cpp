@@ -5,6 +5,7 @@
 #include "devices/cpetchart.h"
 #include "diagrams/diagram_load.h"
 #include "diagrams/diagram_style.h"
+#include "frame/chartids.h"
 #include "frame/numbers.h"
 #include "frame/timeunits.h"
 #include "frame/translate.h"
@@ -95,7 +96,7 @@ TCpetControls::TCpetControls(QWidget *Page, QWidget *LoadPage, TLoadDiagram &Loa
     layout->addWidget(panel);
 
     Chart = new TChartView(Page);
-    PrepareChart(Chart, QStringLiteral("Chart2"));
+    PrepareChart(Chart, ChartIdCpet);
     QCPAxisRect *rect = Chart->mainRect();
     QCPAxis *time = rect->axis(QCPAxis::atBottom);
     FLeft = rect->axis(QCPAxis::atLeft);

@@ -2,6 +2,7 @@
 // Drags on the diagrams: the chart reports where a line or point went, the test takes the
 // value, and the window refreshes (live grids while dragging, the full refresh at the end).
 #include "diagrams/diagram_style.h"
+#include "evaluation/resulttable.h"
 #include "evaluation/thresholdedit.h"
 #include "mainwindow/diagram_cpet.h"
 #include "mainwindow/diagrams.h"
@@ -95,7 +96,7 @@ bool TDiagrams::endDrag()
 
 void TDiagrams::finishLineDrag()
 {
-    FMain.SetFramedResultColumn(-1);
+    FMain.SetFramedResultColumn(rc_None);
     // The refresh also shows the model the drag left in the model box (a hand-placed IANS has
     // none); the edit path refreshes when the drag changed the test.
     if (!endDrag())

@@ -16,7 +16,6 @@ class TDiskWatch : public QObject
 public:
     explicit TDiskWatch(TFMain &Main);
 
-    TFolderTracker *Tracker() const { return FTracker; }
     // Checks the open tests' files now (when the window is free), else at the next activation.
     void Check();
 

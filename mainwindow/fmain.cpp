@@ -10,6 +10,7 @@
 #include "frame/folders.h"
 #include "frame/inifile.h"
 #include "frame/language.h"
+#include "frame/lcid.h"
 #include "frame/numbers.h"
 #include "frame/options.h"
 #include "frame/translate.h"
@@ -52,15 +53,13 @@
 
 namespace {
 
-constexpr quint32 kGerman = 1031;
-
 quint32 currentLanguage()
 {
     TAppLanguage *language = TAppLanguage::Instance();
-    return language && language->Language() ? language->Language() : kGerman;
+    return language && language->Language() ? language->Language() : NativeLanguage;
 }
 
-// The report window for the active test ("Drucken", "Trainingsplan drucken", menu action 3).
+// The report window for the active test ("Drucken", "Trainingsplan drucken", ma_Print).
 void printComparison(TFMain &Main)
 {
     Main.CommitGrid();
@@ -84,7 +83,7 @@ void printReport(TFMain &Main)
     Main.ShowTest();
 }
 
-// The print preview of the lactate diagram (menu action 9).
+// The print preview of the lactate diagram (ma_PrintChart).
 void printChartPreview(TFMain &Main)
 {
     if (Main.Diagrams())
@@ -180,25 +179,25 @@ void TFMain::connectSignals()
     // actions belong to the window, so the keys work without any menu open.
     const struct
     {
-        int Index;
+        TMenuAction Action;
         const char *Ident;
         const char *Default;
         QKeySequence Keys;
     } entries[] = {
-        {7, "FMain_MenuNewTest", "Test neu anlegen", QKeySequence(Qt::CTRL | Qt::Key_N)},
-        {0, "FMain_MenuOpenTests", "Test laden", QKeySequence(Qt::CTRL | Qt::Key_O)},
-        {1, "FMain_MenuSave", "Test speichern", QKeySequence(Qt::CTRL | Qt::Key_S)},
-        {8, "FMain_MenuCloseTest", "Test schliessen", QKeySequence(Qt::CTRL | Qt::Key_W)},
-        {3, "FMain_MenuPrint", "Drucken", QKeySequence(Qt::CTRL | Qt::Key_P)},
-        {5, "FMain_MenuHelp", "Hilfe", QKeySequence(Qt::Key_F1)},
+        {ma_NewTest, "FMain_MenuNewTest", "Test neu anlegen", QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {ma_OpenTests, "FMain_MenuOpenTests", "Test laden", QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {ma_SaveTest, "FMain_MenuSave", "Test speichern", QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {ma_CloseTest, "FMain_MenuCloseTest", "Test schliessen", QKeySequence(Qt::CTRL | Qt::Key_W)},
+        {ma_Print, "FMain_MenuPrint", "Drucken", QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {ma_Help, "FMain_MenuHelp", "Hilfe", QKeySequence(Qt::Key_F1)},
     };
     for (const auto &e : entries) {
         auto *a = new QAction(Translate(QString::fromUtf8(e.Default), QString::fromLatin1(e.Ident)), this);
-        a->setObjectName(QStringLiteral("MenuAction%1").arg(e.Index));
+        a->setObjectName(QStringLiteral("MenuAction%1").arg(int(e.Action)));
         a->setShortcut(e.Keys);
         addAction(a);
-        const int index = e.Index;
-        connect(a, &QAction::triggered, this, [this, index] { RunMenuAction(index); });
+        const TMenuAction action = e.Action;
+        connect(a, &QAction::triggered, this, [this, action] { RunMenuAction(action); });
     }
     MenuWindow = [this] { return ShowMenu(); };
     connect(FMenuButton, &QPushButton::clicked, this, [this] {
@@ -338,14 +337,16 @@ void TFMain::setHints()
                                               QStringLiteral("FMain_ApplyRawHint")));
     FRecalculateButton->setToolTip(
         Translate(QStringLiteral("Trainingsplan bearbeiten"), QStringLiteral("FMain_EditPlanHint")));
-    const auto withKeys = [this](const QString &Hint, int MenuIndex) {
-        const QAction *a = findChild<QAction *>(QStringLiteral("MenuAction%1").arg(MenuIndex));
+    const auto withKeys = [this](const QString &Hint, TMenuAction Action) {
+        const QAction *a = findChild<QAction *>(QStringLiteral("MenuAction%1").arg(int(Action)));
         return a ? Hint + QStringLiteral(" (") + a->shortcut().toString(QKeySequence::NativeText) + QLatin1Char(')')
                  : Hint;
     };
-    FSaveButton->setToolTip(withKeys(Translate(QStringLiteral("Test speichern"), QStringLiteral("FMain_MenuSave")), 1));
-    FHelpButton->setToolTip(withKeys(Translate(QStringLiteral("Hilfe"), QStringLiteral("FMain_MenuHelp")), 5));
-    FPrintButton->setToolTip(withKeys(Translate(QStringLiteral("Drucken"), QStringLiteral("FMain_MenuPrint")), 3));
+    FSaveButton->setToolTip(
+        withKeys(Translate(QStringLiteral("Test speichern"), QStringLiteral("FMain_MenuSave")), ma_SaveTest));
+    FHelpButton->setToolTip(withKeys(Translate(QStringLiteral("Hilfe"), QStringLiteral("FMain_MenuHelp")), ma_Help));
+    FPrintButton->setToolTip(
+        withKeys(Translate(QStringLiteral("Drucken"), QStringLiteral("FMain_MenuPrint")), ma_Print));
 }
 
 void TFMain::InitLangComponents()
@@ -750,41 +751,41 @@ void TFMain::Help()
         mtInformation, mbOK, QString());
 }
 
-void TFMain::RunMenuAction(int Index)
+void TFMain::RunMenuAction(TMenuAction Action)
 {
     CommitGrid();
-    switch (Index) {
-    case 0:
+    switch (Action) {
+    case ma_OpenTests:
         OpenTests();
         break;
-    case 1:
+    case ma_SaveTest:
         SaveTest();
         break;
-    case 2:
+    case ma_ReloadTest:
         ReloadTest();
         break;
-    case 3:
+    case ma_Print:
         printReport(*this);
         break;
-    case 4:
+    case ma_Options:
         ShowOptions();
         break;
-    case 5:
+    case ma_Help:
         Help();
         break;
-    case 7:
+    case ma_NewTest:
         NewTestForPerson();
         break;
-    case 8:
+    case ma_CloseTest:
         CloseTest();
         break;
-    case 9:
+    case ma_PrintChart:
         printChartPreview(*this);
         break;
-    case 10:
+    case ma_Update:
         ShowUpdateInfo();
         break;
-    default:
+    case ma_None:
         break;
     }
     if (DiagramsRefresh)

@@ -3,7 +3,9 @@
 // The main window: the loaded tests with the person pages and the data-entry grid on the left,
 // the evaluation (diagrams, result and zone grids), the training calendar and the comparison on
 // the right. It holds widgets and wiring; the test session and every rule live in the core.
+#include "evaluation/resulttable.h"
 #include "frame/compsettings.h"
+#include "mainwindow/menuaction.h"
 #include "model/testsession.h"
 
 #include <QMainWindow>
@@ -104,16 +106,14 @@ public:
     // The files that changed elsewhere but could not be read again, at the last look.
     const QStringList &DiskErrors() const { return FDiskErrors; }
     void Help();
-    // A command of the menu window by its number (0 open, 1 save, 2 reload, 3 print, 4
-    // options, 5 help, 7 new test for a person, 8 close test, 9 print the lactate chart,
-    // 10 updates).
-    void RunMenuAction(int Index);
+    // A command of the menu window.
+    void RunMenuAction(TMenuAction Action);
     // Opens Files (a test named on the command line).
     void OpenTestFiles(const QStringList &Files);
     // Brings back the tests a crashed program left (crashrecovery.cpp asks first).
     void RestoreTests(const std::vector<TRecoveredTest> &Entries);
-    // The menu window, modal: the number of the command chosen, -1 for none.
-    int ShowMenu();
+    // The menu window, modal: the command chosen, ma_None for none.
+    TMenuAction ShowMenu();
     // "Neuer Test": the person selection, a new test with that person's header, its profile.
     void NewTestForPerson();
     // "Profil": the step-profile window lays out the steps of the active test.
@@ -133,7 +133,7 @@ public:
     void SetCommandLine(const QStringList &Arguments) { FArguments = Arguments; }
 
     // Windows from other libraries plug in here; while a hook is empty its button stays hidden.
-    std::function<int()> MenuWindow;                                          // modal, returns the action index
+    std::function<TMenuAction()> MenuWindow;                                  // modal, returns the command chosen
     std::function<bool(TTest &, const QString &, QString *Error)> CpetImport; // command-line CPET import
     std::function<void()> DiagramsRefresh;                                    // redraw the diagrams
     std::function<void()> ComparisonRefresh;                                  // refresh the comparison page
@@ -142,7 +142,6 @@ public:
     // Everything else is found by its objectName.
     TDiagrams *Diagrams() const { return FDiagrams; }
     TComparisonView *Comparison() const { return FComparison; }
-    TDiskWatch *DiskWatch() const { return FDiskWatch; }
     TCompSettings &CompSettings() { return FCompSettings; }
     TStepGrid *MainGrid() const { return FMainGrid; }
     QTabWidget *MainPages() const { return FMainPages; }
@@ -152,7 +151,7 @@ public:
     // is checked.
     bool VentThresholdsShown() const { return FVentThresholdsShown; }
     // The result-grid column framed while a threshold line is dragged (ThresholdResultColumn),
-    // -1 for none.
+    // rc_None for none.
     int FramedResultColumn() const { return FFramedResultColumn; }
     void SetFramedResultColumn(int Column) { FFramedResultColumn = Column; }
     // The training calendar of the active test and the plan.
@@ -201,7 +200,7 @@ private:
 
     bool FMenuAtStart = false;
     bool FVentThresholdsShown = false;
-    int FFramedResultColumn = -1;
+    int FFramedResultColumn = rc_None;
     TCompSettings FCompSettings;
     TDiagrams *FDiagrams = nullptr;
     TMethodsPage *FMethodsPage = nullptr;

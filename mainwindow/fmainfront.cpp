@@ -40,14 +40,14 @@ TFProgressform *TFMain::progress()
     return FProgress;
 }
 
-int TFMain::ShowMenu()
+TMenuAction TFMain::ShowMenu()
 {
     if (!FMenue)
         FMenue = new TFMenue(*this);
     FMenue->ShowModal();
-    const int index = FMenue->ActionButtonIndex();
-    FMenue->SetActionButtonIndex(-1);
-    return index;
+    const TMenuAction action = FMenue->ChosenAction();
+    FMenue->SetChosenAction(ma_None);
+    return action;
 }
 
 QStringList TFMain::chooseTestFiles(const QString &Folder)

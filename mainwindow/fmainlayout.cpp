@@ -3,6 +3,7 @@
 #include "mainwindow/fmain.h"
 
 #include "diagrams/piechart.h"
+#include "frame/chartids.h"
 #include "mainwindow/personpages.h"
 #include "mainwindow/resultgrid.h"
 #include "mainwindow/schedulegrid.h"
@@ -61,9 +62,9 @@ QFrame *sectionHeader(QWidget *Parent, const char *Name, const char *LabelName, 
 }
 
 // An empty page for a diagram that plugs in later.
-QWidget *chartPlaceholder(QWidget *Parent, const char *Name)
+QWidget *chartPlaceholder(QWidget *Parent, QLatin1String Name)
 {
-    auto *w = named(new QWidget(Parent), Name);
+    auto *w = named(new QWidget(Parent), Name.data());
     w->setProperty("chartArea", true);
     auto *layout = new QVBoxLayout(w);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -196,10 +197,10 @@ QWidget *TFMain::createEvaluationPage()
     layout->setSpacing(5);
 
     FDiagramTabs = named(new QTabWidget(page), "FTBControl");
-    FLactatePage = chartPlaceholder(FDiagramTabs, "Chart1");
-    FCpetPage = chartPlaceholder(FDiagramTabs, "Chart2");
-    FLoadPage = chartPlaceholder(FDiagramTabs, "Chart3");
-    FAssessmentPage = chartPlaceholder(FDiagramTabs, "Chart4");
+    FLactatePage = chartPlaceholder(FDiagramTabs, ChartIdLactate);
+    FCpetPage = chartPlaceholder(FDiagramTabs, ChartIdCpet);
+    FLoadPage = chartPlaceholder(FDiagramTabs, ChartIdLoad);
+    FAssessmentPage = chartPlaceholder(FDiagramTabs, ChartIdAssessment);
     FDiagramTabs->addTab(FLactatePage, QStringLiteral("Laktatdiagnostik"));
     FDiagramTabs->addTab(FCpetPage, QStringLiteral("CPET-Diagnostik"));
     FDiagramTabs->addTab(FLoadPage, QStringLiteral("Lastdarstellung"));
@@ -265,7 +266,7 @@ QWidget *TFMain::createComparisonPage()
     auto *page = named(new QWidget(this), "TabSheet8");
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(6, 6, 6, 6);
-    FComparisonSheet = chartPlaceholder(page, "QuerChart1");
+    FComparisonSheet = chartPlaceholder(page, ChartIdComparison);
     FComparisonGrid = named(new TTableGrid(TTableGrid::cs_ColorBar, page), "QuerGrid");
     layout->addWidget(FComparisonSheet, 3);
     layout->addWidget(FComparisonGrid, 1);

@@ -68,18 +68,18 @@ TFMenue::TFMenue(TFMain &Main) : TQuellixForm(&Main), FMain(Main)
     auto *buttons = new QGridLayout;
     buttons->setHorizontalSpacing(14);
     buttons->setVerticalSpacing(10);
-    btnNewTest = commandButton("btnNewTest", 7, QStringLiteral("Neuer Test"),
+    btnNewTest = commandButton("btnNewTest", ma_NewTest, QStringLiteral("Neuer Test"),
                                QStringLiteral("Hier legen Sie eine neue Diagnostik an!"));
-    btnLoad = commandButton("btnLoad", 0, QStringLiteral("Test laden"),
+    btnLoad = commandButton("btnLoad", ma_OpenTests, QStringLiteral("Test laden"),
                             QStringLiteral("Laden Sie eine bestehende Diagnostik"));
-    btnSave =
-        commandButton("btnSave", 1, QStringLiteral("Test speichern"), QStringLiteral("Speichern Sie Ihre Diagnostik"));
-    btnPrint =
-        commandButton("btnPrint", 3, QStringLiteral("Drucken"), QStringLiteral("Drucken Sie die Diagnostik aus"));
-    btnOptions = commandButton("btnOptions", 4, QStringLiteral("Optionen"),
+    btnSave = commandButton("btnSave", ma_SaveTest, QStringLiteral("Test speichern"),
+                            QStringLiteral("Speichern Sie Ihre Diagnostik"));
+    btnPrint = commandButton("btnPrint", ma_Print, QStringLiteral("Drucken"),
+                             QStringLiteral("Drucken Sie die Diagnostik aus"));
+    btnOptions = commandButton("btnOptions", ma_Options, QStringLiteral("Optionen"),
                                QStringLiteral("Legen Sie hier die Grundeinstellungen fest"));
-    BtnHelp = commandButton("BtnHelp", 5, QStringLiteral("Hilfe"), QStringLiteral("Programmhilfe und Handbuch"));
-    btnUpdate = commandButton("btnUpdate", 10, QStringLiteral("Update"), QStringLiteral("Auf Update prüfen"));
+    BtnHelp = commandButton("BtnHelp", ma_Help, QStringLiteral("Hilfe"), QStringLiteral("Programmhilfe und Handbuch"));
+    btnUpdate = commandButton("btnUpdate", ma_Update, QStringLiteral("Update"), QStringLiteral("Auf Update prüfen"));
     btnNewTest->setIcon(themeIcon("document-new", QStyle::SP_FileIcon, style()));
     btnLoad->setIcon(themeIcon("document-open", QStyle::SP_DialogOpenButton, style()));
     btnSave->setIcon(themeIcon("document-save", QStyle::SP_DialogSaveButton, style()));
@@ -124,7 +124,7 @@ TFMenue::TFMenue(TFMain &Main) : TQuellixForm(&Main), FMain(Main)
     layout->addLayout(bottom);
 
     connect(ImClose, &QToolButton::clicked, this, [this] {
-        FButtonIndex = -1;
+        FChosenAction = ma_None;
         reject();
     });
     connect(btnTranslationMode, &QToolButton::clicked, this, &TFMenue::toggleTranslationMode);
@@ -134,14 +134,14 @@ TFMenue::TFMenue(TFMain &Main) : TQuellixForm(&Main), FMain(Main)
     FinishCreate();
 }
 
-TGlowButton *TFMenue::commandButton(const char *Name, int Number, const QString &Caption, const QString &Notes)
+TGlowButton *TFMenue::commandButton(const char *Name, TMenuAction Action, const QString &Caption, const QString &Notes)
 {
     auto *button = new TGlowButton(Caption, Notes, this);
     button->setObjectName(QString::fromLatin1(Name));
     button->setIconSize(QSize(28, 28));
     button->setMinimumWidth(260);
-    connect(button, &QPushButton::clicked, this, [this, Number] {
-        FButtonIndex = Number;
+    connect(button, &QPushButton::clicked, this, [this, Action] {
+        FChosenAction = Action;
         accept();
     });
     return button;
@@ -149,7 +149,7 @@ TGlowButton *TFMenue::commandButton(const char *Name, int Number, const QString 
 
 void TFMenue::FormShow()
 {
-    FButtonIndex = -1;
+    FChosenAction = ma_None;
     lblVersion->setText(QStringLiteral("V") + FileVersionText());
     // Printing and saving need a test with more than one main step.
     const TTest *test = FMain.ActTest();

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The start and menu window: large command buttons, the program version, the language box and
-// the translation-mode switch. A command button only stores its number and closes the window;
+// the translation-mode switch. A command button only stores its command and closes the window;
 // the main window runs the command afterwards. The language and translation-mode switches act
 // at once, with the window open.
 #include "frame/ui/quellixform.h"
+#include "mainwindow/menuaction.h"
 
 class QComboBox;
 class QLabel;
@@ -18,9 +19,9 @@ class TFMenue : public TQuellixForm
 public:
     explicit TFMenue(TFMain &Main);
 
-    // The command number of the button pressed; -1 for none.
-    int ActionButtonIndex() const { return FButtonIndex; }
-    void SetActionButtonIndex(int Index) { FButtonIndex = Index; }
+    // The command of the button pressed; ma_None for none.
+    TMenuAction ChosenAction() const { return FChosenAction; }
+    void SetChosenAction(TMenuAction Action) { FChosenAction = Action; }
 
     TGlowButton *btnNewTest = nullptr;
     TGlowButton *btnOptions = nullptr;
@@ -39,11 +40,11 @@ protected:
     void FormShow() override;
 
 private:
-    TGlowButton *commandButton(const char *Name, int Number, const QString &Caption, const QString &Notes);
+    TGlowButton *commandButton(const char *Name, TMenuAction Action, const QString &Caption, const QString &Notes);
     void fillLanguages();
     void languageChosen(int Index);
     void toggleTranslationMode();
 
     TFMain &FMain;
-    int FButtonIndex = -1;
+    TMenuAction FChosenAction = ma_None;
 };

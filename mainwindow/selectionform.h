@@ -30,9 +30,6 @@ public:
     const TTestListing &Tests() const { return FTests; }
 
     TSelectionGrid *Grid = nullptr;
-    // What follows the data folder while the window is open (the window checks it on
-    // activation as well, for drives that send no events).
-    TFolderTracker *Tracker() const { return FTracker; }
 
     void done(int Result) override;
 

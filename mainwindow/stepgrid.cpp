@@ -3,6 +3,7 @@
 
 #include "diagrams/gridpaint.h"
 #include "frame/colors.h"
+#include "frame/lcid.h"
 #include "frame/translate.h"
 #include "frame/ui/dialogs.h"
 #include "mainwindow/borgcombo.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr int kGermanLCID = 1031;
 const QColor kFixedColor(0xec, 0xef, 0xf3);
 
 // Paints the markers and the Borg gradient, and gives each column its editor: the time mask
@@ -263,7 +263,7 @@ void TStepGrid::HeaderMainGrid(quint32 ForceLang)
         header->setToolTip(texts[size_t(c)]);
         header->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
-    FBaseWidths = {52, 64, ForceLang == kGermanLCID ? 33 : 40, 58, 83};
+    FBaseWidths = {52, 64, ForceLang == LCIDGerman ? 33 : 40, 58, 83};
     fitColumns();
     horizontalHeader()->setFixedHeight(38);
 }

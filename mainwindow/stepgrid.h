@@ -56,7 +56,6 @@ public:
     void SetCurrentGridCell(int Col, int Row);
     bool FirstColumnFixed() const { return FFixed; }
 
-    TBorgCombo *BorgCombo() const { return FBorg; }
     QMenu *Popup() const { return FPopup; }
     TFSpeedConverter *SpeedConverter() const { return FSpeedConverter; }
     void InitLangComponents();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The raw device values of a test and how they are laid onto its steps.
 #include "frame/timeunits.h"
+#include "model/rawsource.h"
 #include "model/test.h"
 #include <algorithm>
 #include <iterator>
@@ -35,15 +36,15 @@ static bool MatchesSelector(const TSchwelle &Raw, int Index)
     if (Raw.Device == Index)
         return true;
     switch (Index) {
-    case 1:
+    case rv_HF:
         return Raw.HF > 0;
-    case 2:
+    case rv_Lactate:
         return Raw.Lactat > 0;
-    case 3:
+    case rv_Load:
         return Raw.Last > 0;
-    case 4:
+    case rv_Time:
         return Raw.Zeit > 0;
-    case 5:
+    case rv_Gas:
         return Raw.VO2 > 0;
     default:
         return false;
@@ -87,7 +88,7 @@ void TTest::AssignRawDatatoSteps()
     constexpr int GasCount = int(std::size(GasFields));
     bool held[GasCount] = {};
     for (const auto &Raw : RawValues)
-        if (MatchesSelector(*Raw, 5))
+        if (MatchesSelector(*Raw, rv_Gas))
             for (int f = 0; f < GasCount; ++f)
                 held[f] = held[f] || (*Raw).*GasFields[f] != 0;
 
@@ -96,11 +97,11 @@ void TTest::AssignRawDatatoSteps()
         TSchwelle &Step = *FSteps.Items(i);
         const double Time = Step.Zeit;
         // A sample of 0 is no measurement (a lost belt contact), not a value to write over one.
-        if (const PSchwelle Lac = FindNearRawValue(10, Time); Lac && Lac->Lactat > 0)
+        if (const PSchwelle Lac = FindNearRawValue(DeviceLactateScout, Time); Lac && Lac->Lactat > 0)
             Step.Lactat = Lac->Lactat;
-        if (const PSchwelle Hr = FindNearRawValue(30, Time); Hr && Hr->HF > 0)
+        if (const PSchwelle Hr = FindNearRawValue(DeviceHeartRateFile, Time); Hr && Hr->HF > 0)
             Step.HF = Hr->HF;
-        const PSchwelle Gas = FindNearRawValue(5, Time);
+        const PSchwelle Gas = FindNearRawValue(rv_Gas, Time);
         if (Gas) {
             if (Step.Lactat == 0)
                 Step.Lactat = Gas->Lactat;

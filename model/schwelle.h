@@ -6,7 +6,7 @@
 
 struct TSchwelle
 {
-    std::uint8_t Device = 0; // raw value source: 10 analyser, 30 heart-rate file, 5 CPET; 0 steps
+    std::uint8_t Device = 0; // raw value source (model/rawsource.h); 0 steps
     double Zeit = 0;         // seconds from the start of the test
     std::int32_t Pause = 0;  // seconds of pause after the step
     double Last = 0;         // load in the test's load unit
@@ -38,7 +38,3 @@ using P_Step = TSchwelle *;
 
 // Every field 0: no values measured, not rated.
 void InitSchwelle(TSchwelle &Value);
-inline TSchwelle InitialSchwelle()
-{
-    return TSchwelle();
-}

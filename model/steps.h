@@ -5,6 +5,10 @@
 #include <memory>
 #include <vector>
 
+// The parts of a test's steps: the rest before the load (step 0), the main load (up to
+// HBEndIndex) and the recovery after it.
+enum TStepGroup : std::uint8_t { sg_Rest, sg_Main, sg_Recovery };
+
 class T_Steps
 {
 public:

@@ -103,18 +103,17 @@ T_Steps &TTest::RecoverySteps()
     return FRecoverySteps;
 }
 
-T_Steps *TTest::StepsFromIndex(std::uint8_t Index)
+T_Steps *TTest::StepsFromIndex(TStepGroup Group)
 {
-    switch (Index) {
-    case 0:
+    switch (Group) {
+    case sg_Rest:
         return &RestSteps();
-    case 1:
+    case sg_Main:
         return &MainSteps();
-    case 2:
+    case sg_Recovery:
         return &RecoverySteps();
-    default:
-        return nullptr;
     }
+    return nullptr;
 }
 
 int TTest::SteplengthSec() const

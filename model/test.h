@@ -92,8 +92,8 @@ public:
     T_Steps &RestSteps();
     T_Steps &MainSteps();
     T_Steps &RecoverySteps();
-    // 0 rest, 1 main, 2 recovery, else nullptr.
-    T_Steps *StepsFromIndex(std::uint8_t Index);
+    // The work list of Group, nullptr for a value outside TStepGroup.
+    T_Steps *StepsFromIndex(TStepGroup Group);
     // HBEndIndex limited to the last step (-1 without steps).
     int LastMainIndex() const;
     // Number of main steps, 1 .. LastMainIndex; the evaluation runs when it is above 2.
@@ -115,8 +115,8 @@ public:
     PSchwelle RawValue(int Index) const;
     void RemoveRawValues(std::uint8_t Index);
     void ClearRawValues();
-    // The raw value in force at Time for a selector (device code, or 1 HF, 2 lactate, 3 load,
-    // 4 time, 5 gas values), or nullptr.
+    // The raw value in force at Time for a selector (a device code or a TRawSelector,
+    // model/rawsource.h), or nullptr.
     PSchwelle FindNearRawValue(int Index, double Time) const;
     void AssignRawDatatoSteps();
     void CalcMaxRohHFTime();

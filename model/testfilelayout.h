@@ -66,32 +66,6 @@ inline QStringView TrimmedView(QStringView Text)
     return QStringView(begin, end - begin);
 }
 
-// Calls Line for every line of Text that an ini reader looks at (trimmed, not empty, not a
-// ";" comment), with the offsets of its start and of the line after it; stops when Line
-// returns false.
-template <typename F> void ForEachIniLine(QStringView Text, F &&Line)
-{
-    const QChar *data = Text.data();
-    const qsizetype size = Text.size();
-    qsizetype pos = 0;
-    while (pos < size) {
-        const qsizetype begin = pos;
-        qsizetype end = pos;
-        while (end < size && data[end] != u'\n' && data[end] != u'\r')
-            ++end;
-        const QStringView line = TrimmedView(QStringView(data + pos, end - pos));
-        pos = end;
-        if (pos < size && data[pos] == u'\r')
-            ++pos;
-        if (pos < size && data[pos] == u'\n')
-            ++pos;
-        if (line.isEmpty() || line.front() == u';')
-            continue;
-        if (!Line(line, begin, pos))
-            return;
-    }
-}
-
 // A "[name]" line.
 inline bool IsIniSectionLine(QStringView Line)
 {

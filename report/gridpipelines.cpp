@@ -42,7 +42,6 @@ public:
     bool Eof() const override { return FCursor >= FGrid.Grid.Rows; }
     bool Active() const override { return FGrid.Grid.Rows >= 1; }
     int Bookmark() const override { return FCursor; }
-    void GotoBookmark(int Bookmark) override { FCursor = Bookmark; }
 
     QVariant FieldValue(const QString &Field) const override
     {
@@ -83,7 +82,6 @@ public:
     bool Eof() const override { return FCursor >= rows(); }
     bool Active() const override { return rows() > 1; }
     int Bookmark() const override { return FCursor; }
-    void GotoBookmark(int Bookmark) override { FCursor = Bookmark; }
 
     QVariant FieldValue(const QString &Field) const override
     {

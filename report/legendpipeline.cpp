@@ -25,7 +25,6 @@ public:
     bool Eof() const override { return FCursor >= count(); }
     bool Active() const override { return count() > 0; }
     int Bookmark() const override { return FCursor; }
-    void GotoBookmark(int Bookmark) override { FCursor = Bookmark; }
 
     QVariant FieldValue(const QString &Field) const override
     {

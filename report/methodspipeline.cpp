@@ -22,7 +22,6 @@ public:
     bool Eof() const override { return FCursor >= FGrid.Rows; }
     bool Active() const override { return FGrid.Rows > 1; }
     int Bookmark() const override { return FCursor; }
-    void GotoBookmark(int Bookmark) override { FCursor = Bookmark; }
 
     QVariant FieldValue(const QString &Field) const override
     {

@@ -19,7 +19,7 @@ struct TReportElement
     QString Text;
     QString File; // picture
     bool KeepAspect = true;
-    QString ChartId; // "Chart1" ... "Chart5", "QuerChart1"
+    QString ChartId; // frame/chartids.h
     TReportTable Table;
     double Radius = 0;
 };

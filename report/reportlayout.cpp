@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/reportlayout.h"
 
+#include "frame/chartids.h"
 #include "frame/displayformats.h"
 #include "frame/numbers.h"
 #include "frame/translate.h"
@@ -452,13 +453,12 @@ void FillReportTemplate(TReportTemplate &Template, const TReportSource &Source, 
         giveHeading(Template, QStringLiteral("GridTP%1").arg(i + 1), Source.PlanGrid.Grid.Text(i, 0));
 
     if (Source.SinglePrint) {
-        for (int n = 1; n <= 5; ++n) {
-            const QString id = QStringLiteral("Chart%1").arg(n);
+        for (QLatin1String id : {ChartIdLactate, ChartIdCpet, ChartIdLoad, ChartIdAssessment, ChartIdZonePie})
             if (TReportComponent *c = Template.FindComponent(id); c && c->Kind == ck_Image)
                 c->ChartId = id;
-        }
-    } else if (TReportComponent *c = Template.FindComponent(QStringLiteral("Chart1")); c && c->Kind == ck_Image) {
-        c->ChartId = QStringLiteral("QuerChart1");
+    } else if (TReportComponent *c = Template.FindComponent(ChartIdLactate); c && c->Kind == ck_Image) {
+        // A comparison template places its one chart where a single report has the lactate chart.
+        c->ChartId = ChartIdComparison;
     }
 
     const bool logoGiven = !Source.LogoPath.isEmpty();

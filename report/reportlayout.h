@@ -11,7 +11,7 @@ struct TReportSource;
 
 // The filling after loading, by component name (without regard to case): "GridSteptest<n>"
 // and "GridTP<n>" labels get the headings of the step-data and calendar grids, the images
-// "Chart1" ... "Chart5" (single) or "Chart1" (comparison) a chart, every image whose name
+// named by the chart ids (single) or ChartIdLactate (comparison) a chart, every image whose name
 // contains "Logo" the logo file, the tables "Schwellenchart" and "TBchart" the result and the
 // zone table. A component of another kind, or one the template lacks, is left alone.
 // A logo file that cannot be found is reported in Problems and left out.

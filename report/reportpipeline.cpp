@@ -67,24 +67,6 @@ const TPipelineRegistration *FindReportPipeline(const QString &Name)
     return nullptr;
 }
 
-void RegisterReportPipeline(const TPipelineRegistration &Registration)
-{
-    for (TPipelineRegistration &r : registry())
-        if (r.Name.compare(Registration.Name, Qt::CaseInsensitive) == 0) {
-            r = Registration;
-            return;
-        }
-    registry().push_back(Registration);
-}
-
-QStringList ReportPipelineNames()
-{
-    QStringList names;
-    for (const TPipelineRegistration &r : registry())
-        names << r.Name;
-    return names;
-}
-
 std::unique_ptr<TReportPipeline> CreateReportPipeline(const QString &Name, const TReportSource &Source)
 {
     const TPipelineRegistration *r = FindReportPipeline(Name);

@@ -27,8 +27,6 @@ public:
     virtual bool Eof() const { return false; }
     virtual bool Active() const { return true; }
     virtual int Bookmark() const { return 0; }
-    virtual void GotoBookmark(int /*Bookmark*/) {}
-    virtual void FreeBookmark(int /*Bookmark*/) {}
     // A single-record pipeline always stands on its one record: a detail band over it prints once.
     virtual bool SingleRecord() const { return false; }
 
@@ -50,9 +48,6 @@ struct TPipelineRegistration
 // The registration of the pipeline with this user name (compared without regard to case),
 // nullptr when none.
 const TPipelineRegistration *FindReportPipeline(const QString &Name);
-// Adds a pipeline (a registration of the same name is replaced).
-void RegisterReportPipeline(const TPipelineRegistration &Registration);
-QStringList ReportPipelineNames();
 
 // A new pipeline of that name over Source, nullptr for an unknown name.
 std::unique_ptr<TReportPipeline> CreateReportPipeline(const QString &Name, const TReportSource &Source);

@@ -12,7 +12,7 @@ PACKAGES=(
   libbenchmark-dev
   clang libclang-rt-14-dev
   socat xvfb xauth xdotool poppler-utils imagemagick fonts-dejavu-core fonts-liberation2
-  clang-format clang-tidy ccache
+  clang-format clang-tidy ccache cppcheck
   libquazip1-qt6-dev qt6-translations-l10n
   desktop-file-utils appstream shared-mime-info
 )

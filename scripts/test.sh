@@ -13,6 +13,8 @@ bash scripts/setup.sh
 bash scripts/check-licence.sh
 # The C++ sources keep the house style of .clang-format.
 bash scripts/format.sh --check
+# Every function of the core and the windows has a caller.
+bash scripts/unused.sh
 bash scripts/build.sh
 
 # Fuzz targets: built with clang and libFuzzer, each run for a few seconds on its seeds.

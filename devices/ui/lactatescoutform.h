@@ -33,7 +33,6 @@ public:
     explicit TFLactateScoutForm(QWidget *Parent = nullptr);
     ~TFLactateScoutForm() override;
 
-    TValueMode ValueMode() const { return FValueMode; }
     void SetValueMode(TValueMode Mode);
     // Lactate (mmol/l) of the measurement shown last; 0 while a test node is shown.
     double SingleValue() const { return FSingleValue; }
@@ -42,7 +41,6 @@ public:
     TLactateScoutMeasurement *SelectedMeasurement() const;
     TLactateScout &LactateScout() const { return *FLactateScout; }
     // The port number chosen (0 = simulation) and the explicit device, as the settings keep them.
-    int ComPort() const { return FComPort; }
     // Rebuilds the tree from the link's tests.
     void DrawData();
     // Selects the box entry of a device path, adding it when the port list lacks it.

@@ -183,12 +183,6 @@ void TLEDLabel::SetAlignment(TCaptionAlignment Alignment)
     update();
 }
 
-void TLEDLabel::SetTransparent(bool Transparent)
-{
-    FTransparent = Transparent;
-    update();
-}
-
 void TLEDLabel::resizeEvent(QResizeEvent *Event)
 {
     TLED::resizeEvent(Event);
@@ -223,7 +217,7 @@ void TLEDLabel::layoutRects()
 void TLEDLabel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    if (!FTransparent && parentWidget())
+    if (parentWidget())
         painter.fillRect(rect(), parentWidget()->palette().color(parentWidget()->backgroundRole()));
     PaintLamp(painter, FLEDRect);
     painter.setFont(font());

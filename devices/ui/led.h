@@ -36,7 +36,6 @@ public:
     virtual void SetLit(bool Lit);
     TLEDColor Color() const { return FColor; }
     void SetColor(TLEDColor Color);
-    TLEDColor LitColor() const { return FLitColor; }
     void SetLitColor(TLEDColor Color) { FLitColor = Color; }
     // Inverts Lit / cycles the unlit colour red -> green -> yellow -> red; returns the new value.
     bool ChangeState();
@@ -68,14 +67,9 @@ public:
     void SetLit(bool Lit) override;
     QString Caption() const { return FCaption; }
     void SetCaption(const QString &Caption);
-    QString UnLitCaption() const { return FStateCaption[0]; }
     void SetUnLitCaption(const QString &Caption);
-    QString LitCaption() const { return FStateCaption[1]; }
     void SetLitCaption(const QString &Caption);
-    TCaptionAlignment Alignment() const { return FAlignment; }
     void SetAlignment(TCaptionAlignment Alignment);
-    bool Transparent() const { return FTransparent; }
-    void SetTransparent(bool Transparent);
     QRect LEDRect() const { return FLEDRect; }
     QRect TextRect() const { return FTextRect; }
     QSize sizeHint() const override { return QSize(97, 17); }
@@ -92,7 +86,6 @@ private:
     QRect FTextRect;
     QString FCaption;
     QString FStateCaption[2];
-    bool FTransparent = false;
 };
 
 class TLEDLabelTimer : public TLEDLabel
@@ -103,9 +96,7 @@ public:
 
     // Lighting restarts the wait; after TimerFlashBack ms the lamp goes dark (0: stays lit).
     void SetLit(bool Lit) override;
-    int TimerFlashBack() const { return FTimerFlashBack; }
     void SetTimerFlashBack(int Milliseconds);
-    bool Flashing() const { return FFlashTimer.isActive(); }
 
 private:
     QTimer FFlashTimer;

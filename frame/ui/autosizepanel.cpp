@@ -12,12 +12,6 @@ TAutoSizePanel::TAutoSizePanel(QWidget *Parent) : QFrame(Parent)
     setMinimumHeight(33);
 }
 
-void TAutoSizePanel::SetAutoOrderButtons(bool On)
-{
-    FAutoOrderButtons = On;
-    OrderButtons();
-}
-
 void TAutoSizePanel::SetAutoSizeButtons(bool On)
 {
     FAutoSizeButtons = On;
@@ -44,7 +38,7 @@ void TAutoSizePanel::SetButtonMinWidth(int Width)
 
 void TAutoSizePanel::OrderButtons()
 {
-    if (!FAutoOrderButtons || FOrdering)
+    if (FOrdering)
         return;
     FOrdering = true;
     QList<QAbstractButton *> buttons;

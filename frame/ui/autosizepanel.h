@@ -12,15 +12,9 @@ class TAutoSizePanel : public QFrame
 public:
     explicit TAutoSizePanel(QWidget *Parent = nullptr);
 
-    bool AutoOrderButtons() const { return FAutoOrderButtons; }
-    void SetAutoOrderButtons(bool On);
-    bool AutoSizeButtons() const { return FAutoSizeButtons; }
     void SetAutoSizeButtons(bool On);
-    int Gap() const { return FGap; }
     void SetGap(int Gap);
-    TOrderDirection OrderDirection() const { return FOrderDirection; }
     void SetOrderDirection(TOrderDirection Direction);
-    int ButtonMinWidth() const { return FButtonMinWidth; }
     void SetButtonMinWidth(int Width);
 
     // Lays the buttons out now (it also happens on every resize, show and new button).
@@ -32,7 +26,6 @@ protected:
     void childEvent(QChildEvent *Event) override;
 
 private:
-    bool FAutoOrderButtons = true;
     int FGap = 5;
     bool FAutoSizeButtons = false;
     TOrderDirection FOrderDirection = od_left;

@@ -208,11 +208,6 @@ void SetTextHint(QObject *Component, const QString &Hint)
         text->setPlaceholderText(Hint);
 }
 
-bool HasHint(const QObject *Component)
-{
-    return qobject_cast<const QWidget *>(Component) || qobject_cast<const QAction *>(Component);
-}
-
 QString Hint(const QObject *Component)
 {
     const QVariant hidden = Component->property(HiddenHint);

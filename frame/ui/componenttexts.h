@@ -33,7 +33,6 @@ bool HasTextHint(const QObject *Component);
 QString TextHint(const QObject *Component);
 void SetTextHint(QObject *Component, const QString &Hint);
 
-bool HasHint(const QObject *Component);
 QString Hint(const QObject *Component);
 void SetHint(QObject *Component, const QString &Hint);
 bool HintShown(const QObject *Component);

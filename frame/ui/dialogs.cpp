@@ -156,7 +156,7 @@ QString QtFileFilter(const QString &Filter)
     return filters.join(QStringLiteral(";;"));
 }
 
-int QlxMessageDlg(const QString &Msg, TMsgDlgType Type, TMsgDlgButtons Buttons, const QString &Caption, int /*HelpCtx*/)
+int QlxMessageDlg(const QString &Msg, TMsgDlgType Type, TMsgDlgButtons Buttons, const QString &Caption)
 {
     return Dialogs().MessageDlg(Msg, Type, Buttons, Caption);
 }

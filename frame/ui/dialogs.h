@@ -96,6 +96,5 @@ TDialogProvider *SetDialogProvider(TDialogProvider *Provider);
 QString QtFileFilter(const QString &Filter);
 
 // The program's message dialog with translated buttons.
-int QlxMessageDlg(const QString &Msg, TMsgDlgType Type, TMsgDlgButtons Buttons, const QString &Caption = QString(),
-                  int HelpCtx = 0);
+int QlxMessageDlg(const QString &Msg, TMsgDlgType Type, TMsgDlgButtons Buttons, const QString &Caption = QString());
 bool QlxMemoInputQuery(const QString &Caption, const QString &Prompt, QString &Text, const QString &Separator);

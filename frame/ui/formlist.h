@@ -19,7 +19,6 @@ public:
     // Appends the name and fires OnNewFormAdded.
     void Add(const QString &FormName);
     int Count() const { return FNames.size(); }
-    QStringList Names() const { return FNames; }
 
     // Live forms, oldest first; destroyed ones drop out by themselves.
     void AddForm(QWidget *Form);

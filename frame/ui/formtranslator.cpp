@@ -52,7 +52,7 @@ void loadComponent(TAppLanguage &Language, TNewIniFile &Ini, QObject *Component)
         SetTextHint(Component, Ini.ReadString(section, KeyTextHint, designed.TextHint));
 
     if (qobject_cast<QWidget *>(Component)) {
-        if (Language.AssignWidths() && HasFreeWidth(Component))
+        if (HasFreeWidth(Component))
             SetWidth(Component, Ini.ReadInteger(section, KeyWidth, designed.Width));
         SetHint(Component, Ini.ReadString(section, KeyTooltip, designed.Hint));
         SetHintShown(Component, Ini.ReadBool(section, KeyTooltipActive, designed.HintShown));
@@ -88,7 +88,6 @@ void LoadFormResources(TAppLanguage &Language, QWidget *Form)
     if (!Form || skipped(Form))
         return;
     TNewIniFile &ini = Language.ResourceIni();
-    Language.ReadVersion();
     for (QObject *component : FormComponents(Form)) {
         if (skipped(component))
             continue;

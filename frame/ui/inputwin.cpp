@@ -57,12 +57,6 @@ TFInputWin::TFInputWin(QWidget *Parent) : TQuellixForm(Parent)
     FinishCreate();
 }
 
-void TFInputWin::HideButtonGlyphs()
-{
-    FOK->setIcon(QIcon());
-    FCancel->setIcon(QIcon());
-}
-
 void TFInputWin::FormShow()
 {
     if (!FTitelString.isEmpty())

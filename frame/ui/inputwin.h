@@ -29,10 +29,8 @@ public:
     int GetIntegerSpin(const QString &Title, int Default, int Fail, QPair<double, double> SpinMinMax);
     int GetSeconds(const QString &Title, int Default, int Fail);
 
-    QString TitelString() const { return FTitelString; }
     void SetTitelString(const QString &Title) { FTitelString = Title; }
     bool Canceled() const { return FCanceled; }
-    void HideButtonGlyphs();
     TInputMode InputModus() const { return FInputModus; }
 
     void accept() override;

@@ -29,18 +29,7 @@ TTypeLimits limits(TDataType Type)
     case dtExtended:
         return {-DBL_MAX, DBL_MAX, true};
     case dtInteger:
-    case dtLongint:
         return {-2147483648.0, 2147483647.0, false};
-    case dtReal:
-        return {-1.7e38, 1.7e38, true};
-    case dtShortint:
-        return {-128, 127, false};
-    case dtSingle:
-        return {-3.4e38, 3.4e38, true};
-    case dtWord:
-        return {0, 65535, false};
-    case dtCardinal:
-        return {0, 4294967295.0, false};
     }
     return {-DBL_MAX, DBL_MAX, true};
 }
@@ -135,14 +124,6 @@ TCustomNumInp::TCustomNumInp(QWidget *Parent) : QLineEdit(Parent)
     OldText = text();
 }
 
-double TCustomNumInp::TypeMin(TDataType Type)
-{
-    return limits(Type).Min;
-}
-double TCustomNumInp::TypeMax(TDataType Type)
-{
-    return limits(Type).Max;
-}
 bool TCustomNumInp::TypeHasDecimals(TDataType Type)
 {
     return limits(Type).Decimals;
@@ -286,52 +267,6 @@ void TCustomNumInp::SetTimeFormat(bool Time)
 {
     FTimeFormat = Time;
     refresh();
-}
-
-namespace {
-template <typename T> T within(double V, TDataType Type)
-{
-    if (V < TCustomNumInp::TypeMin(Type) || V > TCustomNumInp::TypeMax(Type))
-        return T(0);
-    return TCustomNumInp::TypeHasDecimals(Type) ? T(V) : T(std::llround(V));
-}
-} // namespace
-
-quint8 TCustomNumInp::AsByte() const
-{
-    return within<quint8>(FValue, dtByte);
-}
-qint8 TCustomNumInp::AsShortInt() const
-{
-    return within<qint8>(FValue, dtShortint);
-}
-quint16 TCustomNumInp::AsWord() const
-{
-    return within<quint16>(FValue, dtWord);
-}
-qint32 TCustomNumInp::AsInteger() const
-{
-    return within<qint32>(FValue, dtInteger);
-}
-qint32 TCustomNumInp::AsLongint() const
-{
-    return within<qint32>(FValue, dtLongint);
-}
-quint32 TCustomNumInp::AsCardinal() const
-{
-    return within<quint32>(FValue, dtCardinal);
-}
-float TCustomNumInp::AsSingle() const
-{
-    return within<float>(FValue, dtSingle);
-}
-double TCustomNumInp::AsDouble() const
-{
-    return within<double>(FValue, dtDouble);
-}
-double TCustomNumInp::AsReal() const
-{
-    return within<double>(FValue, dtReal);
 }
 
 void TCustomNumInp::SetAsText(const QString &Text)

@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <functional>
 
-enum TDataType { dtByte, dtDouble, dtExtended, dtInteger, dtLongint, dtReal, dtShortint, dtSingle, dtWord, dtCardinal };
+enum TDataType { dtByte, dtDouble, dtExtended, dtInteger };
 enum TFloatFormat { ffGeneral, ffExponent, ffFixed, ffNumber, ffCurrency };
 
 class TCustomNumInp : public QLineEdit
@@ -17,9 +17,7 @@ public:
 
     explicit TCustomNumInp(QWidget *Parent = nullptr);
 
-    // The limits of a type (values are held as double, so the extended type ends at its range).
-    static double TypeMin(TDataType Type);
-    static double TypeMax(TDataType Type);
+    // Whether a value of the type may have decimals.
     static bool TypeHasDecimals(TDataType Type);
 
     double Value() const { return FValue; }
@@ -29,38 +27,20 @@ public:
     void SetMin(double Min);
     double Max() const { return FMax; }
     void SetMax(double Max);
-    TDataType DataType() const { return FDataType; }
     void SetDataType(TDataType Type);
     int Decimals() const { return FDecimals; }
     void SetDecimals(int Decimals);
-    int Digits() const { return FDigits; }
     void SetDigits(int Digits);
     TFloatFormat NumericType() const { return FNumericType; }
     void SetNumericType(TFloatFormat Format);
-    QColor NegativeColor() const { return FNegColor; }
     void SetNegativeColor(const QColor &Color);
-    bool Validate() const { return FValidate; }
     void SetValidate(bool Validate);
-    bool TabOnEnterKey() const { return FTabOnEnterKey; }
     void SetTabOnEnterKey(bool Tab) { FTabOnEnterKey = Tab; }
-    bool TimeFormat() const { return FTimeFormat; }
     void SetTimeFormat(bool Time);
-    bool Empty() const { return FEmpty; }
-    void SetEmpty(bool Empty) { FEmpty = Empty; }
     bool IsValid() const { return FIsValid; }
     void SetOnRangeError(TErrorHandler Handler) { FOnRangeError = std::move(Handler); }
     void SetOnFormatError(TErrorHandler Handler) { FOnFormatError = std::move(Handler); }
 
-    // 0 when the value lies outside the type's limits.
-    quint8 AsByte() const;
-    qint8 AsShortInt() const;
-    quint16 AsWord() const;
-    qint32 AsInteger() const;
-    qint32 AsLongint() const;
-    quint32 AsCardinal() const;
-    float AsSingle() const;
-    double AsDouble() const;
-    double AsReal() const;
     QString AsText() const { return text(); }
     // A number in the program's format, clamped into the range; other texts are ignored.
     void SetAsText(const QString &Text);
@@ -100,7 +80,6 @@ private:
     bool FValidate = true;
     TErrorHandler FOnRangeError, FOnFormatError;
     bool FTimeFormat = false;
-    bool FEmpty = false;
     bool FIsValid = true;
     bool FLeaving = false;
 };

@@ -28,8 +28,6 @@ public:
     void SetTitle(const QString &Title);
     bool HandleCancelButton() const;
     void SetHandleCancelButton(bool Show);
-    bool Extended() const { return FExtended; }
-    void SetExtended(bool Extended) { FExtended = Extended; }
     bool Canceled() const { return FCanceled; }
     double GetProgress(int Level) const;
 
@@ -45,6 +43,5 @@ private:
     QPushButton *FCancel = nullptr;
     int FLevels = 1;
     bool FCanceled = false;
-    bool FExtended = false;
     double FProgress[2] = {0, 0};
 };

@@ -30,24 +30,6 @@ void TCustomTimeInp::SetTimeAsSeconds(int Seconds)
     refresh();
 }
 
-void TCustomTimeInp::SetHours(int Hours)
-{
-    FHours = std::max(0, Hours);
-    refresh();
-}
-
-void TCustomTimeInp::SetMinutes(int Minutes)
-{
-    FMinutes = std::clamp(Minutes, 0, 59);
-    refresh();
-}
-
-void TCustomTimeInp::SetSeconds(int Seconds)
-{
-    FSeconds = std::clamp(Seconds, 0, 59);
-    refresh();
-}
-
 void TCustomTimeInp::ValidateEdit()
 {
     const QString t = text();

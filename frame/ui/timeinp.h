@@ -12,12 +12,7 @@ public:
     int TimeAsSeconds() const { return FHours * 3600 + FMinutes * 60 + FSeconds; }
     void SetTimeAsSeconds(int Seconds);
     int Hours() const { return FHours; }
-    int Minutes() const { return FMinutes; }
     int Seconds() const { return FSeconds; }
-    void SetHours(int Hours);
-    void SetMinutes(int Minutes);
-    void SetSeconds(int Seconds);
-    Qt::Alignment Alignment() const { return alignment(); }
     void SetAlignment(Qt::Alignment Alignment) { setAlignment(Alignment); }
 
     // Takes hours, minutes and seconds from the typed text: minutes and seconds above 59

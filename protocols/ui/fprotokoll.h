@@ -24,8 +24,6 @@ public:
 
     // The profile chosen in the selection list; nullptr when the list is empty.
     TProfile *Profile() const;
-    TProfiles &Profiles() { return FProfiles; }
-    bool ShowRestOption() const { return FShowRestOption; }
     void SetShowRestOption(bool Show) { FShowRestOption = Show; }
 
     // The chosen profile into the fields and the preview.

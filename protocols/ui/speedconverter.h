@@ -30,7 +30,6 @@ public:
     void Presetmph(double Value);
     void Presetms(double Value);
     TSpeedUnit SourceUnit() const { return FSourceUnit; }
-    double SourceValue() const { return FSourceValue; }
     // The window stays on top of all others (its own look, with no OK and Cancel), or is an
     // ordinary window with them; the main window makes it ordinary.
     void SetStayOnTop(bool OnTop);

@@ -35,7 +35,6 @@ public:
     // The caller's plan is gone; the controls keep showing what they showed.
     void ForgetWorkProfile() { FWorkProfile = nullptr; }
     void SetTestLoadUnit(TMeasUnit Unit) { FTestLoadUnit = Unit; }
-    TMeasUnit TestLoadUnit() const { return FTestLoadUnit; }
 
     // The working copy the controls edit.
     TTrainingprofile intProfile;

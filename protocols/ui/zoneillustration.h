@@ -12,7 +12,6 @@ class TZoneIllustrationView : public QWidget
 public:
     explicit TZoneIllustrationView(QWidget *Parent = nullptr);
     void Show(const TZoneIllustration &Illustration, int Color);
-    const TZoneIllustration &Illustration() const { return FIllustration; }
 
 protected:
     void paintEvent(QPaintEvent *Event) override;

@@ -10,6 +10,7 @@
 #include "diagrams/gridpaint.h"
 #include "diagrams/piechart.h"
 #include "evaluation/resulttable.h"
+#include "frame/chartids.h"
 #include "model/test.h"
 #include "model/tests.h"
 #include "model/unitcaptions.h"
@@ -71,7 +72,7 @@ std::unique_ptr<TChartView> BuildReportChart(const QString &ChartId, const TRepo
     const TTest *test = Source.Test;
     auto chart = std::make_unique<TChartView>();
     prepareOffscreen(*chart, Size);
-    if (ChartId == QLatin1String("Chart1") && test) {
+    if (ChartId == ChartIdLactate && test) {
         TLactateDiagram d(chart.get());
         d.SetAxisTitles(test);
         d.Fill(test);
@@ -80,17 +81,17 @@ std::unique_ptr<TChartView> BuildReportChart(const QString &ChartId, const TRepo
         Diagram::ColorAxis(d.LactateAxis(), Qt::blue);
         Diagram::ColorAxis(d.HeartRateAxis(), Qt::red);
         d.Decorate(test, &Source.Plan);
-    } else if (ChartId == QLatin1String("Chart3") && test) {
+    } else if (ChartId == ChartIdLoad && test) {
         TLoadDiagram d(chart.get());
         d.SetAxisTitles(test);
         d.Fill(test);
         d.SetThresholdLines(test, false);
         d.Decorate(test, &Source.Plan, false);
-    } else if (ChartId == QLatin1String("Chart4") && test) {
+    } else if (ChartId == ChartIdAssessment && test) {
         TAssessmentDiagram d(chart.get());
         d.SetTitles();
         d.DrawSetValues(test);
-    } else if (ChartId == QLatin1String("QuerChart1")) {
+    } else if (ChartId == ChartIdComparison) {
         // The chart the page "Testvergleiche" shows, with the marks and the band as chosen there.
         TComparisonDiagram d(chart.get());
         d.Build(Source.Comparison, Source.ComparisonChoice);
@@ -108,7 +109,7 @@ void PaintReportChart(QPainter &Painter, const QRectF &Rect, const QString &Char
         return;
     const double dpi = Painter.device() ? Painter.device()->logicalDpiX() : kScreenDpi;
     const QSize size = ReportChartSize(Rect, dpi);
-    if (ChartId == QLatin1String("Chart5")) {
+    if (ChartId == ChartIdZonePie) {
         TPieChart pie;
         pie.SetSlices(PlanPieSlices(Source.Plan));
         prepareOffscreen(pie, size);

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The charts of a report, drawn as vectors onto any painter: the single-test diagrams
-// ("Chart1" lactate and heart rate over time, "Chart3" over load, "Chart4" assessment,
-// "Chart5" the share of training time per zone) and the comparison chart ("QuerChart1").
+// The charts of a report, drawn as vectors onto any painter: the single-test diagrams and the
+// comparison chart, by their ids (frame/chartids.h).
 // Each is built offscreen from the tests exactly as the main window builds it, so the
 // command line draws the same charts without a window.
 #include "report/render/reportpainter.h"
@@ -16,7 +15,7 @@ class TTrainingprofile;
 struct TReportSource;
 
 // Chart ChartId of Source built offscreen at Size (its pixels on a screen) and laid out; null for
-// an id that is no chart ("Chart2", the CPET diagram, stays empty) and for the pie ("Chart5").
+// an id that is no chart (ChartIdCpet, the CPET diagram, stays empty) and for the pie (ChartIdZonePie).
 std::unique_ptr<TChartView> BuildReportChart(const QString &ChartId, const TReportSource &Source, const QSize &Size);
 // The size in screen pixels a chart placed in Rect of a device with Dpi is built at.
 QSize ReportChartSize(const QRectF &Rect, double Dpi);

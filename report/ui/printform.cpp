@@ -50,7 +50,7 @@ QList<TAppLanguage::TLanguageItem> offeredLanguages()
     if (TAppLanguage *language = TAppLanguage::Instance())
         return language->GetLanguages(false, false);
     QList<TAppLanguage::TLanguageItem> items;
-    for (quint32 lcid : {NativeLanguage, quint32(1033)})
+    for (quint32 lcid : {NativeLanguage, LCIDEnglishUS})
         if (const TLanguageEntry *e = FindLanguage(lcid))
             items.append(
                 {e->NativeLanguageName() + QStringLiteral(" (") + e->NativeCountryName() + QLatin1Char(')'), lcid});
@@ -181,7 +181,6 @@ void TFPrintForm::FormShow()
     setWindowTitle(FSinglePrint
                        ? Translate(QStringLiteral("Einzelausdruck"), QStringLiteral("PrintForm_Singleprint"))
                        : Translate(QStringLiteral("Multianalyse Ausdruck"), QStringLiteral("PrintForm_Multiprint")));
-    FPrintDirectionDataGrid = pdLandscape;
     cbVertical->hide();
     FillTemplateList();
 }

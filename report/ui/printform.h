@@ -25,7 +25,6 @@ struct TOptions;
 struct TReportDocument;
 
 enum TPrintTarget : std::uint8_t { pt_Preview = 0, pt_Printer = 1, pt_PDF = 2 };
-enum TPrintDirection : std::uint8_t { pdVertical = 0, pdLandscape = 1 };
 
 class TFPrintForm : public TQuellixForm
 {
@@ -34,10 +33,7 @@ public:
     explicit TFPrintForm(QWidget *Parent = nullptr);
     ~TFPrintForm() override;
 
-    bool SinglePrint() const { return FSinglePrint; }
     void SetSinglePrint(bool Single);
-    TPrintDirection PrintDirectionDataGrid() const { return FPrintDirectionDataGrid; }
-    void SetPrintDirectionDataGrid(TPrintDirection Value) { FPrintDirectionDataGrid = Value; }
 
     // Builds the report's data; called in the report language before every run.
     std::function<TReportSource()> SourceBuilder;
@@ -45,7 +41,6 @@ public:
     std::function<void(quint32 Lang)> OnTranslateGrids;
     void TranslateGrids(quint32 Lang);
 
-    quint32 Lang() const { return FLang; }
     // The report language: the translation engine switches silently to it, the template list
     // follows its folder and the preview is made again.
     void SetReportLanguage(quint32 Lang);
@@ -91,7 +86,6 @@ private:
     void updatePageLabel();
 
     bool FSinglePrint = true;
-    TPrintDirection FPrintDirectionDataGrid = pdLandscape;
     bool FPrinting = false;
     quint32 FLang = 0;
     TReportSource FSource; // what the preview's charts are drawn from

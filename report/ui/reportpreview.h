@@ -15,7 +15,6 @@ public:
     // Shows Document from its first page; Charts draws its charts.
     void SetDocument(const TReportDocument &Document, const TChartPainter &Charts);
     void Clear();
-    const TReportDocument &Document() const { return FDocument; }
 
     int PageCount() const { return FDocument.PageCount(); }
     int CurrentPage() const { return FPage; } // 0-based; 0 without pages

@@ -230,11 +230,10 @@ private slots:
         field.SetDataType(dtInteger);
         field.setText("2147483647");
         QVERIFY(field.ValidateLeave());
-        QCOMPARE(field.AsInteger(), 2147483647);
+        QCOMPARE(field.Value(), 2147483647.0);
         field.setText("-5");
         QVERIFY(field.ValidateLeave());
-        QCOMPARE(field.AsInteger(), -5);
-        QCOMPARE(field.AsCardinal(), 0u); // outside that type
+        QCOMPARE(field.Value(), -5.0);
         field.setText("");
         QVERIFY(field.ValidateLeave()); // empty counts as 0
         QCOMPARE(field.Value(), 0.0);
@@ -261,9 +260,9 @@ private slots:
         QCOMPARE(field.Max(), 255.0);
         QCOMPARE(field.Value(), 150.0);
         field.SetAsText("200");
-        QCOMPARE(field.AsByte(), quint8(200));
+        QCOMPARE(field.Value(), 200.0);
         field.SetAsText("abc");
-        QCOMPARE(field.AsByte(), quint8(200));
+        QCOMPARE(field.Value(), 200.0);
     }
 
     void valueChecksTheRange()

@@ -142,7 +142,7 @@ private slots:
         QCOMPARE(questions[0], QString("window:FMenue"));
         QVERIFY2(questions[1].contains(then), qPrintable(questions.join(" | ")));
         // The menu is reset for its next showing.
-        QCOMPARE(window->findChild<TFMenue *>()->ActionButtonIndex(), -1);
+        QCOMPARE(window->findChild<TFMenue *>()->ChosenAction(), ma_None);
     }
 
     void commandsWithoutButtonsAndPrinting()
@@ -152,13 +152,13 @@ private slots:
         // 3 opens the report window, 9 the print preview of the lactate diagram.
         dialogs->AnswerModal(click("btnPrint"));
         child<QPushButton>(*window, "sBitBtn1")->click();
-        window->RunMenuAction(9);
+        window->RunMenuAction(ma_PrintChart);
         QCOMPARE(asked(), (QStringList{"window:FMenue", "window:FPrintForm", "window:ChartPreviewer1"}));
         dialogs->Clear();
 
         // 8 closes the active test (three steps or more are asked about first).
         dialogs->AnswerMessage(mrNo);
-        window->RunMenuAction(8);
+        window->RunMenuAction(ma_CloseTest);
         QCOMPARE(window->Session().Tests().Count(), 0);
         // Without a test, printing and saving are not offered.
         dialogs->AnswerModal([](QDialog &Menu) {
@@ -168,7 +168,7 @@ private slots:
             child<QToolButton>(Menu, "ImClose")->click();
             return off ? int(QDialog::Rejected) : 99;
         });
-        QCOMPARE(window->ShowMenu(), -1);
+        QCOMPARE(window->ShowMenu(), ma_None);
         QCOMPARE(asked(),
                  (QStringList{"Aktuellen Test vor dem Verlassen noch speichern?\n\nMustermann, Max", "window:FMenue"}));
     }
@@ -182,7 +182,7 @@ private slots:
             child<QToolButton>(Menu, "ImClose")->click();
             return off ? int(QDialog::Rejected) : 99;
         });
-        QCOMPARE(window->ShowMenu(), -1);
+        QCOMPARE(window->ShowMenu(), ma_None);
         // ImClose runs no command: nothing else was asked.
         QCOMPARE(asked(), QStringList{"window:FMenue"});
     }
@@ -198,7 +198,7 @@ private slots:
             child<QToolButton>(Menu, "ImClose")->click();
             return ok ? int(QDialog::Rejected) : 99;
         });
-        QCOMPARE(window->ShowMenu(), -1);
+        QCOMPARE(window->ShowMenu(), ma_None);
     }
 
     void englishRetranslatesOpenWindowsAtOnce()
@@ -216,7 +216,7 @@ private slots:
             child<QToolButton>(Menu, "ImClose")->click();
             return Menu.result();
         });
-        QCOMPARE(window->ShowMenu(), -1);
+        QCOMPARE(window->ShowMenu(), ma_None);
         QVERIFY(stillOpen);
         QCOMPARE(language->Language(), 1033u);
         QCOMPARE(mainCaption, QString("Profile"));

@@ -122,8 +122,8 @@ private slots:
         QCOMPARE(Times(Test.MainSteps()), main);
         QCOMPARE(Times(Test.RecoverySteps()), recovery);
         QCOMPARE(Times(Test.RestSteps()), QList<double>{0});
-        QCOMPARE(Times(*Test.StepsFromIndex(1)), main);
-        QVERIFY(!Test.StepsFromIndex(3));
+        QCOMPARE(Times(*Test.StepsFromIndex(sg_Main)), main);
+        QVERIFY(!Test.StepsFromIndex(TStepGroup(3)));
         // The views are copies.
         if (Test.MainSteps().Count() > 0) {
             Test.MainSteps().Items(0)->Zeit = -1;

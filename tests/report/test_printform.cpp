@@ -333,11 +333,11 @@ private slots:
             return int(QDialog::Rejected);
         };
         dialogs.AnswerModal(record);
-        window.RunMenuAction(3);
+        window.RunMenuAction(ma_Print);
         dialogs.AnswerModal(record);
         Find<QPushButton>(&window, "sBitBtn5")->click();
         dialogs.AnswerModal(record);
-        window.RunMenuAction(9);
+        window.RunMenuAction(ma_PrintChart);
         QCOMPARE(shown, QStringList({"FPrintForm", "2", "FPrintForm", "2", "ChartPreviewer1"}));
 
         // A test with a single main step is not printed.
