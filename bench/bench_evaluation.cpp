@@ -59,7 +59,7 @@ void BM_FullEvaluation(benchmark::State &State)
     TTrainingprofile Plan;
     MakePlan(Plan);
     for (auto _ : State) {
-        const TTestCurves &Curves = EvaluateTest(Test);
+        const TTestCurves &Curves = EvaluateTest(Test).Curves;
         auto Table = ZoneTableValues(Test, Plan, 5);
         benchmark::DoNotOptimize(Curves.Lactate.data());
         benchmark::DoNotOptimize(Table.data());
@@ -72,7 +72,7 @@ void BM_EvaluateOnly(benchmark::State &State)
     TTest Test;
     MakeTest(Test, tm_dickhuthBike);
     for (auto _ : State)
-        benchmark::DoNotOptimize(EvaluateTest(Test).Lactate.data());
+        benchmark::DoNotOptimize(EvaluateTest(Test).Curves.Lactate.data());
 }
 BENCHMARK(BM_EvaluateOnly)->Unit(benchmark::kMicrosecond);
 

@@ -247,7 +247,7 @@ void TLactateDiagram::Fill(const TTest *Test)
     }
 
     if (Test->MainStepCount() > 2) {
-        const TTestCurves &curves = Test->Curves();
+        const TTestCurves &curves = Test->Result().Curves;
         SetCurveData(FChart->graph(QStringLiteral("SeriesLactatSpline")), curves.Lactate);
         SetCurveData(FChart->graph(QStringLiteral("SeriesHFSpline")), curves.HeartRate);
     }

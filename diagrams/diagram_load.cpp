@@ -124,8 +124,8 @@ void TLoadDiagram::Fill(const TTest *Test)
             hr->add(s->Last, s->HF, QColor(Qt::red), i);
     }
     if (Test->MainStepCount() > 2) {
-        SetCurveData(FChart->graph(QStringLiteral("SeriesLoadLactatInterp")), Test->Curves().LoadLactate);
-        SetCurveData(FChart->graph(QStringLiteral("SeriesLoadHFInterp")), Test->Curves().LoadHeartRate);
+        SetCurveData(FChart->graph(QStringLiteral("SeriesLoadLactatInterp")), Test->Result().Curves.LoadLactate);
+        SetCurveData(FChart->graph(QStringLiteral("SeriesLoadHFInterp")), Test->Result().Curves.LoadHeartRate);
     }
     FChart->adjustAxes();
     FChart->replot(QCustomPlot::rpQueuedReplot);

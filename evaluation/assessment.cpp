@@ -48,7 +48,7 @@ std::vector<TAssessmentBar> AssessmentBars(const TTest &Test)
     if (Reference == 0)
         return Bars;
 
-    const double Max = Test.MaxWert.Last;
+    const double Max = Test.Result().MaxWert.Last;
     double V;
     if (Unit == mgu_ActWatt)
         V = H.Gewicht > 0 ? (Max / H.Gewicht) * 100 / Reference : 0;

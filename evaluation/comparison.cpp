@@ -62,8 +62,8 @@ TComparisonRow rowOf(const TTest &Test, int Index)
             row.HeartRatePoints.push_back({s->Last, s->HF});
     }
     if (row.Evaluable) {
-        row.LactateFit = Test.Curves().LoadLactate;
-        row.HeartRateFit = Test.Curves().LoadHeartRate;
+        row.LactateFit = Test.Result().Curves.LoadLactate;
+        row.HeartRateFit = Test.Result().Curves.LoadHeartRate;
     }
     return row;
 }
@@ -98,11 +98,11 @@ const TSchwelle &ComparisonRecord(const TTest &Test, TComparisonColumn Column)
 {
     switch (Column) {
     case cc_2mmol:
-        return Test.AerobeSchwelle;
+        return Test.Result().AerobeSchwelle;
     case cc_4mmol:
-        return Test.AnaerobeSchwelle;
+        return Test.Result().AnaerobeSchwelle;
     case cc_6mmol:
-        return Test.SechsLactat;
+        return Test.Result().SechsLactat;
     case cc_IAS:
         return Test.IAS;
     case cc_IANS:
@@ -110,7 +110,7 @@ const TSchwelle &ComparisonRecord(const TTest &Test, TComparisonColumn Column)
     case cc_MAX:
         break;
     }
-    return Test.MaxWert;
+    return Test.Result().MaxWert;
 }
 
 QString ComparisonColumnCaption(TComparisonColumn Column)

@@ -10,14 +10,15 @@ bool TestIsEvaluable(const TTest &Test)
     return Test.MainStepCount() > 2;
 }
 
-const TTestCurves &EvaluateTest(TTest &Test)
+const TEvaluationResult &EvaluateTest(TTest &Test)
 {
+    // The record lookups of the regressions read the curves from the test: they go in first.
     BuildCurves(Test);
     if (!TestIsEvaluable(Test)) {
         Test.ForgetIANSMethod();
-        return Test.Curves();
+        return Test.Result();
     }
-    CalcRegressions(Test);
+    Test.SetResult(CalcRegressions(Test));
     CalcThresholds(Test);
     CalcDerivedIANSParameter(Test);
     if (!Test.Manual_IAS) {
@@ -30,5 +31,5 @@ const TTestCurves &EvaluateTest(TTest &Test)
     // The IANS names a taken-over method only while it is that method's answer.
     if (!Test.IANSMethod().isEmpty() && !IANSIsMethodAnswer(Test))
         Test.ForgetIANSMethod();
-    return Test.Curves();
+    return Test.Result();
 }

@@ -11,18 +11,22 @@ namespace {
 constexpr double CrossLineExtension = 1.1;
 }
 
-void CalcRegressions(TTest &Test)
+TEvaluationResult CalcRegressions(const TTest &Test)
 {
-    Test.XBorders.Min = 0;
+    TEvaluationResult Result;
+    Result.Curves = Test.Result().Curves;
+    Result.XBorders.Min = 0;
     const int LastMain = Test.LastMainIndex();
-    Test.XBorders.Max = LastMain >= 0 ? Test.Steps().Items(LastMain)->Zeit : 0;
+    Result.XBorders.Max = LastMain >= 0 ? Test.Steps().Items(LastMain)->Zeit : 0;
     // A level first reached in the recovery was never held under load: no threshold there.
-    const double EndOfLoad = Test.XBorders.Max;
-    Test.AerobeSchwelle = DataFromTimePoint(Test, SeriesTimeOfValue(Test.Curves().Lactate, 2, EndOfLoad));
-    Test.AnaerobeSchwelle = DataFromTimePoint(Test, SeriesTimeOfValue(Test.Curves().Lactate, 4, EndOfLoad));
-    Test.SechsLactat = DataFromTimePoint(Test, SeriesTimeOfValue(Test.Curves().Lactate, 6, EndOfLoad));
-    Test.MinWert = Test.GetMinStep();
-    Test.MaxWert = Test.GetMaxStep();
+    const double EndOfLoad = Result.XBorders.Max;
+    const TCurve &Lactate = Result.Curves.Lactate;
+    Result.AerobeSchwelle = DataFromTimePoint(Test, SeriesTimeOfValue(Lactate, 2, EndOfLoad));
+    Result.AnaerobeSchwelle = DataFromTimePoint(Test, SeriesTimeOfValue(Lactate, 4, EndOfLoad));
+    Result.SechsLactat = DataFromTimePoint(Test, SeriesTimeOfValue(Lactate, 6, EndOfLoad));
+    Result.MinWert = Test.GetMinStep();
+    Result.MaxWert = Test.GetMaxStep();
+    return Result;
 }
 
 void CalcThresholds(TTest &Test)
@@ -34,12 +38,12 @@ void CalcThresholds(TTest &Test)
         Test.IAS = DataFromTimePoint(Test, Test.IAS.Zeit);
         const int LastMain = Test.LastMainIndex();
         const double EndOfLoad = LastMain >= 0 ? Test.Steps().Items(LastMain)->Zeit : 0;
-        Test.IANS =
-            DataFromTimePoint(Test, SeriesTimeOfValue(Test.Curves().Lactate, Test.IAS.Lactat + Delta, EndOfLoad));
+        Test.IANS = DataFromTimePoint(
+            Test, SeriesTimeOfValue(Test.Result().Curves.Lactate, Test.IAS.Lactat + Delta, EndOfLoad));
         break;
     }
     case tm_mader:
-        Test.IANS = Test.AnaerobeSchwelle;
+        Test.IANS = Test.Result().AnaerobeSchwelle;
         break;
     case tm_user:
         break;
@@ -47,9 +51,10 @@ void CalcThresholds(TTest &Test)
         Test.IAS = DataFromTimePoint(Test, Test.IAS.Zeit);
         if (!Test.CrosslinesSetManually) {
             const TSchwelle First = Test.GetMinStep();
-            Test.CrossLineLow = {{First.Zeit, First.Lactat}, {Test.AerobeSchwelle.Zeit, Test.AerobeSchwelle.Lactat}};
-            Test.CrossLineHigh = {{Test.AerobeSchwelle.Zeit, Test.AerobeSchwelle.Lactat},
-                                  {Test.MaxWert.Zeit, Test.MaxWert.Lactat}};
+            const TSchwelle &Aerobic = Test.Result().AerobeSchwelle;
+            const TSchwelle &Max = Test.Result().MaxWert;
+            Test.CrossLineLow = {{First.Zeit, First.Lactat}, {Aerobic.Zeit, Aerobic.Lactat}};
+            Test.CrossLineHigh = {{Aerobic.Zeit, Aerobic.Lactat}, {Max.Zeit, Max.Lactat}};
             ExtendLine(Test.CrossLineLow, CrossLineExtension);
             ExtendLine(Test.CrossLineHigh, CrossLineExtension);
         }
@@ -77,7 +82,8 @@ TSchwelle CalcIAS(const TTest &Test)
     const int LastMain = Test.LastMainIndex();
     const double EndTime = LastMain >= 0 ? Test.Steps().Items(LastMain)->Zeit : 0;
     double Best = -1, Ratio = 0, Time = 0;
-    for (auto It = Test.Curves().Lactate.rbegin(); It != Test.Curves().Lactate.rend(); ++It) {
+    const TCurve &Lactate = Test.Result().Curves.Lactate;
+    for (auto It = Lactate.rbegin(); It != Lactate.rend(); ++It) {
         const double T = It->X * SecondsPerDay;
         if (T + 1 >= EndTime)
             continue;

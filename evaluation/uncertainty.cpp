@@ -152,9 +152,9 @@ bool CalcThresholdIntervals(const TTest &Test, TThresholdIntervals &Result, cons
         work.CrossLineLow = Test.CrossLineLow;
         work.CrossLineHigh = Test.CrossLineHigh;
         EvaluateTest(work);
-        lactate2.Add(Reached(work.AerobeSchwelle), work.AerobeSchwelle.Last);
-        lactate4.Add(Reached(work.AnaerobeSchwelle), work.AnaerobeSchwelle.Last);
-        lactate6.Add(Reached(work.SechsLactat), work.SechsLactat.Last);
+        lactate2.Add(Reached(work.Result().AerobeSchwelle), work.Result().AerobeSchwelle.Last);
+        lactate4.Add(Reached(work.Result().AnaerobeSchwelle), work.Result().AnaerobeSchwelle.Last);
+        lactate6.Add(Reached(work.Result().SechsLactat), work.Result().SechsLactat.Last);
         ias.Add(Reached(work.IAS), work.IAS.Last);
         ians.Add(Reached(work.IANS), work.IANS.Last);
         const std::vector<TMethodResult> results = CalcLiteratureMethods(LactateStepsOfTest(work));

@@ -11,7 +11,7 @@ constexpr double DefaultWeight = 70; // kg, when none was entered
 
 QString VO2max(const TTest &Test, bool rel)
 {
-    const double M = Test.MaxWert.Last;
+    const double M = Test.Result().MaxWert.Last;
     if (M == 0)
         return QString();
     double Absolute = 0; // l/min

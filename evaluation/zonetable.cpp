@@ -32,7 +32,7 @@ bool ZoneReferenceKnown(const TTest &Test, const TTB &Zone)
     case tb_RCP:
         return Test.RCP.Zeit > 0;
     case tb_Max:
-        return Test.MaxWert.Last > 0;
+        return Test.Result().MaxWert.Last > 0;
     }
     return false;
 }

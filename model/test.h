@@ -3,6 +3,7 @@
 // One graded exercise test: header, steps (rest step 0, main steps 1 .. HBEndIndex, recovery
 // steps after it), raw device values, threshold records, model, load unit, target values and
 // the training plan stored with it.
+#include "model/evaluationresult.h"
 #include "model/schwelle.h"
 #include "model/steps.h"
 #include "model/testheader.h"
@@ -32,7 +33,7 @@ public:
     void Clear();
     // Copies raw values, raw phase ends, steps, AT, RCP, AE, IANS, IAS, the IANS method,
     // Filename, Model, LoadUnit, Header, DoMessage, SollWerte and HBEndIndex. Crossing lines, manual flags,
-    // XBorders, fixed-lactate and min/max records, MaxRohHFTime and the plan are not copied.
+    // the evaluation result, MaxRohHFTime and the plan are not copied.
     // The copy counts as changed.
     void Assign(const TTest &Source);
     void ResetHeader();
@@ -121,13 +122,13 @@ public:
     void AssignRawDatatoSteps();
     void CalcMaxRohHFTime();
 
-    // --- evaluation results (evaluation/ computes them) ---
-    // The four smoothed curves of the last BuildCurves.
-    const TTestCurves &Curves() const { return FCurves; }
-    void SetCurves(TTestCurves Value) { FCurves = std::move(Value); }
+    // --- evaluation result (evaluation/ computes it) ---
+    // What the last evaluation computed besides the threshold records; it follows from the
+    // values, so setting it is no change of the test.
+    const TEvaluationResult &Result() const { return FResult; }
+    void SetResult(TEvaluationResult Value) { FResult = std::move(Value); }
 
     // --- evaluation records and inputs ---
-    TMinMax XBorders;
     TLine CrossLineLow;
     TLine CrossLineHigh;
     bool CrosslinesSetManually = false;
@@ -138,12 +139,6 @@ public:
     TSchwelle AE;
     TSchwelle AT;
     TSchwelle RCP;
-    TSchwelle AerobeSchwelle;   // lactate curve reaches 2 mmol/l
-    TSchwelle AnaerobeSchwelle; // 4 mmol/l
-    TSchwelle SechsLactat;      // 6 mmol/l
-    TSchwelle Dreilactat;       // reserved, stays in its zero state
-    TSchwelle MinWert;          // first main step
-    TSchwelle MaxWert;          // last main step with load and lactate
     double MaxRohHFTime = 0;
     double RawDataVBEndTime = 0; // day fraction on the raw-data time axis
     double RawDataHBEndTime = 0; // day fraction on the raw-data time axis
@@ -182,5 +177,5 @@ private:
     QByteArray FDiskHash;
     std::unique_ptr<TTestLock> FLock;
     std::unique_ptr<TTrainingprofile> FTrainingprofile;
-    TTestCurves FCurves;
+    TEvaluationResult FResult;
 };

@@ -147,11 +147,11 @@ QJsonObject evaluationJson(const QString &File, const TTest &Test, const TEvalua
                                  {"AE", pointJson(Test.AE)},
                                  {"AT", pointJson(Test.AT)},
                                  {"RCP", pointJson(Test.RCP)},
-                                 {"AerobeSchwelle", thresholdJson(Test.AerobeSchwelle, ci.Lactate2)},
-                                 {"AnaerobeSchwelle", thresholdJson(Test.AnaerobeSchwelle, ci.Lactate4)},
-                                 {"SechsLactat", thresholdJson(Test.SechsLactat, ci.Lactate6)},
-                                 {"MinWert", pointJson(Test.MinWert)},
-                                 {"MaxWert", pointJson(Test.MaxWert)}};
+                                 {"AerobeSchwelle", thresholdJson(Test.Result().AerobeSchwelle, ci.Lactate2)},
+                                 {"AnaerobeSchwelle", thresholdJson(Test.Result().AnaerobeSchwelle, ci.Lactate4)},
+                                 {"SechsLactat", thresholdJson(Test.Result().SechsLactat, ci.Lactate6)},
+                                 {"MinWert", pointJson(Test.Result().MinWert)},
+                                 {"MaxWert", pointJson(Test.Result().MaxWert)}};
     QJsonArray zones;
     for (const TZoneTableColumn &z : E.Zones)
         zones.append(QJsonObject{{"Name", z.Name},
@@ -310,7 +310,7 @@ int RunEvaluateCommand(const QStringList &Args)
             test.SetModel(*a.Model);
         const TTrainingprofile &plan = a.Plan.isEmpty() ? test.Trainingsprofile() : templatePlan;
         TEvaluation e;
-        e.Curves = &EvaluateTest(test);
+        e.Curves = &EvaluateTest(test).Curves;
         e.Zones = ZoneTableValues(test, plan, hrRound);
         e.Bars = AssessmentBars(test);
         CalcThresholdIntervals(test, e.Intervals, analyser);

@@ -103,8 +103,8 @@ private slots:
             QCOMPARE(t.size(), 10);
             comparePoint(t.value("IANS").toObject(), test.IANS, "IANS");
             comparePoint(t.value("IAS").toObject(), test.IAS, "IAS");
-            comparePoint(t.value("AnaerobeSchwelle").toObject(), test.AnaerobeSchwelle, "4 mmol/l");
-            comparePoint(t.value("MaxWert").toObject(), test.MaxWert, "MaxWert");
+            comparePoint(t.value("AnaerobeSchwelle").toObject(), test.Result().AnaerobeSchwelle, "4 mmol/l");
+            comparePoint(t.value("MaxWert").toObject(), test.Result().MaxWert, "MaxWert");
             QVERIFY(test.IANS.Last > 0);
             // The interval of each model threshold, from the same draws as the core's.
             TThresholdIntervals intervals;
@@ -174,7 +174,7 @@ private slots:
 
         const QJsonObject curves = o.value("curves").toObject();
         const QJsonArray lactate = curves.value("lactate").toArray();
-        QCOMPARE(lactate.size(), int(test.Curves().Lactate.size()));
+        QCOMPARE(lactate.size(), int(test.Result().Curves.Lactate.size()));
         QVERIFY(lactate.size() > 10);
         double last = -1;
         for (const QJsonValue &p : lactate) {
@@ -183,8 +183,8 @@ private slots:
             QVERIFY(point.at(0).toDouble() > last);
             last = point.at(0).toDouble();
         }
-        QCOMPARE(lactate.last().toArray().at(1).toDouble(), test.Curves().Lactate.back().Y);
-        QCOMPARE(curves.value("hr").toArray().size(), int(test.Curves().HeartRate.size()));
+        QCOMPARE(lactate.last().toArray().at(1).toDouble(), test.Result().Curves.Lactate.back().Y);
+        QCOMPARE(curves.value("hr").toArray().size(), int(test.Result().Curves.HeartRate.size()));
     }
 
     void tablesForPeople()
@@ -369,7 +369,7 @@ private slots:
         QCOMPARE(d.value("toFile").toString(), laterFile);
         const QJsonObject maxLoad = d.value("values").toObject().value("MaxWert").toObject().value("load").toObject();
         QVERIFY(qAbs(maxLoad.value("absolute").toDouble() - 10) < 1e-9);
-        QVERIFY(qAbs(maxLoad.value("percent").toDouble() - 10 / first.MaxWert.Last * 100) < 1e-9);
+        QVERIFY(qAbs(maxLoad.value("percent").toDouble() - 10 / first.Result().MaxWert.Last * 100) < 1e-9);
 
         const TRun plain = runCli({QStringLiteral("evaluate"), QStringLiteral("--compare"), earlier, laterFile});
         QVERIFY2(plain.ExitCode == 0, plain.Err.constData());

@@ -233,7 +233,7 @@ void TestImportForm::untouchedImportKeepsTheMainPhase()
     QCOMPARE(back.Steps()[7]->Lactat, 6.5);
     QCOMPARE(back.RawDataHBEndTime, 1260 / 86400.0);
     EvaluateTest(back);
-    QVERIFY(back.AnaerobeSchwelle.Last > 0); // the 4 mmol/l point is there
+    QVERIFY(back.Result().AnaerobeSchwelle.Last > 0); // the 4 mmol/l point is there
 }
 
 void TestImportForm::lineDroppedOnAStepTimeKeepsTheStep()
@@ -269,7 +269,7 @@ void TestImportForm::lineDroppedOnAStepTimeKeepsTheStep()
     // The 300 W step at 18:00 stays in the main phase, with its lactate.
     QCOMPARE(test.HBEndIndex(), 6);
     EvaluateTest(test);
-    QCOMPARE(test.MaxWert.Last, 300.0);
+    QCOMPARE(test.Result().MaxWert.Last, 300.0);
 }
 
 void TestImportForm::cancelLeavesTheTestAsItWas()

@@ -117,7 +117,7 @@ private slots:
         modelBox()->setCurrentIndex(tm_mader);
         QCOMPARE(test.Model(), tm_mader);
         QCOMPARE(test.IAS.Zeit, dragged);
-        QCOMPARE(test.IANS.Zeit, test.AnaerobeSchwelle.Zeit);
+        QCOMPARE(test.IANS.Zeit, test.Result().AnaerobeSchwelle.Zeit);
     }
 
     // A tester's dragged IAS, and the zones that hang on it, are what the reopened test shows.

@@ -18,7 +18,9 @@ void Prepare(TTest &Test, TMeasUnit Unit, bool Male, double AgeYears, double Wei
     Test.Header.Testdatum = 45000;
     Test.Header.GebDat = 45000 - AgeYears * 365;
     Test.Header.Gewicht = Weight;
-    Test.MaxWert.Last = Max;
+    TEvaluationResult Result;
+    Result.MaxWert.Last = Max;
+    Test.SetResult(Result);
     Test.IANS.Last = Ians;
     Test.IAS.Last = Ias;
 }
@@ -178,7 +180,9 @@ private slots:
         QFETCH(QString, relative);
         TTest Test;
         Test.SetLoadUnit(TMeasUnit(unit));
-        Test.MaxWert.Last = max;
+        TEvaluationResult Result;
+        Result.MaxWert.Last = max;
+        Test.SetResult(Result);
         Test.Header.Gewicht = weight;
         QCOMPARE(VO2max(Test, false), absolute);
         QCOMPARE(VO2max(Test, true), relative);

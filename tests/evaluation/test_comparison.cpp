@@ -80,7 +80,7 @@ private slots:
                 QCOMPARE(row.Values[size_t(col)].Lactat, record.Lactat);
             }
             QCOMPARE(int(row.LactatePoints.size()), 8);
-            QCOMPARE(row.LactateFit.size(), tests[size_t(i)]->Curves().LoadLactate.size());
+            QCOMPARE(row.LactateFit.size(), tests[size_t(i)]->Result().Curves.LoadLactate.size());
         }
         QCOMPARE(c.Rows[0].Values[cc_MAX].Last, 275.0);
         QCOMPARE(c.Rows[1].Values[cc_MAX].Last, 300.0);

@@ -97,13 +97,13 @@ private slots:
         MoveStepLactate(test, 3, -2);
         QCOMPARE(test.Steps().Items(3)->Lactat, 0.0);
         QVERIFY(test.Modified());
-        const TCurve before = test.Curves().Lactate;
+        const TCurve before = test.Result().Curves.Lactate;
         MoveStepLactate(test, 3, 3.25);
         QCOMPARE(test.Steps().Items(3)->Lactat, 3.25);
-        QVERIFY(test.Curves().Lactate != before);
-        const TCurve moved = test.Curves().Lactate;
+        QVERIFY(test.Result().Curves.Lactate != before);
+        const TCurve moved = test.Result().Curves.Lactate;
         BuildCurves(test);
-        QVERIFY(test.Curves().Lactate == moved); // already the curve of the steps as they are
+        QVERIFY(test.Result().Curves.Lactate == moved); // already the curve of the steps as they are
 
         SetStepHeartRate(test, 2, 151.6);
         QCOMPARE(test.Steps().Items(2)->HF, 152.0);

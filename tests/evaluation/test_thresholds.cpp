@@ -17,8 +17,16 @@ using TMaker = std::function<void(TTest &)>;
 // All records the evaluation writes, to see that nothing changes.
 std::vector<TSchwelle> Records(const TTest &T)
 {
-    return {T.IAS,         T.IANS,    T.AE,     T.AT, T.RCP, T.AerobeSchwelle, T.AnaerobeSchwelle,
-            T.SechsLactat, T.MinWert, T.MaxWert};
+    return {T.IAS,
+            T.IANS,
+            T.AE,
+            T.AT,
+            T.RCP,
+            T.Result().AerobeSchwelle,
+            T.Result().AnaerobeSchwelle,
+            T.Result().SechsLactat,
+            T.Result().MinWert,
+            T.Result().MaxWert};
 }
 
 // The first main step time at or after which the step lactate reaches Level.
@@ -55,12 +63,12 @@ private slots:
         Test.SetModel(tm_mader);
         EvaluateTest(Test);
         const int LastMain = Test.HBEndIndex();
-        QCOMPARE(Test.XBorders.Max, Test.Steps().Items(LastMain)->Zeit);
-        QCOMPARE(Test.MinWert, *Test.Steps().Items(1));
-        QCOMPARE(Test.MaxWert, *Test.Steps().Items(LastMain));
+        QCOMPARE(Test.Result().XBorders.Max, Test.Steps().Items(LastMain)->Zeit);
+        QCOMPARE(Test.Result().MinWert, *Test.Steps().Items(1));
+        QCOMPARE(Test.Result().MaxWert, *Test.Steps().Items(LastMain));
 
         const std::pair<double, const TSchwelle *> Points[] = {
-            {2, &Test.AerobeSchwelle}, {4, &Test.AnaerobeSchwelle}, {6, &Test.SechsLactat}};
+            {2, &Test.Result().AerobeSchwelle}, {4, &Test.Result().AnaerobeSchwelle}, {6, &Test.Result().SechsLactat}};
         for (const auto &[Level, Point] : Points) {
             const int k = FirstStepReaching(Test, Level);
             if (k < 0) {
@@ -76,7 +84,7 @@ private slots:
             QVERIFY(Point->Last > Before.Last && Point->Last <= At.Last);
         }
         // The fixed 4 mmol/l model takes that point as it is.
-        QCOMPARE(Test.IANS, Test.AnaerobeSchwelle);
+        QCOMPARE(Test.IANS, Test.Result().AnaerobeSchwelle);
     }
 
     void iasIsTheLowestLactateToLoadRatioBeforeTheMaximum_data() { addTests(); }
@@ -90,7 +98,7 @@ private slots:
         QVERIFY(Test.IAS.Zeit > 0 && Test.IAS.Zeit + 1 < End);
         QVERIFY(Test.IAS.Last > 0);
         const double Ratio = Test.IAS.Lactat / Test.IAS.Last;
-        for (const TPointD &S : Test.Curves().Lactate) {
+        for (const TPointD &S : Test.Result().Curves.Lactate) {
             const double T = S.X * 86400;
             if (T <= 0 || T + 1 >= End)
                 continue;
@@ -103,7 +111,7 @@ private slots:
         Test.IAS.Zeit = 500;
         EvaluateTest(Test);
         QCOMPARE_NEAR(Test.IAS.Zeit, 500, 0);
-        QCOMPARE_NEAR(Test.IAS.Lactat, SeriesValueAt(Test.Curves().Lactate, 500), 1e-12);
+        QCOMPARE_NEAR(Test.IAS.Lactat, SeriesValueAt(Test.Result().Curves.Lactate, 500), 1e-12);
     }
 
     // After one evaluation the IANS of the lactate-plus models belongs to the IAS shown, and a
@@ -129,7 +137,7 @@ private slots:
         QVERIFY(Test.IAS.Zeit > 0);
         const double Level = Test.IAS.Lactat + delta;
         QCOMPARE_NEAR(Test.IANS.Lactat, Level, 1e-6);
-        QCOMPARE_NEAR(Test.IANS.Zeit, SeriesTimeOfValue(Test.Curves().Lactate, Level), 1e-9);
+        QCOMPARE_NEAR(Test.IANS.Zeit, SeriesTimeOfValue(Test.Result().Curves.Lactate, Level), 1e-9);
         QVERIFY(Test.IANS.Zeit > Test.IAS.Zeit);
         const auto First = Records(Test);
         EvaluateTest(Test);
@@ -162,13 +170,13 @@ private slots:
         MakeCyclingTest(Test);
         Test.SetModel(tm_Crossline);
         EvaluateTest(Test);
-        const TSchwelle &A = Test.AerobeSchwelle;
+        const TSchwelle &A = Test.Result().AerobeSchwelle;
         const TSchwelle First = *Test.Steps().Items(1);
         QVERIFY(A.Zeit > 0);
         QCOMPARE_NEAR(Test.CrossLineLow.StartPoint.X, First.Zeit / 1.1, 1e-9);
         QCOMPARE_NEAR(Test.CrossLineLow.EndPoint.X, A.Zeit * 1.1, 1e-9);
         QCOMPARE_NEAR(Test.CrossLineHigh.StartPoint.X, A.Zeit / 1.1, 1e-9);
-        QCOMPARE_NEAR(Test.CrossLineHigh.EndPoint.X, Test.MaxWert.Zeit * 1.1, 1e-9);
+        QCOMPARE_NEAR(Test.CrossLineHigh.EndPoint.X, Test.Result().MaxWert.Zeit * 1.1, 1e-9);
         // Both lines pass through the 2 mmol/l point, so that is where they cross.
         QCOMPARE_NEAR(Test.IANS.Zeit, A.Zeit, 1e-6);
         QCOMPARE_NEAR(Test.IANS.Lactat, 2, 1e-6);
@@ -213,16 +221,16 @@ private slots:
         Test.SetModel(tm_DickhuthRun);
         EvaluateTest(Test);
         const double EndOfLoad = Test.Steps().Items(4)->Zeit;
-        QVERIFY(Test.AerobeSchwelle.Zeit > 540 && Test.AerobeSchwelle.Zeit <= EndOfLoad);
-        QCOMPARE(Test.AnaerobeSchwelle, TSchwelle()); // 4 mmol/l: never reached
-        QCOMPARE(Test.SechsLactat, TSchwelle());
+        QVERIFY(Test.Result().AerobeSchwelle.Zeit > 540 && Test.Result().AerobeSchwelle.Zeit <= EndOfLoad);
+        QCOMPARE(Test.Result().AnaerobeSchwelle, TSchwelle()); // 4 mmol/l: never reached
+        QCOMPARE(Test.Result().SechsLactat, TSchwelle());
         // IAS + 1.5 mmol/l lies above the last step's 2.1 and is reached only in the recovery.
         QVERIFY(Test.IAS.Zeit > 0 && Test.IAS.Lactat + 1.5 > 2.1);
         QCOMPARE(Test.IANS.Zeit, 0.0);
         QCOMPARE(Test.IANS.Last, 0.0);
         // The same curve without the limit rises through both in the recovery.
-        QVERIFY(SeriesTimeOfValue(Test.Curves().Lactate, 3.0) > EndOfLoad);
-        QCOMPARE(SeriesTimeOfValue(Test.Curves().Lactate, 3.0, EndOfLoad), 0.0);
+        QVERIFY(SeriesTimeOfValue(Test.Result().Curves.Lactate, 3.0) > EndOfLoad);
+        QCOMPARE(SeriesTimeOfValue(Test.Result().Curves.Lactate, 3.0, EndOfLoad), 0.0);
     }
 
     void crossingLinesWithoutTwoMmol()
@@ -232,7 +240,7 @@ private slots:
                   mgu_ActWatt);
         Test.SetModel(tm_Crossline);
         EvaluateTest(Test);
-        QCOMPARE(Test.AerobeSchwelle, TSchwelle());
+        QCOMPARE(Test.Result().AerobeSchwelle, TSchwelle());
         // The lower line runs from the first main step towards (0 s, 0 mmol/l).
         QCOMPARE_NEAR(Test.CrossLineLow.StartPoint.X, 180 / 1.1, 1e-9);
         QCOMPARE(Test.CrossLineLow.EndPoint.X, 0.0);
@@ -249,11 +257,11 @@ private slots:
         Without.SetModel(tm_dickhuthBike);
         EvaluateTest(WithRecovery);
         EvaluateTest(Without);
-        QVERIFY(WithRecovery.Curves().Lactate.size() > Without.Curves().Lactate.size());
+        QVERIFY(WithRecovery.Result().Curves.Lactate.size() > Without.Result().Curves.Lactate.size());
         // The IAS search and the IANS stay in the main phase.
         QVERIFY(WithRecovery.IANS.Zeit <= 1440);
         QVERIFY(WithRecovery.IAS.Zeit < 1440);
-        QCOMPARE(WithRecovery.MaxWert, Without.MaxWert);
+        QCOMPARE(WithRecovery.Result().MaxWert, Without.Result().MaxWert);
     }
 
     void testWithTwoMainStepsIsNotEvaluated()
@@ -264,12 +272,14 @@ private slots:
         Test.SetModel(tm_mader);
         Test.IANS.Zeit = 77;
         Test.IANS.Lactat = 9;
-        Test.AnaerobeSchwelle.Lactat = 8;
+        TEvaluationResult Result;
+        Result.AnaerobeSchwelle.Lactat = 8;
+        Test.SetResult(Result);
         const auto Before = Records(Test);
         QVERIFY(!TestIsEvaluable(Test));
         EvaluateTest(Test);
         QVERIFY(Records(Test) == Before);
-        QCOMPARE(int(Test.Curves().Lactate.size()), 4 * 5 + 1); // the curves are drawn anyway
+        QCOMPARE(int(Test.Result().Curves.Lactate.size()), 4 * 5 + 1); // the curves are drawn anyway
     }
 
     void modelCaptionsInEnumerationOrder()

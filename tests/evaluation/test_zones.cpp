@@ -38,7 +38,7 @@ const TSchwelle &Reference(const TTest &T, TBezug B)
     case tb_RCP:
         return T.RCP;
     default:
-        return T.MaxWert;
+        return T.Result().MaxWert;
     }
 }
 
@@ -129,7 +129,7 @@ private slots:
         EvaluateTest(Test);
         QVERIFY(Test.IANS.HF > 0);
         const double RestLactate = Test.Steps().Items(0)->Lactat;
-        const TCurve &Curve = Test.Curves().Lactate;
+        const TCurve &Curve = Test.Result().Curves.Lactate;
         const TTB WithRest = Zone(to_lactat, tb_IAS, 0, 100, true);
         const TSchwelle Low = CalcTB(Test, &WithRest, true);
         QCOMPARE_NEAR(Low.Zeit, SeriesTimeOfValue(Curve, RestLactate), 1e-9);

@@ -234,7 +234,7 @@ private slots:
         QCOMPARE(model->currentIndex(), int(tm_dickhuthBike));
         model->setCurrentIndex(tm_mader);
         QCOMPARE(test().Model(), tm_mader);
-        QCOMPARE(test().IANS.Zeit, test().AnaerobeSchwelle.Zeit);
+        QCOMPARE(test().IANS.Zeit, test().Result().AnaerobeSchwelle.Zeit);
         // "Benutzerdefiniert" keeps the IANS where it is.
         const double ians = test().IANS.Zeit;
         model->setCurrentIndex(tm_user);

@@ -65,7 +65,9 @@ private slots:
         for (int i = 0; i < test.Steps().Count(); ++i)
             test.Steps().Items(i)->Last = i == 0 ? 0 : 8 + i;
         EvaluateTest(test);
-        test.AerobeSchwelle = TSchwelle();
+        TEvaluationResult result = test.Result();
+        result.AerobeSchwelle = TSchwelle();
+        test.SetResult(result);
         const TGridTable t = ResultTable(&test);
         QCOMPARE(t.Text(rc_2mmol, 6), QStringLiteral("--:--:--"));
         // 16 km/h at the maximum: 1000 m in 3:45.
@@ -78,7 +80,9 @@ private slots:
         TTest test;
         FillRealisticTest(test);
         EvaluateTest(test);
-        test.SechsLactat = TSchwelle();
+        TEvaluationResult result = test.Result();
+        result.SechsLactat = TSchwelle();
+        test.SetResult(result);
         const TGridTable t = ResultTable(&test);
         for (int row = 1; row < t.Rows; ++row) {
             QCOMPARE(t.Text(rc_6mmol, row), QString());
@@ -116,7 +120,9 @@ private slots:
         TTest test; // two steps
         test.SetLoadUnit(mgu_ActWatt);
         test.Header.Gewicht = 70;
-        test.MaxWert.Last = 200;
+        TEvaluationResult result;
+        result.MaxWert.Last = 200;
+        test.SetResult(result);
         const TGridTable t = ResultTable(&test);
         for (int row = 1; row <= 4; ++row)
             QCOMPARE(t.Text(rc_MAX, row), QString());

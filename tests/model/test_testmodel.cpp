@@ -216,8 +216,10 @@ private slots:
         Source.CrossLineLow = {{1, 2}, {3, 4}};
         Source.CrosslinesSetManually = true;
         Source.Manual_IAS = true;
-        Source.MaxWert.Last = 150;
-        Source.AerobeSchwelle.Zeit = 250;
+        TEvaluationResult Result;
+        Result.MaxWert.Last = 150;
+        Result.AerobeSchwelle.Zeit = 250;
+        Source.SetResult(Result);
         Source.MaxRohHFTime = 5;
         Source.Trainingsprofile().AddTB();
 
@@ -241,8 +243,8 @@ private slots:
         // Not copied: recomputed or reloaded where needed.
         QCOMPARE(Copy.CrossLineLow, TLine());
         QVERIFY(!Copy.CrosslinesSetManually && !Copy.Manual_IAS);
-        QCOMPARE(Copy.MaxWert, TSchwelle());
-        QCOMPARE(Copy.AerobeSchwelle, TSchwelle());
+        QCOMPARE(Copy.Result().MaxWert, TSchwelle());
+        QCOMPARE(Copy.Result().AerobeSchwelle, TSchwelle());
         QCOMPARE(Copy.MaxRohHFTime, 0.0);
         QCOMPARE(Copy.Trainingsprofile().CountTB(), 0);
     }
