@@ -25,7 +25,9 @@ void MakeTest(TTest &Test, TModell Model)
     Test.SetHBEndIndex(20);
     Test.SetLoadUnit(mgu_ActWatt);
     Test.SetModel(Model);
-    Test.Header.Gewicht = 72;
+    T_TestHeader header = Test.Header();
+    header.Gewicht = 72;
+    Test.SetHeader(header);
 }
 
 void MakePlan(TTrainingprofile &Plan)

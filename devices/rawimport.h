@@ -116,7 +116,7 @@ public:
 
     // The phase lines, day fractions on the raw-data time axis. Setting the main-load line
     // (a drag, an analyser test, a CPET export) makes it decide the main phase on confirmation.
-    void SetPreLoadEnd(double DayFraction) { FWorking->RawDataVBEndTime = DayFraction; }
+    void SetPreLoadEnd(double DayFraction) { FWorking->SetRawDataVBEndTime(DayFraction); }
     void SetMainLoadEnd(double DayFraction);
     bool MainLoadLinePlaced() const { return FMainLoadLinePlaced; }
     // A main-load line nobody placed in this import would end the main phase wherever an old

@@ -18,11 +18,13 @@ const TEvaluationResult &EvaluateTest(TTest &Test)
         Test.ForgetIANSMethod();
         return Test.Result();
     }
+    // The threshold records it writes follow from the values: that is no change of the test.
+    const bool Modified = Test.Modified();
     Test.SetResult(CalcRegressions(Test));
     CalcThresholds(Test);
     CalcDerivedIANSParameter(Test);
-    if (!Test.Manual_IAS) {
-        Test.IAS = CalcIAS(Test);
+    if (!Test.Manual_IAS()) {
+        Test.SetIAS(CalcIAS(Test));
         // The lactate-plus models read the IAS: without this second pass the IANS shown
         // would belong to the IAS of the previous refresh.
         CalcThresholds(Test);
@@ -31,5 +33,6 @@ const TEvaluationResult &EvaluateTest(TTest &Test)
     // The IANS names a taken-over method only while it is that method's answer.
     if (!Test.IANSMethod().isEmpty() && !IANSIsMethodAnswer(Test))
         Test.ForgetIANSMethod();
+    Test.SetModified(Modified);
     return Test.Result();
 }

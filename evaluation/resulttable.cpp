@@ -126,11 +126,11 @@ TGridTable ResultTable(const TTest *Test, int DragColumn)
                                   &Test->Result().AerobeSchwelle,
                                   &Test->Result().AnaerobeSchwelle,
                                   &Test->Result().SechsLactat,
-                                  &Test->IAS,
-                                  &Test->IANS,
+                                  &Test->IAS(),
+                                  &Test->IANS(),
                                   &Test->Result().MaxWert};
     const TSchwelle &max = Test->Result().MaxWert;
-    const double weight = Test->Header.Gewicht;
+    const double weight = Test->Header().Gewicht;
 
     // A threshold that could not be determined (time 0) shows empty cells, not 0 W at 0 mmol/l.
     const auto known = [&](int c) { return points[c]->Zeit > 0 || (c == rc_MAX && points[c]->Last > 0); };

@@ -35,32 +35,34 @@ void CalcThresholds(TTest &Test)
     case tm_dickhuthBike:
     case tm_DickhuthRun: {
         const double Delta = Test.Model() == tm_dickhuthBike ? 1.0 : 1.5;
-        Test.IAS = DataFromTimePoint(Test, Test.IAS.Zeit);
+        Test.SetIAS(DataFromTimePoint(Test, Test.IAS().Zeit));
         const int LastMain = Test.LastMainIndex();
         const double EndOfLoad = LastMain >= 0 ? Test.Steps().Items(LastMain)->Zeit : 0;
-        Test.IANS = DataFromTimePoint(
-            Test, SeriesTimeOfValue(Test.Result().Curves.Lactate, Test.IAS.Lactat + Delta, EndOfLoad));
+        Test.SetIANS(DataFromTimePoint(
+            Test, SeriesTimeOfValue(Test.Result().Curves.Lactate, Test.IAS().Lactat + Delta, EndOfLoad)));
         break;
     }
     case tm_mader:
-        Test.IANS = Test.Result().AnaerobeSchwelle;
+        Test.SetIANS(Test.Result().AnaerobeSchwelle);
         break;
     case tm_user:
         break;
     case tm_Crossline: {
-        Test.IAS = DataFromTimePoint(Test, Test.IAS.Zeit);
-        if (!Test.CrosslinesSetManually) {
+        Test.SetIAS(DataFromTimePoint(Test, Test.IAS().Zeit));
+        if (!Test.CrosslinesSetManually()) {
             const TSchwelle First = Test.GetMinStep();
             const TSchwelle &Aerobic = Test.Result().AerobeSchwelle;
             const TSchwelle &Max = Test.Result().MaxWert;
-            Test.CrossLineLow = {{First.Zeit, First.Lactat}, {Aerobic.Zeit, Aerobic.Lactat}};
-            Test.CrossLineHigh = {{Aerobic.Zeit, Aerobic.Lactat}, {Max.Zeit, Max.Lactat}};
-            ExtendLine(Test.CrossLineLow, CrossLineExtension);
-            ExtendLine(Test.CrossLineHigh, CrossLineExtension);
+            TLine Low = {{First.Zeit, First.Lactat}, {Aerobic.Zeit, Aerobic.Lactat}};
+            TLine High = {{Aerobic.Zeit, Aerobic.Lactat}, {Max.Zeit, Max.Lactat}};
+            ExtendLine(Low, CrossLineExtension);
+            ExtendLine(High, CrossLineExtension);
+            Test.SetCrossLineLow(Low);
+            Test.SetCrossLineHigh(High);
         }
         TPointD Cross;
-        const double T = IntersectLines(Test.CrossLineLow, Test.CrossLineHigh, Cross) ? Cross.X : 0;
-        Test.IANS = DataFromTimePoint(Test, T);
+        const double T = IntersectLines(Test.CrossLineLow(), Test.CrossLineHigh(), Cross) ? Cross.X : 0;
+        Test.SetIANS(DataFromTimePoint(Test, T));
         break;
     }
     }
@@ -68,11 +70,11 @@ void CalcThresholds(TTest &Test)
 
 void CalcDerivedIANSParameter(TTest &Test)
 {
-    Test.IAS = DataFromTimePoint(Test, Test.IAS.Zeit);
-    Test.IANS = DataFromTimePoint(Test, Test.IANS.Zeit);
-    Test.AE = DataFromTimePoint(Test, Test.AE.Zeit);
-    Test.AT = DataFromTimePoint(Test, Test.AT.Zeit);
-    Test.RCP = DataFromTimePoint(Test, Test.RCP.Zeit);
+    Test.SetIAS(DataFromTimePoint(Test, Test.IAS().Zeit));
+    Test.SetIANS(DataFromTimePoint(Test, Test.IANS().Zeit));
+    Test.SetAE(DataFromTimePoint(Test, Test.AE().Zeit));
+    Test.SetAT(DataFromTimePoint(Test, Test.AT().Zeit));
+    Test.SetRCP(DataFromTimePoint(Test, Test.RCP().Zeit));
 }
 
 // The point of the lowest lactate-to-load ratio before the last main step. Walking backwards

@@ -30,6 +30,6 @@ QString VO2max(const TTest &Test, bool rel)
     }
     if (!rel)
         return QStringLiteral("VO2max(abs) = ") + FloatToStrFixed(Absolute, 2) + QStringLiteral(" l/min");
-    const double W = Test.Header.Gewicht > 0 ? Test.Header.Gewicht : DefaultWeight;
+    const double W = Test.Header().Gewicht > 0 ? Test.Header().Gewicht : DefaultWeight;
     return QStringLiteral("VO2max(rel) = ") + FloatToStrFixed(Absolute / W * 1000, 2) + QStringLiteral(" ml/min/kg");
 }

@@ -13,19 +13,19 @@ TSchwelle CalcTB(const TTest &Test, const TTB *TB, bool Lower)
     const TSchwelle *Reference = nullptr;
     switch (TB->Bezug) {
     case tb_IAS:
-        Reference = &Test.IAS;
+        Reference = &Test.IAS();
         break;
     case tb_IANS:
-        Reference = &Test.IANS;
+        Reference = &Test.IANS();
         break;
     case tb_AE:
-        Reference = &Test.AE;
+        Reference = &Test.AE();
         break;
     case tb_AT:
-        Reference = &Test.AT;
+        Reference = &Test.AT();
         break;
     case tb_RCP:
-        Reference = &Test.RCP;
+        Reference = &Test.RCP();
         break;
     case tb_Max:
         Reference = &Test.Result().MaxWert;

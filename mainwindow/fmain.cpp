@@ -451,8 +451,8 @@ void TFMain::ShowTest()
         w->setVisible(active);
 
     // 2. Person fields, headers, load unit.
-    FPersonPages->ShowHeader(test ? &test->Header : nullptr, FOptions->WeightUnit, FOptions->HeightUnit);
-    FPlanAthleteLabel->setText(test ? test->Header.Sportler : QString());
+    FPersonPages->ShowHeader(test ? &test->Header() : nullptr, FOptions->WeightUnit, FOptions->HeightUnit);
+    FPlanAthleteLabel->setText(test ? test->Header().Sportler : QString());
     FMainGrid->SetTest(test);
     {
         const QSignalBlocker block(FLoadUnitBox);
@@ -799,7 +799,7 @@ void TFMain::personFieldsLeft()
         return;
     const TPersonTexts texts = FPersonPages->Texts();
     FSession.Edit(ek_Person, [this, &texts](TTest &Test) {
-        const double oldDate = Test.Header.Testdatum;
+        const double oldDate = Test.Header().Testdatum;
         ApplyPersonTexts(texts, Test, FOptions->WeightUnit, FOptions->HeightUnit);
         FSession.FollowTestDate(oldDate);
     });

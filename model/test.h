@@ -60,9 +60,9 @@ public:
     QString IANSMethod() const { return FIANSMethod; }
     void SetIANSMethod(const QString &Value) { changeTo(FIANSMethod, Value); }
     void ForgetIANSMethod() { FIANSMethod.clear(); }
-    // Whether the test holds changes that are not in its file: the setters above, Assign and
-    // every editing operation of the core set it; a completed save or full load clears it.
-    // Code that writes the public records or the steps directly marks the change itself.
+    // Whether the test holds changes that are not in its file: the setters, Assign and every
+    // editing operation of the core set it; a completed save or full load clears it. Code that
+    // writes the steps directly marks the change itself.
     bool Modified() const { return FModified; }
     void SetModified(bool Value = true) { FModified = Value; }
     // The file the test was last read from or written to, and a hash of those bytes. A save
@@ -128,31 +128,53 @@ public:
     const TEvaluationResult &Result() const { return FResult; }
     void SetResult(TEvaluationResult Value) { FResult = std::move(Value); }
 
-    // --- evaluation records and inputs ---
-    TLine CrossLineLow;
-    TLine CrossLineHigh;
-    bool CrosslinesSetManually = false;
-    bool Manual_IAS = false;
-    T_TestHeader Header;
-    TSchwelle IANS;
-    TSchwelle IAS;
-    TSchwelle AE;
-    TSchwelle AT;
-    TSchwelle RCP;
-    double MaxRohHFTime = 0;
-    double RawDataVBEndTime = 0; // day fraction on the raw-data time axis
-    double RawDataHBEndTime = 0; // day fraction on the raw-data time axis
+    // --- stored inputs ---
+    // Each setter marks the test changed when the value differs from the one held.
+    const T_TestHeader &Header() const { return FHeader; }
+    void SetHeader(const T_TestHeader &Value) { changeTo(FHeader, Value); }
+    // The threshold records. Only their times are stored: the evaluation takes the rest from the
+    // curves at each time, and places the IAS and IANS by the model (writing them is no change
+    // of the test then, see EvaluateTest).
+    const TSchwelle &IAS() const { return FIAS; }
+    void SetIAS(const TSchwelle &Value) { changeTo(FIAS, Value); }
+    const TSchwelle &IANS() const { return FIANS; }
+    void SetIANS(const TSchwelle &Value) { changeTo(FIANS, Value); }
+    const TSchwelle &AE() const { return FAE; }
+    void SetAE(const TSchwelle &Value) { changeTo(FAE, Value); }
+    const TSchwelle &AT() const { return FAT; }
+    void SetAT(const TSchwelle &Value) { changeTo(FAT, Value); }
+    const TSchwelle &RCP() const { return FRCP; }
+    void SetRCP(const TSchwelle &Value) { changeTo(FRCP, Value); }
+    // The two lines of tm_Crossline, and whether the user placed them (else the evaluation does).
+    const TLine &CrossLineLow() const { return FCrossLineLow; }
+    void SetCrossLineLow(const TLine &Value) { changeTo(FCrossLineLow, Value); }
+    const TLine &CrossLineHigh() const { return FCrossLineHigh; }
+    void SetCrossLineHigh(const TLine &Value) { changeTo(FCrossLineHigh, Value); }
+    bool CrosslinesSetManually() const { return FCrosslinesSetManually; }
+    void SetCrosslinesSetManually(bool Value) { changeTo(FCrosslinesSetManually, Value); }
+    // The IAS was placed by hand: the evaluation no longer searches it.
+    bool Manual_IAS() const { return FManual_IAS; }
+    void SetManual_IAS(bool Value) { changeTo(FManual_IAS, Value); }
+    // The ends of the pre-load and the main load, day fractions on the raw-data time axis.
+    double RawDataVBEndTime() const { return FRawDataVBEndTime; }
+    void SetRawDataVBEndTime(double Value) { changeTo(FRawDataVBEndTime, Value); }
+    double RawDataHBEndTime() const { return FRawDataHBEndTime; }
+    void SetRawDataHBEndTime(double Value) { changeTo(FRawDataHBEndTime, Value); }
     // Whether a time (seconds) lies at or before a phase line (day fraction). A line stored as
     // a day fraction comes back a hair off the step time it was put on; that must not move the
     // step to the other phase.
     static bool AtOrBeforeLine(double Seconds, double LineDays);
-    TValueArray SollWerte{};
+    // Target values per quantity (a CPET import brings them).
+    const TValueArray &SollWerte() const { return FSollWerte; }
+    void SetSollWerte(const TValueArray &Value) { changeTo(FSollWerte, Value); }
+    // The time of the raw value with the highest heart rate (CalcMaxRohHFTime finds it).
+    double MaxRohHFTime() const { return FMaxRohHFTime; }
 
 private:
     friend class TTests;
-    template <typename T> void changeTo(T &Field, T Value)
+    template <typename T> void changeTo(T &Field, const T &Value)
     {
-        if (Field != Value) {
+        if (!(Field == Value)) {
             Field = Value;
             FModified = true;
         }
@@ -177,5 +199,19 @@ private:
     QByteArray FDiskHash;
     std::unique_ptr<TTestLock> FLock;
     std::unique_ptr<TTrainingprofile> FTrainingprofile;
+    T_TestHeader FHeader;
+    TSchwelle FIAS;
+    TSchwelle FIANS;
+    TSchwelle FAE;
+    TSchwelle FAT;
+    TSchwelle FRCP;
+    TLine FCrossLineLow;
+    TLine FCrossLineHigh;
+    bool FCrosslinesSetManually = false;
+    bool FManual_IAS = false;
+    double FRawDataVBEndTime = 0;
+    double FRawDataHBEndTime = 0;
+    TValueArray FSollWerte{};
+    double FMaxRohHFTime = 0;
     TEvaluationResult FResult;
 };

@@ -142,11 +142,11 @@ QJsonObject evaluationJson(const QString &File, const TTest &Test, const TEvalua
     for (int i = 0; i < Test.Steps().Count(); ++i)
         steps.append(pointJson(*Test.Steps().Items(i)));
     const TThresholdIntervals &ci = E.Intervals;
-    const QJsonObject thresholds{{"IAS", thresholdJson(Test.IAS, ci.IAS)},
-                                 {"IANS", thresholdJson(Test.IANS, ci.IANS)},
-                                 {"AE", pointJson(Test.AE)},
-                                 {"AT", pointJson(Test.AT)},
-                                 {"RCP", pointJson(Test.RCP)},
+    const QJsonObject thresholds{{"IAS", thresholdJson(Test.IAS(), ci.IAS)},
+                                 {"IANS", thresholdJson(Test.IANS(), ci.IANS)},
+                                 {"AE", pointJson(Test.AE())},
+                                 {"AT", pointJson(Test.AT())},
+                                 {"RCP", pointJson(Test.RCP())},
                                  {"AerobeSchwelle", thresholdJson(Test.Result().AerobeSchwelle, ci.Lactate2)},
                                  {"AnaerobeSchwelle", thresholdJson(Test.Result().AnaerobeSchwelle, ci.Lactate4)},
                                  {"SechsLactat", thresholdJson(Test.Result().SechsLactat, ci.Lactate6)},
@@ -210,7 +210,7 @@ void printEvaluation(QTextStream &Out, const QString &File, TTest &Test, const T
                      const TEvaluation &E, bool Curves)
 {
     Out << "== " << File << " ==\n";
-    Out << Test.Header.Sportler << ", " << dateText(Test.Header.Testdatum) << "\n";
+    Out << Test.Header().Sportler << ", " << dateText(Test.Header().Testdatum) << "\n";
     Out << Translate(QStringLiteral("Modell"), QStringLiteral("CliEvaluate_Model")) << ": "
         << ModellCaption(Test.Model()) << "   "
         << Translate(QStringLiteral("Belastung"), QStringLiteral("CliEvaluate_LoadUnit")) << ": "

@@ -14,15 +14,21 @@ void Prepare(TTest &Test, TMeasUnit Unit, bool Male, double AgeYears, double Wei
              double Ias = 0)
 {
     Test.SetLoadUnit(Unit);
-    Test.Header.Maennlich = Male;
-    Test.Header.Testdatum = 45000;
-    Test.Header.GebDat = 45000 - AgeYears * 365;
-    Test.Header.Gewicht = Weight;
+    T_TestHeader header = Test.Header();
+    header.Maennlich = Male;
+    header.Testdatum = 45000;
+    header.GebDat = 45000 - AgeYears * 365;
+    header.Gewicht = Weight;
+    Test.SetHeader(header);
     TEvaluationResult Result;
     Result.MaxWert.Last = Max;
     Test.SetResult(Result);
-    Test.IANS.Last = Ians;
-    Test.IAS.Last = Ias;
+    TSchwelle ians = Test.IANS();
+    ians.Last = Ians;
+    Test.SetIANS(ians);
+    TSchwelle ias = Test.IAS();
+    ias.Last = Ias;
+    Test.SetIAS(ias);
 }
 } // namespace
 
@@ -183,7 +189,9 @@ private slots:
         TEvaluationResult Result;
         Result.MaxWert.Last = max;
         Test.SetResult(Result);
-        Test.Header.Gewicht = weight;
+        T_TestHeader header = Test.Header();
+        header.Gewicht = weight;
+        Test.SetHeader(header);
         QCOMPARE(VO2max(Test, false), absolute);
         QCOMPARE(VO2max(Test, true), relative);
     }

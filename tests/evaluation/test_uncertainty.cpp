@@ -63,8 +63,8 @@ private slots:
         QVERIFY(CalcThresholdIntervals(test, none, {0, 0, 0}, 20));
         QCOMPARE(none.Lactate4.Low, test.Result().AnaerobeSchwelle.Last);
         QCOMPARE(none.Lactate4.High, test.Result().AnaerobeSchwelle.Last);
-        QCOMPARE(none.IANS.Low, test.IANS.Last);
-        QCOMPARE(none.IAS.High, test.IAS.Last);
+        QCOMPARE(none.IANS.Low, test.IANS().Last);
+        QCOMPARE(none.IAS.High, test.IAS().Last);
         QCOMPARE(none.Methods.size(), methods.size());
         for (std::size_t m = 0; m < methods.size(); ++m)
             if (methods[m].Valid) {
@@ -80,7 +80,7 @@ private slots:
         const std::vector<TLoadInterval> s = AllOf(small), u = AllOf(usual);
         const std::vector<double> point = [&] {
             std::vector<double> p = {test.Result().AerobeSchwelle.Last, test.Result().AnaerobeSchwelle.Last,
-                                     test.Result().SechsLactat.Last, test.IAS.Last, test.IANS.Last};
+                                     test.Result().SechsLactat.Last, test.IAS().Last, test.IANS().Last};
             for (const TMethodResult &r : methods)
                 p.push_back(r.Valid ? r.Load : std::nan(""));
             return p;

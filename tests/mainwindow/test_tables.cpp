@@ -89,8 +89,8 @@ private slots:
             QVERIFY(!t.Text(rc_4mmol, row).isEmpty());
         }
         // Zones that lean on thresholds no longer there show unknown bounds, never "0 - 0".
-        test.IAS = TSchwelle();
-        test.IANS = TSchwelle();
+        test.SetIAS(TSchwelle());
+        test.SetIANS(TSchwelle());
         const TGridTable zones = ZoneTable(&test, test.Trainingsprofile(), 1);
         bool unknown = false;
         for (int c = 1; c < zones.Cols; ++c) {
@@ -108,8 +108,8 @@ private slots:
         const TGridTable quiet = ResultTable(&test);
         QVERIFY(!quiet.Text(rc_IANS, 1).contains(QLatin1Char('=')));
         const TGridTable drag = ResultTable(&test, rc_IANS);
-        const QString expected = FormatFloat(QStringLiteral("0"), test.IANS.Last) + QLatin1Char('=') +
-                                 FloatToStrFixed(test.IANS.Last / 380.0 * 100.0, 1) + QLatin1Char('%');
+        const QString expected = FormatFloat(QStringLiteral("0"), test.IANS().Last) + QLatin1Char('=') +
+                                 FloatToStrFixed(test.IANS().Last / 380.0 * 100.0, 1) + QLatin1Char('%');
         QCOMPARE(drag.Text(rc_IANS, 1), expected);
         QVERIFY(drag.Text(rc_IAS, 3).endsWith(QLatin1Char('%')));
         QVERIFY(!drag.Text(rc_4mmol, 1).contains(QLatin1Char('=')));
@@ -119,7 +119,9 @@ private slots:
     {
         TTest test; // two steps
         test.SetLoadUnit(mgu_ActWatt);
-        test.Header.Gewicht = 70;
+        T_TestHeader header = test.Header();
+        header.Gewicht = 70;
+        test.SetHeader(header);
         TEvaluationResult result;
         result.MaxWert.Last = 200;
         test.SetResult(result);
