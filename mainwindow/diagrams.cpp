@@ -69,7 +69,7 @@ TDiagrams::TDiagrams(TFMain &Main, const TDiagramPages &Pages) : QObject(&Main),
     connect(Pages.Zones, &TZoneGrid::zoneClicked, this, &TDiagrams::zoneClicked);
 
     wireDrags();
-    Main.DiagramsRefresh = [this] { Refresh(); };
+    connect(&Main.Session().Notifier(), &TChangeNotifier::ActiveTestShown, this, &TDiagrams::Refresh);
 }
 
 TDiagrams::~TDiagrams()

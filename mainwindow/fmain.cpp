@@ -480,11 +480,8 @@ void TFMain::ShowTest()
     FillResultAndZoneGrids();
     FillCalendarGrid();
     FPlanPie->SetSlices(PlanPieSlices(FSession.Trainingsprofile()));
-    if (DiagramsRefresh)
-        DiagramsRefresh();
+    emit FSession.Notifier().ActiveTestShown();
     showMethods();
-    if (ComparisonRefresh)
-        ComparisonRefresh();
 
     ShowVersion();
 }
@@ -521,8 +518,7 @@ void TFMain::fillZoneDisplays()
     FTBGrid->setFixedHeight(FTBGrid->ContentHeight());
     FillCalendarGrid();
     FPlanPie->SetSlices(PlanPieSlices(FSession.Trainingsprofile()));
-    if (DiagramsRefresh)
-        DiagramsRefresh();
+    emit FSession.Notifier().ActiveTestShown();
 }
 
 // ---------------------------------------------------------------- tests
@@ -787,8 +783,8 @@ void TFMain::RunMenuAction(int Index)
     default:
         break;
     }
-    if (DiagramsRefresh)
-        DiagramsRefresh();
+    // Whatever the command changed, the views draw again.
+    emit FSession.Notifier().ActiveTestShown();
 }
 
 // ---------------------------------------------------------------- person fields and choices

@@ -353,6 +353,8 @@ TDiskRefresh TTestSession::TakeDiskChanges(int Busy)
     }
     if (result.Reloaded.contains(FActive))
         announce(ea_Steps | ea_Header | ea_Plan);
+    else
+        emit FNotifier.TestFilesChanged();
     return result;
 }
 
