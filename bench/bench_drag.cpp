@@ -33,7 +33,9 @@ void MakeTest(TTest &Test)
     Test.SetHBEndIndex(20);
     Test.SetLoadUnit(mgu_ActWatt);
     Test.SetModel(tm_dickhuthBike);
-    Test.Header.Gewicht = 72;
+    T_TestHeader header = Test.Header();
+    header.Gewicht = 72;
+    Test.SetHeader(header);
     const double end = Test.Steps().Items(21)->Zeit;
     for (int i = 0; i < 10000; ++i) {
         TSchwelle *R = Test.AddRawValue();
@@ -89,7 +91,7 @@ void BM_LiveIANSDrag(benchmark::State &State)
             const QPointF at = start + QPointF((step++ % 40) - 20, 0);
             Send(chart, QEvent::MouseMove, at, Qt::LeftButton);
             chart->replot(QCustomPlot::rpImmediateRefresh);
-            benchmark::DoNotOptimize(window.ActTest()->IANS.Lactat);
+            benchmark::DoNotOptimize(window.ActTest()->IANS().Lactat);
         }
         Send(chart, QEvent::MouseButtonRelease, start, Qt::NoButton);
         State.counters["raw"] = window.ActTest()->CountRawData();

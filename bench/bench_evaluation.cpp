@@ -25,7 +25,9 @@ void MakeTest(TTest &Test, TModell Model)
     Test.SetHBEndIndex(20);
     Test.SetLoadUnit(mgu_ActWatt);
     Test.SetModel(Model);
-    Test.Header.Gewicht = 72;
+    T_TestHeader header = Test.Header();
+    header.Gewicht = 72;
+    Test.SetHeader(header);
 }
 
 void MakePlan(TTrainingprofile &Plan)
@@ -59,7 +61,7 @@ void BM_FullEvaluation(benchmark::State &State)
     TTrainingprofile Plan;
     MakePlan(Plan);
     for (auto _ : State) {
-        const TTestCurves &Curves = EvaluateTest(Test);
+        const TTestCurves &Curves = EvaluateTest(Test).Curves;
         auto Table = ZoneTableValues(Test, Plan, 5);
         benchmark::DoNotOptimize(Curves.Lactate.data());
         benchmark::DoNotOptimize(Table.data());
@@ -72,7 +74,7 @@ void BM_EvaluateOnly(benchmark::State &State)
     TTest Test;
     MakeTest(Test, tm_dickhuthBike);
     for (auto _ : State)
-        benchmark::DoNotOptimize(EvaluateTest(Test).Lactate.data());
+        benchmark::DoNotOptimize(EvaluateTest(Test).Curves.Lactate.data());
 }
 BENCHMARK(BM_EvaluateOnly)->Unit(benchmark::kMicrosecond);
 

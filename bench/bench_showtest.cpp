@@ -27,7 +27,8 @@ void BM_ShowTest(benchmark::State &State)
     window.resize(1280, 800);
     window.show();
     QApplication::processEvents();
-    window.DiagramsRefresh = nullptr;
+    // The window's own refresh, without the views that redraw after it.
+    QObject::disconnect(&window.Session().Notifier(), &TChangeNotifier::ActiveTestShown, nullptr, nullptr);
     FillSeasonTest(*window.ActTest());
     AddHeartRateRecording(*window.ActTest(), 10000);
     AddFiveZonePlan(*window.ActTest());

@@ -51,7 +51,7 @@ public:
         FillLargeTest(test, 20, RawValues, QStringLiteral("Athlet 000000"));
         bool cancelled = false;
         const QByteArray bytes = TestFileBytes(test, nullptr, cancelled);
-        const QByteArray placeholder = utf16(test.Header.Sportler);
+        const QByteArray placeholder = utf16(test.Header().Sportler);
         const qsizetype at = bytes.indexOf(placeholder);
         for (int i = 0; i < Count && at >= 0; ++i) {
             const QString file = FFolder + QStringLiteral("Athlet %1.itf").arg(i, 6, 10, QLatin1Char('0'));

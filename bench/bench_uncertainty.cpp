@@ -51,7 +51,7 @@ int Coverage(int Tests)
 {
     TTest truth;
     MakeTest(truth, 10, 25);
-    const double trueLoad = truth.AnaerobeSchwelle.Last;
+    const double trueLoad = truth.Result().AnaerobeSchwelle.Last;
     const TMeasurementError error;
     std::mt19937_64 rng(20261213);
     std::normal_distribution<double> z;

@@ -302,7 +302,7 @@ void TRawImport::TakeScoutTest(const TLactateScoutTest *ScoutTest)
 
 void TRawImport::SetMainLoadEnd(double DayFraction)
 {
-    FWorking->RawDataHBEndTime = DayFraction;
+    FWorking->SetRawDataHBEndTime(DayFraction);
     FMainLoadLinePlaced = true;
 }
 
@@ -311,7 +311,7 @@ void TRawImport::PlaceUnsetMainLoadLine()
     if (FMainLoadLinePlaced)
         return;
     if (const P_Step last = FWorking->Steps().Items(FWorking->LastMainIndex()))
-        FWorking->RawDataHBEndTime = SecondsToDays(last->Zeit);
+        FWorking->SetRawDataHBEndTime(SecondsToDays(last->Zeit));
 }
 
 double TRawImport::SnapToStep(double DayFraction, double Tolerance) const
@@ -332,9 +332,9 @@ TRawPhase TRawImport::PhaseAt(double DayFraction) const
 {
     TRawPhase phase = rp_mainLoad;
     const double seconds = DaysToSeconds(DayFraction);
-    if (TTest::AtOrBeforeLine(seconds, FWorking->RawDataVBEndTime))
+    if (TTest::AtOrBeforeLine(seconds, FWorking->RawDataVBEndTime()))
         phase = rp_preLoad;
-    if (!TTest::AtOrBeforeLine(seconds, FWorking->RawDataHBEndTime))
+    if (!TTest::AtOrBeforeLine(seconds, FWorking->RawDataHBEndTime()))
         phase = rp_recovery;
     return phase;
 }

@@ -114,7 +114,7 @@ public:
 
     // The phase lines, day fractions on the raw-data time axis. Setting the main-load line
     // (a drag, an analyser test, a CPET export) makes it decide the main phase on confirmation.
-    void SetPreLoadEnd(double DayFraction) { FWorking->RawDataVBEndTime = DayFraction; }
+    void SetPreLoadEnd(double DayFraction) { FWorking->SetRawDataVBEndTime(DayFraction); }
     void SetMainLoadEnd(double DayFraction);
     // A main-load line nobody placed in this import would end the main phase wherever an old
     // (or no) line stands, turning load steps into recovery; this puts it at the time of the

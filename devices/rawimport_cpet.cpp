@@ -135,7 +135,7 @@ bool TRawImport::TakeCpetExport(const TCpetReader &Reader)
     const TCpetTable &steps = Reader.StepGrid;
     TCpetImportData d;
     try {
-        d.Header = FWorking->Header;
+        d.Header = FWorking->Header();
         d.Header.Sportler = athleteName(Reader.Stammdaten.Name, Reader.Stammdaten.Vorname);
         if (d.Header.Sportler.isEmpty())
             Warnings << Translate(QStringLiteral("Die Datei nennt keinen Namen; bitte im Test eintragen."),
@@ -208,19 +208,19 @@ bool TRawImport::TakeCpetExport(const TCpetReader &Reader)
 
     TTest &w = *FWorking;
     w.Clear();
-    w.Header = d.Header;
+    w.SetHeader(d.Header);
     w.SetLoadUnit(d.LoadUnit);
     for (const TSchwelle &raw : d.RawValues)
         *w.AddRawValue() = raw;
     for (const TSchwelle &step : d.Steps)
         w.Steps().Append(step);
-    w.RawDataVBEndTime = d.PreLoadEnd;
+    w.SetRawDataVBEndTime(d.PreLoadEnd);
     SetMainLoadEnd(d.MainLoadEnd); // the export marks the end of its main load
     w.SetHBEndIndex(d.HBEndIndex);
-    w.AT.Zeit = d.ATTime;
-    w.RCP.Zeit = d.RCPTime;
-    w.AE.Zeit = d.AETime;
-    w.SollWerte = Reader.SollWerte;
+    w.SetAT(WithTime(w.AT(), d.ATTime));
+    w.SetRCP(WithTime(w.RCP(), d.RCPTime));
+    w.SetAE(WithTime(w.AE(), d.AETime));
+    w.SetSollWerte(Reader.SollWerte);
     FCpetFormat = Reader.Format();
     FSexUnknown = d.SexUnknown;
     return true;

@@ -22,7 +22,7 @@ TVSlopeData VSlopeData(const TTest &Test, TMeasUnit X, TMeasUnit Y, bool IgnoreF
         const TSchwelle *Record;
         const char *Label;
         int Color;
-    } marks[] = {{&Test.AE, "AE", VSlopeGreen}, {&Test.AT, "AT", VSlopeNavy}, {&Test.RCP, "RCP", VSlopeRed}};
+    } marks[] = {{&Test.AE(), "AE", VSlopeGreen}, {&Test.AT(), "AT", VSlopeNavy}, {&Test.RCP(), "RCP", VSlopeRed}};
     for (const auto &m : marks) {
         const double x = TTest::StepValue(m.Record, X), y = TTest::StepValue(m.Record, Y);
         // A threshold nobody placed has no point: no label at the origin.
@@ -37,12 +37,12 @@ TVSlopeData VSlopeData(const TTest &Test, TMeasUnit X, TMeasUnit Y, bool IgnoreF
     for (int i = 0; i < Test.CountRawData(); ++i) {
         const TSchwelle *raw = Test.RawValue(i);
         // Values after the end of the main load are not part of the plot at all.
-        if (!TTest::AtOrBeforeLine(raw->Zeit, Test.RawDataHBEndTime))
+        if (!TTest::AtOrBeforeLine(raw->Zeit, Test.RawDataHBEndTime()))
             continue;
-        const int color = raw->Zeit < Test.AE.Zeit    ? VSlopeGreen
-                          : raw->Zeit < Test.AT.Zeit  ? VSlopeNavy
-                          : raw->Zeit < Test.RCP.Zeit ? VSlopeRed
-                                                      : VSlopeBlack;
+        const int color = raw->Zeit < Test.AE().Zeit    ? VSlopeGreen
+                          : raw->Zeit < Test.AT().Zeit  ? VSlopeNavy
+                          : raw->Zeit < Test.RCP().Zeit ? VSlopeRed
+                                                        : VSlopeBlack;
         const double x = Test.RawValueByUnit(i, X);
         const double y = Test.RawValueByUnit(i, Y);
         // A record of another device (a heart-rate sample) holds neither quantity: no point at 0/0.

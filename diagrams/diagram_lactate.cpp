@@ -248,7 +248,7 @@ void TLactateDiagram::Fill(const TTest *Test)
     }
 
     if (Test->MainStepCount() > 2) {
-        const TTestCurves &curves = Test->Curves();
+        const TTestCurves &curves = Test->Result().Curves;
         SetCurveData(FChart->graph(QStringLiteral("SeriesLactatSpline")), curves.Lactate);
         SetCurveData(FChart->graph(QStringLiteral("SeriesHFSpline")), curves.HeartRate);
     }
@@ -273,16 +273,16 @@ void TLactateDiagram::SetThresholdLines(const TTest *Test)
     TChartLine *ias = FChart->line(QStringLiteral("IAS"));
     // A threshold that could not be determined gets no line, except where the user places it.
     const bool placedByHand = Test && Test->Model() == tm_user;
-    ians->setActive(hasLactate && (placedByHand || Test->IANS.Zeit > 0));
-    ias->setActive(hasLactate && (placedByHand || Test->IAS.Zeit > 0));
-    ians->setValue(Test ? Days(Test->IANS.Zeit) : 0);
-    ias->setValue(Test ? Days(Test->IAS.Zeit) : 0);
+    ians->setActive(hasLactate && (placedByHand || Test->IANS().Zeit > 0));
+    ias->setActive(hasLactate && (placedByHand || Test->IAS().Zeit > 0));
+    ians->setValue(Test ? Days(Test->IANS().Zeit) : 0);
+    ias->setValue(Test ? Days(Test->IAS().Zeit) : 0);
     ians->setColor(IANSColor());
     ias->setColor(IASColor());
     if (Test) {
-        FChart->line(QStringLiteral("AELactat"))->setValue(Days(Test->AE.Zeit));
-        FChart->line(QStringLiteral("ATLactat"))->setValue(Days(Test->AT.Zeit));
-        FChart->line(QStringLiteral("RCPLactat"))->setValue(Days(Test->RCP.Zeit));
+        FChart->line(QStringLiteral("AELactat"))->setValue(Days(Test->AE().Zeit));
+        FChart->line(QStringLiteral("ATLactat"))->setValue(Days(Test->AT().Zeit));
+        FChart->line(QStringLiteral("RCPLactat"))->setValue(Days(Test->RCP().Zeit));
     }
 }
 
@@ -301,8 +301,8 @@ void TLactateDiagram::SetCrossLinePoints(const TTest *Test)
         Series->setPoint(0, Days(Line.StartPoint.X), Line.StartPoint.Y);
         Series->setPoint(1, Days(Line.EndPoint.X), Line.EndPoint.Y);
     };
-    place(low, Test->CrossLineLow);
-    place(high, Test->CrossLineHigh);
+    place(low, Test->CrossLineLow());
+    place(high, Test->CrossLineHigh());
 }
 
 void TLactateDiagram::Decorate(const TTest *Test, const TTrainingprofile *Plan)
@@ -311,7 +311,7 @@ void TLactateDiagram::Decorate(const TTest *Test, const TTrainingprofile *Plan)
     FChart->overlay()->clear();
     if (!Test)
         return;
-    if (Test->Steps().Count() > 2 && Test->HasMeasType(mgu_Lactate) && Test->IANS.Zeit > 0)
+    if (Test->Steps().Count() > 2 && Test->HasMeasType(mgu_Lactate) && Test->IANS().Zeit > 0)
         decorateIANS(*Test);
     if (Plan && Plan->CountTB() > 0 && Test->HasMeasType(mgu_Lactate))
         decorateZones(*Test, *Plan);
@@ -347,33 +347,33 @@ void TLactateDiagram::addLoadMarks(const TTest &Test)
 void TLactateDiagram::decorateIANS(const TTest &Test)
 {
     TChartDecorations *d = FChart->underlay();
-    const double t = Days(Test.IANS.Zeit);
+    const double t = Days(Test.IANS().Zeit);
     const QFont font = PixelFont(10);
     const TDecoCoord atLine = TDecoCoord::At(FTime, t);
 
-    const TDecoCoord lactateY = TDecoCoord::At(FLactate, Test.IANS.Lactat);
+    const TDecoCoord lactateY = TDecoCoord::At(FLactate, Test.IANS().Lactat);
     d->addLine({{TDecoCoord::AtEdge(TDecoCoord::edLeft), lactateY}, {atLine, lactateY}, dotted(Qt::blue)});
-    TDecoText lactate{{TDecoCoord::At(FTime, t, -60), TDecoCoord::At(FLactate, Test.IANS.Lactat, -12)},
-                      FloatToStrFixed(Test.IANS.Lactat, 1) + QStringLiteral(" mmol/l"),
+    TDecoText lactate{{TDecoCoord::At(FTime, t, -60), TDecoCoord::At(FLactate, Test.IANS().Lactat, -12)},
+                      FloatToStrFixed(Test.IANS().Lactat, 1) + QStringLiteral(" mmol/l"),
                       font,
                       Qt::blue};
     lactate.Placed = true;
     d->addText(lactate);
 
-    const TDecoCoord hrY = TDecoCoord::At(FHeartRate, Test.IANS.HF);
+    const TDecoCoord hrY = TDecoCoord::At(FHeartRate, Test.IANS().HF);
     d->addLine({{TDecoCoord::AtEdge(TDecoCoord::edRight, -3), hrY}, {atLine, hrY}, dotted(Qt::red)});
-    TDecoText heartRate{{TDecoCoord::At(FTime, t, 8), TDecoCoord::At(FHeartRate, Test.IANS.HF, 3)},
-                        FloatToStrFixed(Test.IANS.HF, 0) + QStringLiteral(" BPM"),
+    TDecoText heartRate{{TDecoCoord::At(FTime, t, 8), TDecoCoord::At(FHeartRate, Test.IANS().HF, 3)},
+                        FloatToStrFixed(Test.IANS().HF, 0) + QStringLiteral(" BPM"),
                         font,
                         Qt::red};
     heartRate.Placed = true;
     d->addText(heartRate);
 
     QCPAxis *time = FChart->visibleKeyAxis(FTime);
-    const TDecoCoord loadY = TDecoCoord::At(FLoad, Test.IANS.Last);
+    const TDecoCoord loadY = TDecoCoord::At(FLoad, Test.IANS().Last);
     d->addLine({{TDecoCoord::At(time, t), loadY}, {TDecoCoord::AtEdge(TDecoCoord::edLeft), loadY}, dotted(Qt::black)});
-    TDecoText load{{TDecoCoord::At(time, t, -60), TDecoCoord::At(FLoad, Test.IANS.Last, -12)},
-                   FloatToStrFixed(Test.IANS.Last, 1) + QLatin1Char(' ') + UnitText(Test.LoadUnit()),
+    TDecoText load{{TDecoCoord::At(time, t, -60), TDecoCoord::At(FLoad, Test.IANS().Last, -12)},
+                   FloatToStrFixed(Test.IANS().Last, 1) + QLatin1Char(' ') + UnitText(Test.LoadUnit()),
                    font,
                    Qt::black};
     load.Placed = true;
@@ -454,8 +454,8 @@ void TLactateDiagram::addLabels(const TTest &Test)
         text.Placed = true;
         FChart->overlay()->addText(text);
     };
-    label(Test.IAS.Zeit, Translate(QStringLiteral("IAS"), QStringLiteral("General_IAS")), IASColor());
-    label(Test.IANS.Zeit, Translate(QStringLiteral("IANS"), QStringLiteral("General_IANS")), IANSColor());
+    label(Test.IAS().Zeit, Translate(QStringLiteral("IAS"), QStringLiteral("General_IAS")), IASColor());
+    label(Test.IANS().Zeit, Translate(QStringLiteral("IANS"), QStringLiteral("General_IANS")), IANSColor());
 }
 
 void TLactateDiagram::SetIANSInterval(const TTest *Test, double Low, double High)

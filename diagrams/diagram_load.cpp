@@ -125,8 +125,8 @@ void TLoadDiagram::Fill(const TTest *Test)
             hr->add(s->Last, s->HF, QColor(Qt::red), i);
     }
     if (Test->MainStepCount() > 2) {
-        SetCurveData(FChart->graph(QStringLiteral("SeriesLoadLactatInterp")), Test->Curves().LoadLactate);
-        SetCurveData(FChart->graph(QStringLiteral("SeriesLoadHFInterp")), Test->Curves().LoadHeartRate);
+        SetCurveData(FChart->graph(QStringLiteral("SeriesLoadLactatInterp")), Test->Result().Curves.LoadLactate);
+        SetCurveData(FChart->graph(QStringLiteral("SeriesLoadHFInterp")), Test->Result().Curves.LoadHeartRate);
     }
     FChart->adjustAxes();
     FChart->replot(QCustomPlot::rpQueuedReplot);
@@ -137,15 +137,15 @@ void TLoadDiagram::SetThresholdLines(const TTest *Test, bool ShowVentilatory)
     const bool hasLactate = Test && Test->HasMeasType(mgu_Lactate);
     FChart->line(QStringLiteral("IANSLoad"))->setActive(hasLactate);
     FChart->line(QStringLiteral("IASLoad"))->setActive(hasLactate);
-    FChart->line(QStringLiteral("IANSLoad"))->setValue(Test ? Test->IANS.Last : 0);
-    FChart->line(QStringLiteral("IASLoad"))->setValue(Test ? Test->IAS.Last : 0);
+    FChart->line(QStringLiteral("IANSLoad"))->setValue(Test ? Test->IANS().Last : 0);
+    FChart->line(QStringLiteral("IASLoad"))->setValue(Test ? Test->IAS().Last : 0);
     FChart->line(QStringLiteral("ATLoad"))->setActive(Test && ShowVentilatory);
     FChart->line(QStringLiteral("AELoad"))->setActive(Test && ShowVentilatory);
     FChart->line(QStringLiteral("RCPLoad"))->setActive(Test && ShowVentilatory);
     if (Test) {
-        FChart->line(QStringLiteral("AELoad"))->setValue(Test->AE.Last);
-        FChart->line(QStringLiteral("ATLoad"))->setValue(Test->AT.Last);
-        FChart->line(QStringLiteral("RCPLoad"))->setValue(Test->RCP.Last);
+        FChart->line(QStringLiteral("AELoad"))->setValue(Test->AE().Last);
+        FChart->line(QStringLiteral("ATLoad"))->setValue(Test->AT().Last);
+        FChart->line(QStringLiteral("RCPLoad"))->setValue(Test->RCP().Last);
     }
 }
 
@@ -189,12 +189,12 @@ void TLoadDiagram::Decorate(const TTest *Test, const TTrainingprofile *Plan, boo
         FChart->overlay()->addText(text);
     };
     if (Test->HasMeasType(mgu_Lactate)) {
-        label(Test->IAS, Translate(QStringLiteral("IAS"), QStringLiteral("General_IAS")), IASColor(), 20);
-        label(Test->IANS, Translate(QStringLiteral("IANS"), QStringLiteral("General_IANS")), IANSColor(), 20);
+        label(Test->IAS(), Translate(QStringLiteral("IAS"), QStringLiteral("General_IAS")), IASColor(), 20);
+        label(Test->IANS(), Translate(QStringLiteral("IANS"), QStringLiteral("General_IANS")), IANSColor(), 20);
     }
     if (ShowVentilatory) {
-        label(Test->AE, QStringLiteral("AE"), AEColor(), 30);
-        label(Test->AT, QStringLiteral("AT"), ATColor(), 30);
-        label(Test->RCP, QStringLiteral("RCP"), RCPColor(), 30);
+        label(Test->AE(), QStringLiteral("AE"), AEColor(), 30);
+        label(Test->AT(), QStringLiteral("AT"), ATColor(), 30);
+        label(Test->RCP(), QStringLiteral("RCP"), RCPColor(), 30);
     }
 }

@@ -40,7 +40,7 @@ QString ThresholdLabel(const QString &Name, double Fraction, double Score)
 std::vector<TAssessmentBar> AssessmentBars(const TTest &Test)
 {
     std::vector<TAssessmentBar> Bars;
-    const T_TestHeader &H = Test.Header;
+    const T_TestHeader &H = Test.Header();
     const double Age = std::max((H.Testdatum - H.GebDat) / 365, 30.0);
     const double AgeFactor = 1 - (Age - 30) / 100;
     const TMeasUnit Unit = Test.LoadUnit();
@@ -48,7 +48,7 @@ std::vector<TAssessmentBar> AssessmentBars(const TTest &Test)
     if (Reference == 0)
         return Bars;
 
-    const double Max = Test.MaxWert.Last;
+    const double Max = Test.Result().MaxWert.Last;
     double V;
     if (Unit == mgu_ActWatt)
         V = H.Gewicht > 0 ? (Max / H.Gewicht) * 100 / Reference : 0;
@@ -58,10 +58,10 @@ std::vector<TAssessmentBar> AssessmentBars(const TTest &Test)
         Bars.push_back({Translate(QStringLiteral("% max. Leist."), QStringLiteral("General_MaxPerf")), V});
 
     double F = 0, G = 0, ScoreIANS = 0, ScoreIAS = 0;
-    if (Max > 0.1 && Test.IANS.Last > 0.1) {
-        F = Test.IANS.Last / Max * 100;
+    if (Max > 0.1 && Test.IANS().Last > 0.1) {
+        F = Test.IANS().Last / Max * 100;
         ScoreIANS = (F - 60) / 40 * 100 + 50;
-        G = Test.IAS.Last / Max * 100;
+        G = Test.IAS().Last / Max * 100;
         ScoreIAS = (G - 50) / 40 * 100 + 50;
     }
     ScoreIANS = std::min(ScoreIANS, MaxScore);

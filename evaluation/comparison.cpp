@@ -42,8 +42,8 @@ TComparisonRow rowOf(const TTest &Test, int Index)
 {
     TComparisonRow row;
     row.TestIndex = Index;
-    row.Person = Test.Header.Sportler;
-    row.TestDate = Test.Header.Testdatum;
+    row.Person = Test.Header().Sportler;
+    row.TestDate = Test.Header().Testdatum;
     row.Name = ComparisonName(Test);
     row.LoadUnit = Test.LoadUnit();
     row.Color = TTests::TestColor(Index);
@@ -62,8 +62,8 @@ TComparisonRow rowOf(const TTest &Test, int Index)
             row.HeartRatePoints.push_back({s->Last, s->HF});
     }
     if (row.Evaluable) {
-        row.LactateFit = Test.Curves().LoadLactate;
-        row.HeartRateFit = Test.Curves().LoadHeartRate;
+        row.LactateFit = Test.Result().Curves.LoadLactate;
+        row.HeartRateFit = Test.Result().Curves.LoadHeartRate;
     }
     return row;
 }
@@ -91,26 +91,26 @@ TComparisonDelta deltaOf(const TComparison &C, int From, int To)
 
 QString ComparisonName(const TTest &Test)
 {
-    return Test.Header.Sportler + QLatin1Char(' ') + FormatUnitValue(mgu_Datetime, Test.Header.Testdatum);
+    return Test.Header().Sportler + QLatin1Char(' ') + FormatUnitValue(mgu_Datetime, Test.Header().Testdatum);
 }
 
 const TSchwelle &ComparisonRecord(const TTest &Test, TComparisonColumn Column)
 {
     switch (Column) {
     case cc_2mmol:
-        return Test.AerobeSchwelle;
+        return Test.Result().AerobeSchwelle;
     case cc_4mmol:
-        return Test.AnaerobeSchwelle;
+        return Test.Result().AnaerobeSchwelle;
     case cc_6mmol:
-        return Test.SechsLactat;
+        return Test.Result().SechsLactat;
     case cc_IAS:
-        return Test.IAS;
+        return Test.IAS();
     case cc_IANS:
-        return Test.IANS;
+        return Test.IANS();
     case cc_MAX:
         break;
     }
-    return Test.MaxWert;
+    return Test.Result().MaxWert;
 }
 
 QString ComparisonColumnCaption(TComparisonColumn Column)
@@ -153,8 +153,8 @@ TComparison CompareTests(const std::vector<const TTest *> &Tests)
             continue;
         std::vector<int> group;
         for (size_t j = first; j < c.Rows.size(); ++j) {
-            if (!grouped[j] && SamePerson(Tests[size_t(c.Rows[j].TestIndex)]->Header,
-                                          Tests[size_t(c.Rows[first].TestIndex)]->Header)) {
+            if (!grouped[j] && SamePerson(Tests[size_t(c.Rows[j].TestIndex)]->Header(),
+                                          Tests[size_t(c.Rows[first].TestIndex)]->Header())) {
                 grouped[j] = true;
                 group.push_back(int(j));
             }

@@ -33,11 +33,12 @@ quint64 KeyOf(const TTest &Test, const TMeasurementError &Error, int Draws)
         std::memcpy(&bits, &Value, sizeof bits);
         key = (key ^ bits) * 0x100000001b3ULL;
     };
-    for (double v : {Test.IAS.Zeit, Test.IANS.Zeit, Test.CrossLineLow.StartPoint.X, Test.CrossLineLow.StartPoint.Y,
-                     Test.CrossLineLow.EndPoint.X, Test.CrossLineLow.EndPoint.Y, Test.CrossLineHigh.StartPoint.X,
-                     Test.CrossLineHigh.StartPoint.Y, Test.CrossLineHigh.EndPoint.X, Test.CrossLineHigh.EndPoint.Y,
-                     double(Test.Manual_IAS), double(Test.CrosslinesSetManually), Error.LactateAbsolute,
-                     Error.LactateRelative, Error.HeartRate, double(Draws)})
+    for (double v :
+         {Test.IAS().Zeit, Test.IANS().Zeit, Test.CrossLineLow().StartPoint.X, Test.CrossLineLow().StartPoint.Y,
+          Test.CrossLineLow().EndPoint.X, Test.CrossLineLow().EndPoint.Y, Test.CrossLineHigh().StartPoint.X,
+          Test.CrossLineHigh().StartPoint.Y, Test.CrossLineHigh().EndPoint.X, Test.CrossLineHigh().EndPoint.Y,
+          double(Test.Manual_IAS()), double(Test.CrosslinesSetManually()), Error.LactateAbsolute, Error.LactateRelative,
+          Error.HeartRate, double(Draws)})
         mix(v);
     return key;
 }
@@ -87,10 +88,10 @@ void TIntervalJob::Start(const TTest *Test, const TMeasurementError &Error, int 
     const quint64 generation = ++FGeneration;
     auto copy = std::make_shared<TTest>();
     copy->Assign(*Test);
-    copy->CrossLineLow = Test->CrossLineLow;
-    copy->CrossLineHigh = Test->CrossLineHigh;
-    copy->CrosslinesSetManually = Test->CrosslinesSetManually;
-    copy->Manual_IAS = Test->Manual_IAS;
+    copy->SetCrossLineLow(Test->CrossLineLow());
+    copy->SetCrossLineHigh(Test->CrossLineHigh());
+    copy->SetCrosslinesSetManually(Test->CrosslinesSetManually());
+    copy->SetManual_IAS(Test->Manual_IAS());
     auto run = std::make_shared<TRun>();
     FRun = run;
     FRuns.erase(std::remove_if(FRuns.begin(), FRuns.end(),

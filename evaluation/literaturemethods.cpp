@@ -400,7 +400,7 @@ TMethodCurve LiteratureMethodCurve(const TLactateSteps &Steps, const QString &Me
 
 void TakeOverAsIANS(TTest &Test, const QString &Method, double Load)
 {
-    Test.IANS.Zeit = DataFromLoadPoint(Test, Load).Zeit;
+    Test.SetIANS(WithTime(Test.IANS(), DataFromLoadPoint(Test, Load).Zeit));
     Test.SetModel(tm_user);
     Test.SetIANSMethod(Method);
 }
@@ -412,6 +412,6 @@ bool IANSIsMethodAnswer(const TTest &Test)
     const TLactateSteps steps = LactateStepsOfTest(Test);
     for (const TMethodResult &r : CalcLiteratureMethods(steps))
         if (r.Method == Test.IANSMethod())
-            return r.Valid && std::fabs(r.Load - Test.IANS.Last) <= steps.SampleStep / 2;
+            return r.Valid && std::fabs(r.Load - Test.IANS().Last) <= steps.SampleStep / 2;
     return false;
 }

@@ -122,10 +122,15 @@ TGridTable ResultTable(const TTest *Test, int DragColumn)
     t.SetColor(rc_IANS, 0, ResultColIANSColor);
     t.SetColor(rc_MAX, 0, kRed);
 
-    const TSchwelle *points[7] = {nullptr,    &Test->AerobeSchwelle, &Test->AnaerobeSchwelle, &Test->SechsLactat,
-                                  &Test->IAS, &Test->IANS,           &Test->MaxWert};
-    const TSchwelle &max = Test->MaxWert;
-    const double weight = Test->Header.Gewicht;
+    const TSchwelle *points[7] = {nullptr,
+                                  &Test->Result().AerobeSchwelle,
+                                  &Test->Result().AnaerobeSchwelle,
+                                  &Test->Result().SechsLactat,
+                                  &Test->IAS(),
+                                  &Test->IANS(),
+                                  &Test->Result().MaxWert};
+    const TSchwelle &max = Test->Result().MaxWert;
+    const double weight = Test->Header().Gewicht;
 
     // A threshold that could not be determined (time 0) shows empty cells, not 0 W at 0 mmol/l.
     const auto known = [&](int c) { return points[c]->Zeit > 0 || (c == rc_MAX && points[c]->Last > 0); };

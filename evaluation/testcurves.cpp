@@ -11,22 +11,8 @@ namespace {
 constexpr int LactateFactor = 5;
 constexpr int HeartRateFactor = 4;
 constexpr int LoadCurveFactor = 5;
-} // namespace
 
-double LoadAtTime(const TTest &Test, double Time)
-{
-    int k = 0;
-    while (k < Test.Steps().Count() - 1 && Test.Steps().Items(k)->Zeit < Time)
-        ++k;
-    const TSchwelle &Next = *Test.Steps().Items(k);
-    const TSchwelle &Prev = *Test.Steps().Items(k > 0 ? k - 1 : 0);
-    double f = 0;
-    if (std::fabs(Time - Prev.Zeit) > 1e-8 && Next.Zeit != Prev.Zeit)
-        f = (Time - Prev.Zeit) / (Next.Zeit - Prev.Zeit);
-    return Prev.Last + f * (Next.Last - Prev.Last); // pauses are not taken into account
-}
-
-void BuildCurves(TTest &Test)
+TTestCurves smoothedCurves(const TTest &Test)
 {
     std::vector<TPointD> Lac, Hr, LoadLac, LoadHr;
     Lac.reserve(Test.Steps().Count());
@@ -51,7 +37,29 @@ void BuildCurves(TTest &Test)
     Curves.HeartRate = SmoothCurve(Hr, HeartRateFactor);
     Curves.LoadLactate = SmoothCurve(LoadLac, LoadCurveFactor);
     Curves.LoadHeartRate = SmoothCurve(LoadHr, LoadCurveFactor);
-    Test.SetCurves(std::move(Curves));
+    return Curves;
+}
+
+} // namespace
+
+double LoadAtTime(const TTest &Test, double Time)
+{
+    int k = 0;
+    while (k < Test.Steps().Count() - 1 && Test.Steps().Items(k)->Zeit < Time)
+        ++k;
+    const TSchwelle &Next = *Test.Steps().Items(k);
+    const TSchwelle &Prev = *Test.Steps().Items(k > 0 ? k - 1 : 0);
+    double f = 0;
+    if (std::fabs(Time - Prev.Zeit) > 1e-8 && Next.Zeit != Prev.Zeit)
+        f = (Time - Prev.Zeit) / (Next.Zeit - Prev.Zeit);
+    return Prev.Last + f * (Next.Last - Prev.Last); // pauses are not taken into account
+}
+
+void BuildCurves(TTest &Test)
+{
+    TEvaluationResult Result = Test.Result();
+    Result.Curves = smoothedCurves(Test);
+    Test.SetResult(std::move(Result));
 }
 
 TSchwelle DataFromTimePoint(const TTest &Test, double Time)
@@ -66,8 +74,8 @@ TSchwelle DataFromTimePoint(const TTest &Test, double Time)
         return Result;
     Result.Zeit = Time;
     Result.Last = LoadAtTime(Test, Time);
-    Result.HF = SeriesValueAt(Test.Curves().HeartRate, Time);
-    Result.Lactat = SeriesValueAt(Test.Curves().Lactate, Time);
+    Result.HF = SeriesValueAt(Test.Result().Curves.HeartRate, Time);
+    Result.Lactat = SeriesValueAt(Test.Result().Curves.Lactate, Time);
     return Result;
 }
 
@@ -84,8 +92,8 @@ TSchwelle DataFromLoadPoint(const TTest &Test, double Load)
     const TSchwelle &Prev = *Test.Steps().Items(k > 0 ? k - 1 : 0);
     const double f = Next.Last != Prev.Last ? (Load - Prev.Last) / (Next.Last - Prev.Last) : 0;
     Result.Zeit = Prev.Zeit + f * (Next.Zeit - Prev.Zeit);
-    Result.HF = SeriesValueAt(Test.Curves().HeartRate, Result.Zeit);
-    Result.Lactat = SeriesValueAt(Test.Curves().Lactate, Result.Zeit);
+    Result.HF = SeriesValueAt(Test.Result().Curves.HeartRate, Result.Zeit);
+    Result.Lactat = SeriesValueAt(Test.Result().Curves.Lactate, Result.Zeit);
     Result.Last = Load;
     return Result;
 }

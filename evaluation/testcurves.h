@@ -5,7 +5,8 @@
 
 class TTest;
 
-// Rebuilds the four smoothed curves of the test from its steps.
+// Rebuilds the four smoothed curves of the test from its steps, in its evaluation result (the
+// rest of the result stays).
 void BuildCurves(TTest &Test);
 // The record at Time (seconds): load between the step end times, heart rate and lactate from
 // the curves, gas values from the raw value in force; only Zeit for a time outside the steps.

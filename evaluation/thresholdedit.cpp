@@ -7,21 +7,42 @@
 #include <algorithm>
 #include <cmath>
 
-TSchwelle &ThresholdRecord(TTest &Test, TThresholdKind Kind)
+const TSchwelle &ThresholdRecord(const TTest &Test, TThresholdKind Kind)
 {
     switch (Kind) {
     case tk_IAS:
-        return Test.IAS;
+        return Test.IAS();
     case tk_IANS:
-        return Test.IANS;
+        return Test.IANS();
     case tk_AE:
-        return Test.AE;
+        return Test.AE();
     case tk_AT:
-        return Test.AT;
+        return Test.AT();
     case tk_RCP:
         break;
     }
-    return Test.RCP;
+    return Test.RCP();
+}
+
+void SetThresholdRecord(TTest &Test, TThresholdKind Kind, const TSchwelle &Value)
+{
+    switch (Kind) {
+    case tk_IAS:
+        Test.SetIAS(Value);
+        break;
+    case tk_IANS:
+        Test.SetIANS(Value);
+        break;
+    case tk_AE:
+        Test.SetAE(Value);
+        break;
+    case tk_AT:
+        Test.SetAT(Value);
+        break;
+    case tk_RCP:
+        Test.SetRCP(Value);
+        break;
+    }
 }
 
 int ThresholdResultColumn(TThresholdKind Kind)
@@ -38,9 +59,9 @@ int ThresholdResultColumn(TThresholdKind Kind)
 
 void MoveThreshold(TTest &Test, TThresholdKind Kind, double Seconds)
 {
-    ThresholdRecord(Test, Kind).Zeit = Seconds;
+    SetThresholdRecord(Test, Kind, WithTime(ThresholdRecord(Test, Kind), Seconds));
     if (Kind == tk_IAS)
-        Test.Manual_IAS = true;
+        Test.SetManual_IAS(true);
     Test.SetModified();
     CalcDerivedIANSParameter(Test);
 }
@@ -78,9 +99,9 @@ void SetStepHeartRate(TTest &Test, int StepIndex, double HeartRate)
 
 void SetCrossLines(TTest &Test, const TLine &Low, const TLine &High)
 {
-    Test.CrossLineLow = Low;
-    Test.CrossLineHigh = High;
-    Test.CrosslinesSetManually = true;
+    Test.SetCrossLineLow(Low);
+    Test.SetCrossLineHigh(High);
+    Test.SetCrosslinesSetManually(true);
     Test.SetModified();
     CalcThresholds(Test);
 }

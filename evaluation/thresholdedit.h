@@ -11,7 +11,10 @@ class TTest;
 // The threshold lines a user can drag.
 enum TThresholdKind { tk_IAS, tk_IANS, tk_AE, tk_AT, tk_RCP };
 
-TSchwelle &ThresholdRecord(TTest &Test, TThresholdKind Kind);
+// The record of the threshold Kind, and putting another in its place (the test is marked
+// changed when it differs).
+const TSchwelle &ThresholdRecord(const TTest &Test, TThresholdKind Kind);
+void SetThresholdRecord(TTest &Test, TThresholdKind Kind, const TSchwelle &Value);
 // The result-table column (TResultColumn) that shows Kind; rc_None for a threshold it has no
 // column for.
 int ThresholdResultColumn(TThresholdKind Kind);

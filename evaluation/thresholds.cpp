@@ -11,20 +11,22 @@ namespace {
 constexpr double CrossLineExtension = 1.1;
 }
 
-void CalcRegressions(TTest &Test)
+TEvaluationResult CalcRegressions(const TTest &Test)
 {
-    Test.XBorders.Min = 0;
+    TEvaluationResult Result;
+    Result.Curves = Test.Result().Curves;
+    Result.XBorders.Min = 0;
     const int LastMain = Test.LastMainIndex();
-    Test.XBorders.Max = LastMain >= 0 ? Test.Steps().Items(LastMain)->Zeit : 0;
+    Result.XBorders.Max = LastMain >= 0 ? Test.Steps().Items(LastMain)->Zeit : 0;
     // A level first reached in the recovery was never held under load: no threshold there.
-    const double EndOfLoad = Test.XBorders.Max;
-    Test.AerobeSchwelle =
-        DataFromTimePoint(Test, SeriesTimeOfValue(Test.Curves().Lactate, AerobicLactateLevel, EndOfLoad));
-    Test.AnaerobeSchwelle =
-        DataFromTimePoint(Test, SeriesTimeOfValue(Test.Curves().Lactate, AnaerobicLactateLevel, EndOfLoad));
-    Test.SechsLactat = DataFromTimePoint(Test, SeriesTimeOfValue(Test.Curves().Lactate, SixLactateLevel, EndOfLoad));
-    Test.MinWert = Test.GetMinStep();
-    Test.MaxWert = Test.GetMaxStep();
+    const double EndOfLoad = Result.XBorders.Max;
+    const TCurve &Lactate = Result.Curves.Lactate;
+    Result.AerobeSchwelle = DataFromTimePoint(Test, SeriesTimeOfValue(Lactate, AerobicLactateLevel, EndOfLoad));
+    Result.AnaerobeSchwelle = DataFromTimePoint(Test, SeriesTimeOfValue(Lactate, AnaerobicLactateLevel, EndOfLoad));
+    Result.SechsLactat = DataFromTimePoint(Test, SeriesTimeOfValue(Lactate, SixLactateLevel, EndOfLoad));
+    Result.MinWert = Test.GetMinStep();
+    Result.MaxWert = Test.GetMaxStep();
+    return Result;
 }
 
 void CalcThresholds(TTest &Test)
@@ -33,31 +35,34 @@ void CalcThresholds(TTest &Test)
     case tm_dickhuthBike:
     case tm_DickhuthRun: {
         const double Delta = Test.Model() == tm_dickhuthBike ? 1.0 : 1.5;
-        Test.IAS = DataFromTimePoint(Test, Test.IAS.Zeit);
+        Test.SetIAS(DataFromTimePoint(Test, Test.IAS().Zeit));
         const int LastMain = Test.LastMainIndex();
         const double EndOfLoad = LastMain >= 0 ? Test.Steps().Items(LastMain)->Zeit : 0;
-        Test.IANS =
-            DataFromTimePoint(Test, SeriesTimeOfValue(Test.Curves().Lactate, Test.IAS.Lactat + Delta, EndOfLoad));
+        Test.SetIANS(DataFromTimePoint(
+            Test, SeriesTimeOfValue(Test.Result().Curves.Lactate, Test.IAS().Lactat + Delta, EndOfLoad)));
         break;
     }
     case tm_mader:
-        Test.IANS = Test.AnaerobeSchwelle;
+        Test.SetIANS(Test.Result().AnaerobeSchwelle);
         break;
     case tm_user:
         break;
     case tm_Crossline: {
-        Test.IAS = DataFromTimePoint(Test, Test.IAS.Zeit);
-        if (!Test.CrosslinesSetManually) {
+        Test.SetIAS(DataFromTimePoint(Test, Test.IAS().Zeit));
+        if (!Test.CrosslinesSetManually()) {
             const TSchwelle First = Test.GetMinStep();
-            Test.CrossLineLow = {{First.Zeit, First.Lactat}, {Test.AerobeSchwelle.Zeit, Test.AerobeSchwelle.Lactat}};
-            Test.CrossLineHigh = {{Test.AerobeSchwelle.Zeit, Test.AerobeSchwelle.Lactat},
-                                  {Test.MaxWert.Zeit, Test.MaxWert.Lactat}};
-            ExtendLine(Test.CrossLineLow, CrossLineExtension);
-            ExtendLine(Test.CrossLineHigh, CrossLineExtension);
+            const TSchwelle &Aerobic = Test.Result().AerobeSchwelle;
+            const TSchwelle &Max = Test.Result().MaxWert;
+            TLine Low = {{First.Zeit, First.Lactat}, {Aerobic.Zeit, Aerobic.Lactat}};
+            TLine High = {{Aerobic.Zeit, Aerobic.Lactat}, {Max.Zeit, Max.Lactat}};
+            ExtendLine(Low, CrossLineExtension);
+            ExtendLine(High, CrossLineExtension);
+            Test.SetCrossLineLow(Low);
+            Test.SetCrossLineHigh(High);
         }
         TPointD Cross;
-        const double T = IntersectLines(Test.CrossLineLow, Test.CrossLineHigh, Cross) ? Cross.X : 0;
-        Test.IANS = DataFromTimePoint(Test, T);
+        const double T = IntersectLines(Test.CrossLineLow(), Test.CrossLineHigh(), Cross) ? Cross.X : 0;
+        Test.SetIANS(DataFromTimePoint(Test, T));
         break;
     }
     }
@@ -65,11 +70,11 @@ void CalcThresholds(TTest &Test)
 
 void CalcDerivedIANSParameter(TTest &Test)
 {
-    Test.IAS = DataFromTimePoint(Test, Test.IAS.Zeit);
-    Test.IANS = DataFromTimePoint(Test, Test.IANS.Zeit);
-    Test.AE = DataFromTimePoint(Test, Test.AE.Zeit);
-    Test.AT = DataFromTimePoint(Test, Test.AT.Zeit);
-    Test.RCP = DataFromTimePoint(Test, Test.RCP.Zeit);
+    Test.SetIAS(DataFromTimePoint(Test, Test.IAS().Zeit));
+    Test.SetIANS(DataFromTimePoint(Test, Test.IANS().Zeit));
+    Test.SetAE(DataFromTimePoint(Test, Test.AE().Zeit));
+    Test.SetAT(DataFromTimePoint(Test, Test.AT().Zeit));
+    Test.SetRCP(DataFromTimePoint(Test, Test.RCP().Zeit));
 }
 
 // The point of the lowest lactate-to-load ratio before the last main step. Walking backwards
@@ -79,7 +84,8 @@ TSchwelle CalcIAS(const TTest &Test)
     const int LastMain = Test.LastMainIndex();
     const double EndTime = LastMain >= 0 ? Test.Steps().Items(LastMain)->Zeit : 0;
     double Best = -1, Ratio = 0, Time = 0;
-    for (auto It = Test.Curves().Lactate.rbegin(); It != Test.Curves().Lactate.rend(); ++It) {
+    const TCurve &Lactate = Test.Result().Curves.Lactate;
+    for (auto It = Lactate.rbegin(); It != Lactate.rend(); ++It) {
         const double T = It->X * SecondsPerDay;
         if (T + 1 >= EndTime)
             continue;

@@ -122,10 +122,10 @@ bool CalcThresholdIntervals(const TTest &Test, TThresholdIntervals &Result, cons
     // since the evaluation reads the IAS and the crossing lines it finds.
     TTest work;
     work.Assign(Test);
-    work.CrossLineLow = Test.CrossLineLow;
-    work.CrossLineHigh = Test.CrossLineHigh;
-    work.CrosslinesSetManually = Test.CrosslinesSetManually;
-    work.Manual_IAS = Test.Manual_IAS;
+    work.SetCrossLineLow(Test.CrossLineLow());
+    work.SetCrossLineHigh(Test.CrossLineHigh());
+    work.SetCrosslinesSetManually(Test.CrosslinesSetManually());
+    work.SetManual_IAS(Test.Manual_IAS());
     TNormal normal(TestSeed(Test));
     const std::size_t methods = LiteratureMethodNames().size();
     TSamples lactate2, lactate4, lactate6, ias, ians;
@@ -144,19 +144,19 @@ bool CalcThresholdIntervals(const TTest &Test, TThresholdIntervals &Result, cons
             if (from.HF > 0)
                 to.HF = std::max(1.0, from.HF + Error.HeartRate * normal());
         }
-        work.IAS = Test.IAS;
-        work.IANS = Test.IANS;
-        work.AE = Test.AE;
-        work.AT = Test.AT;
-        work.RCP = Test.RCP;
-        work.CrossLineLow = Test.CrossLineLow;
-        work.CrossLineHigh = Test.CrossLineHigh;
+        work.SetIAS(Test.IAS());
+        work.SetIANS(Test.IANS());
+        work.SetAE(Test.AE());
+        work.SetAT(Test.AT());
+        work.SetRCP(Test.RCP());
+        work.SetCrossLineLow(Test.CrossLineLow());
+        work.SetCrossLineHigh(Test.CrossLineHigh());
         EvaluateTest(work);
-        lactate2.Add(Reached(work.AerobeSchwelle), work.AerobeSchwelle.Last);
-        lactate4.Add(Reached(work.AnaerobeSchwelle), work.AnaerobeSchwelle.Last);
-        lactate6.Add(Reached(work.SechsLactat), work.SechsLactat.Last);
-        ias.Add(Reached(work.IAS), work.IAS.Last);
-        ians.Add(Reached(work.IANS), work.IANS.Last);
+        lactate2.Add(Reached(work.Result().AerobeSchwelle), work.Result().AerobeSchwelle.Last);
+        lactate4.Add(Reached(work.Result().AnaerobeSchwelle), work.Result().AnaerobeSchwelle.Last);
+        lactate6.Add(Reached(work.Result().SechsLactat), work.Result().SechsLactat.Last);
+        ias.Add(Reached(work.IAS()), work.IAS().Last);
+        ians.Add(Reached(work.IANS()), work.IANS().Last);
         const std::vector<TMethodResult> results = CalcLiteratureMethods(LactateStepsOfTest(work));
         for (std::size_t m = 0; m < methods && m < results.size(); ++m)
             method[m].Add(results[m].Valid, results[m].Load);

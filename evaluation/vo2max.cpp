@@ -11,7 +11,7 @@ constexpr double DefaultWeight = 70; // kg, when none was entered
 
 QString VO2max(const TTest &Test, bool rel)
 {
-    const double M = Test.MaxWert.Last;
+    const double M = Test.Result().MaxWert.Last;
     if (M == 0)
         return QString();
     double Absolute = 0; // l/min
@@ -30,6 +30,6 @@ QString VO2max(const TTest &Test, bool rel)
     }
     if (!rel)
         return QStringLiteral("VO2max(abs) = ") + FloatToStrFixed(Absolute, 2) + QStringLiteral(" l/min");
-    const double W = Test.Header.Gewicht > 0 ? Test.Header.Gewicht : DefaultWeight;
+    const double W = Test.Header().Gewicht > 0 ? Test.Header().Gewicht : DefaultWeight;
     return QStringLiteral("VO2max(rel) = ") + FloatToStrFixed(Absolute / W * 1000, 2) + QStringLiteral(" ml/min/kg");
 }

@@ -13,22 +13,22 @@ TSchwelle CalcTB(const TTest &Test, const TTB *TB, bool Lower)
     const TSchwelle *Reference = nullptr;
     switch (TB->Bezug) {
     case tb_IAS:
-        Reference = &Test.IAS;
+        Reference = &Test.IAS();
         break;
     case tb_IANS:
-        Reference = &Test.IANS;
+        Reference = &Test.IANS();
         break;
     case tb_AE:
-        Reference = &Test.AE;
+        Reference = &Test.AE();
         break;
     case tb_AT:
-        Reference = &Test.AT;
+        Reference = &Test.AT();
         break;
     case tb_RCP:
-        Reference = &Test.RCP;
+        Reference = &Test.RCP();
         break;
     case tb_Max:
-        Reference = &Test.MaxWert;
+        Reference = &Test.Result().MaxWert;
         break;
     }
     if (!Reference)
@@ -44,9 +44,9 @@ TSchwelle CalcTB(const TTest &Test, const TTB *TB, bool Lower)
     case to_leist:
         return DataFromLoadPoint(Test, P * Reference->Last / 100);
     case to_lactat:
-        return OnCurve(Test.Curves().Lactate, Rest ? Rest->Lactat : 0, Reference->Lactat);
+        return OnCurve(Test.Result().Curves.Lactate, Rest ? Rest->Lactat : 0, Reference->Lactat);
     case to_HF:
-        return OnCurve(Test.Curves().HeartRate, Rest ? Rest->HF : 0, Reference->HF);
+        return OnCurve(Test.Result().Curves.HeartRate, Rest ? Rest->HF : 0, Reference->HF);
     }
     return TSchwelle();
 }

@@ -22,17 +22,17 @@ bool ZoneReferenceKnown(const TTest &Test, const TTB &Zone)
 {
     switch (Zone.Bezug) {
     case tb_IAS:
-        return Test.IAS.Zeit > 0;
+        return Test.IAS().Zeit > 0;
     case tb_IANS:
-        return Test.IANS.Zeit > 0;
+        return Test.IANS().Zeit > 0;
     case tb_AE:
-        return Test.AE.Zeit > 0;
+        return Test.AE().Zeit > 0;
     case tb_AT:
-        return Test.AT.Zeit > 0;
+        return Test.AT().Zeit > 0;
     case tb_RCP:
-        return Test.RCP.Zeit > 0;
+        return Test.RCP().Zeit > 0;
     case tb_Max:
-        return Test.MaxWert.Last > 0;
+        return Test.Result().MaxWert.Last > 0;
     }
     return false;
 }
@@ -76,7 +76,7 @@ TZoneTableColumn ZoneTableColumn(const TTest &Test, const TTB &Zone, int HRRound
     C.Lactate = Range(FloatToStrFixed(C.Lower.Lactat, 1), FloatToStrFixed(C.Upper.Lactat, 1));
     C.HeartRate = Range(QString::number(RoundHeartRate(C.Lower.HF, HRRoundValue)),
                         QString::number(RoundHeartRate(C.Upper.HF, HRRoundValue)));
-    const double Weight = Test.Header.Gewicht;
+    const double Weight = Test.Header().Gewicht;
     C.Energy = Range(FloatToStrFixed(EnergyExpenditure(Unit, Weight, C.Lower.Last), 0),
                      FloatToStrFixed(EnergyExpenditure(Unit, Weight, C.Upper.Last), 0));
     if (IsSpeedUnit(Unit) && C.Lower.Last > 0 && C.Upper.Last > 0)

@@ -81,7 +81,9 @@ TComparisonView::TComparisonView(TFMain &Main, QWidget *ChartSheet, TTableGrid *
         if (Index == PageIndex)
             Refresh();
     });
-    Main.ComparisonRefresh = [this] { RefreshIfShowing(); };
+    TChangeNotifier &changes = Main.Session().Notifier();
+    connect(&changes, &TChangeNotifier::ActiveTestShown, this, &TComparisonView::RefreshIfShowing);
+    connect(&changes, &TChangeNotifier::TestFilesChanged, this, &TComparisonView::RefreshIfShowing);
 }
 
 TComparisonView::~TComparisonView() = default;

@@ -56,16 +56,14 @@ TDeviceWindows::TDeviceWindows(TFMain &Main) : QObject(&Main), FMain(Main)
                 gas = test->RawValue(i)->VO2 > 0;
             slope->setVisible(gas);
         });
-        std::function<void()> refresh = Main.DiagramsRefresh;
-        Main.DiagramsRefresh = [this, refresh] {
-            if (refresh)
-                refresh();
-            if (FSpiro->isVisible()) {
-                FSpiro->SetTest(FMain.ActTest());
-                FSpiro->DrawData();
-            }
-        };
     }
+    // The V-slope window follows every refresh while it is open.
+    connect(&Main.Session().Notifier(), &TChangeNotifier::ActiveTestShown, this, [this] {
+        if (FSpiro->isVisible()) {
+            FSpiro->SetTest(FMain.ActTest());
+            FSpiro->DrawData();
+        }
+    });
 
     Main.CpetImport = [this](TTest &Test, const QString &File, QString *Error) {
         FImport->SetTest(&Test);

@@ -337,7 +337,7 @@ void TCpetControls::fillSpiroGrid(const TTest *Test)
             if (rows[r].Unit == mgu_none)
                 continue;
             // The load rows hold the step's load and second load whatever their unit.
-            const double weight = Test->Header.Gewicht;
+            const double weight = Test->Header().Gewicht;
             const double v = r == 0                      ? step->Last
                              : r == 2                    ? step->Last2
                              : rows[r].Unit == mgu_RQ    ? step->RER

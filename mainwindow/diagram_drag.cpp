@@ -118,7 +118,7 @@ void TDiagrams::pointMoved(TPointSeries *Series, int Index)
         return; // a heart rate is taken when it is let go
     beginDrag(ek_StepPoint);
     MoveStepLactate(*test, Series->point(Index).Tag, Series->point(Index).Y);
-    SetCurveData(LactateChart()->graph(QStringLiteral("SeriesLactatSpline")), test->Curves().Lactate);
+    SetCurveData(LactateChart()->graph(QStringLiteral("SeriesLactatSpline")), test->Result().Curves.Lactate);
     FMain.MainGrid()->Fill();
 }
 

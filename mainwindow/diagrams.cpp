@@ -69,7 +69,7 @@ TDiagrams::TDiagrams(TFMain &Main, const TDiagramPages &Pages) : QObject(&Main),
     connect(Pages.Zones, &TZoneGrid::zoneClicked, this, &TDiagrams::zoneClicked);
 
     wireDrags();
-    Main.DiagramsRefresh = [this] { Refresh(); };
+    connect(&Main.Session().Notifier(), &TChangeNotifier::ActiveTestShown, this, &TDiagrams::Refresh);
 }
 
 TDiagrams::~TDiagrams()
@@ -108,11 +108,11 @@ void TDiagrams::Refresh()
     CpetChart()->line(QStringLiteral("IANSSpiro"))->setActive(hasLactate);
     CpetChart()->line(QStringLiteral("IASSpiro"))->setActive(hasLactate);
     if (test) {
-        CpetChart()->line(QStringLiteral("IANSSpiro"))->setValue(Days(test->IANS.Zeit));
-        CpetChart()->line(QStringLiteral("IASSpiro"))->setValue(Days(test->IAS.Zeit));
-        CpetChart()->line(QStringLiteral("AE"))->setValue(Days(test->AE.Zeit));
-        CpetChart()->line(QStringLiteral("AT"))->setValue(Days(test->AT.Zeit));
-        CpetChart()->line(QStringLiteral("RCP"))->setValue(Days(test->RCP.Zeit));
+        CpetChart()->line(QStringLiteral("IANSSpiro"))->setValue(Days(test->IANS().Zeit));
+        CpetChart()->line(QStringLiteral("IASSpiro"))->setValue(Days(test->IAS().Zeit));
+        CpetChart()->line(QStringLiteral("AE"))->setValue(Days(test->AE().Zeit));
+        CpetChart()->line(QStringLiteral("AT"))->setValue(Days(test->AT().Zeit));
+        CpetChart()->line(QStringLiteral("RCP"))->setValue(Days(test->RCP().Zeit));
     }
     FLactate->SetCrossLinePoints(test);
     redecorate();

@@ -64,11 +64,8 @@ bool TFMain::TakeDiskChanges()
     if (refresh.Reloaded.contains(FSession.ActiveIndex())) {
         rebuildTestBox(FSession.ActiveIndex());
         ShowTest();
-    } else {
-        if (!refresh.Reloaded.isEmpty())
-            rebuildTestBox(FSession.ActiveIndex());
-        if (ComparisonRefresh)
-            ComparisonRefresh();
+    } else if (!refresh.Reloaded.isEmpty()) {
+        rebuildTestBox(FSession.ActiveIndex());
     }
     // The active test is looked at again once the typing is done.
     return typing && !FSession.ChangedElsewhere().isEmpty();

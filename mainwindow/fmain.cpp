@@ -452,8 +452,8 @@ void TFMain::ShowTest()
         w->setVisible(active);
 
     // 2. Person fields, headers, load unit.
-    FPersonPages->ShowHeader(test ? &test->Header : nullptr, FOptions->WeightUnit, FOptions->HeightUnit);
-    FPlanAthleteLabel->setText(test ? test->Header.Sportler : QString());
+    FPersonPages->ShowHeader(test ? &test->Header() : nullptr, FOptions->WeightUnit, FOptions->HeightUnit);
+    FPlanAthleteLabel->setText(test ? test->Header().Sportler : QString());
     FMainGrid->SetTest(test);
     {
         const QSignalBlocker block(FLoadUnitBox);
@@ -481,11 +481,8 @@ void TFMain::ShowTest()
     FillResultAndZoneGrids();
     FillCalendarGrid();
     FPlanPie->SetSlices(PlanPieSlices(FSession.Trainingsprofile()));
-    if (DiagramsRefresh)
-        DiagramsRefresh();
+    emit FSession.Notifier().ActiveTestShown();
     showMethods();
-    if (ComparisonRefresh)
-        ComparisonRefresh();
 
     ShowVersion();
 }
@@ -522,8 +519,7 @@ void TFMain::fillZoneDisplays()
     FTBGrid->setFixedHeight(FTBGrid->ContentHeight());
     FillCalendarGrid();
     FPlanPie->SetSlices(PlanPieSlices(FSession.Trainingsprofile()));
-    if (DiagramsRefresh)
-        DiagramsRefresh();
+    emit FSession.Notifier().ActiveTestShown();
 }
 
 // ---------------------------------------------------------------- tests
@@ -788,8 +784,8 @@ void TFMain::RunMenuAction(TMenuAction Action)
     case ma_None:
         break;
     }
-    if (DiagramsRefresh)
-        DiagramsRefresh();
+    // Whatever the command changed, the views draw again.
+    emit FSession.Notifier().ActiveTestShown();
 }
 
 // ---------------------------------------------------------------- person fields and choices
@@ -800,7 +796,7 @@ void TFMain::personFieldsLeft()
         return;
     const TPersonTexts texts = FPersonPages->Texts();
     FSession.Edit(ek_Person, [this, &texts](TTest &Test) {
-        const double oldDate = Test.Header.Testdatum;
+        const double oldDate = Test.Header().Testdatum;
         ApplyPersonTexts(texts, Test, FOptions->WeightUnit, FOptions->HeightUnit);
         FSession.FollowTestDate(oldDate);
     });

@@ -133,10 +133,9 @@ public:
     void SetCommandLine(const QStringList &Arguments) { FArguments = Arguments; }
 
     // Windows from other libraries plug in here; while a hook is empty its button stays hidden.
+    // The views follow the session's notifier (Session().Notifier()) instead.
     std::function<TMenuAction()> MenuWindow;                                  // modal, returns the command chosen
     std::function<bool(TTest &, const QString &, QString *Error)> CpetImport; // command-line CPET import
-    std::function<void()> DiagramsRefresh;                                    // redraw the diagrams
-    std::function<void()> ComparisonRefresh;                                  // refresh the comparison page
 
     // What the views attached to the window (diagrams, comparison, device windows) work with.
     // Everything else is found by its objectName.

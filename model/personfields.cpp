@@ -157,9 +157,9 @@ bool ApplyPersonTexts(const TPersonTexts &Texts, T_TestHeader &Header, TMeasUnit
 
 bool ApplyPersonTexts(const TPersonTexts &Texts, TTest &Test, TMeasUnit WeightUnit, TMeasUnit HeightUnit)
 {
-    const bool changed = ApplyPersonTexts(Texts, Test.Header, WeightUnit, HeightUnit);
-    if (changed)
-        Test.SetModified();
+    T_TestHeader header = Test.Header();
+    const bool changed = ApplyPersonTexts(Texts, header, WeightUnit, HeightUnit);
+    Test.SetHeader(header);
     return changed;
 }
 

@@ -112,7 +112,7 @@ void TTest::AssignRawDatatoSteps()
         for (int f = 0; f < GasCount; ++f)
             if (held[f])
                 Step.*GasFields[f] = Gas ? (*Gas).*GasFields[f] : 0;
-        if (AtOrBeforeLine(Time, RawDataHBEndTime))
+        if (AtOrBeforeLine(Time, FRawDataHBEndTime))
             FHBEndIndex = i;
     }
 }
@@ -124,5 +124,5 @@ void TTest::CalcMaxRohHFTime()
         if (Raw->HF > 0 && (!Best || Raw->HF > Best->HF))
             Best = Raw.get();
     if (Best)
-        MaxRohHFTime = Best->Zeit;
+        FMaxRohHFTime = Best->Zeit;
 }

@@ -82,7 +82,7 @@ bool TRecovery::Write(const TTests &Tests, QString *Error)
         const QString section = entrySection(count);
         index.WriteString(section, QStringLiteral("File"), QFileInfo(file).fileName());
         index.WriteString(section, QStringLiteral("Original"), test->Filename());
-        index.WriteString(section, QStringLiteral("Athlete"), test->Header.Sportler);
+        index.WriteString(section, QStringLiteral("Athlete"), test->Header().Sportler);
         index.WriteString(section, QStringLiteral("Written"), QDateTime::currentDateTime().toString(Qt::ISODate));
         index.WriteString(section, QStringLiteral("DiskFile"), test->DiskFile());
         index.WriteString(section, QStringLiteral("DiskHash"), QString::fromLatin1(test->DiskHash().toHex()));

@@ -36,5 +36,13 @@ struct TSchwelle
 using PSchwelle = TSchwelle *;
 using P_Step = TSchwelle *;
 
+// Record with its time set to Zeit, every other value kept (a threshold record stores its
+// time only; the evaluation takes the rest from the curves).
+inline TSchwelle WithTime(TSchwelle Record, double Zeit)
+{
+    Record.Zeit = Zeit;
+    return Record;
+}
+
 // Every field 0: no values measured, not rated.
 void InitSchwelle(TSchwelle &Value);

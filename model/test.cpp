@@ -42,28 +42,28 @@ void TTest::Assign(const TTest &Source)
     RawValues.reserve(Source.RawValues.size());
     for (const auto &Raw : Source.RawValues)
         RawValues.push_back(std::make_unique<TSchwelle>(*Raw));
-    RawDataVBEndTime = Source.RawDataVBEndTime;
-    RawDataHBEndTime = Source.RawDataHBEndTime;
+    FRawDataVBEndTime = Source.FRawDataVBEndTime;
+    FRawDataHBEndTime = Source.FRawDataHBEndTime;
     FSteps.Assign(Source.FSteps);
-    AT = Source.AT;
-    RCP = Source.RCP;
-    AE = Source.AE;
-    IANS = Source.IANS;
-    IAS = Source.IAS;
+    FAT = Source.FAT;
+    FRCP = Source.FRCP;
+    FAE = Source.FAE;
+    FIANS = Source.FIANS;
+    FIAS = Source.FIAS;
     FFilename = Source.FFilename;
     FModel = Source.FModel;
     FIANSMethod = Source.FIANSMethod;
     FLoadUnit = Source.FLoadUnit;
-    Header = Source.Header;
+    FHeader = Source.FHeader;
     FDoMessage = Source.FDoMessage;
-    SollWerte = Source.SollWerte;
+    FSollWerte = Source.FSollWerte;
     FHBEndIndex = Source.FHBEndIndex;
     FModified = true;
 }
 
 void TTest::ResetHeader()
 {
-    InitTestHeader(Header);
+    InitTestHeader(FHeader);
 }
 
 int TTest::LastMainIndex() const

@@ -3,6 +3,7 @@
 // One graded exercise test: header, steps (rest step 0, main steps 1 .. HBEndIndex, recovery
 // steps after it), raw device values, threshold records, model, load unit, target values and
 // the training plan stored with it.
+#include "model/evaluationresult.h"
 #include "model/schwelle.h"
 #include "model/steps.h"
 #include "model/testheader.h"
@@ -32,7 +33,7 @@ public:
     void Clear();
     // Copies raw values, raw phase ends, steps, AT, RCP, AE, IANS, IAS, the IANS method,
     // Filename, Model, LoadUnit, Header, DoMessage, SollWerte and HBEndIndex. Crossing lines, manual flags,
-    // XBorders, fixed-lactate and min/max records, MaxRohHFTime and the plan are not copied.
+    // the evaluation result, MaxRohHFTime and the plan are not copied.
     // The copy counts as changed.
     void Assign(const TTest &Source);
     void ResetHeader();
@@ -59,9 +60,9 @@ public:
     QString IANSMethod() const { return FIANSMethod; }
     void SetIANSMethod(const QString &Value) { changeTo(FIANSMethod, Value); }
     void ForgetIANSMethod() { FIANSMethod.clear(); }
-    // Whether the test holds changes that are not in its file: the setters above, Assign and
-    // every editing operation of the core set it; a completed save or full load clears it.
-    // Code that writes the public records or the steps directly marks the change itself.
+    // Whether the test holds changes that are not in its file: the setters, Assign and every
+    // editing operation of the core set it; a completed save or full load clears it. Code that
+    // writes the steps directly marks the change itself.
     bool Modified() const { return FModified; }
     void SetModified(bool Value = true) { FModified = Value; }
     // The file the test was last read from or written to, and a hash of those bytes. A save
@@ -121,43 +122,59 @@ public:
     void AssignRawDatatoSteps();
     void CalcMaxRohHFTime();
 
-    // --- evaluation results (evaluation/ computes them) ---
-    // The four smoothed curves of the last BuildCurves.
-    const TTestCurves &Curves() const { return FCurves; }
-    void SetCurves(TTestCurves Value) { FCurves = std::move(Value); }
+    // --- evaluation result (evaluation/ computes it) ---
+    // What the last evaluation computed besides the threshold records; it follows from the
+    // values, so setting it is no change of the test.
+    const TEvaluationResult &Result() const { return FResult; }
+    void SetResult(TEvaluationResult Value) { FResult = std::move(Value); }
 
-    // --- evaluation records and inputs ---
-    TMinMax XBorders;
-    TLine CrossLineLow;
-    TLine CrossLineHigh;
-    bool CrosslinesSetManually = false;
-    bool Manual_IAS = false;
-    T_TestHeader Header;
-    TSchwelle IANS;
-    TSchwelle IAS;
-    TSchwelle AE;
-    TSchwelle AT;
-    TSchwelle RCP;
-    TSchwelle AerobeSchwelle;   // lactate curve reaches 2 mmol/l
-    TSchwelle AnaerobeSchwelle; // 4 mmol/l
-    TSchwelle SechsLactat;      // 6 mmol/l
-    TSchwelle Dreilactat;       // reserved, stays in its zero state
-    TSchwelle MinWert;          // first main step
-    TSchwelle MaxWert;          // last main step with load and lactate
-    double MaxRohHFTime = 0;
-    double RawDataVBEndTime = 0; // day fraction on the raw-data time axis
-    double RawDataHBEndTime = 0; // day fraction on the raw-data time axis
+    // --- stored inputs ---
+    // Each setter marks the test changed when the value differs from the one held.
+    const T_TestHeader &Header() const { return FHeader; }
+    void SetHeader(const T_TestHeader &Value) { changeTo(FHeader, Value); }
+    // The threshold records. Only their times are stored: the evaluation takes the rest from the
+    // curves at each time, and places the IAS and IANS by the model (writing them is no change
+    // of the test then, see EvaluateTest).
+    const TSchwelle &IAS() const { return FIAS; }
+    void SetIAS(const TSchwelle &Value) { changeTo(FIAS, Value); }
+    const TSchwelle &IANS() const { return FIANS; }
+    void SetIANS(const TSchwelle &Value) { changeTo(FIANS, Value); }
+    const TSchwelle &AE() const { return FAE; }
+    void SetAE(const TSchwelle &Value) { changeTo(FAE, Value); }
+    const TSchwelle &AT() const { return FAT; }
+    void SetAT(const TSchwelle &Value) { changeTo(FAT, Value); }
+    const TSchwelle &RCP() const { return FRCP; }
+    void SetRCP(const TSchwelle &Value) { changeTo(FRCP, Value); }
+    // The two lines of tm_Crossline, and whether the user placed them (else the evaluation does).
+    const TLine &CrossLineLow() const { return FCrossLineLow; }
+    void SetCrossLineLow(const TLine &Value) { changeTo(FCrossLineLow, Value); }
+    const TLine &CrossLineHigh() const { return FCrossLineHigh; }
+    void SetCrossLineHigh(const TLine &Value) { changeTo(FCrossLineHigh, Value); }
+    bool CrosslinesSetManually() const { return FCrosslinesSetManually; }
+    void SetCrosslinesSetManually(bool Value) { changeTo(FCrosslinesSetManually, Value); }
+    // The IAS was placed by hand: the evaluation no longer searches it.
+    bool Manual_IAS() const { return FManual_IAS; }
+    void SetManual_IAS(bool Value) { changeTo(FManual_IAS, Value); }
+    // The ends of the pre-load and the main load, day fractions on the raw-data time axis.
+    double RawDataVBEndTime() const { return FRawDataVBEndTime; }
+    void SetRawDataVBEndTime(double Value) { changeTo(FRawDataVBEndTime, Value); }
+    double RawDataHBEndTime() const { return FRawDataHBEndTime; }
+    void SetRawDataHBEndTime(double Value) { changeTo(FRawDataHBEndTime, Value); }
     // Whether a time (seconds) lies at or before a phase line (day fraction). A line stored as
     // a day fraction comes back a hair off the step time it was put on; that must not move the
     // step to the other phase.
     static bool AtOrBeforeLine(double Seconds, double LineDays);
-    TValueArray SollWerte{};
+    // Target values per quantity (a CPET import brings them).
+    const TValueArray &SollWerte() const { return FSollWerte; }
+    void SetSollWerte(const TValueArray &Value) { changeTo(FSollWerte, Value); }
+    // The time of the raw value with the highest heart rate (CalcMaxRohHFTime finds it).
+    double MaxRohHFTime() const { return FMaxRohHFTime; }
 
 private:
     friend class TTests;
-    template <typename T> void changeTo(T &Field, T Value)
+    template <typename T> void changeTo(T &Field, const T &Value)
     {
-        if (Field != Value) {
+        if (!(Field == Value)) {
             Field = Value;
             FModified = true;
         }
@@ -182,5 +199,19 @@ private:
     QByteArray FDiskHash;
     std::unique_ptr<TTestLock> FLock;
     std::unique_ptr<TTrainingprofile> FTrainingprofile;
-    TTestCurves FCurves;
+    T_TestHeader FHeader;
+    TSchwelle FIAS;
+    TSchwelle FIANS;
+    TSchwelle FAE;
+    TSchwelle FAT;
+    TSchwelle FRCP;
+    TLine FCrossLineLow;
+    TLine FCrossLineHigh;
+    bool FCrosslinesSetManually = false;
+    bool FManual_IAS = false;
+    double FRawDataVBEndTime = 0;
+    double FRawDataHBEndTime = 0;
+    TValueArray FSollWerte{};
+    double FMaxRohHFTime = 0;
+    TEvaluationResult FResult;
 };

@@ -93,12 +93,12 @@ void readHeader(const TNewIniFile &Ini, TValueReader &Values, THeaderRead &Read)
 void applyHeader(TTest &Test, const THeaderRead &Read, TMeasUnit Unit)
 {
     Test.Clear();
-    Test.Header = Read.Header;
-    Test.CrossLineLow = Read.Low;
-    Test.CrossLineHigh = Read.High;
+    Test.SetHeader(Read.Header);
+    Test.SetCrossLineLow(Read.Low);
+    Test.SetCrossLineHigh(Read.High);
     // Lines placed by the crossing-lines model are extended, so the two ends differ; lines
     // of a new test (all 0) or stored as placed by hand meet.
-    Test.CrosslinesSetManually = Read.Low.EndPoint.X != Read.High.StartPoint.X;
+    Test.SetCrosslinesSetManually(Read.Low.EndPoint.X != Read.High.StartPoint.X);
     Test.SetLoadUnit(Unit);
 }
 
@@ -192,10 +192,10 @@ bool ReadTestFileBytes(TTest &Test, const QByteArray &Bytes, bool HeaderOnly, co
     QString error;
     if (!readSteps(ini, values, FileName, body, error))
         return failWith(Error, error);
-    const TSchwelle *records[5] = {&Test.IANS, &Test.IAS, &Test.AE, &Test.AT, &Test.RCP};
+    const TSchwelle *records[5] = {&Test.IANS(), &Test.IAS(), &Test.AE(), &Test.AT(), &Test.RCP()};
     for (int i = 0; i < 5; ++i)
         body.Times[size_t(i)] = values.Float(MainValues, ThresholdTimeKeys[i], records[i]->Zeit);
-    body.ManualIAS = values.Whole(MainValues, ManualIASKey, Test.Manual_IAS ? 1 : 0) != 0;
+    body.ManualIAS = values.Whole(MainValues, ManualIASKey, Test.Manual_IAS() ? 1 : 0) != 0;
     body.IANSMethod = ini.ReadString(MainValues, IANSMethodKey, QString()).trimmed();
     body.Model = ModellFromInt(values.Whole(Model, QStringLiteral("ModelIndex"), 0));
     for (int i = 0; i < MeasUnitCount; ++i)
@@ -223,14 +223,17 @@ bool ReadTestFileBytes(TTest &Test, const QByteArray &Bytes, bool HeaderOnly, co
     for (const TSchwelle &step : body.Steps)
         Test.Steps().Append(step);
     Test.SetHBEndIndex(body.HBEndIndex);
-    Test.RawDataHBEndTime = body.RawHBEndTime;
-    TSchwelle *targets[5] = {&Test.IANS, &Test.IAS, &Test.AE, &Test.AT, &Test.RCP};
-    for (int i = 0; i < 5; ++i)
-        targets[i]->Zeit = body.Times[size_t(i)];
+    Test.SetRawDataHBEndTime(body.RawHBEndTime);
+    // The file holds the times of the threshold records; the evaluation takes the rest again.
+    Test.SetIANS(WithTime(Test.IANS(), body.Times[0]));
+    Test.SetIAS(WithTime(Test.IAS(), body.Times[1]));
+    Test.SetAE(WithTime(Test.AE(), body.Times[2]));
+    Test.SetAT(WithTime(Test.AT(), body.Times[3]));
+    Test.SetRCP(WithTime(Test.RCP(), body.Times[4]));
     Test.SetModel(body.Model);
-    Test.Manual_IAS = body.ManualIAS;
+    Test.SetManual_IAS(body.ManualIAS);
     Test.SetIANSMethod(body.IANSMethod);
-    Test.SollWerte = body.SollWerte;
+    Test.SetSollWerte(body.SollWerte);
     for (const TSchwelle &value : raw.Values)
         *Test.AddRawValue() = value;
     Test.Trainingsprofile() = plan;

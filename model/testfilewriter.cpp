@@ -87,16 +87,16 @@ void writeHeader(TNewIniFile &Ini, const TTest &Test)
 {
     for (const THeaderKey &key : HeaderKeys) {
         if (key.Text)
-            Ini.WriteString(Header, key.Key, Test.Header.*key.Text);
+            Ini.WriteString(Header, key.Key, Test.Header().*key.Text);
         else if (key.Number)
-            Ini.WriteFloat(Header, key.Key, storable(Test.Header.*key.Number));
+            Ini.WriteFloat(Header, key.Key, storable(Test.Header().*key.Number));
         else
-            Ini.WriteBool(Header, key.Key, Test.Header.*key.Flag);
+            Ini.WriteBool(Header, key.Key, Test.Header().*key.Flag);
     }
-    const double lines[8] = {Test.CrossLineLow.StartPoint.X,  Test.CrossLineLow.StartPoint.Y,
-                             Test.CrossLineLow.EndPoint.X,    Test.CrossLineLow.EndPoint.Y,
-                             Test.CrossLineHigh.StartPoint.X, Test.CrossLineHigh.StartPoint.Y,
-                             Test.CrossLineHigh.EndPoint.X,   Test.CrossLineHigh.EndPoint.Y};
+    const double lines[8] = {Test.CrossLineLow().StartPoint.X,  Test.CrossLineLow().StartPoint.Y,
+                             Test.CrossLineLow().EndPoint.X,    Test.CrossLineLow().EndPoint.Y,
+                             Test.CrossLineHigh().StartPoint.X, Test.CrossLineHigh().StartPoint.Y,
+                             Test.CrossLineHigh().EndPoint.X,   Test.CrossLineHigh().EndPoint.Y};
     for (int i = 0; i < 8; ++i)
         Ini.WriteFloat(Header, CrossLineKeys[i], storable(lines[i]));
 }
@@ -116,11 +116,11 @@ void writeSteps(TNewIniFile &Ini, const TTest &Test)
         }
     }
     Ini.WriteInteger(MainValues, QStringLiteral("HBEndIndex"), Test.HBEndIndex());
-    Ini.WriteFloat(MainValues, QStringLiteral("RawHBEndTime"), storable(Test.RawDataHBEndTime));
-    const double times[5] = {Test.IANS.Zeit, Test.IAS.Zeit, Test.AE.Zeit, Test.AT.Zeit, Test.RCP.Zeit};
+    Ini.WriteFloat(MainValues, QStringLiteral("RawHBEndTime"), storable(Test.RawDataHBEndTime()));
+    const double times[5] = {Test.IANS().Zeit, Test.IAS().Zeit, Test.AE().Zeit, Test.AT().Zeit, Test.RCP().Zeit};
     for (int i = 0; i < 5; ++i)
         Ini.WriteFloat(MainValues, ThresholdTimeKeys[i], storable(times[i]));
-    Ini.WriteBool(MainValues, ManualIASKey, Test.Manual_IAS);
+    Ini.WriteBool(MainValues, ManualIASKey, Test.Manual_IAS());
     if (!Test.IANSMethod().isEmpty())
         Ini.WriteString(MainValues, IANSMethodKey, Test.IANSMethod());
 }
@@ -169,7 +169,7 @@ QByteArray TestFileBytes(const TTest &Test, TProgressSink *Progress, bool &Cance
     ini.WriteInteger(Model, QStringLiteral("ModelIndex"), Test.Model());
     ini.WriteInteger(LoadUnit, QStringLiteral("LoadUnitIndex"), Test.LoadUnit());
     for (int i = 0; i < MeasUnitCount; ++i)
-        ini.WriteFloat(SetValues, QStringLiteral("Unit") + QString::number(i), storable(Test.SollWerte[size_t(i)]));
+        ini.WriteFloat(SetValues, QStringLiteral("Unit") + QString::number(i), storable(Test.SollWerte()[size_t(i)]));
 
     // The plan's count of zones belongs to section General, its other sections follow the
     // raw values; it is made first so that the raw values go straight into the file's bytes.

@@ -145,7 +145,7 @@ bool ReadTestListEntry(const QString &FileName, TTestListEntry &Entry)
     if (!readWhole(layout, FileName, MainValues, Count, count, Entry.Error) ||
         !readWhole(layout, FileName, Model, QStringLiteral("ModelIndex"), model, Entry.Error))
         return false;
-    Entry.Header = test.Header;
+    Entry.Header = test.Header();
     Entry.LoadUnit = StoredLoadUnit(test.LoadUnit());
     Entry.Model = ModellFromInt(model);
     Entry.StepCount = std::max(count, 0);

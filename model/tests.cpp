@@ -71,7 +71,7 @@ void TTests::FillStrings(QStringList &S) const
 {
     S.clear();
     for (const auto &Test : Testlist)
-        S.append(Test->Filename().isEmpty() ? Test->Header.Sportler : QFileInfo(Test->Filename()).fileName());
+        S.append(Test->Filename().isEmpty() ? Test->Header().Sportler : QFileInfo(Test->Filename()).fileName());
 }
 
 int TTests::FindEqualPerson(const TTest *Test) const
@@ -79,7 +79,7 @@ int TTests::FindEqualPerson(const TTest *Test) const
     if (!Test)
         return -1;
     for (int i = 0; i < Count(); ++i)
-        if (SamePerson(Testlist[i]->Header, Test->Header))
+        if (SamePerson(Testlist[i]->Header(), Test->Header()))
             return i;
     return -1;
 }

@@ -109,7 +109,7 @@ bool TTestSession::UseTemplatePlan(const QString &File, QString *Error)
     }
     // A template's own date is where its author left it; for this test it starts on the test day.
     if (const TTest *test = ActTest())
-        StartPlanAt(plan, test->Header.Testdatum);
+        StartPlanAt(plan, test->Header().Testdatum);
     FPlan.Assign(plan);
     return ok;
 }
@@ -125,11 +125,11 @@ bool TTestSession::EditPlan(const TTrainingprofile &Plan)
 void TTestSession::FollowTestDate(double OldDate)
 {
     TTest *test = ActTest();
-    if (!test || std::floor(OldDate) == std::floor(test->Header.Testdatum))
+    if (!test || std::floor(OldDate) == std::floor(test->Header().Testdatum))
         return;
     for (TTrainingprofile *plan : {&FPlan, &test->Trainingsprofile()})
         if (std::floor(plan->DayDate(0)) == std::floor(OldDate))
-            StartPlanAt(*plan, test->Header.Testdatum);
+            StartPlanAt(*plan, test->Header().Testdatum);
 }
 
 TTest *TTestSession::untouchedStartTest() const
@@ -142,9 +142,9 @@ TTest *TTestSession::NewTestForPerson(const T_TestHeader &Person, double Date)
 {
     const QString name = Person.Sportler;
     TTest *test = NewEmptyTest(name);
-    const QString shown = test->Header.Sportler; // an empty name became the default one
-    test->Header = NewTestHeaderForPerson(Person, Date);
-    test->Header.Sportler = shown;
+    T_TestHeader header = NewTestHeaderForPerson(Person, Date);
+    header.Sportler = test->Header().Sportler; // an empty name became the default one
+    test->SetHeader(header);
     StartPlanAt(test->Trainingsprofile(), Date);
     test->SetModified(false);
     return test;
@@ -162,9 +162,11 @@ TTest *TTestSession::NewEmptyTest(const QString &Name)
     TTest *test = FTests.Add();
     forgetStack(test);
     test->ResetHeader();
-    test->Header.Sportler =
+    T_TestHeader header = test->Header();
+    header.Sportler =
         Name.isEmpty() ? Translate(QStringLiteral("Sportlername"), QStringLiteral("FMain_Sportlername")) : Name;
-    StartPlanAt(test->Trainingsprofile(), test->Header.Testdatum);
+    test->SetHeader(header);
+    StartPlanAt(test->Trainingsprofile(), test->Header().Testdatum);
     // Watts, as a file without a load unit reads; a new test holds nothing to save yet.
     test->SetLoadUnit(mgu_ActWatt);
     test->SetModel(FNewTestModel);
@@ -241,11 +243,11 @@ QString TTestSession::ProposedSaveName(const QString &DatabaseFolder) const
         return QString();
     if (!test->Filename().isEmpty())
         return test->Filename();
-    QString person = SafeFileNamePart(test->Header.Sportler);
+    QString person = SafeFileNamePart(test->Header().Sportler);
     if (person.isEmpty())
         person = QStringLiteral("Test");
     const QString name = person + QLatin1Char('_') +
-                         dateOfDayNumber(test->Header.Testdatum).toString(QStringLiteral("yyyy_MM_dd")) +
+                         dateOfDayNumber(test->Header().Testdatum).toString(QStringLiteral("yyyy_MM_dd")) +
                          QStringLiteral(".itf");
     return QDir(DatabaseFolder).filePath(name);
 }
@@ -351,6 +353,8 @@ TDiskRefresh TTestSession::TakeDiskChanges(int Busy)
     }
     if (result.Reloaded.contains(FActive))
         announce(ea_Steps | ea_Header | ea_Plan);
+    else
+        emit FNotifier.TestFilesChanged();
     return result;
 }
 

@@ -36,11 +36,11 @@ public:
         case 0:
             return QString::number(FCursor + 1);
         case 1:
-            return test->Header.Sportler;
+            return test->Header().Sportler;
         case 2:
-            return DayNumberDateText(test->Header.Testdatum);
+            return DayNumberDateText(test->Header().Testdatum);
         case 3:
-            return test->Header.Sportart;
+            return test->Header().Sportart;
         case 4:
             return UnitCaptionWithUnit(test->LoadUnit(), false);
         default:

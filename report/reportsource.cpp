@@ -48,7 +48,7 @@ QList<QPair<QString, QVariant>> generalData(const TTest *Test, const TTrainingpr
     T_TestHeader header;
     TMeasUnit loadUnit = mgu_none;
     if (Test) {
-        header = Test->Header;
+        header = Test->Header();
         loadUnit = Test->LoadUnit();
     }
     const TPersonTexts person = PersonTextsFromHeader(header, Options.WeightUnit, Options.HeightUnit);
@@ -190,7 +190,7 @@ TReportSource SingleReportSource(TTest &Test, const TTrainingprofile &Plan, cons
     s.MethodsTable = methodsTable(&Test);
     s.LogoPath = Options.LogoPath;
     s.PdfFolder = Options.ReportFolderOrDefault();
-    s.PdfName = ProposedReportPdfName(Test.Header.Sportler, Test.Header.Testdatum);
+    s.PdfName = ProposedReportPdfName(Test.Header().Sportler, Test.Header().Testdatum);
     s.Test = &Test;
     s.Tests = {&Test};
     return s;

@@ -142,16 +142,16 @@ QJsonObject evaluationJson(const QString &File, const TTest &Test, const TEvalua
     for (int i = 0; i < Test.Steps().Count(); ++i)
         steps.append(pointJson(*Test.Steps().Items(i)));
     const TThresholdIntervals &ci = E.Intervals;
-    const QJsonObject thresholds{{"IAS", thresholdJson(Test.IAS, ci.IAS)},
-                                 {"IANS", thresholdJson(Test.IANS, ci.IANS)},
-                                 {"AE", pointJson(Test.AE)},
-                                 {"AT", pointJson(Test.AT)},
-                                 {"RCP", pointJson(Test.RCP)},
-                                 {"AerobeSchwelle", thresholdJson(Test.AerobeSchwelle, ci.Lactate2)},
-                                 {"AnaerobeSchwelle", thresholdJson(Test.AnaerobeSchwelle, ci.Lactate4)},
-                                 {"SechsLactat", thresholdJson(Test.SechsLactat, ci.Lactate6)},
-                                 {"MinWert", pointJson(Test.MinWert)},
-                                 {"MaxWert", pointJson(Test.MaxWert)}};
+    const QJsonObject thresholds{{"IAS", thresholdJson(Test.IAS(), ci.IAS)},
+                                 {"IANS", thresholdJson(Test.IANS(), ci.IANS)},
+                                 {"AE", pointJson(Test.AE())},
+                                 {"AT", pointJson(Test.AT())},
+                                 {"RCP", pointJson(Test.RCP())},
+                                 {"AerobeSchwelle", thresholdJson(Test.Result().AerobeSchwelle, ci.Lactate2)},
+                                 {"AnaerobeSchwelle", thresholdJson(Test.Result().AnaerobeSchwelle, ci.Lactate4)},
+                                 {"SechsLactat", thresholdJson(Test.Result().SechsLactat, ci.Lactate6)},
+                                 {"MinWert", pointJson(Test.Result().MinWert)},
+                                 {"MaxWert", pointJson(Test.Result().MaxWert)}};
     QJsonArray zones;
     for (const TZoneTableColumn &z : E.Zones)
         zones.append(QJsonObject{{"Name", z.Name},
@@ -210,7 +210,7 @@ void printEvaluation(QTextStream &Out, const QString &File, TTest &Test, const T
                      const TEvaluation &E, bool Curves)
 {
     Out << "== " << File << " ==\n";
-    Out << Test.Header.Sportler << ", " << dateText(Test.Header.Testdatum) << "\n";
+    Out << Test.Header().Sportler << ", " << dateText(Test.Header().Testdatum) << "\n";
     Out << Translate(QStringLiteral("Modell"), QStringLiteral("CliEvaluate_Model")) << ": "
         << ModellCaption(Test.Model()) << "   "
         << Translate(QStringLiteral("Belastung"), QStringLiteral("CliEvaluate_LoadUnit")) << ": "
@@ -310,7 +310,7 @@ int RunEvaluateCommand(const QStringList &Args)
             test.SetModel(*a.Model);
         const TTrainingprofile &plan = a.Plan.isEmpty() ? test.Trainingsprofile() : templatePlan;
         TEvaluation e;
-        e.Curves = &EvaluateTest(test);
+        e.Curves = &EvaluateTest(test).Curves;
         e.Zones = ZoneTableValues(test, plan, hrRound);
         e.Bars = AssessmentBars(test);
         CalcThresholdIntervals(test, e.Intervals, analyser);

@@ -209,9 +209,9 @@ int eachReport(const TReportArgs &A, const QString &LanguageExt, const TOptions 
             continue;
         }
         // Two tests of one athlete on one day do not overwrite each other.
-        QString name = ProposedReportPdfName(test.Header.Sportler, test.Header.Testdatum);
+        QString name = ProposedReportPdfName(test.Header().Sportler, test.Header().Testdatum);
         for (int n = 2; written.contains(name.toLower()); ++n)
-            name = ProposedReportPdfName(test.Header.Sportler, test.Header.Testdatum).chopped(4) +
+            name = ProposedReportPdfName(test.Header().Sportler, test.Header().Testdatum).chopped(4) +
                    QStringLiteral("_%1.pdf").arg(n);
         written.insert(name.toLower());
         const TReportSource source = SingleReportSource(test, test.Trainingsprofile(), Options);

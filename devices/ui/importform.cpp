@@ -278,8 +278,8 @@ void TFImport::FormShow()
     // Showing does not move a placed line; an unplaced main-load line shows where OK will put
     // it, at the end of the test's main phase.
     FImport.PlaceUnsetMainLoadLine();
-    ChartToolVBEnde->setValue(FImport.WorkingTest().RawDataVBEndTime);
-    ChartToolHBEnde->setValue(FImport.WorkingTest().RawDataHBEndTime);
+    ChartToolVBEnde->setValue(FImport.WorkingTest().RawDataVBEndTime());
+    ChartToolHBEnde->setValue(FImport.WorkingTest().RawDataHBEndTime());
     DrawChart();
 }
 
@@ -334,11 +334,11 @@ void TFImport::decorateBands()
     under->clear();
     TDecoBox pre;
     pre.TopLeft = {TDecoCoord::At(FTime, 0), TDecoCoord::AtEdge(TDecoCoord::edTop)};
-    pre.BottomRight = {TDecoCoord::At(FTime, w.RawDataVBEndTime), TDecoCoord::AtEdge(TDecoCoord::edBottom)};
+    pre.BottomRight = {TDecoCoord::At(FTime, w.RawDataVBEndTime()), TDecoCoord::AtEdge(TDecoCoord::edBottom)};
     pre.Brush = QColor(0, 255, 0, 38); // lime, 85 % transparent
     under->addBox(pre);
     TDecoBox main;
-    main.TopLeft = {TDecoCoord::At(FTime, w.RawDataHBEndTime), TDecoCoord::AtEdge(TDecoCoord::edTop)};
+    main.TopLeft = {TDecoCoord::At(FTime, w.RawDataHBEndTime()), TDecoCoord::AtEdge(TDecoCoord::edTop)};
     main.BottomRight = {TDecoCoord::AtEdge(TDecoCoord::edRight), TDecoCoord::AtEdge(TDecoCoord::edBottom)};
     main.Brush = QColor(0, 0, 255, 38);
     under->addBox(main);
@@ -385,8 +385,8 @@ bool TFImport::LoadFile(const QString &FileName)
                 .arg(FImport.WorkingTest().CountRawData())
                 .arg(FImport.WorkingTest().Steps().Count());
         DrawChart();
-        PlacePreLoadLine(FImport.WorkingTest().RawDataVBEndTime);
-        PlaceMainLoadLine(FImport.WorkingTest().RawDataHBEndTime);
+        PlacePreLoadLine(FImport.WorkingTest().RawDataVBEndTime());
+        PlaceMainLoadLine(FImport.WorkingTest().RawDataHBEndTime());
         // The export names no sex, and the test file cannot say "unknown": ask now.
         if (FImport.SexUnknown()) {
             const int answer = Dialogs().MessageDlg(
@@ -396,7 +396,9 @@ bool TFImport::LoadFile(const QString &FileName)
                     .arg(file),
                 mtConfirmation, mbYesNoCancel, QString());
             if (answer == mrYes || answer == mrNo) {
-                FImport.WorkingTest().Header.Maennlich = answer == mrYes;
+                T_TestHeader header = FImport.WorkingTest().Header();
+                header.Maennlich = answer == mrYes;
+                FImport.WorkingTest().SetHeader(header);
                 FImport.Warnings.removeAll(Translate(QStringLiteral("Die Datei nennt kein Geschlecht; bitte im Test "
                                                                     "angeben."),
                                                      QStringLiteral("Import_SexMissing")));
@@ -445,8 +447,8 @@ void TFImport::TakeScoutTest()
     // A cancelled reader still takes the old analyser values out.
     FImport.TakeScoutTest(test);
     if (test) {
-        PlacePreLoadLine(FImport.WorkingTest().RawDataVBEndTime);
-        PlaceMainLoadLine(FImport.WorkingTest().RawDataHBEndTime);
+        PlacePreLoadLine(FImport.WorkingTest().RawDataVBEndTime());
+        PlaceMainLoadLine(FImport.WorkingTest().RawDataHBEndTime());
     }
     DrawChart();
     // Which analyser values stayed out, so the user can switch them on if they are good.
@@ -476,8 +478,8 @@ bool TFImport::ImportViaSysFile(const QString &FileName)
         return false;
     }
     DrawChart();
-    PlacePreLoadLine(FImport.WorkingTest().RawDataVBEndTime);
-    PlaceMainLoadLine(FImport.WorkingTest().RawDataHBEndTime);
+    PlacePreLoadLine(FImport.WorkingTest().RawDataVBEndTime());
+    PlaceMainLoadLine(FImport.WorkingTest().RawDataHBEndTime());
     showWarnings();
     if (!FileName.isEmpty())
         FImport.Confirm();

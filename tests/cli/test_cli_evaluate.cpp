@@ -101,11 +101,11 @@ private slots:
             comparePoint(steps.at(1).toObject(), *test.Steps().Items(1), "step 1");
             const QJsonObject t = o.value("thresholds").toObject();
             QCOMPARE(t.size(), 10);
-            comparePoint(t.value("IANS").toObject(), test.IANS, "IANS");
-            comparePoint(t.value("IAS").toObject(), test.IAS, "IAS");
-            comparePoint(t.value("AnaerobeSchwelle").toObject(), test.AnaerobeSchwelle, "4 mmol/l");
-            comparePoint(t.value("MaxWert").toObject(), test.MaxWert, "MaxWert");
-            QVERIFY(test.IANS.Last > 0);
+            comparePoint(t.value("IANS").toObject(), test.IANS(), "IANS");
+            comparePoint(t.value("IAS").toObject(), test.IAS(), "IAS");
+            comparePoint(t.value("AnaerobeSchwelle").toObject(), test.Result().AnaerobeSchwelle, "4 mmol/l");
+            comparePoint(t.value("MaxWert").toObject(), test.Result().MaxWert, "MaxWert");
+            QVERIFY(test.IANS().Last > 0);
             // The interval of each model threshold, from the same draws as the core's.
             TThresholdIntervals intervals;
             QVERIFY(CalcThresholdIntervals(test, intervals));
@@ -160,11 +160,11 @@ private slots:
         QCOMPARE(o.value("model").toInt(), 2);
         TTest test;
         evaluateHere(test, file, 2);
-        comparePoint(o.value("thresholds").toObject().value("IANS").toObject(), test.IANS, "IANS with model 2");
+        comparePoint(o.value("thresholds").toObject().value("IANS").toObject(), test.IANS(), "IANS with model 2");
         TTest stored;
         evaluateHere(stored, file);
         QVERIFY(stored.Model() != tm_mader);
-        QVERIFY(stored.IANS.Last != test.IANS.Last);
+        QVERIFY(stored.IANS().Last != test.IANS().Last);
 
         TTrainingprofile template_;
         QVERIFY(template_.Load(plan));
@@ -174,7 +174,7 @@ private slots:
 
         const QJsonObject curves = o.value("curves").toObject();
         const QJsonArray lactate = curves.value("lactate").toArray();
-        QCOMPARE(lactate.size(), int(test.Curves().Lactate.size()));
+        QCOMPARE(lactate.size(), int(test.Result().Curves.Lactate.size()));
         QVERIFY(lactate.size() > 10);
         double last = -1;
         for (const QJsonValue &p : lactate) {
@@ -183,8 +183,8 @@ private slots:
             QVERIFY(point.at(0).toDouble() > last);
             last = point.at(0).toDouble();
         }
-        QCOMPARE(lactate.last().toArray().at(1).toDouble(), test.Curves().Lactate.back().Y);
-        QCOMPARE(curves.value("hr").toArray().size(), int(test.Curves().HeartRate.size()));
+        QCOMPARE(lactate.last().toArray().at(1).toDouble(), test.Result().Curves.Lactate.back().Y);
+        QCOMPARE(curves.value("hr").toArray().size(), int(test.Result().Curves.HeartRate.size()));
     }
 
     void tablesForPeople()
@@ -196,7 +196,7 @@ private slots:
         const QString text = QString::fromUtf8(run.Out);
         TTest test;
         evaluateHere(test, file);
-        QVERIFY(text.contains(test.Header.Sportler));
+        QVERIFY(text.contains(test.Header().Sportler));
         QVERIFY(text.contains(QLatin1String("Schwellenwerte")));
         QVERIFY(text.contains(QLatin1String("Trainingsbereiche")));
         // The IANS load in the watt format of the result grid, the VO2max texts as shown.
@@ -326,14 +326,16 @@ private slots:
         const QString earlier = shippedTests().value(1);
         TTest first;
         evaluateHere(first, earlier);
-        QCOMPARE(first.Header.Sportler, QStringLiteral("Mustermann, Max"));
+        QCOMPARE(first.Header().Sportler, QStringLiteral("Mustermann, Max"));
         // Three months later every load step is 10 W higher.
         TTest later;
         later.SetFilename(earlier);
         QVERIFY(later.Load(false));
         for (int i = 1; i <= later.HBEndIndex(); ++i)
             later.Steps().Items(i)->Last += 10;
-        later.Header.Testdatum += 91;
+        T_TestHeader header = later.Header();
+        header.Testdatum += 91;
+        later.SetHeader(header);
         const QString laterFile = home.File(QStringLiteral("Data/later.itf"));
         QVERIFY(later.Save(laterFile));
         // A third test of another person, and a test that cannot be evaluated.
@@ -342,7 +344,9 @@ private slots:
         shortTest.SetFilename(earlier);
         QVERIFY(shortTest.Load(false));
         shortTest.SetHBEndIndex(2);
-        shortTest.Header.Sportler = QStringLiteral("Kurz, Karl");
+        header = shortTest.Header();
+        header.Sportler = QStringLiteral("Kurz, Karl");
+        shortTest.SetHeader(header);
         const QString shortFile = home.File(QStringLiteral("Data/short.itf"));
         QVERIFY(shortTest.Save(shortFile));
 
@@ -356,8 +360,8 @@ private slots:
         QCOMPARE(rows.size(), 4);
         QCOMPARE(rows.at(2).toObject().value("file").toString(), earlier);
         const QJsonObject ians = rows.at(2).toObject().value("values").toObject().value("IANS").toObject();
-        QCOMPARE(ians.value("Last").toDouble(), first.IANS.Last);
-        QCOMPARE(ians.value("HF").toDouble(), first.IANS.HF);
+        QCOMPARE(ians.value("Last").toDouble(), first.IANS().Last);
+        QCOMPARE(ians.value("HF").toDouble(), first.IANS().HF);
         QCOMPARE(rows.at(3).toObject().value("evaluable").toBool(), false);
         QVERIFY(rows.at(3).toObject().value("values").toObject().value("IANS").isNull());
         QVERIFY(result.value("errors").toArray().isEmpty());
@@ -369,7 +373,7 @@ private slots:
         QCOMPARE(d.value("toFile").toString(), laterFile);
         const QJsonObject maxLoad = d.value("values").toObject().value("MaxWert").toObject().value("load").toObject();
         QVERIFY(qAbs(maxLoad.value("absolute").toDouble() - 10) < 1e-9);
-        QVERIFY(qAbs(maxLoad.value("percent").toDouble() - 10 / first.MaxWert.Last * 100) < 1e-9);
+        QVERIFY(qAbs(maxLoad.value("percent").toDouble() - 10 / first.Result().MaxWert.Last * 100) < 1e-9);
 
         const TRun plain = runCli({QStringLiteral("evaluate"), QStringLiteral("--compare"), earlier, laterFile});
         QVERIFY2(plain.ExitCode == 0, plain.Err.constData());
@@ -377,7 +381,7 @@ private slots:
         QVERIFY(text.contains(QLatin1String("Testvergleich")));
         QVERIFY(text.contains(QStringLiteral("Veränderungen")));
         QVERIFY2(text.contains(QLatin1String("+10,0 Watt")), qPrintable(text));
-        QVERIFY(text.contains(FloatToStrFixed(first.IANS.Last, 1) + QLatin1String(" Watt")));
+        QVERIFY(text.contains(FloatToStrFixed(first.IANS().Last, 1) + QLatin1String(" Watt")));
     }
 
     void compareReportsUnreadableFilesAndBadArguments()

@@ -274,12 +274,12 @@ private slots:
         import.SetTest(&test);
 
         QVERIFY2(import.ImportViaSysFile(TestData("carts/cortex.xml")), qPrintable(import.LastError()));
-        QCOMPARE(test.Header.Sportler, QString("YYY, XXX"));
-        QCOMPARE(test.Header.Groesse, 178.0);
-        QCOMPARE(test.Header.Gewicht, 74.8);
-        QVERIFY(test.Header.Maennlich);
-        QCOMPARE(DateOfDayNumber(test.Header.GebDat), QDate(1980, 11, 11));
-        QCOMPARE(DateOfDayNumber(test.Header.Testdatum), QDate(2019, 4, 19));
+        QCOMPARE(test.Header().Sportler, QString("YYY, XXX"));
+        QCOMPARE(test.Header().Groesse, 178.0);
+        QCOMPARE(test.Header().Gewicht, 74.8);
+        QVERIFY(test.Header().Maennlich);
+        QCOMPARE(DateOfDayNumber(test.Header().GebDat), QDate(1980, 11, 11));
+        QCOMPARE(DateOfDayNumber(test.Header().Testdatum), QDate(2019, 4, 19));
         const TSchwelle *r = test.RawValue(12); // 0:01:10, warm-up at 50 W
         QCOMPARE(r->Last, 50.0);
         QCOMPARE(r->HF, 51.0);
@@ -293,11 +293,11 @@ private slots:
         QCOMPARE(r->CHO, 1938.5305 / 24);
 
         QVERIFY2(import.ImportViaSysFile(TestData("carts/cosmed.xlsx")), qPrintable(import.LastError()));
-        QCOMPARE(test.Header.Sportler, QString("YYY, XXX"));
-        QCOMPARE(test.Header.Groesse, 179.0);
-        QCOMPARE(test.Header.Gewicht, 67.1);
-        QCOMPARE(DateOfDayNumber(test.Header.GebDat), QDate(1987, 1, 13));
-        QCOMPARE(DateOfDayNumber(test.Header.Testdatum), QDate(2015, 4, 11));
+        QCOMPARE(test.Header().Sportler, QString("YYY, XXX"));
+        QCOMPARE(test.Header().Groesse, 179.0);
+        QCOMPARE(test.Header().Gewicht, 67.1);
+        QCOMPARE(DateOfDayNumber(test.Header().GebDat), QDate(1987, 1, 13));
+        QCOMPARE(DateOfDayNumber(test.Header().Testdatum), QDate(2015, 4, 11));
         r = test.RawValue(4);          // 01:10, the first row of the exercise phase
         QCOMPARE(r->Last, 12.5);       // Speed Kmh
         QCOMPARE(r->VE, 39.0);         // VE L/min
@@ -308,14 +308,14 @@ private slots:
         QCOMPARE(r->EE, 8565.0 / 24);  // EEkc kcal/day
         QCOMPARE(r->CHO, 5902.0 / 24); // KH kcal/day
         QCOMPARE(r->FAT, 2662.0 / 24);
-        QCOMPARE(test.RawDataVBEndTime, 60 / 86400.0); // last warm-up row
+        QCOMPARE(test.RawDataVBEndTime(), 60 / 86400.0); // last warm-up row
 
         QVERIFY2(import.ImportViaSysFile(TestData("carts/zan_ramp")), qPrintable(import.LastError()));
-        QCOMPARE(test.Header.Sportler, QString("Nolte, Simon"));
-        QCOMPARE(test.Header.Groesse, 180.0);
-        QCOMPARE(test.Header.Gewicht, 66.0);
-        QVERIFY(test.Header.Maennlich);
-        QCOMPARE(DateOfDayNumber(test.Header.GebDat), QDate(1998, 10, 4));
+        QCOMPARE(test.Header().Sportler, QString("Nolte, Simon"));
+        QCOMPARE(test.Header().Groesse, 180.0);
+        QCOMPARE(test.Header().Gewicht, 66.0);
+        QVERIFY(test.Header().Maennlich);
+        QCOMPARE(DateOfDayNumber(test.Header().GebDat), QDate(1998, 10, 4));
         r = test.RawValue(19); // B20: 62.245 s, belt at 10.079 km/h
         QCOMPARE(r->Last, 10.079);
         QCOMPARE(r->Last2, 1.0);  // Steig. 10 / 10 %
@@ -326,7 +326,7 @@ private slots:
         QCOMPARE(r->RER, 1.0274);     // 0.375 / 0.365
         QCOMPARE(r->EE, 2671.0 / 24); // Energie kcal/d
         // [Start] Load=181 s: the main phase starts with B89 (181.35 s).
-        QCOMPARE(test.RawDataVBEndTime, test.RawValue(87)->Zeit / 86400.0);
+        QCOMPARE(test.RawDataVBEndTime(), test.RawValue(87)->Zeit / 86400.0);
     }
 
     // An export without name and sex (the real Vyntus file) gives no "," for a name and says
@@ -335,13 +335,15 @@ private slots:
     void missingPersonAndSubstrateUnits()
     {
         TTest test;
-        test.Header.Maennlich = true;
+        T_TestHeader header = test.Header();
+        header.Maennlich = true;
+        test.SetHeader(header);
         TRawImport import;
         import.SetTest(&test);
         QVERIFY2(import.ImportViaSysFile(TestData("carts/vyntus.txt")), qPrintable(import.LastError()));
-        QCOMPARE(test.Header.Sportler, QString());
+        QCOMPARE(test.Header().Sportler, QString());
         QVERIFY(import.SexUnknown());
-        QVERIFY(!test.Header.Maennlich);
+        QVERIFY(!test.Header().Maennlich);
         QVERIFY(import.Warnings.contains("Die Datei nennt kein Geschlecht; bitte im Test angeben."));
         QVERIFY(import.Warnings.contains("Die Datei nennt keinen Namen; bitte im Test eintragen."));
         // " 00:56 … FETT 104 g/dag, CHO 197 g/dag": 9 and 4 kcal a gram, stored per hour of the day.
@@ -354,7 +356,7 @@ private slots:
                                              {"00:30\t100\t91.14285714285714\t2500\t7", "01:00\t150\t98.96\t2900\t7"});
         TTestHome home(false);
         QVERIFY2(import.ImportViaSysFile(home.WriteFile("v.txt", bytes)), qPrintable(import.LastError()));
-        QCOMPARE(test.Header.Sportler, QString("Nordmann, Kari"));
+        QCOMPARE(test.Header().Sportler, QString("Nordmann, Kari"));
         QVERIFY(!import.SexUnknown());
         QCOMPARE(test.RawValue(0)->HF, 91.1);
         QCOMPARE(test.RawValue(1)->HF, 99.0);
@@ -568,7 +570,9 @@ private slots:
     {
         TTestHome home(false);
         TTest test;
-        test.Header.Sportler = "Vorher";
+        T_TestHeader header = test.Header();
+        header.Sportler = "Vorher";
+        test.SetHeader(header);
         test.Steps().Append(TSchwelle())->Zeit = 180;
         PSchwelle raw = test.AddRawValue();
         raw->Device = DeviceHeartRateFile;
@@ -579,7 +583,7 @@ private slots:
         for (const QByteArray &bytes :
              {QByteArray("x\n").repeated(13), FixtureWith("carts/zan_ramp", ",536,", ",5x6,")}) {
             QVERIFY(!import.ImportViaSysFile(home.WriteFile("fremd.txt", bytes)));
-            QCOMPARE(test.Header.Sportler, QString("Vorher"));
+            QCOMPARE(test.Header().Sportler, QString("Vorher"));
             QCOMPARE(test.Steps().Count(), steps);
             QCOMPARE(test.Steps()[steps - 1]->Zeit, 180.0);
             QCOMPARE(test.CountRawData(), 1);

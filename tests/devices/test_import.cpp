@@ -36,9 +36,9 @@ void addMeasurement(TLactateScoutTest &Test, int Typ, int StepLength, double Lac
 QString fingerprint(const TTest &T)
 {
     QStringList parts;
-    parts << T.Header.Sportler << QString::number(T.Header.Gewicht) << QString::number(T.HBEndIndex())
-          << QString::number(T.LoadUnit()) << QString::number(T.CountRawData()) << QString::number(T.RawDataHBEndTime)
-          << QString::number(T.AT.Zeit) << QString::number(T.SollWerte[mgu_HR]);
+    parts << T.Header().Sportler << QString::number(T.Header().Gewicht) << QString::number(T.HBEndIndex())
+          << QString::number(T.LoadUnit()) << QString::number(T.CountRawData()) << QString::number(T.RawDataHBEndTime())
+          << QString::number(T.AT().Zeit) << QString::number(T.SollWerte()[mgu_HR]);
     for (int i = 0; i < T.Steps().Count(); ++i)
         parts << QString::number(T.Steps()[i]->Zeit) << QString::number(T.Steps()[i]->HF)
               << QString::number(T.Steps()[i]->Lactat);
@@ -83,7 +83,7 @@ private slots:
             QCOMPARE(raw->HF, k % 10 == 3 ? 0.0 : 90.0 + k);
         }
         QCOMPARE(w.RawValue(100)->Zeit, 495.0);
-        QCOMPARE(w.MaxRohHFTime, 495.0);
+        QCOMPARE(w.MaxRohHFTime(), 495.0);
         QCOMPARE(test.CountRawData(), 1); // the caller's test waits for OK
     }
 
@@ -430,8 +430,8 @@ private slots:
             QCOMPARE(w.RawValue(n)->Zeit, times[n]);
             QCOMPARE(w.RawValue(n)->Lactat, scout.Measurement(n)->value);
         }
-        QCOMPARE(w.RawDataVBEndTime, 0.0);
-        QCOMPARE(w.RawDataHBEndTime, 540 / 86400.0);
+        QCOMPARE(w.RawDataVBEndTime(), 0.0);
+        QCOMPARE(w.RawDataHBEndTime(), 540 / 86400.0);
         QCOMPARE(w.HBEndIndex(), 3);
 
         // A cancelled reader window only removes the analyser's values.
@@ -450,7 +450,7 @@ private slots:
         import.SetMainLoadEnd(0.25);
         import.TakeScoutTest(&scout);
         QCOMPARE(import.WorkingTest().RawValue(1)->Zeit, 240.0);
-        QCOMPARE(import.WorkingTest().RawDataHBEndTime, 0.25);
+        QCOMPARE(import.WorkingTest().RawDataHBEndTime(), 0.25);
         QCOMPARE(import.WorkingTest().HBEndIndex(), 1);
     }
 
@@ -491,7 +491,7 @@ private slots:
         QVERIFY(pa.LoadFromBytes(hrmWithSamples(100)));
         import.TakeHeartRates(pa);
         import.PlaceUnsetMainLoadLine();
-        QCOMPARE(import.WorkingTest().RawDataHBEndTime, 360 / 86400.0);
+        QCOMPARE(import.WorkingTest().RawDataHBEndTime(), 360 / 86400.0);
         QCOMPARE(test.Steps()[1]->HF, 80.0);
         import.Confirm();
         QCOMPARE(test.Steps()[1]->HF, 90.0 + 36);
@@ -521,7 +521,7 @@ private slots:
             step.Lactat = 1 + 0.5 * i;
         }
         test.SetHBEndIndex(6);
-        test.RawDataHBEndTime = oldLine / 86400;
+        test.SetRawDataHBEndTime(oldLine / 86400);
         TRawImport import;
         import.SetTest(&test);
         TTestHome home(false);
@@ -530,7 +530,7 @@ private slots:
         QCOMPARE(test.HBEndIndex(), 6);
         QCOMPARE(test.MainStepCount(), 6);
         if (stepTimes)
-            QCOMPARE(test.RawDataHBEndTime, 360 / 86400.0);
+            QCOMPARE(test.RawDataHBEndTime(), 360 / 86400.0);
 
         // A line the user placed decides.
         import.SetTest(&test);
@@ -586,7 +586,7 @@ private slots:
         const int end = test.HBEndIndex();
         QCOMPARE(test.Steps()[end]->Last, 22.5);
         QCOMPARE(test.Steps()[end]->Zeit, 853.0);
-        QCOMPARE(test.RawDataHBEndTime, 853 / 86400.0);
+        QCOMPARE(test.RawDataHBEndTime(), 853 / 86400.0);
         for (int i = end + 1; i < test.Steps().Count(); ++i)
             QVERIFY(test.Steps()[i]->Last < 22.5);
         QVERIFY(test.MainStepCount() > 1);
@@ -595,19 +595,21 @@ private slots:
     void cpetExportBecomesATest()
     {
         TTest test;
-        test.Header.Anschrift2 = "Hauptstr. 1";
+        T_TestHeader header = test.Header();
+        header.Anschrift2 = "Hauptstr. 1";
+        test.SetHeader(header);
         TRawImport import;
         import.SetTest(&test);
         QVERIFY2(import.ImportViaSysFile(TestData("cpet/ergometer_de.txt")), qPrintable(import.LastError()));
         QVERIFY(import.Warnings.isEmpty());
         // The caller's test has it at once.
-        QCOMPARE(test.Header.Sportler, QString("Mustermann, Max"));
-        QCOMPARE(DateOfDayNumber(test.Header.GebDat), QDate(1980, 6, 15));
-        QCOMPARE(DateOfDayNumber(test.Header.Testdatum), QDate(2024, 3, 12));
-        QCOMPARE(test.Header.Gewicht, 75.5);
-        QCOMPARE(test.Header.Groesse, 181.0);
-        QVERIFY(test.Header.Maennlich);
-        QCOMPARE(test.Header.Anschrift2, QString("Hauptstr. 1"));
+        QCOMPARE(test.Header().Sportler, QString("Mustermann, Max"));
+        QCOMPARE(DateOfDayNumber(test.Header().GebDat), QDate(1980, 6, 15));
+        QCOMPARE(DateOfDayNumber(test.Header().Testdatum), QDate(2024, 3, 12));
+        QCOMPARE(test.Header().Gewicht, 75.5);
+        QCOMPARE(test.Header().Groesse, 181.0);
+        QVERIFY(test.Header().Maennlich);
+        QCOMPARE(test.Header().Anschrift2, QString("Hauptstr. 1"));
         QCOMPARE(test.LoadUnit(), mgu_ActWatt);
 
         QCOMPARE(test.CountRawData(), 27);
@@ -635,13 +637,13 @@ private slots:
         QCOMPARE(test.Steps()[6]->Last, 225.0);
         // The main phase ends with the last step at or before the recovery marker (row 14, 390 s).
         QCOMPARE(test.HBEndIndex(), 6);
-        QCOMPARE(test.RawDataHBEndTime, 390 / 86400.0);
-        QCOMPARE(test.RawDataVBEndTime, 30 / 86400.0);
-        QCOMPARE(test.AE.Zeit, 150.0);
-        QCOMPARE(test.AT.Zeit, 270.0);
-        QCOMPARE(test.RCP.Zeit, 330.0);
-        QCOMPARE(test.SollWerte[mgu_ActWatt], 250.0);
-        QCOMPARE(test.SollWerte[mgu_VO2], 3.45);
+        QCOMPARE(test.RawDataHBEndTime(), 390 / 86400.0);
+        QCOMPARE(test.RawDataVBEndTime(), 30 / 86400.0);
+        QCOMPARE(test.AE().Zeit, 150.0);
+        QCOMPARE(test.AT().Zeit, 270.0);
+        QCOMPARE(test.RCP().Zeit, 330.0);
+        QCOMPARE(test.SollWerte()[mgu_ActWatt], 250.0);
+        QCOMPARE(test.SollWerte()[mgu_VO2], 3.45);
     }
 
     void cpetTreadmillAndBadDates()
@@ -662,7 +664,7 @@ private slots:
         // In the program's language (German unless a translation is loaded), like every message.
         QCOMPARE(import.Warnings, QStringList({"Importfehler: Das Geburtsdatum hat ein ungültiges Format!",
                                                "Importfehler: Das Testdatum hat ein ungültiges Format!"}));
-        QVERIFY(test.Header.GebDat >= before && test.Header.Testdatum >= before);
+        QVERIFY(test.Header().GebDat >= before && test.Header().Testdatum >= before);
         QCOMPARE(test.LoadUnit(), mgu_ms);
         // Treadmill loads come from the speed column, which holds 0 in this export.
         QCOMPARE(test.RawValue(5)->Last, 0.0);
@@ -673,7 +675,9 @@ private slots:
     {
         TTestHome home(false);
         TTest test;
-        test.Header.Sportler = "Vorher";
+        T_TestHeader header = test.Header();
+        header.Sportler = "Vorher";
+        test.SetHeader(header);
         PSchwelle raw = test.AddRawValue();
         raw->Device = DeviceHeartRateFile;
         raw->HF = 120;

@@ -98,7 +98,9 @@ private slots:
     {
         TTestHome home(false);
         TTest test;
-        test.Header.Sportler = "Läufer, Lena";
+        T_TestHeader header = test.Header();
+        header.Sportler = "Läufer, Lena";
+        test.SetHeader(header);
         for (double t : {360.0, 540.0, 720.0})
             test.Steps().Append(TSchwelle())->Zeit = t;
         test.SetHBEndIndex(3);
@@ -108,7 +110,7 @@ private slots:
         QVERIFY2(run.ExitCode == 0, run.Err.constData());
         TTest back;
         QVERIFY(loadTest(back, home.File("lena.itf")));
-        QCOMPARE(back.Header.Sportler, QString("Läufer, Lena"));
+        QCOMPARE(back.Header().Sportler, QString("Läufer, Lena"));
         QCOMPARE(back.CountRawData(), 110);
         QCOMPARE(back.HBEndIndex(), 3);
         QCOMPARE(back.Steps()[0]->HF, 91.0); // first sample of the recording
@@ -209,7 +211,9 @@ private slots:
         QFETCH(QString, message);
         TTestHome home(false);
         TTest test;
-        test.Header.Sportler = "Unverändert";
+        T_TestHeader header = test.Header();
+        header.Sportler = "Unverändert";
+        test.SetHeader(header);
         for (double t : {0.0, 180.0, 360.0})
             test.Steps().Append(TSchwelle())->HF = t / 3;
         QVERIFY(test.Save(home.File("t.itf")));
@@ -255,7 +259,9 @@ private slots:
         QFETCH(int, exitCode);
         TTestHome home(false);
         TTest test;
-        test.Header.Sportler = "Unverändert";
+        T_TestHeader header = test.Header();
+        header.Sportler = "Unverändert";
+        test.SetHeader(header);
         for (int k = 0; k < 325; ++k) {
             PSchwelle raw = test.AddRawValue();
             raw->Device = DeviceHeartRateFile;

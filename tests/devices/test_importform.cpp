@@ -50,7 +50,9 @@ namespace {
 // A cycle test: rest at 0 s, steps of 3 minutes from 50 W in 50 W, two recovery values.
 void fillCycleTest(TTest &Test, int MainSteps = 7)
 {
-    Test.Header.Sportler = QStringLiteral("Muster, Eva");
+    T_TestHeader header = Test.Header();
+    header.Sportler = QStringLiteral("Muster, Eva");
+    Test.SetHeader(header);
     for (int i = 0; i <= MainSteps + 1; ++i) {
         TSchwelle &step = i < Test.Steps().Count() ? *Test.Steps().Items(i) : *Test.Steps().Append(TSchwelle());
         step.Zeit = 180.0 * i;
@@ -98,12 +100,14 @@ void addGasValues(TTest &Test)
         raw->VCO2 = raw->VO2 * (k < 48 ? 0.85 : 0.85 + 0.004 * (k - 48));
         raw->VE = 20 + 0.6 * k;
     }
-    Test.RawDataHBEndTime = 1260 / 86400.0;
-    Test.AE.Zeit = 300;
-    Test.AT.Zeit = 480;
-    Test.RCP.Zeit = 900;
-    Test.AT.VO2 = 1.76;
-    Test.AT.VCO2 = 1.5;
+    Test.SetRawDataHBEndTime(1260 / 86400.0);
+    Test.SetAE(WithTime(Test.AE(), 300));
+    Test.SetAT(WithTime(Test.AT(), 480));
+    Test.SetRCP(WithTime(Test.RCP(), 900));
+    TSchwelle at = Test.AT();
+    at.VO2 = 1.76;
+    at.VCO2 = 1.5;
+    Test.SetAT(at);
 }
 } // namespace
 
@@ -177,9 +181,9 @@ void TestImportForm::heartRateFileDragLinesAndConfirm()
     MouseDrag(window.RawChart, QPointF(pixelOf(time, 1260 / 86400.0), y), QPointF(pixelOf(time, 1130 / 86400.0), y), 6);
     MouseDrag(window.RawChart, QPointF(pixelOf(time, 0) + 1, y), QPointF(pixelOf(time, 200 / 86400.0), y), 6);
     // Both drops lie near a step's time: the lines snap to 18:00 and 3:00.
-    QCOMPARE(w.RawDataHBEndTime, 1080 / 86400.0);
-    QCOMPARE(w.RawDataVBEndTime, 180 / 86400.0);
-    QCOMPARE(window.ChartToolHBEnde->value(), w.RawDataHBEndTime);
+    QCOMPARE(w.RawDataHBEndTime(), 1080 / 86400.0);
+    QCOMPARE(w.RawDataVBEndTime(), 180 / 86400.0);
+    QCOMPARE(window.ChartToolHBEnde->value(), w.RawDataHBEndTime());
     // The point colours follow the lines: green before, red between, blue after.
     QCOMPARE(window.SeriesHF->point(2).Color, QColor(0, 128, 0));
     QCOMPARE(window.SeriesHF->point(20).Color, QColor(255, 0, 0));
@@ -231,9 +235,9 @@ void TestImportForm::untouchedImportKeepsTheMainPhase()
     QCOMPARE(back.MainStepCount(), 7);
     QCOMPARE(back.Steps()[7]->Last, 350.0);
     QCOMPARE(back.Steps()[7]->Lactat, 6.5);
-    QCOMPARE(back.RawDataHBEndTime, 1260 / 86400.0);
+    QCOMPARE(back.RawDataHBEndTime(), 1260 / 86400.0);
     EvaluateTest(back);
-    QVERIFY(back.AnaerobeSchwelle.Last > 0); // the 4 mmol/l point is there
+    QVERIFY(back.Result().AnaerobeSchwelle.Last > 0); // the 4 mmol/l point is there
 }
 
 void TestImportForm::lineDroppedOnAStepTimeKeepsTheStep()
@@ -263,13 +267,13 @@ void TestImportForm::lineDroppedOnAStepTimeKeepsTheStep()
               });
     QCOMPARE(shown, QStringLiteral("18:00"));
     QVERIFY(!window.LineTimeLabel->isVisible());
-    QCOMPARE(window.Import().WorkingTest().RawDataHBEndTime, 1080 / 86400.0);
+    QCOMPARE(window.Import().WorkingTest().RawDataHBEndTime(), 1080 / 86400.0);
     QCOMPARE(window.ChartToolHBEnde->value(), 1080 / 86400.0);
     QTest::mouseClick(window.btnOK, Qt::LeftButton);
     // The 300 W step at 18:00 stays in the main phase, with its lactate.
     QCOMPARE(test.HBEndIndex(), 6);
     EvaluateTest(test);
-    QCOMPARE(test.MaxWert.Last, 300.0);
+    QCOMPARE(test.Result().MaxWert.Last, 300.0);
 }
 
 void TestImportForm::cancelLeavesTheTestAsItWas()
@@ -431,7 +435,7 @@ void TestImportForm::cpetExportNamedByFileIsImportedAtOnce()
     window.SetTest(&test);
     QVERIFY2(window.ImportViaSysFile(TestData(QStringLiteral("cpet/ergometer_de.txt"))),
              qPrintable(window.LastError()));
-    QCOMPARE(test.Header.Sportler, QStringLiteral("Mustermann, Max"));
+    QCOMPARE(test.Header().Sportler, QStringLiteral("Mustermann, Max"));
     QVERIFY(test.CountRawData() > 10);
     QCOMPARE(test.RawValue(0)->Device, std::uint8_t(5));
     QVERIFY(test.Steps().Count() > 3);
@@ -441,7 +445,7 @@ void TestImportForm::cpetExportNamedByFileIsImportedAtOnce()
     window.SetTest(&other);
     QVERIFY(!window.ImportViaSysFile(FHome->File(QStringLiteral("nicht-da.txt"))));
     QVERIFY(window.LastError().contains(QStringLiteral("nicht-da.txt")));
-    QCOMPARE(other.Header.Sportler, QStringLiteral("Muster, Eva"));
+    QCOMPARE(other.Header().Sportler, QStringLiteral("Muster, Eva"));
     QCOMPARE(other.CountRawData(), 0);
 }
 
@@ -523,7 +527,7 @@ void TestImportForm::vslopeWindowDrawsTheTest()
         raw->VO2 = v;
         raw->VCO2 = v;
     }
-    falling.RawDataHBEndTime = 1;
+    falling.SetRawDataHBEndTime(1);
     const TVSlopeData all = VSlopeData(falling, mgu_VO2, mgu_VCO2, false);
     const TVSlopeData rising = VSlopeData(falling, mgu_VO2, mgu_VCO2, true);
     QCOMPARE(int(all.Points.size()), 4);
@@ -613,7 +617,7 @@ void TestImportForm::mainWindowWiring()
     slope->trigger();
     QVERIFY(devices.Spiro()->isVisible());
     // The window follows every refresh while it shows.
-    main.ActTest()->RawDataHBEndTime = 600 / 86400.0;
+    main.ActTest()->SetRawDataHBEndTime(600 / 86400.0);
     main.ShowTest();
     QCOMPARE(devices.Spiro()->SpiroO2CO2->count(), 61);
 }
@@ -752,11 +756,11 @@ void TestImportForm::analyserToThresholds()
     EvaluateTest(typed);
     EvaluateTest(test);
     QVERIFY(TestIsEvaluable(test));
-    QVERIFY(test.IANS.Zeit > 0);
-    QCOMPARE(test.IANS.Zeit, typed.IANS.Zeit);
-    QCOMPARE(test.IANS.Last, typed.IANS.Last);
-    QCOMPARE(test.IAS.Zeit, typed.IAS.Zeit);
-    QCOMPARE(test.IANS.HF, typed.IANS.HF);
+    QVERIFY(test.IANS().Zeit > 0);
+    QCOMPARE(test.IANS().Zeit, typed.IANS().Zeit);
+    QCOMPARE(test.IANS().Last, typed.IANS().Last);
+    QCOMPARE(test.IAS().Zeit, typed.IAS().Zeit);
+    QCOMPARE(test.IANS().HF, typed.IANS().HF);
 }
 
 void TestImportForm::flaggedAnalyserValuesAreLeftOut()

@@ -25,12 +25,14 @@ int bgr(int Red, int Green, int Blue)
 
 void header(TTest &Test, const char *Name, bool Male, double Weight)
 {
-    Test.Header.Sportler = QString::fromUtf8(Name);
-    Test.Header.GebDat = dayNumber(1992, 7, 3);
-    Test.Header.Testdatum = dayNumber(2024, 4, 18) + 0.4;
-    Test.Header.Gewicht = Weight;
-    Test.Header.Groesse = 178;
-    Test.Header.Maennlich = Male;
+    T_TestHeader header = Test.Header();
+    header.Sportler = QString::fromUtf8(Name);
+    header.GebDat = dayNumber(1992, 7, 3);
+    header.Testdatum = dayNumber(2024, 4, 18) + 0.4;
+    header.Gewicht = Weight;
+    header.Groesse = 178;
+    header.Maennlich = Male;
+    Test.SetHeader(header);
 }
 
 struct TRow

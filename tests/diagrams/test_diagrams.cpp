@@ -65,13 +65,13 @@ private slots:
         w = std::make_unique<TDiagramWindow>();
         w->Show([](TTest &T) { FillCyclingTest(T); });
         showPage(chart1());
-        QVERIFY(w->Test().IANS.Zeit > 0);
+        QVERIFY(w->Test().IANS().Zeit > 0);
     }
     void cleanup() { w.reset(); }
 
     void draggingIANSShowsLiveValuesAndEndsUserDefined()
     {
-        const double before = w->Test().IANS.Zeit;
+        const double before = w->Test().IANS().Zeit;
         const QPointF from = lineCentre(chart1(), "IANS", chart1()->lowerRect());
         const QPointF to = from + QPointF(-60, 0);
         const double expected = chart1()->line("IANS")->keyAxis()->pixelToCoord(to.x()) * 86400;
@@ -93,31 +93,31 @@ private slots:
         QCOMPARE(w->Window->FramedResultColumn(), -1);
         QCOMPARE(resultGrid()->FrameColumn(), -1);
         QVERIFY(!resultGrid()->Cell(5, 1).contains('='));
-        QVERIFY(qAbs(test.IANS.Zeit - expected) < 0.5);
-        QVERIFY(qAbs(test.IANS.Zeit - before) > 30);
+        QVERIFY(qAbs(test.IANS().Zeit - expected) < 0.5);
+        QVERIFY(qAbs(test.IANS().Zeit - before) > 30);
         // The values at the new time are in the record and the line stands there.
-        QCOMPARE(test.IANS.Lactat, DataFromTimePoint(test, test.IANS.Zeit).Lactat);
-        QVERIFY(qAbs(chart1()->line("IANS")->value() * 86400 - test.IANS.Zeit) < 1e-6);
-        QVERIFY(qAbs(chart3()->line("IANSLoad")->value() - test.IANS.Last) < 1e-9);
+        QCOMPARE(test.IANS().Lactat, DataFromTimePoint(test, test.IANS().Zeit).Lactat);
+        QVERIFY(qAbs(chart1()->line("IANS")->value() * 86400 - test.IANS().Zeit) < 1e-6);
+        QVERIFY(qAbs(chart3()->line("IANSLoad")->value() - test.IANS().Last) < 1e-9);
     }
 
     void draggingIASKeepsModelAndSurvivesModelSwitch()
     {
         TTest &test = w->Test();
-        QVERIFY(!test.Manual_IAS);
+        QVERIFY(!test.Manual_IAS());
         const QPointF from = lineCentre(chart1(), "IAS", chart1()->lowerRect());
         const QPointF to = from + QPointF(45, 0);
         MouseDrag(chart1(), from, to, 4, [&](int) { QCOMPARE(resultGrid()->FrameColumn(), 4); });
-        const double dragged = test.IAS.Zeit;
-        QVERIFY(test.Manual_IAS);
+        const double dragged = test.IAS().Zeit;
+        QVERIFY(test.Manual_IAS());
         QCOMPARE(test.Model(), tm_dickhuthBike);
         QCOMPARE(modelBox()->currentIndex(), int(tm_dickhuthBike));
         QVERIFY(qAbs(dragged - chart1()->line("IAS")->keyAxis()->pixelToCoord(to.x()) * 86400) < 0.5);
 
         modelBox()->setCurrentIndex(tm_mader);
         QCOMPARE(test.Model(), tm_mader);
-        QCOMPARE(test.IAS.Zeit, dragged);
-        QCOMPARE(test.IANS.Zeit, test.AnaerobeSchwelle.Zeit);
+        QCOMPARE(test.IAS().Zeit, dragged);
+        QCOMPARE(test.IANS().Zeit, test.Result().AnaerobeSchwelle.Zeit);
     }
 
     // A tester's dragged IAS, and the zones that hang on it, are what the reopened test shows.
@@ -126,9 +126,9 @@ private slots:
         const QPointF from = lineCentre(chart1(), "IAS", chart1()->lowerRect());
         MouseDrag(chart1(), from, from + QPointF(-40, 0), 4);
         TTest &test = w->Test();
-        QVERIFY(test.Manual_IAS);
+        QVERIFY(test.Manual_IAS());
         QVERIFY(test.Modified());
-        const double dragged = test.IAS.Zeit;
+        const double dragged = test.IAS().Zeit;
         QVERIFY(std::fabs(CalcIAS(test).Zeit - dragged) > 30); // the search would put it elsewhere
         // The zones shown come from the working plan, which the save puts into the test.
         const double zoneBound = CalcTB(test, w->Window->Session().Trainingsprofile().ZoneAt(0), true).Last;
@@ -142,8 +142,8 @@ private slots:
         reopened.OpenTestFiles({file});
         TTest &again = *reopened.ActTest();
         QCOMPARE(again.Filename(), file);
-        QVERIFY(again.Manual_IAS);
-        QCOMPARE(again.IAS.Zeit, dragged);
+        QVERIFY(again.Manual_IAS());
+        QCOMPARE(again.IAS().Zeit, dragged);
         QCOMPARE(CalcTB(again, again.Trainingsprofile().ZoneAt(0), true).Last, zoneBound);
     }
 
@@ -188,16 +188,17 @@ private slots:
         QVERIFY(chart1()->seriesActive("srHelperLTHigh"));
         QCOMPARE(high->count(), 2);
         QCOMPARE(chart1()->points("SeriesLactat")->dragMode(), TPointSeries::dmNone);
-        const double before = test.IANS.Zeit;
+        const double before = test.IANS().Zeit;
         QVERIFY(before > 0);
         const QPointF from = high->pixelOf(1);
-        MouseDrag(chart1(), from, from + QPointF(-30, 50), 3, [&](int) { QVERIFY(test.CrosslinesSetManually); });
-        QVERIFY(test.CrosslinesSetManually);
-        QVERIFY2(qAbs(test.IANS.Zeit - before) > 5, qPrintable(QString("%1 -> %2").arg(before).arg(test.IANS.Zeit)));
+        MouseDrag(chart1(), from, from + QPointF(-30, 50), 3, [&](int) { QVERIFY(test.CrosslinesSetManually()); });
+        QVERIFY(test.CrosslinesSetManually());
+        QVERIFY2(qAbs(test.IANS().Zeit - before) > 5,
+                 qPrintable(QString("%1 -> %2").arg(before).arg(test.IANS().Zeit)));
         QCOMPARE(test.Model(), tm_Crossline);
         // The line stands at the new IANS and the helpers show the test's lines.
-        QVERIFY(qAbs(chart1()->line("IANS")->value() * 86400 - test.IANS.Zeit) < 1e-6);
-        QVERIFY(qAbs(high->point(1).X * 86400 - test.CrossLineHigh.EndPoint.X) < 1e-6);
+        QVERIFY(qAbs(chart1()->line("IANS")->value() * 86400 - test.IANS().Zeit) < 1e-6);
+        QVERIFY(qAbs(high->point(1).X * 86400 - test.CrossLineHigh().EndPoint.X) < 1e-6);
     }
 
     void droppingIANSOnTheLoadAxis()
@@ -209,7 +210,7 @@ private slots:
         MouseDrag(chart3(), from, to, 3);
         TTest &test = w->Test();
         QCOMPARE(test.Model(), tm_user);
-        QVERIFY2(qAbs(test.IANS.Last - load) < 0.5, qPrintable(QString("%1 %2").arg(test.IANS.Last).arg(load)));
+        QVERIFY2(qAbs(test.IANS().Last - load) < 0.5, qPrintable(QString("%1 %2").arg(test.IANS().Last).arg(load)));
     }
 
     void testWithoutLactateShowsNoLactateOrThresholds()

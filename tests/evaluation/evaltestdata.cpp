@@ -30,7 +30,9 @@ void MakeCyclingTest(TTest &Test)
                {1620, 0, 140, 7.4},
                {1800, 0, 118, 6.1}},
               8, mgu_ActWatt);
-    Test.Header.Gewicht = 75;
+    T_TestHeader header = Test.Header();
+    header.Gewicht = 75;
+    Test.SetHeader(header);
 }
 
 void MakeRunningTest(TTest &Test)
@@ -46,7 +48,9 @@ void MakeRunningTest(TTest &Test)
                {1260, 14, 183, 7.2},
                {1440, 0, 150, 7.9}},
               7, mgu_Actkmh);
-    Test.Header.Gewicht = 68;
+    T_TestHeader header = Test.Header();
+    header.Gewicht = 68;
+    Test.SetHeader(header);
 }
 
 void MakeLowLactateTest(TTest &Test)

@@ -14,13 +14,21 @@ void Prepare(TTest &Test, TMeasUnit Unit, bool Male, double AgeYears, double Wei
              double Ias = 0)
 {
     Test.SetLoadUnit(Unit);
-    Test.Header.Maennlich = Male;
-    Test.Header.Testdatum = 45000;
-    Test.Header.GebDat = 45000 - AgeYears * 365;
-    Test.Header.Gewicht = Weight;
-    Test.MaxWert.Last = Max;
-    Test.IANS.Last = Ians;
-    Test.IAS.Last = Ias;
+    T_TestHeader header = Test.Header();
+    header.Maennlich = Male;
+    header.Testdatum = 45000;
+    header.GebDat = 45000 - AgeYears * 365;
+    header.Gewicht = Weight;
+    Test.SetHeader(header);
+    TEvaluationResult Result;
+    Result.MaxWert.Last = Max;
+    Test.SetResult(Result);
+    TSchwelle ians = Test.IANS();
+    ians.Last = Ians;
+    Test.SetIANS(ians);
+    TSchwelle ias = Test.IAS();
+    ias.Last = Ias;
+    Test.SetIAS(ias);
 }
 } // namespace
 
@@ -178,8 +186,12 @@ private slots:
         QFETCH(QString, relative);
         TTest Test;
         Test.SetLoadUnit(TMeasUnit(unit));
-        Test.MaxWert.Last = max;
-        Test.Header.Gewicht = weight;
+        TEvaluationResult Result;
+        Result.MaxWert.Last = max;
+        Test.SetResult(Result);
+        T_TestHeader header = Test.Header();
+        header.Gewicht = weight;
+        Test.SetHeader(header);
         QCOMPARE(VO2max(Test, false), absolute);
         QCOMPARE(VO2max(Test, true), relative);
     }

@@ -36,9 +36,11 @@ std::unique_ptr<TTest> athleteTest(const QString &Name, double Date, double Load
         s->HF += HRShift;
     }
     test->SetModel(tm_mader);
-    test->Header.Sportler = Name;
-    test->Header.GebDat = day(1990, 5, 14);
-    test->Header.Testdatum = Date;
+    T_TestHeader header = test->Header();
+    header.Sportler = Name;
+    header.GebDat = day(1990, 5, 14);
+    header.Testdatum = Date;
+    test->SetHeader(header);
     return test;
 }
 
@@ -80,7 +82,7 @@ private slots:
                 QCOMPARE(row.Values[size_t(col)].Lactat, record.Lactat);
             }
             QCOMPARE(int(row.LactatePoints.size()), 8);
-            QCOMPARE(row.LactateFit.size(), tests[size_t(i)]->Curves().LoadLactate.size());
+            QCOMPARE(row.LactateFit.size(), tests[size_t(i)]->Result().Curves.LoadLactate.size());
         }
         QCOMPARE(c.Rows[0].Values[cc_MAX].Last, 275.0);
         QCOMPARE(c.Rows[1].Values[cc_MAX].Last, 300.0);
@@ -110,7 +112,7 @@ private slots:
         }
         // The IAS moves along the curve; its change is whatever the two evaluations gave.
         QVERIFY(d.Load[cc_IAS].Valid);
-        QCOMPARE_NEAR(d.Load[cc_IAS].Absolute, tests[1]->IAS.Last - tests[0]->IAS.Last, 1e-6);
+        QCOMPARE_NEAR(d.Load[cc_IAS].Absolute, tests[1]->IAS().Last - tests[0]->IAS().Last, 1e-6);
     }
 
     // Consecutive is by test date, per person; persons are never compared with each other.
@@ -143,8 +145,10 @@ private slots:
         tests.push_back(std::make_unique<TTest>());
         MakeRunningTest(*tests[1]);
         tests[1]->SetModel(tm_mader);
-        tests[1]->Header = tests[0]->Header;
-        tests[1]->Header.Testdatum = day(2024, 3, 1);
+        tests[1]->SetHeader(tests[0]->Header());
+        T_TestHeader header = tests[1]->Header();
+        header.Testdatum = day(2024, 3, 1);
+        tests[1]->SetHeader(header);
         const TComparison c = EvaluateAndCompare(pointers(tests));
         QCOMPARE(int(c.Deltas.size()), 1);
         QVERIFY(!c.Deltas[0].SameLoadUnit);
@@ -163,7 +167,9 @@ private slots:
         tests.push_back(athleteTest("Berg, Lena", day(2024, 1, 10)));
         tests.push_back(athleteTest("Berg, Lena", day(2024, 5, 10)));
         tests[1]->SetHBEndIndex(2);
-        tests[1]->IANS.Last = 240; // left from an earlier evaluation: not shown
+        TSchwelle ians = tests[1]->IANS();
+        ians.Last = 240; // left from an earlier evaluation: not shown
+        tests[1]->SetIANS(ians);
         const TComparison c = EvaluateAndCompare(pointers(tests));
         QCOMPARE(int(c.Rows.size()), 2);
         QVERIFY(!c.Rows[1].Evaluable);
@@ -188,9 +194,9 @@ private slots:
         auto evaluated = athleteTest("Berg, Lena", day(2024, 1, 10));
         EvaluateTest(*evaluated);
         auto read = athleteTest("Berg, Lena", day(2024, 1, 10));
-        QCOMPARE(read->IANS.Last, 0.0);
+        QCOMPARE(read->IANS().Last, 0.0);
         const TComparison c = EvaluateAndCompare({read.get()});
-        QCOMPARE(c.Rows[0].Values[cc_IANS].Last, evaluated->IANS.Last);
+        QCOMPARE(c.Rows[0].Values[cc_IANS].Last, evaluated->IANS().Last);
         QVERIFY(c.Rows[0].Values[cc_IANS].Last > 0);
     }
 

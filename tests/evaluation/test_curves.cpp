@@ -165,8 +165,8 @@ private slots:
         const TSchwelle P = DataFromTimePoint(Test, 405);
         QCOMPARE_NEAR(P.Zeit, 405, 1e-9);
         QCOMPARE_NEAR(P.Last, 125 + 25 * 45.0 / 180, 1e-9);
-        QCOMPARE_NEAR(P.Lactat, SeriesValueAt(Test.Curves().Lactate, 405), 1e-9);
-        QCOMPARE_NEAR(P.HF, SeriesValueAt(Test.Curves().HeartRate, 405), 1e-9);
+        QCOMPARE_NEAR(P.Lactat, SeriesValueAt(Test.Result().Curves.Lactate, 405), 1e-9);
+        QCOMPARE_NEAR(P.HF, SeriesValueAt(Test.Result().Curves.HeartRate, 405), 1e-9);
         const TSchwelle OnStep = DataFromTimePoint(Test, 900);
         QCOMPARE_NEAR(OnStep.Last, 200, 1e-9);
         QCOMPARE_NEAR(OnStep.Lactat, 2.1, 0.02); // the step lies between two samples
@@ -200,11 +200,11 @@ private slots:
         const TSchwelle P = DataFromLoadPoint(Test, 160);
         QCOMPARE_NEAR(P.Last, 160, 1e-9);
         QCOMPARE_NEAR(P.Zeit, 540 + 180 * 10.0 / 25, 1e-9);
-        QCOMPARE_NEAR(P.Lactat, SeriesValueAt(Test.Curves().Lactate, P.Zeit), 1e-9);
+        QCOMPARE_NEAR(P.Lactat, SeriesValueAt(Test.Result().Curves.Lactate, P.Zeit), 1e-9);
         // Above the maximum the last two main steps are extended, values held at the curve's end.
         const TSchwelle Above = DataFromLoadPoint(Test, 300);
         QCOMPARE_NEAR(Above.Zeit, 1440 + 180, 1e-9);
-        QCOMPARE_NEAR(Above.Lactat, SeriesValueAt(Test.Curves().Lactate, 1620), 1e-9);
+        QCOMPARE_NEAR(Above.Lactat, SeriesValueAt(Test.Result().Curves.Lactate, 1620), 1e-9);
         QCOMPARE(DataFromLoadPoint(Test, 0), TSchwelle());
         QCOMPARE(DataFromLoadPoint(Test, -5), TSchwelle());
     }

@@ -606,9 +606,9 @@ void TestLiteratureMethods::takenOverMethodKeepsItsHeartRate()
     QVERIFY(r && r->Valid);
     TakeOverAsIANS(test, r->Method, r->Load);
     EvaluateTest(test);
-    QVERIFY2(std::fabs(test.IANS.Last - r->Load) < 1e-6, qPrintable(QString::number(test.IANS.Last)));
-    QVERIFY2(std::fabs(test.IANS.HF - r->HeartRate) < 1e-6,
-             qPrintable(QStringLiteral("IANS %1, method %2").arg(test.IANS.HF).arg(r->HeartRate)));
+    QVERIFY2(std::fabs(test.IANS().Last - r->Load) < 1e-6, qPrintable(QString::number(test.IANS().Last)));
+    QVERIFY2(std::fabs(test.IANS().HF - r->HeartRate) < 1e-6,
+             qPrintable(QStringLiteral("IANS %1, method %2").arg(test.IANS().HF).arg(r->HeartRate)));
 }
 
 // The taken-over method is part of the test and of its file; a file without the key (an
@@ -643,7 +643,7 @@ void TestLiteratureMethods::takeOverRecordsTheMethodInTheFile()
     QCOMPARE(read.IANSMethod(), QStringLiteral("Bsln+1.0"));
     EvaluateTest(read);
     QCOMPARE(read.IANSMethod(), QStringLiteral("Bsln+1.0"));
-    QCOMPARE(read.IANS.Last, test.IANS.Last);
+    QCOMPARE(read.IANS().Last, test.IANS().Last);
 
     QString old = text;
     old.remove(QLatin1String("IANSMethod=Bsln+1.0\r\n"));
@@ -749,7 +749,7 @@ void TestLiteratureMethods::takenOverMethodHoldsWhileItIsTheIANS()
     QCOMPARE(test.IANSMethod(), method);
     switch (change) {
     case 1:
-        EndThresholdDrag(test, tk_IANS, test.IANS.Zeit + 45);
+        EndThresholdDrag(test, tk_IANS, test.IANS().Zeit + 45);
         break;
     case 2:
         ChooseModel(test, tm_mader);
@@ -763,9 +763,12 @@ void TestLiteratureMethods::takenOverMethodHoldsWhileItIsTheIANS()
     case 5:
         test.SetHBEndIndex(test.HBEndIndex() - 1);
         break;
-    case 6:
-        test.Header.Bemerkung = QStringLiteral("nüchtern");
+    case 6: {
+        T_TestHeader header = test.Header();
+        header.Bemerkung = QStringLiteral("nüchtern");
+        test.SetHeader(header);
         break;
+    }
     case 7:
         test.SetHBEndIndex(2);
         break;

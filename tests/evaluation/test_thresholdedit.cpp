@@ -56,7 +56,7 @@ private slots:
         MoveThreshold(test, k, 700);
         QCOMPARE(ThresholdRecord(test, k), DataFromTimePoint(test, 700));
         QVERIFY(test.Modified());
-        QCOMPARE(test.Manual_IAS, k == tk_IAS);
+        QCOMPARE(test.Manual_IAS(), k == tk_IAS);
         QCOMPARE(test.Model(), tm_dickhuthBike); // the model changes only when the drag ends
     }
 
@@ -68,14 +68,14 @@ private slots:
         EndThresholdDrag(test, tk_IANS, 800);
         QCOMPARE(test.Model(), tm_user);
         EvaluateTest(test);
-        QCOMPARE(test.IANS.Zeit, 800.0);
+        QCOMPARE(test.IANS().Zeit, 800.0);
 
         TTest other;
         evaluatedTest(other);
         EndThresholdDrag(other, tk_IAS, 500);
         QCOMPARE(other.Model(), tm_dickhuthBike);
         EvaluateTest(other);
-        QCOMPARE(other.IAS.Zeit, 500.0); // Manual_IAS: not searched again
+        QCOMPARE(other.IAS().Zeit, 500.0); // Manual_IAS: not searched again
     }
 
     // On the load diagram the line is let go at a load: the threshold takes the time of that load.
@@ -84,8 +84,8 @@ private slots:
         TTest test;
         evaluatedTest(test);
         EndThresholdDragAtLoad(test, tk_AT, 175);
-        QCOMPARE(test.AT.Zeit, DataFromLoadPoint(test, 175).Zeit);
-        QVERIFY(std::fabs(test.AT.Last - 175) < 1e-9);
+        QCOMPARE(test.AT().Zeit, DataFromLoadPoint(test, 175).Zeit);
+        QVERIFY(std::fabs(test.AT().Last - 175) < 1e-9);
     }
 
     // A dragged point changes the step: lactate never below 0 with the curves following at once,
@@ -97,13 +97,13 @@ private slots:
         MoveStepLactate(test, 3, -2);
         QCOMPARE(test.Steps().Items(3)->Lactat, 0.0);
         QVERIFY(test.Modified());
-        const TCurve before = test.Curves().Lactate;
+        const TCurve before = test.Result().Curves.Lactate;
         MoveStepLactate(test, 3, 3.25);
         QCOMPARE(test.Steps().Items(3)->Lactat, 3.25);
-        QVERIFY(test.Curves().Lactate != before);
-        const TCurve moved = test.Curves().Lactate;
+        QVERIFY(test.Result().Curves.Lactate != before);
+        const TCurve moved = test.Result().Curves.Lactate;
         BuildCurves(test);
-        QVERIFY(test.Curves().Lactate == moved); // already the curve of the steps as they are
+        QVERIFY(test.Result().Curves.Lactate == moved); // already the curve of the steps as they are
 
         SetStepHeartRate(test, 2, 151.6);
         QCOMPARE(test.Steps().Items(2)->HF, 152.0);
@@ -127,10 +127,10 @@ private slots:
         const TLine low{{0, 1}, {1000, 2}};
         const TLine high{{800, 0}, {1000, 2}};
         SetCrossLines(test, low, high);
-        QVERIFY(test.CrosslinesSetManually);
-        QVERIFY(std::fabs(test.IANS.Zeit - 1000) < 1e-6); // both end at (1000 s, 2 mmol/l)
+        QVERIFY(test.CrosslinesSetManually());
+        QVERIFY(std::fabs(test.IANS().Zeit - 1000) < 1e-6); // both end at (1000 s, 2 mmol/l)
         EvaluateTest(test);
-        QVERIFY(std::fabs(test.IANS.Zeit - 1000) < 1e-6);
+        QVERIFY(std::fabs(test.IANS().Zeit - 1000) < 1e-6);
     }
 };
 

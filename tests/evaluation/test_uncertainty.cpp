@@ -61,10 +61,10 @@ private slots:
         const std::vector<TMethodResult> methods = CalcLiteratureMethods(LactateStepsOfTest(test));
         TThresholdIntervals none;
         QVERIFY(CalcThresholdIntervals(test, none, {0, 0, 0}, 20));
-        QCOMPARE(none.Lactate4.Low, test.AnaerobeSchwelle.Last);
-        QCOMPARE(none.Lactate4.High, test.AnaerobeSchwelle.Last);
-        QCOMPARE(none.IANS.Low, test.IANS.Last);
-        QCOMPARE(none.IAS.High, test.IAS.Last);
+        QCOMPARE(none.Lactate4.Low, test.Result().AnaerobeSchwelle.Last);
+        QCOMPARE(none.Lactate4.High, test.Result().AnaerobeSchwelle.Last);
+        QCOMPARE(none.IANS.Low, test.IANS().Last);
+        QCOMPARE(none.IAS.High, test.IAS().Last);
         QCOMPARE(none.Methods.size(), methods.size());
         for (std::size_t m = 0; m < methods.size(); ++m)
             if (methods[m].Valid) {
@@ -79,8 +79,8 @@ private slots:
         QVERIFY(CalcThresholdIntervals(test, usual, {}, 300));
         const std::vector<TLoadInterval> s = AllOf(small), u = AllOf(usual);
         const std::vector<double> point = [&] {
-            std::vector<double> p = {test.AerobeSchwelle.Last, test.AnaerobeSchwelle.Last, test.SechsLactat.Last,
-                                     test.IAS.Last, test.IANS.Last};
+            std::vector<double> p = {test.Result().AerobeSchwelle.Last, test.Result().AnaerobeSchwelle.Last,
+                                     test.Result().SechsLactat.Last, test.IAS().Last, test.IANS().Last};
             for (const TMethodResult &r : methods)
                 p.push_back(r.Valid ? r.Load : std::nan(""));
             return p;

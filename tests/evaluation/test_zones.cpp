@@ -28,17 +28,17 @@ const TSchwelle &Reference(const TTest &T, TBezug B)
 {
     switch (B) {
     case tb_IAS:
-        return T.IAS;
+        return T.IAS();
     case tb_IANS:
-        return T.IANS;
+        return T.IANS();
     case tb_AE:
-        return T.AE;
+        return T.AE();
     case tb_AT:
-        return T.AT;
+        return T.AT();
     case tb_RCP:
-        return T.RCP;
+        return T.RCP();
     default:
-        return T.MaxWert;
+        return T.Result().MaxWert;
     }
 }
 
@@ -48,10 +48,10 @@ void MakeEvaluatedCycling(TTest &Test)
 {
     MakeCyclingTest(Test);
     Test.SetModel(tm_user);
-    Test.IANS.Zeit = 1170;
-    Test.AE.Zeit = 700;
-    Test.AT.Zeit = 1000;
-    Test.RCP.Zeit = 1300;
+    Test.SetIANS(WithTime(Test.IANS(), 1170));
+    Test.SetAE(WithTime(Test.AE(), 700));
+    Test.SetAT(WithTime(Test.AT(), 1000));
+    Test.SetRCP(WithTime(Test.RCP(), 1300));
     EvaluateTest(Test);
 }
 } // namespace
@@ -106,9 +106,9 @@ private slots:
         TTest Test;
         MakeCyclingTest(Test);
         Test.SetModel(tm_user);
-        Test.IANS.Zeit = 900; // the 200 W step
+        Test.SetIANS(WithTime(Test.IANS(), 900)); // the 200 W step
         EvaluateTest(Test);
-        QCOMPARE_NEAR(Test.IANS.Last, 200, 1e-6);
+        QCOMPARE_NEAR(Test.IANS().Last, 200, 1e-6);
         const TTB Z = Zone(to_leist, tb_IANS, 80, 90);
         const TSchwelle Low = CalcTB(Test, &Z, true), High = CalcTB(Test, &Z, false);
         QCOMPARE_NEAR(Low.Last, 160, 1e-6);
@@ -127,20 +127,20 @@ private slots:
         MakeRunningTest(Test);
         Test.SetModel(tm_DickhuthRun);
         EvaluateTest(Test);
-        QVERIFY(Test.IANS.HF > 0);
+        QVERIFY(Test.IANS().HF > 0);
         const double RestLactate = Test.Steps().Items(0)->Lactat;
-        const TCurve &Curve = Test.Curves().Lactate;
+        const TCurve &Curve = Test.Result().Curves.Lactate;
         const TTB WithRest = Zone(to_lactat, tb_IAS, 0, 100, true);
         const TSchwelle Low = CalcTB(Test, &WithRest, true);
         QCOMPARE_NEAR(Low.Zeit, SeriesTimeOfValue(Curve, RestLactate), 1e-9);
         QCOMPARE_NEAR(Low.Lactat, RestLactate, 1e-6);
-        QCOMPARE_NEAR(CalcTB(Test, &WithRest, false).Lactat, Test.IAS.Lactat, 1e-6);
+        QCOMPARE_NEAR(CalcTB(Test, &WithRest, false).Lactat, Test.IAS().Lactat, 1e-6);
         // From 0 mmol/l the lower bound is never crossed upwards: time 0.
         const TTB FromZero = Zone(to_lactat, tb_IAS, 0, 100, false);
         QCOMPARE(CalcTB(Test, &FromZero, true), TSchwelle());
         // Half way between rest and IANS heart rate.
         const TTB Hr = Zone(to_HF, tb_IANS, 50, 100, true);
-        const double Target = (Test.Steps().Items(0)->HF + Test.IANS.HF) / 2;
+        const double Target = (Test.Steps().Items(0)->HF + Test.IANS().HF) / 2;
         QCOMPARE_NEAR(CalcTB(Test, &Hr, true).HF, Target, 1e-6);
     }
 
@@ -205,7 +205,7 @@ private slots:
         TTest Test;
         MakeCyclingTest(Test);
         Test.SetModel(tm_user);
-        Test.IANS.Zeit = 900;
+        Test.SetIANS(WithTime(Test.IANS(), 900));
         EvaluateTest(Test);
         TTrainingprofile Plan;
         *Plan.AddTB() = Zone(to_leist, tb_IANS, 80, 90);
@@ -228,7 +228,7 @@ private slots:
         TTest Test;
         MakeRunningTest(Test);
         Test.SetModel(tm_user);
-        Test.IANS.Zeit = 1080; // 13 km/h
+        Test.SetIANS(WithTime(Test.IANS(), 1080)); // 13 km/h
         EvaluateTest(Test);
         const TTB Z = Zone(to_leist, tb_IANS, 0, 100);
         const TZoneTableColumn C = ZoneTableColumn(Test, Z, 1);

@@ -223,12 +223,14 @@ private slots:
         fillSample(test, false);
         QString error;
         QVERIFY2(test.Save(dir.filePath(name), nullptr, &error), qPrintable(error));
-        test.Header.Sportler = QStringLiteral("wieder");
+        T_TestHeader header = test.Header();
+        header.Sportler = QStringLiteral("wieder");
+        test.SetHeader(header);
         QVERIFY2(test.Save(QString(), nullptr, &error), qPrintable(error));
         TTest back;
         back.SetFilename(dir.filePath(name));
         QVERIFY(back.Load(false));
-        QCOMPARE(back.Header.Sportler, QStringLiteral("wieder"));
+        QCOMPARE(back.Header().Sportler, QStringLiteral("wieder"));
         QVERIFY(!SafeWriteFile(dir.filePath(name + QLatin1Char('x')), "x", &error));
         QVERIFY2(error.contains(WriteFailureReason(ENAMETOOLONG)), qPrintable(error));
     }

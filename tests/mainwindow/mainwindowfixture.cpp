@@ -44,7 +44,7 @@ void FillRealisticTest(TTest &Test)
     Test.SetHBEndIndex(8);
     Test.SetLoadUnit(mgu_ActWatt);
     Test.SetModel(tm_dickhuthBike);
-    T_TestHeader &h = Test.Header;
+    T_TestHeader h = Test.Header();
     h.Sportler = QStringLiteral("Mustermann, Max");
     h.GebDat = dayNumber(1990, 5, 14);
     h.Testdatum = dayNumber(2024, 3, 12) + 0.4;
@@ -60,6 +60,7 @@ void FillRealisticTest(TTest &Test)
     h.TrainStart = QStringLiteral("2012");
     h.Intens = QStringLiteral("8-10 h/Woche");
     h.Bemerkung = QStringLiteral("|Keine Medikation|_|Letzte Mahlzeit 3 h vor dem Test|");
+    Test.SetHeader(h);
     FillRealisticPlan(Test.Trainingsprofile());
 }
 
@@ -112,6 +113,8 @@ bool WriteRealisticTest(const QString &File, const QString &Athlete)
 {
     TTest test;
     FillRealisticTest(test);
-    test.Header.Sportler = Athlete;
+    T_TestHeader header = test.Header();
+    header.Sportler = Athlete;
+    test.SetHeader(header);
     return test.Save(File);
 }

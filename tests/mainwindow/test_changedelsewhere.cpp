@@ -58,6 +58,13 @@ bool changeElsewhere(const QString &File, const std::function<void(TTest &)> &Ch
     return test.Save();
 }
 
+void setHeaderText(TTest &Test, QString T_TestHeader::*Field, const QString &Text)
+{
+    T_TestHeader header = Test.Header();
+    header.*Field = Text;
+    Test.SetHeader(header);
+}
+
 // The column Col of the rows, in the order shown.
 QStringList column(const TSelectionGrid &Grid, int Col)
 {
@@ -83,7 +90,9 @@ bool writeSeasonTest(const QString &File, int Month, double Gain)
     FillRealisticTest(test);
     for (int i = 1; i <= test.HBEndIndex(); ++i)
         test.Steps().Items(i)->Last += Gain;
-    test.Header.Testdatum = double(QDate(1899, 12, 30).daysTo(QDate(2024, Month, 12))) + 0.4;
+    T_TestHeader header = test.Header();
+    header.Testdatum = double(QDate(1899, 12, 30).daysTo(QDate(2024, Month, 12))) + 0.4;
+    test.SetHeader(header);
     return test.Save(File);
 }
 
@@ -150,7 +159,8 @@ private slots:
             grid->SelectRows({1, 2, 3}, 3);
             QTest::keyClicks(child<QLineEdit>(Selection, "edFilter"), "muster");
             // Elsewhere: Max's test gets another athlete name, Paul's is deleted, a new one comes.
-            if (!changeElsewhere(max, [](TTest &T) { T.Header.Sportler = "Mustermann, Maximilian"; }) ||
+            if (!changeElsewhere(
+                    max, [](TTest &T) { setHeaderText(T, &T_TestHeader::Sportler, "Mustermann, Maximilian"); }) ||
                 !QFile::remove(paul) ||
                 !WriteRealisticTest(data("Mustermann, Moritz_2024_07_01.itf"), "Mustermann, Moritz"))
                 return int(QDialog::Rejected);
@@ -166,7 +176,7 @@ private slots:
             status = child<QLabel>(Selection, "lblStatus")->text();
             // A drive without events: the change is found when the window is activated.
             child<QLineEdit>(Selection, "edFilter")->clear();
-            if (!changeElsewhere(john, [](TTest &T) { T.Header.Sportler = "Sample, Johanna"; }))
+            if (!changeElsewhere(john, [](TTest &T) { setHeaderText(T, &T_TestHeader::Sportler, "Sample, Johanna"); }))
                 return int(QDialog::Rejected);
             activate(Selection);
             afterActivation = column(*grid, 3);
@@ -184,7 +194,7 @@ private slots:
         auto *selection = window->findChild<TFTestSelection *>();
         QCOMPARE(selection->SelectedFiles(), (QStringList{max, john}));
         QCOMPARE(window->Session().Tests().Count(), 2);
-        QCOMPARE(window->ActTest()->Header.Sportler, QString("Sample, Johanna"));
+        QCOMPARE(window->ActTest()->Header().Sportler, QString("Sample, Johanna"));
     }
 
     void comparisonFollowsTheFiles()
@@ -278,7 +288,7 @@ private slots:
                     grid->SelectRow(r);
             chosenBefore = selection.GetHeader().Sportler;
             // Erika's address changes elsewhere: her row shows it and she stays chosen.
-            if (!changeElsewhere(erika, [](TTest &T) { T.Header.Anschrift2 = "Neuer Weg 7"; }))
+            if (!changeElsewhere(erika, [](TTest &T) { setHeaderText(T, &T_TestHeader::Anschrift2, "Neuer Weg 7"); }))
                 return int(QDialog::Rejected);
             activate(Dialog);
             afterChange = column(*grid, 3);

@@ -47,7 +47,9 @@ bool writeSeasonTest(const QString &File, int Month, double Gain, double Lactate
         test.Steps().Items(i)->Last += Gain;
         test.Steps().Items(i)->Lactat *= LactateFactor;
     }
-    test.Header.Testdatum = day(2024, Month, 12) + 0.4;
+    T_TestHeader header = test.Header();
+    header.Testdatum = day(2024, Month, 12) + 0.4;
+    test.SetHeader(header);
     return test.Save(File);
 }
 
@@ -59,7 +61,9 @@ bool writeRunningTest(const QString &File, const QString &Athlete)
     for (int i = 1; i <= test.HBEndIndex(); ++i)
         test.Steps().Items(i)->Last = 7 + i;
     test.SetLoadUnit(mgu_Actkmh);
-    test.Header.Sportler = Athlete;
+    T_TestHeader header = test.Header();
+    header.Sportler = Athlete;
+    test.SetHeader(header);
     return test.Save(File);
 }
 
@@ -226,10 +230,10 @@ private slots:
         for (int i = 0; i < 3; ++i) {
             const TDecoLine &line = chart()->overlay()->lines().at(i);
             QCOMPARE(line.Pen.color(), ColorFromBGR(TTests::TestColor(i)));
-            QCOMPARE(line.From.X.Value, window->Session().Tests().Items(i)->IANS.Last);
+            QCOMPARE(line.From.X.Value, window->Session().Tests().Items(i)->IANS().Last);
             const TTest *test = window->Session().Tests().Items(i);
             QCOMPARE(chart()->overlay()->texts().at(i).Text,
-                     QStringLiteral("IANS ") + FormatUnitValue(test->LoadUnit(), test->IANS.Last));
+                     QStringLiteral("IANS ") + FormatUnitValue(test->LoadUnit(), test->IANS().Last));
         }
         chart()->replot();
         // The labels of the tests find room of their own: none covers another.
@@ -283,7 +287,9 @@ private slots:
         TTest shortTest;
         FillRealisticTest(shortTest);
         shortTest.SetHBEndIndex(2);
-        shortTest.Header.Sportler = QStringLiteral("Kurz, Karl");
+        T_TestHeader header = shortTest.Header();
+        header.Sportler = QStringLiteral("Kurz, Karl");
+        shortTest.SetHeader(header);
         QVERIFY(shortTest.Save(data("kurz.itf")));
         showPage();
         addTests({season[0], data("lauf.itf"), data("kurz.itf")});

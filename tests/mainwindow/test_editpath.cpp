@@ -122,7 +122,7 @@ private slots:
         window->Session().Edit(ek_Model, [](TTest &T) { T.SetModel(tm_user); });
         QVERIFY(window->Session().SaveActiveTest());
         window->ShowTest();
-        const double before = test.IANS.Last;
+        const double before = test.IANS().Last;
         const QByteArray saved = bytesOf(test);
 
         auto *methods = Find<TTableGrid>(window.get(), "MethodsGrid");
@@ -135,7 +135,7 @@ private slots:
         QVERIFY(pick >= 0);
         methods->selectRow(pick + 1);
         QTest::mouseClick(button, Qt::LeftButton);
-        QVERIFY(std::fabs(test.IANS.Last - results[size_t(pick)].Load) < 0.5);
+        QVERIFY(std::fabs(test.IANS().Last - results[size_t(pick)].Load) < 0.5);
         QVERIFY(test.Modified());
         QVERIFY(window->windowTitle().endsWith(QStringLiteral(" *")));
         QVERIFY(closeAsks());
@@ -145,12 +145,12 @@ private slots:
         QVERIFY(!test.Modified());
         QCOMPARE(window->windowTitle(), QStringLiteral("Tervalo"));
         press("RedoAction", QKeySequence(Qt::CTRL | Qt::Key_Y));
-        QVERIFY(std::fabs(test.IANS.Last - results[size_t(pick)].Load) < 0.5);
+        QVERIFY(std::fabs(test.IANS().Last - results[size_t(pick)].Load) < 0.5);
         QVERIFY(window->Session().SaveActiveTest());
         TTest stored;
         stored.SetFilename(file);
         QVERIFY(stored.Load(false));
-        QCOMPARE(stored.IANS.Zeit, test.IANS.Zeit);
+        QCOMPARE(stored.IANS().Zeit, test.IANS().Zeit);
     }
 
     void planEditIsAChange_data()
@@ -398,10 +398,10 @@ private slots:
         dialogs->AnswerModal([](QDialog &Dialog) { return Dialog.reject(), int(QDialog::Rejected); });
         window->NewTestForPerson();
         TTest &test = *window->ActTest();
-        QCOMPARE(test.Header.Sportler, QStringLiteral("Musterfrau, Erika"));
-        QCOMPARE(test.Header.Bemerkung, QString());
+        QCOMPARE(test.Header().Sportler, QStringLiteral("Musterfrau, Erika"));
+        QCOMPARE(test.Header().Bemerkung, QString());
         QCOMPARE(Find<QPlainTextEdit>(window.get(), "Memo1")->toPlainText(), QString());
-        QCOMPARE(test.Header.FAT, 19.5);
+        QCOMPARE(test.Header().FAT, 19.5);
         QVERIFY(!test.Modified());
     }
 
@@ -426,7 +426,7 @@ private slots:
         // A real test made next replaces the untouched one.
         window->NewEmptyTest(QStringLiteral("Zweiter"));
         QCOMPARE(window->Session().Tests().Count(), 1);
-        QCOMPARE(window->ActTest()->Header.Sportler, QStringLiteral("Zweiter"));
+        QCOMPARE(window->ActTest()->Header().Sportler, QStringLiteral("Zweiter"));
     }
 
     // The grid's popup names the change undo and redo concern, in German and English.

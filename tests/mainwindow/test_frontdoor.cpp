@@ -57,8 +57,10 @@ bool writeTest(const QString &File, const QString &Athlete, const QString &Stree
 {
     TTest test;
     FillRealisticTest(test);
-    test.Header.Sportler = Athlete;
-    test.Header.Anschrift2 = Street;
+    T_TestHeader header = test.Header();
+    header.Sportler = Athlete;
+    header.Anschrift2 = Street;
+    test.SetHeader(header);
     return test.Save(File);
 }
 
@@ -289,7 +291,7 @@ private slots:
                  (QStringList{data("Mustermann, Max_2024_03_12.itf"), data("Sample, John_2024_05_06.itf")}));
         // The start test gave way to the two opened ones, the second active.
         QCOMPARE(window->Session().Tests().Count(), 2);
-        QCOMPARE(window->ActTest()->Header.Sportler, QString("Sample, John"));
+        QCOMPARE(window->ActTest()->Header().Sportler, QString("Sample, John"));
         // Nothing is kept between showings.
         QVERIFY(selection->ViewList().isEmpty());
         QCOMPARE(child<QLineEdit>(*selection, "edFilter")->text(), QString());
@@ -472,12 +474,12 @@ private slots:
         // The untouched start test gives way; the new test is the one left and active.
         QCOMPARE(window->Session().Tests().Count(), 1);
         TTest &test = *window->ActTest();
-        QCOMPARE(test.Header.Sportler, QString("Musterfrau, Erika"));
-        QVERIFY(!test.Header.Anschrift3.isEmpty());
+        QCOMPARE(test.Header().Sportler, QString("Musterfrau, Erika"));
+        QVERIFY(!test.Header().Anschrift3.isEmpty());
         // The last test's remarks ("Laufband, 1 % Steigung, 8 km/h + ...") are that test's own.
-        QCOMPARE(test.Header.Bemerkung, QString());
-        QCOMPARE(test.Header.Gewicht, 58.0); // proposed from the last test
-        QCOMPARE(std::floor(test.Header.Testdatum), std::floor(NowAsDayNumber()));
+        QCOMPARE(test.Header().Bemerkung, QString());
+        QCOMPARE(test.Header().Gewicht, 58.0); // proposed from the last test
+        QCOMPARE(std::floor(test.Header().Testdatum), std::floor(NowAsDayNumber()));
         QCOMPARE(test.LoadUnit(), mgu_ActWatt);
         QCOMPARE(test.HBEndIndex(), 8);
         QCOMPARE(test.Steps().Count(), 12);

@@ -117,7 +117,7 @@ private slots:
         QCOMPARE(band->data()->size(), 2);
         // The band follows the lactate axis; it does not stretch it.
         QVERIFY(band->valueAxis()->range().upper < 20);
-        const double ians = window->ActTest()->IANS.Zeit / 86400;
+        const double ians = window->ActTest()->IANS().Zeit / 86400;
         QVERIFY(band->data()->at(0)->key <= ians + 1e-9 && ians - 1e-9 <= band->data()->at(1)->key);
     }
 
@@ -139,8 +139,8 @@ private slots:
 
         const TTest *test = window->ActTest();
         QCOMPARE(test->Model(), tm_user);
-        QVERIFY2(std::fabs(test->IANS.Last - results[size_t(dmax)].Load) < 0.5,
-                 qPrintable(QString::number(test->IANS.Last)));
+        QVERIFY2(std::fabs(test->IANS().Last - results[size_t(dmax)].Load) < 0.5,
+                 qPrintable(QString::number(test->IANS().Last)));
         auto *model = Find<QComboBox>(window.get(), "ComboBox3");
         QCOMPARE(model->currentIndex(), int(tm_user));
     }

@@ -92,13 +92,15 @@ private slots:
         typeAndLeave("EdHeight", heightText);
         QFETCH(double, kg);
         QFETCH(double, cm);
-        QVERIFY(qAbs(test().Header.Gewicht - kg) < 1e-9);
-        QCOMPARE(test().Header.Groesse, cm);
+        QVERIFY(qAbs(test().Header().Gewicht - kg) < 1e-9);
+        QCOMPARE(test().Header().Groesse, cm);
     }
 
     void storedKilogramsShowInPounds()
     {
-        test().Header.Gewicht = 70;
+        T_TestHeader header = test().Header();
+        header.Gewicht = 70;
+        test().SetHeader(header);
         auto *units = Find<QComboBox>(window.get(), "cbWeightUnit");
         units->setCurrentIndex(units->findData(int(mgu_lb)));
         QCOMPARE(Find<QLineEdit>(window.get(), "edWeight")->text(), QStringLiteral("154,3"));
@@ -161,7 +163,7 @@ private slots:
         QTest::keyClicks(birth, QStringLiteral("21.07.1995"));
         Find<QLineEdit>(window.get(), "edWeight")->setFocus();
         QCOMPARE(birth->date(), QDate(1995, 7, 21));
-        QCOMPARE(QDate(1899, 12, 30).addDays(static_cast<qint64>(test().Header.GebDat)), QDate(1995, 7, 21));
+        QCOMPARE(QDate(1899, 12, 30).addDays(static_cast<qint64>(test().Header().GebDat)), QDate(1995, 7, 21));
     }
 
     // Digits typed without separators gave a birth date in the year 3199: a date out of range
@@ -171,7 +173,7 @@ private slots:
         auto *pages = Find<QTabWidget>(window.get(), "PageControl3");
         pages->setCurrentIndex(1);
         auto *birth = Find<QDateEdit>(window.get(), "DateTimePicker1");
-        const double stored = test().Header.GebDat;
+        const double stored = test().Header().GebDat;
         const QDate shown = birth->date();
         dialogs->AnswerMessage(mrOk);
         birth->setFocus();
@@ -181,13 +183,13 @@ private slots:
         QVERIFY2(dialogs->Asked().at(0).Text.contains(QStringLiteral("13.10.3199")),
                  qPrintable(dialogs->Asked().at(0).Text));
         QCOMPARE(birth->date(), shown);
-        QCOMPARE(test().Header.GebDat, stored);
+        QCOMPARE(test().Header().GebDat, stored);
     }
 
     void nameGoesToTestBoxAndCalendar()
     {
         typeAndLeave("Edit3", QStringLiteral("Schmidt, Eva"));
-        QCOMPARE(test().Header.Sportler, QStringLiteral("Schmidt, Eva"));
+        QCOMPARE(test().Header().Sportler, QStringLiteral("Schmidt, Eva"));
         QCOMPARE(Find<QComboBox>(window.get(), "cbTestSelect")->currentText(), QStringLiteral("Schmidt, Eva"));
         QCOMPARE(Find<QLabel>(window.get(), "Label18")->text(), QStringLiteral("Schmidt, Eva"));
     }
@@ -203,7 +205,7 @@ private slots:
         const QString file = home->File(QStringLiteral("Sportcat_DEU.txt"));
         QCOMPARE(LoadSportCategories(file).count(QStringLiteral("Triathlon")), 1);
         QVERIFY(sport->findText(QStringLiteral("Triathlon")) >= 0);
-        QCOMPARE(test().Header.Sportart.trimmed(), QStringLiteral("Triathlon"));
+        QCOMPARE(test().Header().Sportart.trimmed(), QStringLiteral("Triathlon"));
         // Another window reads what was written.
         window.reset();
         window = std::make_unique<TFMain>();
@@ -234,12 +236,12 @@ private slots:
         QCOMPARE(model->currentIndex(), int(tm_dickhuthBike));
         model->setCurrentIndex(tm_mader);
         QCOMPARE(test().Model(), tm_mader);
-        QCOMPARE(test().IANS.Zeit, test().AnaerobeSchwelle.Zeit);
+        QCOMPARE(test().IANS().Zeit, test().Result().AnaerobeSchwelle.Zeit);
         // "Benutzerdefiniert" keeps the IANS where it is.
-        const double ians = test().IANS.Zeit;
+        const double ians = test().IANS().Zeit;
         model->setCurrentIndex(tm_user);
         QCOMPARE(test().Model(), tm_user);
-        QCOMPARE(test().IANS.Zeit, ians);
+        QCOMPARE(test().IANS().Zeit, ians);
     }
 
     void loadUnitChoice()

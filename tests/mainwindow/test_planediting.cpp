@@ -116,7 +116,9 @@ private slots:
     // The template's own date (1 January 2025) gives way to the test date.
     void templateCalendarStartsAtTheTestDate()
     {
-        window->ActTest()->Header.Testdatum = day(2026, 12, 13);
+        T_TestHeader header = window->ActTest()->Header();
+        header.Testdatum = day(2026, 12, 13);
+        window->ActTest()->SetHeader(header);
         planBox()->setCurrentIndex(2);
         auto *schedule = Find<TScheduleGrid>(window.get(), "TPGrid");
         QCOMPARE(schedule->Cell(0, 1), FormatUnitValue(mgu_Datetime, day(2026, 12, 13)));

@@ -159,7 +159,9 @@ private slots:
         QVERIFY(QFile::remove(TTestLock::LockFileName(file)));
         QVERIFY(WriteRealisticTest(file, QStringLiteral("Kommandozeile")));
         const QByteArray theirs = FileBytes(file);
-        window->ActTest()->Header.Sportler = QStringLiteral("Fenster");
+        T_TestHeader header = window->ActTest()->Header();
+        header.Sportler = QStringLiteral("Fenster");
+        window->ActTest()->SetHeader(header);
         change(*window);
         dialogs->Clear();
         save(*window, file, {answer});
@@ -171,7 +173,7 @@ private slots:
         TTest read;
         read.SetFilename(file);
         QVERIFY(read.Load(true));
-        QCOMPARE(read.Header.Sportler, athleteInFile);
+        QCOMPARE(read.Header().Sportler, athleteInFile);
         // Overwritten, the other version is kept in the backup folder under a numbered name.
         bool kept = false;
         const QDir backups(data(QStringLiteral("Backup")));

@@ -92,7 +92,7 @@ private slots:
         open->trigger();
         QCOMPARE(dialogs->Asked().at(0).Kind, TScriptedDialogs::dk_OpenFiles);
         QCOMPARE(dialogs->Asked().at(0).Caption, QStringLiteral("Tests öffnen"));
-        QCOMPARE(window->ActTest()->Header.Sportler, QStringLiteral("Huber, Jan"));
+        QCOMPARE(window->ActTest()->Header().Sportler, QStringLiteral("Huber, Jan"));
         close->trigger(); // unchanged: no question
         QCOMPARE(dialogs->Asked().size(), 1);
         QCOMPARE(window->Session().Tests().Count(), 0);
@@ -126,7 +126,9 @@ private slots:
         TTestSession session;
         TTest *test = session.NewEmptyTest(athlete);
         FillRealisticTest(*test);
-        test->Header.Sportler = athlete;
+        T_TestHeader header = test->Header();
+        header.Sportler = athlete;
+        test->SetHeader(header);
         const QString folder = home->File(QStringLiteral("Data"));
         QTEST(QFileInfo(session.ProposedSaveName(folder)).fileName(), "file");
         QCOMPARE(QFileInfo(session.ProposedSaveName(folder)).absolutePath(), QFileInfo(folder).absoluteFilePath());
@@ -159,7 +161,7 @@ private slots:
         TTest read;
         read.SetFilename(target);
         QVERIFY(read.Load(false));
-        QCOMPARE(read.Header.Sportler, QStringLiteral("Mustermann, Max"));
+        QCOMPARE(read.Header().Sportler, QStringLiteral("Mustermann, Max"));
         QCOMPARE(read.Trainingsprofile().CountTB(), 5);
 
         // A new name needs no question and gets the extension.
@@ -249,7 +251,7 @@ private slots:
             TTest read;
             read.SetFilename(data(QStringLiteral("meier.itf")));
             QVERIFY(read.Load(false));
-            QCOMPARE(read.Header.Sportler, QStringLiteral("Meier-Lang, Anna"));
+            QCOMPARE(read.Header().Sportler, QStringLiteral("Meier-Lang, Anna"));
             QVERIFY(!window->Session().Tests().Items(0)->Modified());
             QVERIFY(window->Session().Tests().Items(1)->Modified());
         }
@@ -340,7 +342,7 @@ private slots:
         QCOMPARE(read.Steps().Count(), built.Steps().Count());
         for (int i = 0; i < built.Steps().Count(); ++i)
             QCOMPARE(*read.Steps().Items(i), *built.Steps().Items(i));
-        QCOMPARE(read.Header, built.Header);
+        QCOMPARE(read.Header(), built.Header());
         QCOMPARE(read.HBEndIndex(), 8);
         QCOMPARE(read.Trainingsprofile().CountTE(), built.Trainingsprofile().CountTE());
     }
@@ -353,7 +355,7 @@ private slots:
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         QCOMPARE(window->Session().Tests().Count(), 1);
-        QCOMPARE(window->ActTest()->Header.Sportler, QStringLiteral("Huber, Jan"));
+        QCOMPARE(window->ActTest()->Header().Sportler, QStringLiteral("Huber, Jan"));
     }
 };
 

@@ -150,14 +150,14 @@ private slots:
         auto *result = Find<TResultGrid>(window.get(), "ResultGrid");
         QCOMPARE(result->Cell(rc_MAX, 1), QStringLiteral("350"));
         QCOMPARE(result->Cell(rc_MAX, 3), QStringLiteral("186"));
-        QVERIFY(test().AnaerobeSchwelle.Last > 250 && test().AnaerobeSchwelle.Last < 300);
-        QCOMPARE(result->Cell(rc_4mmol, 1), FormatFloat(QStringLiteral("0"), test().AnaerobeSchwelle.Last));
+        QVERIFY(test().Result().AnaerobeSchwelle.Last > 250 && test().Result().AnaerobeSchwelle.Last < 300);
+        QCOMPARE(result->Cell(rc_4mmol, 1), FormatFloat(QStringLiteral("0"), test().Result().AnaerobeSchwelle.Last));
 
         // One more value changes the evaluation at once.
         const QString before = result->Cell(rc_4mmol, 1);
         typeCell(3, 6, QStringLiteral("3,9"));
         QVERIFY(result->Cell(rc_4mmol, 1) != before);
-        QCOMPARE(result->Cell(rc_4mmol, 1), FormatFloat(QStringLiteral("0"), test().AnaerobeSchwelle.Last));
+        QCOMPARE(result->Cell(rc_4mmol, 1), FormatFloat(QStringLiteral("0"), test().Result().AnaerobeSchwelle.Last));
     }
 
     // Every action that reads or changes the test takes what is typed first, also rows not

@@ -65,7 +65,9 @@ private slots:
         for (int i = 0; i < test.Steps().Count(); ++i)
             test.Steps().Items(i)->Last = i == 0 ? 0 : 8 + i;
         EvaluateTest(test);
-        test.AerobeSchwelle = TSchwelle();
+        TEvaluationResult result = test.Result();
+        result.AerobeSchwelle = TSchwelle();
+        test.SetResult(result);
         const TGridTable t = ResultTable(&test);
         QCOMPARE(t.Text(rc_2mmol, 6), QStringLiteral("--:--:--"));
         // 16 km/h at the maximum: 1000 m in 3:45.
@@ -78,15 +80,17 @@ private slots:
         TTest test;
         FillRealisticTest(test);
         EvaluateTest(test);
-        test.SechsLactat = TSchwelle();
+        TEvaluationResult result = test.Result();
+        result.SechsLactat = TSchwelle();
+        test.SetResult(result);
         const TGridTable t = ResultTable(&test);
         for (int row = 1; row < t.Rows; ++row) {
             QCOMPARE(t.Text(rc_6mmol, row), QString());
             QVERIFY(!t.Text(rc_4mmol, row).isEmpty());
         }
         // Zones that lean on thresholds no longer there show unknown bounds, never "0 - 0".
-        test.IAS = TSchwelle();
-        test.IANS = TSchwelle();
+        test.SetIAS(TSchwelle());
+        test.SetIANS(TSchwelle());
         const TGridTable zones = ZoneTable(&test, test.Trainingsprofile(), 1);
         bool unknown = false;
         for (int c = 1; c < zones.Cols; ++c) {
@@ -104,8 +108,8 @@ private slots:
         const TGridTable quiet = ResultTable(&test);
         QVERIFY(!quiet.Text(rc_IANS, 1).contains(QLatin1Char('=')));
         const TGridTable drag = ResultTable(&test, rc_IANS);
-        const QString expected = FormatFloat(QStringLiteral("0"), test.IANS.Last) + QLatin1Char('=') +
-                                 FloatToStrFixed(test.IANS.Last / 380.0 * 100.0, 1) + QLatin1Char('%');
+        const QString expected = FormatFloat(QStringLiteral("0"), test.IANS().Last) + QLatin1Char('=') +
+                                 FloatToStrFixed(test.IANS().Last / 380.0 * 100.0, 1) + QLatin1Char('%');
         QCOMPARE(drag.Text(rc_IANS, 1), expected);
         QVERIFY(drag.Text(rc_IAS, 3).endsWith(QLatin1Char('%')));
         QVERIFY(!drag.Text(rc_4mmol, 1).contains(QLatin1Char('=')));
@@ -115,8 +119,12 @@ private slots:
     {
         TTest test; // two steps
         test.SetLoadUnit(mgu_ActWatt);
-        test.Header.Gewicht = 70;
-        test.MaxWert.Last = 200;
+        T_TestHeader header = test.Header();
+        header.Gewicht = 70;
+        test.SetHeader(header);
+        TEvaluationResult result;
+        result.MaxWert.Last = 200;
+        test.SetResult(result);
         const TGridTable t = ResultTable(&test);
         for (int row = 1; row <= 4; ++row)
             QCOMPARE(t.Text(rc_MAX, row), QString());

@@ -163,7 +163,9 @@ private slots:
 
         TTestSession session;
         TTest *test = session.NewEmptyTest(QStringLiteral("Neu, Nina"));
-        test->Header.Testdatum = day(2026, 12, 13) + 0.4;
+        T_TestHeader header = test->Header();
+        header.Testdatum = day(2026, 12, 13) + 0.4;
+        test->SetHeader(header);
         QVERIFY(session.UseTemplatePlan(file));
         QCOMPARE(session.Trainingsprofile().DayDate(0), day(2026, 12, 13));
 
@@ -179,17 +181,21 @@ private slots:
     {
         TTestSession session;
         TTest *test = session.NewEmptyTest();
-        QCOMPARE(test->Trainingsprofile().DayDate(0), std::floor(test->Header.Testdatum));
+        QCOMPARE(test->Trainingsprofile().DayDate(0), std::floor(test->Header().Testdatum));
         session.UsePlanFromTest();
         // The user types the test date: the untouched plan moves with it.
-        const double before = test->Header.Testdatum;
-        test->Header.Testdatum = day(2026, 12, 13);
+        const double before = test->Header().Testdatum;
+        T_TestHeader header = test->Header();
+        header.Testdatum = day(2026, 12, 13);
+        test->SetHeader(header);
         session.FollowTestDate(before);
         QCOMPARE(session.Trainingsprofile().DayDate(0), day(2026, 12, 13));
         QCOMPARE(test->Trainingsprofile().DayDate(0), day(2026, 12, 13));
         // A plan the user dated himself stays.
         session.Trainingsprofile().SetDate(day(2027, 1, 4));
-        test->Header.Testdatum = day(2026, 12, 20);
+        header = test->Header();
+        header.Testdatum = day(2026, 12, 20);
+        test->SetHeader(header);
         session.FollowTestDate(day(2026, 12, 13));
         QCOMPARE(session.Trainingsprofile().DayDate(0), day(2027, 1, 4));
     }

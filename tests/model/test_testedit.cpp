@@ -67,8 +67,10 @@ const std::map<TEditKind, TChange> &changes()
         {ek_Person,
          [](TTestSession &S) {
              S.Edit(ek_Person, [](TTest &T) {
-                 T.Header.Bemerkung = QStringLiteral("nüchtern");
-                 T.Header.Gewicht = 71.5;
+                 T_TestHeader header = T.Header();
+                 header.Bemerkung = QStringLiteral("nüchtern");
+                 header.Gewicht = 71.5;
+                 T.SetHeader(header);
              });
          }},
         {ek_Model, [](TTestSession &S) { S.Edit(ek_Model, [](TTest &T) { ChooseModel(T, tm_mader); }); }},
@@ -102,7 +104,7 @@ const std::map<TEditKind, TChange> &changes()
         {ek_ApplyRaw,
          [](TTestSession &S) {
              S.Edit(ek_ApplyRaw, [](TTest &T) {
-                 T.RawDataHBEndTime = T.Steps().Items(8)->Zeit / 86400.0;
+                 T.SetRawDataHBEndTime(T.Steps().Items(8)->Zeit / 86400.0);
                  T.AssignRawDatatoSteps();
              });
          }},
@@ -192,14 +194,14 @@ private slots:
         QVERIFY(session.Edit(ek_TakeOver, [load](TTest &T) { TakeOverAsIANS(T, QStringLiteral("Dmax"), load); }));
         EvaluateTest(test);
         QCOMPARE(test.IANSMethod(), QStringLiteral("Dmax"));
-        QVERIFY(session.Edit(ek_Threshold, [](TTest &T) { EndThresholdDrag(T, tk_IANS, T.IANS.Zeit - 60); }));
+        QVERIFY(session.Edit(ek_Threshold, [](TTest &T) { EndThresholdDrag(T, tk_IANS, T.IANS().Zeit - 60); }));
         EvaluateTest(test);
         QVERIFY(test.IANSMethod().isEmpty());
 
         QVERIFY(session.Undo());
         EvaluateTest(test);
         QCOMPARE(test.IANSMethod(), QStringLiteral("Dmax"));
-        QVERIFY(std::fabs(test.IANS.Last - load) < 1e-6);
+        QVERIFY(std::fabs(test.IANS().Last - load) < 1e-6);
         QVERIFY(session.Undo());
         EvaluateTest(test);
         QVERIFY(test.IANSMethod().isEmpty());
@@ -260,7 +262,7 @@ private slots:
             std::vector<TStepRow> rows = StepRows(T);
             WriteBackStepRows(rows, T);
         }));
-        const double ians = test.IANS.Zeit;
+        const double ians = test.IANS().Zeit;
         QVERIFY(!session.Edit(ek_Threshold, [ians](TTest &T) { MoveThreshold(T, tk_IANS, ians); }));
         QVERIFY(!test.Modified());
         QVERIFY(!session.CanUndo());

@@ -50,7 +50,7 @@ void comparePlans(const TTrainingprofile &A, const TTrainingprofile &B)
 // Everything the file stores; CHO and Prot of records are not stored.
 void compareStored(TTest &A, TTest &B)
 {
-    QVERIFY(A.Header == B.Header);
+    QVERIFY(A.Header() == B.Header());
     QCOMPARE(A.Steps().Count(), B.Steps().Count());
     for (int i = 0; i < A.Steps().Count(); ++i)
         QVERIFY2(*A.Steps().Items(i) == *B.Steps().Items(i), qPrintable(QString::number(i)));
@@ -60,15 +60,15 @@ void compareStored(TTest &A, TTest &B)
     QCOMPARE(A.HBEndIndex(), B.HBEndIndex());
     QCOMPARE(A.Model(), B.Model());
     QCOMPARE(A.LoadUnit(), B.LoadUnit());
-    QCOMPARE(A.RawDataHBEndTime, B.RawDataHBEndTime);
-    QCOMPARE(A.IANS.Zeit, B.IANS.Zeit);
-    QCOMPARE(A.IAS.Zeit, B.IAS.Zeit);
-    QCOMPARE(A.AE.Zeit, B.AE.Zeit);
-    QCOMPARE(A.AT.Zeit, B.AT.Zeit);
-    QCOMPARE(A.RCP.Zeit, B.RCP.Zeit);
-    QVERIFY(A.CrossLineLow == B.CrossLineLow);
-    QVERIFY(A.CrossLineHigh == B.CrossLineHigh);
-    QVERIFY(A.SollWerte == B.SollWerte);
+    QCOMPARE(A.RawDataHBEndTime(), B.RawDataHBEndTime());
+    QCOMPARE(A.IANS().Zeit, B.IANS().Zeit);
+    QCOMPARE(A.IAS().Zeit, B.IAS().Zeit);
+    QCOMPARE(A.AE().Zeit, B.AE().Zeit);
+    QCOMPARE(A.AT().Zeit, B.AT().Zeit);
+    QCOMPARE(A.RCP().Zeit, B.RCP().Zeit);
+    QVERIFY(A.CrossLineLow() == B.CrossLineLow());
+    QVERIFY(A.CrossLineHigh() == B.CrossLineHigh());
+    QVERIFY(A.SollWerte() == B.SollWerte());
     comparePlans(A.Trainingsprofile(), B.Trainingsprofile());
 }
 
@@ -102,7 +102,7 @@ private slots:
         QVERIFY2(loaded.Load(false, nullptr, &error), qPrintable(error));
         compareStored(saved, loaded);
         QCOMPARE(loaded.Trainingsprofile().Filename(), saved.Filename());
-        QVERIFY(loaded.CrosslinesSetManually); // 1000 vs 700: lines as the model places them
+        QVERIFY(loaded.CrosslinesSetManually()); // 1000 vs 700: lines as the model places them
 
         // The form of the file: UTF-16 LE, the program's decimal separator, line breaks of
         // texts kept on one line, the plan's zone count in General.
@@ -133,7 +133,7 @@ private slots:
         const QString file = path(QStringLiteral("manual/ias.itf"));
         TTest saved;
         FillCompleteTest(saved);
-        saved.Manual_IAS = true;
+        saved.SetManual_IAS(true);
         QVERIFY(saved.Save(file));
         const QString text = fileText(file);
         const qsizetype key = text.indexOf(QLatin1String("\r\nManualIAS=1\r\n"));
@@ -142,14 +142,14 @@ private slots:
         TTest loaded;
         loaded.SetFilename(file);
         QVERIFY(loaded.Load(false));
-        QVERIFY(loaded.Manual_IAS);
+        QVERIFY(loaded.Manual_IAS());
 
         // Saved without the hand-placed IAS, a reload takes that back.
-        saved.Manual_IAS = false;
+        saved.SetManual_IAS(false);
         QVERIFY(saved.Save());
         QVERIFY(fileText(file).contains(QLatin1String("\r\nManualIAS=0\r\n")));
         QVERIFY(loaded.Load(false));
-        QVERIFY(!loaded.Manual_IAS);
+        QVERIFY(!loaded.Manual_IAS());
 
         // A file written before the key existed, and one with a key from a later version.
         QString old = text;
@@ -162,15 +162,15 @@ private slots:
             read.SetFilename(file);
             QString error;
             QVERIFY2(read.Load(false, nullptr, &error), qPrintable(error));
-            QCOMPARE(read.Manual_IAS, variant == later);
-            saved.Manual_IAS = variant == later;
+            QCOMPARE(read.Manual_IAS(), variant == later);
+            saved.SetManual_IAS(variant == later);
             compareStored(saved, read);
         }
         // Without the key the flag keeps what it had, as every value the file does not hold.
-        loaded.Manual_IAS = true;
+        loaded.SetManual_IAS(true);
         QVERIFY(WriteBytes(file, utf16(old)));
         QVERIFY(loaded.Load(false));
-        QVERIFY(loaded.Manual_IAS);
+        QVERIFY(loaded.Manual_IAS());
     }
 
     void writerStoresNoTextThatWouldNotReadBack()
@@ -179,7 +179,7 @@ private slots:
         FillLargeTest(saved, 4, 3);
         saved.RawValue(1)->HF = std::nan("");
         saved.Steps().Items(2)->Lactat = INFINITY;
-        saved.IANS.Zeit = -INFINITY;
+        saved.SetIANS(WithTime(saved.IANS(), -INFINITY));
         QVERIFY(saved.Save(path(QStringLiteral("nan.itf"))));
         TTest loaded;
         loaded.SetFilename(saved.Filename());
@@ -213,18 +213,18 @@ private slots:
         QCOMPARE(test.Steps().Items(3)->HF, 171.25);
         QCOMPARE(test.Steps().Items(1)->FAT, 0.35);
         QCOMPARE(test.Steps().Items(1)->Borg, 9);
-        QCOMPARE(test.Header.FAT, 14.5);
-        QCOMPARE(test.Header.Testdatum, 45321.5);
-        QCOMPARE(test.Header.GebDat, 31234.25);
-        QCOMPARE(test.Header.Gewicht, 68.5);
-        QCOMPARE(test.CrossLineLow.StartPoint.X, 60.5);
-        QCOMPARE(test.CrossLineHigh.EndPoint.Y, 8.5);
+        QCOMPARE(test.Header().FAT, 14.5);
+        QCOMPARE(test.Header().Testdatum, 45321.5);
+        QCOMPARE(test.Header().GebDat, 31234.25);
+        QCOMPARE(test.Header().Gewicht, 68.5);
+        QCOMPARE(test.CrossLineLow().StartPoint.X, 60.5);
+        QCOMPARE(test.CrossLineHigh().EndPoint.Y, 8.5);
         QCOMPARE(test.RawValue(0)->HF, 120.5);
         QCOMPARE(test.RawValue(1)->HF, 145.5);
         QCOMPARE(test.RawValue(1)->Lactat, 2.35);
-        QCOMPARE(test.RawDataHBEndTime, 0.00625);
-        QCOMPARE(test.IANS.Zeit, 450.5);
-        QCOMPARE(test.SollWerte[mgu_HR], 160.5);
+        QCOMPARE(test.RawDataHBEndTime(), 0.00625);
+        QCOMPARE(test.IANS().Zeit, 450.5);
+        QCOMPARE(test.SollWerte()[mgu_HR], 160.5);
         QCOMPARE(test.Model(), tm_mader);
     }
 
@@ -243,8 +243,8 @@ private slots:
         QCOMPARE(test.Steps().Items(1)->Borg, 0); // BorgValue missing
         QCOMPARE(test.Steps().Items(2)->Zeit, 360.0);
         QCOMPARE(test.Model(), tm_dickhuthBike);
-        QCOMPARE(test.Header.Maennlich, true);
-        QCOMPARE(test.Header.Gewicht, 0.0);
+        QCOMPARE(test.Header().Maennlich, true);
+        QCOMPARE(test.Header().Gewicht, 0.0);
     }
 
     // Only a file whose raw times all lie below 1 holds day fractions; a value in the first
@@ -313,18 +313,18 @@ private slots:
         QFETCH(bool, manual);
         TTest saved;
         FillLargeTest(saved, 3, 0);
-        saved.CrossLineLow = {{60, 1}, {lowEndX, 2}};
-        saved.CrossLineHigh = {{highStartX, 2}, {1000, 8}};
-        saved.CrosslinesSetManually = !manual;
+        saved.SetCrossLineLow({{60, 1}, {lowEndX, 2}});
+        saved.SetCrossLineHigh({{highStartX, 2}, {1000, 8}});
+        saved.SetCrosslinesSetManually(!manual);
         QVERIFY(saved.Save(path(QStringLiteral("lines.itf"))));
         for (bool headerOnly : {true, false}) {
             TTest loaded;
             loaded.SetFilename(saved.Filename());
-            loaded.CrosslinesSetManually = !manual;
+            loaded.SetCrosslinesSetManually(!manual);
             QVERIFY(loaded.Load(headerOnly));
-            QCOMPARE(loaded.CrosslinesSetManually, manual);
-            QVERIFY(loaded.CrossLineLow == saved.CrossLineLow);
-            QVERIFY(loaded.CrossLineHigh == saved.CrossLineHigh);
+            QCOMPARE(loaded.CrosslinesSetManually(), manual);
+            QVERIFY(loaded.CrossLineLow() == saved.CrossLineLow());
+            QVERIFY(loaded.CrossLineHigh() == saved.CrossLineHigh());
         }
     }
 
@@ -390,7 +390,7 @@ private slots:
         QVERIFY2(error.contains(key + QLatin1Char('=')), qPrintable(error));
         QVERIFY2(error.contains(to.mid(to.lastIndexOf(QLatin1Char('=')) + 1)), qPrintable(error));
         // Nothing half-loaded: the test is as it was, the file untouched.
-        QCOMPARE(test.Header.Sportler, QStringLiteral("vorher"));
+        QCOMPARE(test.Header().Sportler, QStringLiteral("vorher"));
         QCOMPARE(test.Steps().Count(), 5);
         QCOMPARE(test.CountRawData(), 7);
         QCOMPARE(ReadBytes(file), before);
@@ -437,7 +437,7 @@ private slots:
         QString error;
         QVERIFY(!test.Load(false, nullptr, &error));
         QVERIFY2(error.contains(says) && error.contains(QDir::toNativeSeparators(file)), qPrintable(error));
-        QCOMPARE(test.Header.Sportler, QStringLiteral("vorher"));
+        QCOMPARE(test.Header().Sportler, QStringLiteral("vorher"));
         QCOMPARE(test.CountRawData(), 2);
     }
 
@@ -509,7 +509,7 @@ private slots:
             test.SetFilename(file);
             QString error;
             QVERIFY2(test.Load(headerOnly, nullptr, &error), qPrintable(error));
-            QCOMPARE(test.Header.Sportler, QStringLiteral("Jürgen Öztürk"));
+            QCOMPARE(test.Header().Sportler, QStringLiteral("Jürgen Öztürk"));
             QCOMPARE(test.Steps().Count(), headerOnly ? 0 : 1);
         }
     }
@@ -525,9 +525,9 @@ private slots:
         listed.SetModel(tm_user);
         QString error;
         QVERIFY2(listed.Load(true, nullptr, &error), qPrintable(error));
-        QVERIFY(listed.Header == saved.Header);
+        QVERIFY(listed.Header() == saved.Header());
         QCOMPARE(listed.LoadUnit(), mgu_mph);
-        QVERIFY(listed.CrossLineHigh == saved.CrossLineHigh);
+        QVERIFY(listed.CrossLineHigh() == saved.CrossLineHigh());
         QCOMPARE(listed.Steps().Count(), 0);
         QCOMPARE(listed.CountRawData(), 0);
         QCOMPARE(listed.Model(), tm_user);
@@ -557,7 +557,7 @@ private slots:
         test.SetFilename(file);
         QString error;
         QVERIFY2(test.Load(true, nullptr, &error), qPrintable(error));
-        QCOMPARE(test.Header.Sportler, QStringLiteral("Athlet"));
+        QCOMPARE(test.Header().Sportler, QStringLiteral("Athlet"));
         QVERIFY(!test.Load(false, nullptr, &error));
         QVERIFY2(error.contains(QLatin1String("ValueHF19999=\"X\"")), qPrintable(error));
     }
@@ -590,7 +590,9 @@ private slots:
         QVERIFY(test.Save(file));
         const QByteArray before = ReadBytes(file);
 
-        test.Header.Sportler = QStringLiteral("geändert");
+        T_TestHeader header = test.Header();
+        header.Sportler = QStringLiteral("geändert");
+        test.SetHeader(header);
         TRecordingSink sink;
         sink.Cancel = [](const TRecordingSink::TCall &Call) { return Call.Percent > 30; };
         QString error;
@@ -640,7 +642,7 @@ private slots:
         QString error;
         QVERIFY(!test.Load(false, &sink, &error));
         QVERIFY2(error.contains(QLatin1String("abgebrochen")), qPrintable(error));
-        QCOMPARE(test.Header.Sportler, QStringLiteral("Abbruch"));
+        QCOMPARE(test.Header().Sportler, QStringLiteral("Abbruch"));
         QCOMPARE(test.Steps().Count(), 12);
         QCOMPARE(test.CountRawData(), 0);
         // Level 1 at 0 %, then level 2 before every 50th raw value with the last time read.
@@ -664,7 +666,7 @@ private slots:
             listed.SetFilename(DataFolder() + name);
             QString error;
             QVERIFY2(listed.Load(true, nullptr, &error), qPrintable(error));
-            athletes << listed.Header.Sportler;
+            athletes << listed.Header().Sportler;
             TTest opened;
             opened.SetFilename(listed.Filename());
             QVERIFY2(opened.Load(false, nullptr, &error), qPrintable(error));
@@ -694,7 +696,7 @@ private slots:
             QVERIFY(test.Save(copy));
             QVERIFY2(ReadBytes(copy) == ReadBytes(DataFolder() + name), qPrintable(name));
             // Each remark line is a sentence, not a word.
-            for (const QString &line : SplitDelimited(test.Header.Bemerkung))
+            for (const QString &line : SplitDelimited(test.Header().Bemerkung))
                 QVERIFY2(line.contains(QLatin1Char(' ')), qPrintable(name + QStringLiteral(": ") + line));
         }
     }

@@ -19,7 +19,7 @@ inline void FillCompleteTest(TTest &Test)
     Test.Clear();
     Test.SetLoadUnit(mgu_ActWatt);
     Test.SetModel(tm_mader);
-    T_TestHeader &h = Test.Header;
+    T_TestHeader h = Test.Header();
     h.Sportler = QStringLiteral("Jörg Müller-Lüdenscheidt");
     h.Anschrift2 = QStringLiteral("Hauptstraße 5");
     h.Anschrift3 = QStringLiteral("80331 München");
@@ -37,6 +37,7 @@ inline void FillCompleteTest(TTest &Test)
     h.TrainStart = QStringLiteral("2015");
     h.Intens = QStringLiteral("10 h/Woche");
     h.BemTrainAnamnese = QStringLiteral("Grundlage im Winter");
+    Test.SetHeader(h);
     for (int i = 0; i < 9; ++i) {
         P_Step s = Test.Steps().Add();
         s->Zeit = i == 0 ? 0 : 180.0 * i + (i > 6 ? 120 : 0);
@@ -83,16 +84,18 @@ inline void FillCompleteTest(TTest &Test)
             r->FAT = 0.2;
         }
     }
-    Test.RawDataHBEndTime = 0.0123456789;
-    Test.IANS.Zeit = 955.5;
-    Test.IAS.Zeit = 612.25;
-    Test.AE.Zeit = 500;
-    Test.AT.Zeit = 900;
-    Test.RCP.Zeit = 1010.75;
-    Test.CrossLineLow = {{10, 1.1}, {1000, 2.2}};
-    Test.CrossLineHigh = {{700, 1.5}, {1200, 9.75}};
+    Test.SetRawDataHBEndTime(0.0123456789);
+    Test.SetIANS(WithTime(Test.IANS(), 955.5));
+    Test.SetIAS(WithTime(Test.IAS(), 612.25));
+    Test.SetAE(WithTime(Test.AE(), 500));
+    Test.SetAT(WithTime(Test.AT(), 900));
+    Test.SetRCP(WithTime(Test.RCP(), 1010.75));
+    Test.SetCrossLineLow({{10, 1.1}, {1000, 2.2}});
+    Test.SetCrossLineHigh({{700, 1.5}, {1200, 9.75}});
+    TValueArray targets{};
     for (int i = 0; i < MeasUnitCount; ++i)
-        Test.SollWerte[size_t(i)] = i % 7 == 0 ? i * 1.5 : 0;
+        targets[size_t(i)] = i % 7 == 0 ? i * 1.5 : 0;
+    Test.SetSollWerte(targets);
 
     TTrainingprofile &plan = Test.Trainingsprofile();
     plan.ClearTB();

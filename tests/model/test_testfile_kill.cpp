@@ -51,7 +51,7 @@ bool isCompleteSave(const QString &File, QString &Why, QString *Version = nullpt
     loaded.SetFilename(File);
     if (!loaded.Load(false, nullptr, &Why))
         return false;
-    const QString name = loaded.Header.Sportler;
+    const QString name = loaded.Header().Sportler;
     if (name != QLatin1String("Version A") && name != QLatin1String("Version B")) {
         Why = QStringLiteral("unknown version ") + name;
         return false;

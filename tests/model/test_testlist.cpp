@@ -38,9 +38,12 @@ private slots:
     void fillStrings()
     {
         TTests List;
-        List.Add()->Header.Sportler = "Neu, Anna";
+        T_TestHeader header;
+        header.Sportler = "Neu, Anna";
+        List.Add()->SetHeader(header);
         TTest *Saved = List.Add();
-        Saved->Header.Sportler = "Meier";
+        header.Sportler = "Meier";
+        Saved->SetHeader(header);
         Saved->SetFilename("/data/tests/Meier 2024-03-01.itf");
         QStringList S{"old"};
         List.FillStrings(S);
@@ -76,18 +79,24 @@ private slots:
         QFETCH(bool, same);
         TTests List;
         TTest *Other = List.Add();
-        Other->Header.Sportler = "Schulz";
+        T_TestHeader header = Other->Header();
+        header.Sportler = "Schulz";
+        Other->SetHeader(header);
         TTest *A = List.Add();
-        A->Header.Sportler = nameA;
-        A->Header.Anschrift2 = "Hauptstr. 1";
-        A->Header.Anschrift3 = "12345 Ort";
-        A->Header.GebDat = 30000;
+        header = A->Header();
+        header.Sportler = nameA;
+        header.Anschrift2 = "Hauptstr. 1";
+        header.Anschrift3 = "12345 Ort";
+        header.GebDat = 30000;
+        A->SetHeader(header);
         TTest B;
-        B.Header = A->Header;
-        B.Header.Sportler = nameB;
-        B.Header.Anschrift2 = streetB;
-        B.Header.GebDat = birthB;
-        QCOMPARE(SamePerson(A->Header, B.Header), same);
+        B.SetHeader(A->Header());
+        header = B.Header();
+        header.Sportler = nameB;
+        header.Anschrift2 = streetB;
+        header.GebDat = birthB;
+        B.SetHeader(header);
+        QCOMPARE(SamePerson(A->Header(), B.Header()), same);
         QCOMPARE(List.FindEqualPerson(&B), same ? 1 : -1);
         QCOMPARE(List.FindEqualPerson(A), 1); // a test in the list finds itself
     }

@@ -24,9 +24,11 @@ QString saveTest(const QString &Folder, const QString &Name, const QString &Athl
 {
     TTest test;
     FillCompleteTest(test);
-    test.Header.Sportler = Athlete;
-    test.Header.Anschrift2 = Street;
-    test.Header.GebDat = Birth;
+    T_TestHeader header = test.Header();
+    header.Sportler = Athlete;
+    header.Anschrift2 = Street;
+    header.GebDat = Birth;
+    test.SetHeader(header);
     const QString path = Folder + Name;
     return test.Save(path) ? path : QString();
 }

@@ -3,6 +3,9 @@
 #include "model/trainingprofile.h"
 
 #include <QtTest>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 TSchwelle Step(double Zeit, double Last, double HF, double Lactat, int Pause = 0)
@@ -58,14 +61,14 @@ private slots:
         }
         QCOMPARE(Test.Model(), tm_user);
         QCOMPARE(Test.HBEndIndex(), 1);
-        QVERIFY(!Test.Manual_IAS && !Test.CrosslinesSetManually);
+        QVERIFY(!Test.Manual_IAS() && !Test.CrosslinesSetManually());
         QCOMPARE(Test.MainSteps().Count(), 1);
         QCOMPARE(Test.RecoverySteps().Count(), 0);
         QCOMPARE(Test.RestSteps().Count(), 1);
-        QCOMPARE(Test.IANS, TSchwelle());
-        QCOMPARE(Test.Header, T_TestHeader());
+        QCOMPARE(Test.IANS(), TSchwelle());
+        QCOMPARE(Test.Header(), T_TestHeader());
         QCOMPARE(Test.Trainingsprofile().CountTB(), 0);
-        QCOMPARE(Test.SollWerte[mgu_HR], 0.0);
+        QCOMPARE(Test.SollWerte()[mgu_HR], 0.0);
         QCOMPARE(Test.CountRawData(), 0);
         TSchwelle Init;
         Init.Zeit = 3;
@@ -199,26 +202,33 @@ private slots:
         TTest Source;
         SetSteps(Source, {Step(0, 0, 70, 1), Step(180, 100, 110, 1), Step(360, 150, 130, 2)}, 2);
         Raw(Source, 30, 5)->HF = 99;
-        Source.RawDataVBEndTime = 0.001;
-        Source.RawDataHBEndTime = 0.002;
-        Source.IANS.Zeit = 300;
-        Source.IAS.Zeit = 200;
-        Source.AE.Zeit = 210;
-        Source.AT.Zeit = 220;
-        Source.RCP.Zeit = 330;
+        Source.SetRawDataVBEndTime(0.001);
+        Source.SetRawDataHBEndTime(0.002);
+        Source.SetIANS(WithTime(Source.IANS(), 300));
+        Source.SetIAS(WithTime(Source.IAS(), 200));
+        Source.SetAE(WithTime(Source.AE(), 210));
+        Source.SetAT(WithTime(Source.AT(), 220));
+        Source.SetRCP(WithTime(Source.RCP(), 330));
         Source.SetFilename("/x/a.itf");
         Source.SetModel(tm_mader);
         Source.SetLoadUnit(mgu_Actkmh);
-        Source.Header.Sportler = "Meier";
-        Source.SollWerte[mgu_VO2] = 3.5;
+        T_TestHeader header = Source.Header();
+        header.Sportler = "Meier";
+        Source.SetHeader(header);
+        TValueArray targets = Source.SollWerte();
+        targets[mgu_VO2] = 3.5;
+        Source.SetSollWerte(targets);
         int Messages = 0;
         Source.SetDoMessage([&Messages](const QString &) { ++Messages; });
-        Source.CrossLineLow = {{1, 2}, {3, 4}};
-        Source.CrosslinesSetManually = true;
-        Source.Manual_IAS = true;
-        Source.MaxWert.Last = 150;
-        Source.AerobeSchwelle.Zeit = 250;
-        Source.MaxRohHFTime = 5;
+        Source.SetCrossLineLow({{1, 2}, {3, 4}});
+        Source.SetCrosslinesSetManually(true);
+        Source.SetManual_IAS(true);
+        TEvaluationResult Result;
+        Result.MaxWert.Last = 150;
+        Result.AerobeSchwelle.Zeit = 250;
+        Source.SetResult(Result);
+        Source.CalcMaxRohHFTime();
+        QCOMPARE(Source.MaxRohHFTime(), 5.0);
         Source.Trainingsprofile().AddTB();
 
         TTest Copy;
@@ -227,47 +237,99 @@ private slots:
         QCOMPARE(Copy.CountRawData(), 1);
         QVERIFY(Copy.RawValue(0) != Source.RawValue(0));
         QCOMPARE(Copy.RawValue(0)->HF, 99.0);
-        QCOMPARE(Copy.RawDataVBEndTime, 0.001);
-        QCOMPARE(Copy.RawDataHBEndTime, 0.002);
-        QCOMPARE(Copy.IANS.Zeit + Copy.IAS.Zeit + Copy.AE.Zeit + Copy.AT.Zeit + Copy.RCP.Zeit, 1260.0);
+        QCOMPARE(Copy.RawDataVBEndTime(), 0.001);
+        QCOMPARE(Copy.RawDataHBEndTime(), 0.002);
+        QCOMPARE(Copy.IANS().Zeit + Copy.IAS().Zeit + Copy.AE().Zeit + Copy.AT().Zeit + Copy.RCP().Zeit, 1260.0);
         QCOMPARE(Copy.Filename(), QString("/x/a.itf"));
         QCOMPARE(Copy.Model(), tm_mader);
         QCOMPARE(Copy.LoadUnit(), mgu_Actkmh);
-        QCOMPARE(Copy.Header.Sportler, QString("Meier"));
-        QCOMPARE(Copy.SollWerte[mgu_VO2], 3.5);
+        QCOMPARE(Copy.Header().Sportler, QString("Meier"));
+        QCOMPARE(Copy.SollWerte()[mgu_VO2], 3.5);
         QCOMPARE(Copy.HBEndIndex(), 2);
         Copy.DoMessage()("x");
         QCOMPARE(Messages, 1);
         // Not copied: recomputed or reloaded where needed.
-        QCOMPARE(Copy.CrossLineLow, TLine());
-        QVERIFY(!Copy.CrosslinesSetManually && !Copy.Manual_IAS);
-        QCOMPARE(Copy.MaxWert, TSchwelle());
-        QCOMPARE(Copy.AerobeSchwelle, TSchwelle());
-        QCOMPARE(Copy.MaxRohHFTime, 0.0);
+        QCOMPARE(Copy.CrossLineLow(), TLine());
+        QVERIFY(!Copy.CrosslinesSetManually() && !Copy.Manual_IAS());
+        QCOMPARE(Copy.Result().MaxWert, TSchwelle());
+        QCOMPARE(Copy.Result().AerobeSchwelle, TSchwelle());
+        QCOMPARE(Copy.MaxRohHFTime(), 0.0);
         QCOMPARE(Copy.Trainingsprofile().CountTB(), 0);
+    }
+
+    // Every stored input is written through its setter: a new value marks the test changed, the
+    // value it already holds does not (so an edit that puts back what was there is none).
+    void settersMarkOnlyChanges()
+    {
+        const std::vector<std::pair<const char *, std::function<void(TTest &)>>> setters = {
+            {"Header",
+             [](TTest &T) {
+                 T_TestHeader header = T.Header();
+                 header.Gewicht = 71.5;
+                 T.SetHeader(header);
+             }},
+            {"IAS", [](TTest &T) { T.SetIAS(WithTime(T.IAS(), 300)); }},
+            {"IANS", [](TTest &T) { T.SetIANS(WithTime(T.IANS(), 600)); }},
+            {"AE", [](TTest &T) { T.SetAE(WithTime(T.AE(), 200)); }},
+            {"AT", [](TTest &T) { T.SetAT(WithTime(T.AT(), 500)); }},
+            {"RCP", [](TTest &T) { T.SetRCP(WithTime(T.RCP(), 700)); }},
+            {"CrossLineLow",
+             [](TTest &T) {
+                 T.SetCrossLineLow({{0, 1}, {600, 2}});
+             }},
+            {"CrossLineHigh",
+             [](TTest &T) {
+                 T.SetCrossLineHigh({{600, 2}, {900, 8}});
+             }},
+            {"CrosslinesSetManually", [](TTest &T) { T.SetCrosslinesSetManually(true); }},
+            {"Manual_IAS", [](TTest &T) { T.SetManual_IAS(true); }},
+            {"RawDataVBEndTime", [](TTest &T) { T.SetRawDataVBEndTime(0.002); }},
+            {"RawDataHBEndTime", [](TTest &T) { T.SetRawDataHBEndTime(0.01); }},
+            {"SollWerte",
+             [](TTest &T) {
+                 TValueArray targets = T.SollWerte();
+                 targets[mgu_VO2] = 3.5;
+                 T.SetSollWerte(targets);
+             }},
+            {"Model", [](TTest &T) { T.SetModel(tm_mader); }},
+            {"LoadUnit", [](TTest &T) { T.SetLoadUnit(mgu_Actkmh); }},
+            {"HBEndIndex", [](TTest &T) { T.SetHBEndIndex(0); }},
+            {"IANSMethod", [](TTest &T) { T.SetIANSMethod(QStringLiteral("Dmax")); }},
+        };
+        for (const auto &[name, change] : setters) {
+            TTest test;
+            QVERIFY(!test.Modified());
+            change(test);
+            QVERIFY2(test.Modified(), name);
+            test.SetModified(false);
+            change(test); // the value it holds now
+            QVERIFY2(!test.Modified(), name);
+        }
     }
 
     void clearAndResetHeader()
     {
         TTest Test;
         Raw(Test, 10, 1);
-        Test.Header.Sportart = "Radsport";
-        Test.Header.Gewicht = 70;
-        Test.Header.Bemerkung = "x";
-        Test.IANS.Zeit = 5;
+        T_TestHeader header = Test.Header();
+        header.Sportart = "Radsport";
+        header.Gewicht = 70;
+        header.Bemerkung = "x";
+        Test.SetHeader(header);
+        Test.SetIANS(WithTime(Test.IANS(), 5));
         Test.Clear();
         QCOMPARE(Test.Steps().Count(), 0);
         QCOMPARE(Test.CountRawData(), 0);
-        QCOMPARE(Test.IANS.Zeit, 5.0);
+        QCOMPARE(Test.IANS().Zeit, 5.0);
         Test.ResetHeader();
-        QCOMPARE(Test.Header.Sportler, QString("Sportlername"));
-        QCOMPARE(Test.Header.Sportart, QString("Radsport"));
-        QCOMPARE(Test.Header.Gewicht, 0.0);
-        QVERIFY(Test.Header.Bemerkung.isEmpty());
-        QVERIFY(Test.Header.Maennlich);
+        QCOMPARE(Test.Header().Sportler, QString("Sportlername"));
+        QCOMPARE(Test.Header().Sportart, QString("Radsport"));
+        QCOMPARE(Test.Header().Gewicht, 0.0);
+        QVERIFY(Test.Header().Bemerkung.isEmpty());
+        QVERIFY(Test.Header().Maennlich);
         const double Today = QDate(1899, 12, 30).daysTo(QDate::currentDate());
-        QVERIFY(Test.Header.Testdatum >= Today && Test.Header.Testdatum < Today + 1);
-        QCOMPARE(Test.Header.GebDat, Test.Header.Testdatum);
+        QVERIFY(Test.Header().Testdatum >= Today && Test.Header().Testdatum < Today + 1);
+        QCOMPARE(Test.Header().GebDat, Test.Header().Testdatum);
     }
 
     void removeRawValuesOfOneDevice()
@@ -338,7 +400,7 @@ private slots:
         Gas->Lactat = 7; // ignored: the step already has the analyser's lactate
         Gas->Prot = 3;
         Raw(Test, 5, 400)->VO2 = 3.0;
-        Test.RawDataHBEndTime = 400.0 / 86400;
+        Test.SetRawDataHBEndTime(400.0 / 86400);
         Test.AssignRawDatatoSteps();
         QCOMPARE(Test.HBEndIndex(), 2);
         QCOMPARE(Test.Steps().Items(1)->Lactat, 1.7);
@@ -353,15 +415,18 @@ private slots:
     void maxRawHeartRateTime()
     {
         TTest Test;
-        Test.MaxRohHFTime = 42;
         Raw(Test, 10, 5)->Lactat = 3;
         Test.CalcMaxRohHFTime();
-        QCOMPARE(Test.MaxRohHFTime, 42.0); // no heart rate: unchanged
+        QCOMPARE(Test.MaxRohHFTime(), 0.0); // no heart rate: none found
         Raw(Test, 30, 10)->HF = 150;
         Raw(Test, 30, 20)->HF = 182;
         Raw(Test, 30, 30)->HF = 182;
         Test.CalcMaxRohHFTime();
-        QCOMPARE(Test.MaxRohHFTime, 20.0); // the first of equal maxima
+        QCOMPARE(Test.MaxRohHFTime(), 20.0); // the first of equal maxima
+        Test.ClearRawValues();
+        Raw(Test, 10, 40)->Lactat = 3;
+        Test.CalcMaxRohHFTime();
+        QCOMPARE(Test.MaxRohHFTime(), 20.0); // no heart rate: unchanged
     }
 };
 

@@ -35,7 +35,7 @@ QString athleteIn(const QString &File)
 {
     TTest test;
     test.SetFilename(File);
-    return test.Load(true) ? test.Header.Sportler : QStringLiteral("<unreadable>");
+    return test.Load(true) ? test.Header().Sportler : QStringLiteral("<unreadable>");
 }
 
 // A lock file as QLockFile writes it, for a holder that is not this process.
@@ -89,7 +89,9 @@ private slots:
         if (sameTest) {
             test.SetFilename(file);
             QVERIFY(test.Load(false));
-            test.Header.Sportler = QStringLiteral("Neu");
+            T_TestHeader header = test.Header();
+            header.Sportler = QStringLiteral("Neu");
+            test.SetHeader(header);
         } else {
             fill(test, QStringLiteral("Neu"));
         }
@@ -117,7 +119,9 @@ private slots:
         saved(file, QStringLiteral("Anderswo")); // another workstation
         const QByteArray theirs = FileBytes(file);
         QVERIFY(TestFileChangedOnDisk(mine));
-        mine.Header.Sportler = QStringLiteral("Hier");
+        T_TestHeader header = mine.Header();
+        header.Sportler = QStringLiteral("Hier");
+        mine.SetHeader(header);
         mine.SetModified();
         QString error;
         QVERIFY(!mine.Save(QString(), nullptr, &error));

@@ -206,8 +206,10 @@ private slots:
         TTestSession session;
         QVERIFY(session.ProposedSaveName(home.Path()).isEmpty()); // no test, no proposal
         TTest *test = session.NewEmptyTest();
-        test->Header.Sportler = athlete;
-        test->Header.Testdatum = 46369; // 13.12.2026
+        T_TestHeader header = test->Header();
+        header.Sportler = athlete;
+        header.Testdatum = 46369; // 13.12.2026
+        test->SetHeader(header);
         const QString proposed = session.ProposedSaveName(home.Path() + QStringLiteral("Data"));
         QCOMPARE(QFileInfo(proposed).fileName(), file);
         QCOMPARE(QFileInfo(proposed).absolutePath(), QDir(home.Path() + QStringLiteral("Data")).absolutePath());
@@ -251,17 +253,17 @@ private slots:
         last.BemAnamnese = QStringLiteral("Asthma");
         last.BemTrainAnamnese = QStringLiteral("Marathon 3:10");
         TTest *test = session.NewTestForPerson(last, 46000.25);
-        QCOMPARE(test->Header.Bemerkung, QString());
-        QCOMPARE(test->Header.Testdatum, 46000.25);
-        QCOMPARE(test->Header.Sportler, last.Sportler);
-        QCOMPARE(test->Header.GebDat, last.GebDat);
-        QCOMPARE(test->Header.Maennlich, false);
-        QCOMPARE(test->Header.Groesse, 171.0);
-        QCOMPARE(test->Header.Gewicht, 58.5);
-        QCOMPARE(test->Header.FAT, 17.0);
-        QCOMPARE(test->Header.Anschrift2, last.Anschrift2);
-        QCOMPARE(test->Header.BemAnamnese, last.BemAnamnese);
-        QCOMPARE(test->Header.BemTrainAnamnese, last.BemTrainAnamnese);
+        QCOMPARE(test->Header().Bemerkung, QString());
+        QCOMPARE(test->Header().Testdatum, 46000.25);
+        QCOMPARE(test->Header().Sportler, last.Sportler);
+        QCOMPARE(test->Header().GebDat, last.GebDat);
+        QCOMPARE(test->Header().Maennlich, false);
+        QCOMPARE(test->Header().Groesse, 171.0);
+        QCOMPARE(test->Header().Gewicht, 58.5);
+        QCOMPARE(test->Header().FAT, 17.0);
+        QCOMPARE(test->Header().Anschrift2, last.Anschrift2);
+        QCOMPARE(test->Header().BemAnamnese, last.BemAnamnese);
+        QCOMPARE(test->Header().BemTrainAnamnese, last.BemTrainAnamnese);
         QVERIFY(!test->Modified());
         QCOMPARE(std::floor(test->Trainingsprofile().DayDate(0)), 46000.0);
     }
@@ -280,7 +282,11 @@ private slots:
         QCOMPARE(made->Model(), tm_mader);
         QVERIFY(!made->Modified());
 
-        session.Edit(ek_Person, [](TTest &T) { T.Header.Bemerkung = QStringLiteral("x"); });
+        session.Edit(ek_Person, [](TTest &T) {
+            T_TestHeader header = T.Header();
+            header.Bemerkung = QStringLiteral("x");
+            T.SetHeader(header);
+        });
         session.NewEmptyTest();
         QCOMPARE(session.Tests().Count(), 2);
     }

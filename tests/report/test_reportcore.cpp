@@ -47,10 +47,12 @@ void fillTest(TTest &Test)
     Test.SetHBEndIndex(6);
     Test.SetLoadUnit(mgu_ActWatt);
     Test.SetModel(tm_dickhuthBike);
-    Test.Header.Sportler = QStringLiteral("Musterfrau, Erika");
-    Test.Header.Gewicht = 60;
-    Test.Header.Groesse = 170;
-    Test.Header.Testdatum = 45400;
+    T_TestHeader header = Test.Header();
+    header.Sportler = QStringLiteral("Musterfrau, Erika");
+    header.Gewicht = 60;
+    header.Groesse = 170;
+    header.Testdatum = 45400;
+    Test.SetHeader(header);
     EvaluateTest(Test);
 }
 
@@ -62,8 +64,10 @@ void fillTest(TTest &Test, const QString &Athlete, TMeasUnit Unit, double From, 
         Test.Steps().Items(i)->Last = From + Step * (i - 1);
     Test.SetLoadUnit(Unit);
     Test.SetModel(Unit == mgu_ActWatt ? tm_dickhuthBike : tm_DickhuthRun);
-    Test.Header.Sportler = Athlete;
-    Test.Header.Testdatum += 30;
+    T_TestHeader header = Test.Header();
+    header.Sportler = Athlete;
+    header.Testdatum += 30;
+    Test.SetHeader(header);
     EvaluateTest(Test);
 }
 
@@ -233,8 +237,10 @@ private slots:
     {
         TTest test;
         fillTest(test);
-        test.Header.Bemerkung = JoinDelimited({QStringLiteral("Zeile eins"), QStringLiteral("Zeile zwei")});
-        QVERIFY(test.Header.Bemerkung.startsWith(QLatin1Char('|')));
+        T_TestHeader header = test.Header();
+        header.Bemerkung = JoinDelimited({QStringLiteral("Zeile eins"), QStringLiteral("Zeile zwei")});
+        test.SetHeader(header);
+        QVERIFY(test.Header().Bemerkung.startsWith(QLatin1Char('|')));
         TOptions options;
         options.Institut = QStringLiteral("Institut für Sportmedizin");
         TReportSource source = SingleReportSource(test, test.Trainingsprofile(), options);
@@ -249,7 +255,9 @@ private slots:
         QCOMPARE(GeneralDataValue(source, QStringLiteral("Testperson_Sex")).typeId(), int(QMetaType::Bool));
         QVERIFY(!GeneralDataValue(source, QStringLiteral("Testperson_Shoe")).isValid());
 
-        test.Header.Groesse = 0;
+        header = test.Header();
+        header.Groesse = 0;
+        test.SetHeader(header);
         source = SingleReportSource(test, test.Trainingsprofile(), options);
         const QVariant bmi = GeneralDataValue(source, QStringLiteral("Testperson_BMI"));
         QCOMPARE(bmi.typeId(), int(QMetaType::Int));
@@ -611,7 +619,7 @@ private slots:
                  (QStringList{UnitCaptionWithUnit(mgu_ActWatt, false), UnitCaptionWithUnit(mgu_Actkmh, false),
                               UnitCaptionWithUnit(mgu_mph, false)}));
         QCOMPARE(texts(doc, 0, QStringLiteral("txtLegend3")).first(),
-                 FormatUnitValue(mgu_Datetime, watts.Header.Testdatum));
+                 FormatUnitValue(mgu_Datetime, watts.Header().Testdatum));
         for (int i = 0; i < 3; ++i)
             QCOMPARE(element(doc, 0, QStringLiteral("ppLegendColor"), i)->Style.Background, TTests::TestColor(i));
         QVERIFY(!element(doc, 0, QStringLiteral("txtTestperson_Name")));

@@ -122,7 +122,7 @@ private slots:
 
         const QString text = pdfText(pdf);
         QVERIFY(text.contains(QStringLiteral("Mustermann, Max")));
-        QVERIFY(text.contains(FormatUnitValue(mgu_Datetime, test->Header.Testdatum)));
+        QVERIFY(text.contains(FormatUnitValue(mgu_Datetime, test->Header().Testdatum)));
         // The load row of the result grid, IANS included, and the zones' names and bounds.
         QStringList loads;
         for (int c = 0; c <= rc_MAX; ++c)

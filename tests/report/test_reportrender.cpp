@@ -203,7 +203,9 @@ private slots:
         QVERIFY2(overlap.isEmpty(), qPrintable(overlap));
 
         // The drag that ends the take-over takes the method off the chart.
-        test->IANS.Zeit += 60;
+        TSchwelle ians = test->IANS();
+        ians.Zeit += 60;
+        test->SetIANS(ians);
         EvaluateTest(*test);
         QVERIFY(!chartTexts().contains(label));
     }
@@ -260,8 +262,8 @@ private slots:
         for (int i = 0; i < list.size(); ++i) {
             const QRegularExpression row(QStringLiteral("%1\\s+%2\\s+\\d")
                                              .arg(i + 1)
-                                             .arg(QRegularExpression::escape(list.at(i)->Header.Sportler)));
-            QVERIFY2(row.match(text).hasMatch(), qPrintable(list.at(i)->Header.Sportler + "\n" + text));
+                                             .arg(QRegularExpression::escape(list.at(i)->Header().Sportler)));
+            QVERIFY2(row.match(text).hasMatch(), qPrintable(list.at(i)->Header().Sportler + "\n" + text));
         }
         QVERIFY(labelsOverlap(LayoutReportForPrint(
                                   [&] {

@@ -11,7 +11,9 @@ void FillLargeTest(TTest &Test, int Steps, int Raw, const QString &Name)
 {
     Test.Clear();
     Test.SetLoadUnit(mgu_ActWatt);
-    Test.Header.Sportler = Name;
+    T_TestHeader header = Test.Header();
+    header.Sportler = Name;
+    Test.SetHeader(header);
     for (int i = 0; i < Steps; ++i) {
         P_Step s = Test.Steps().Add();
         s->Zeit = 180.0 * i;
@@ -43,10 +45,12 @@ void FillSeasonTest(TTest &Test, int Index)
     Test.SetHBEndIndex(18);
     Test.SetLoadUnit(mgu_ActWatt);
     Test.SetModel(tm_dickhuthBike);
-    Test.Header.Sportler = QStringLiteral("Benchmark, Bert");
-    Test.Header.Gewicht = 72;
-    Test.Header.Groesse = 178;
-    Test.Header.Testdatum = 45300 + 30 * Index;
+    T_TestHeader header = Test.Header();
+    header.Sportler = QStringLiteral("Benchmark, Bert");
+    header.Gewicht = 72;
+    header.Groesse = 178;
+    header.Testdatum = 45300 + 30 * Index;
+    Test.SetHeader(header);
 }
 
 void AddHeartRateRecording(TTest &Test, int Count)
