@@ -2,6 +2,7 @@
 #include "devices/cpetsource.h"
 
 #include "devices/rawimport_text.h"
+#include "frame/filemessages.h"
 #include "frame/translate.h"
 
 #include <QDate>
@@ -108,15 +109,11 @@ QString CpetLayoutText(const QString &FileName, TCpetFormat Format, int Line, co
 }
 
 namespace {
-QString withFileName(const QString &FileName, const QString &Message)
-{
-    return FileName.isEmpty() ? Message : QFileInfo(FileName).fileName() + QLatin1String(", ") + Message;
-}
 } // namespace
 
 QString CpetCellText(const QString &FileName, int Line, const QString &Column, const QString &Text)
 {
-    return withFileName(FileName, Translate(QStringLiteral("Zeile %1, Spalte „%2“: „%3“ ist keine Zahl."),
+    return WithFileName(FileName, Translate(QStringLiteral("Zeile %1, Spalte „%2“: „%3“ ist keine Zahl."),
                                             QStringLiteral("Cpet_CellNotANumber"))
                                       .arg(Line + 1)
                                       .arg(Column, QuotedText(Text)));
@@ -124,7 +121,7 @@ QString CpetCellText(const QString &FileName, int Line, const QString &Column, c
 
 QString CpetTimeCellText(const QString &FileName, int Line, const QString &Column, const QString &Text)
 {
-    return withFileName(FileName, Translate(QStringLiteral("Zeile %1, Spalte „%2“: „%3“ ist keine Zeitangabe."),
+    return WithFileName(FileName, Translate(QStringLiteral("Zeile %1, Spalte „%2“: „%3“ ist keine Zeitangabe."),
                                             QStringLiteral("Cpet_CellNotATime"))
                                       .arg(Line + 1)
                                       .arg(Column, QuotedText(Text)));

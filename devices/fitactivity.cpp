@@ -3,6 +3,7 @@
 
 #include "devices/fitdecoder.h"
 #include "devices/rawimport_text.h"
+#include "frame/filemessages.h"
 #include "frame/translate.h"
 
 #include <QFile>
@@ -21,11 +22,6 @@ enum : std::uint8_t {
     fdCompressedSpeedDistance = 8,
     fdEnhancedSpeed = 73
 };
-
-QString withFile(const QString &FileName, const QString &Message)
-{
-    return FileName.isEmpty() ? Message : QFileInfo(FileName).fileName() + QLatin1String(", ") + Message;
-}
 
 TFitRecord recordOf(const TFitMessage &Message)
 {
@@ -77,7 +73,7 @@ bool TFitActivity::Load(const QString &FileName)
         return false;
     }
     if (info.size() > MaxFitBytes) {
-        FLastError = withFile(
+        FLastError = WithFileName(
             FileName, Translate(QStringLiteral("Die Datei ist größer als %1 MB."), QStringLiteral("HrTrack_TooLarge"))
                           .arg(MaxFitBytes / (1024 * 1024)));
         return false;
@@ -94,7 +90,7 @@ bool TFitActivity::LoadFromBytes(const QByteArray &Bytes, const QString &FileNam
 {
     clear();
     if (!Recognise(Bytes)) {
-        FLastError = withFile(
+        FLastError = WithFileName(
             FileName, Translate(QStringLiteral("Die Datei ist keine FIT-Datei."), QStringLiteral("Fit_NotFit")));
         return false;
     }
@@ -107,7 +103,7 @@ bool TFitActivity::LoadFromBytes(const QByteArray &Bytes, const QString &FileNam
             records.push_back(recordOf(Message));
     });
     if (!ok) {
-        FLastError = withFile(FileName, decoder.Error());
+        FLastError = WithFileName(FileName, decoder.Error());
         return false;
     }
     // Times count from the first record with a time: the start of the recording.
@@ -122,10 +118,10 @@ bool TFitActivity::LoadFromBytes(const QByteArray &Bytes, const QString &FileNam
         const double seconds = double(r.Time - start);
         // A clock set back during the recording would fold the test onto itself.
         if (seconds < previous) {
-            FLastError = withFile(FileName, Translate(QStringLiteral("Die Zeit eines Datensatzes liegt vor der des "
-                                                                     "vorigen (%1 s nach dem Beginn)."),
-                                                      QStringLiteral("Fit_TimeBackwards"))
-                                                .arg(seconds, 0, 'f', 0));
+            FLastError = WithFileName(FileName, Translate(QStringLiteral("Die Zeit eines Datensatzes liegt vor der des "
+                                                                         "vorigen (%1 s nach dem Beginn)."),
+                                                          QStringLiteral("Fit_TimeBackwards"))
+                                                    .arg(seconds, 0, 'f', 0));
             return false;
         }
         previous = seconds;
@@ -140,10 +136,10 @@ bool TFitActivity::LoadFromBytes(const QByteArray &Bytes, const QString &FileNam
         samples.push_back(s);
     }
     if (samples.empty()) {
-        FLastError = withFile(FileName, Translate(QStringLiteral("Die FIT-Datei enthält keine Herzfrequenzwerte "
-                                                                 "(%1 Datensätze)."),
-                                                  QStringLiteral("Fit_NoHeartRate"))
-                                            .arg(records.size()));
+        FLastError = WithFileName(FileName, Translate(QStringLiteral("Die FIT-Datei enthält keine Herzfrequenzwerte "
+                                                                     "(%1 Datensätze)."),
+                                                      QStringLiteral("Fit_NoHeartRate"))
+                                                .arg(records.size()));
         return false;
     }
     FRecords = std::move(records);

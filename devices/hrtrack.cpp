@@ -2,6 +2,7 @@
 #include "devices/hrtrack.h"
 
 #include "devices/rawimport_text.h"
+#include "frame/filemessages.h"
 #include "frame/translate.h"
 
 #include <QDateTime>
@@ -16,11 +17,6 @@ constexpr qint64 MaxTrackBytes = 256 * 1024 * 1024;
 
 const QString TrackPointExtensionV1 = QStringLiteral("http://www.garmin.com/xmlschemas/TrackPointExtension/v1");
 const QString TrackPointExtensionV2 = QStringLiteral("http://www.garmin.com/xmlschemas/TrackPointExtension/v2");
-
-QString withFile(const QString &FileName, const QString &Message)
-{
-    return FileName.isEmpty() ? Message : QFileInfo(FileName).fileName() + QLatin1String(", ") + Message;
-}
 
 QString lineText(qint64 Line, const QString &Reason)
 {
@@ -172,7 +168,7 @@ bool THeartRateTrack::Load(const QString &FileName)
         return false;
     }
     if (info.size() > MaxTrackBytes) {
-        FLastError = withFile(
+        FLastError = WithFileName(
             FileName, Translate(QStringLiteral("Die Datei ist größer als %1 MB."), QStringLiteral("HrTrack_TooLarge"))
                           .arg(MaxTrackBytes / (1024 * 1024)));
         return false;
@@ -192,13 +188,14 @@ bool THeartRateTrack::LoadFromBytes(const QByteArray &Bytes, const QString &File
     FLastError.clear();
     FFormat = Recognise(Bytes);
     if (FFormat == hf_unknown) {
-        FLastError = withFile(FileName, Translate(QStringLiteral("Die Datei ist weder ein TCX- noch ein GPX-Track."),
-                                                  QStringLiteral("HrTrack_NotATrack")));
+        FLastError =
+            WithFileName(FileName, Translate(QStringLiteral("Die Datei ist weder ein TCX- noch ein GPX-Track."),
+                                             QStringLiteral("HrTrack_NotATrack")));
         return false;
     }
     TTrackParser parser{FFormat, xmlOf(Bytes), QString(), {}};
     if (!parser.parse()) {
-        FLastError = withFile(FileName, parser.Error);
+        FLastError = WithFileName(FileName, parser.Error);
         return false;
     }
     // Times count from the first trackpoint with a time: the start of the recording.
@@ -212,7 +209,7 @@ bool THeartRateTrack::LoadFromBytes(const QByteArray &Bytes, const QString &File
             start = &p;
         const double seconds = start->Time.msecsTo(p.Time) / 1000.0;
         if (seconds < previous) {
-            FLastError = withFile(
+            FLastError = WithFileName(
                 FileName, lineText(p.Line, Translate(QStringLiteral("Die Zeit liegt vor der des vorigen Punktes."),
                                                      QStringLiteral("HrTrack_TimeBackwards"))));
             return false;
@@ -225,7 +222,7 @@ bool THeartRateTrack::LoadFromBytes(const QByteArray &Bytes, const QString &File
         samples.push_back(THeartRateSample{seconds, p.HF});
     }
     if (samples.empty()) {
-        FLastError = withFile(
+        FLastError = WithFileName(
             FileName, Translate(QStringLiteral("Der Track enthält keine Herzfrequenzwerte (%1 Punkte mit Zeit)."),
                                 QStringLiteral("HrTrack_NoHeartRate"))
                           .arg(FWithoutHR));

@@ -33,10 +33,10 @@ bool decodeDate(const QByteArray &Image, int Offset, double &Date)
 }
 } // namespace
 
-int ScoutFromBcd(quint8 Byte)
+int ScoutFromBcd(quint8 Bcd)
 {
-    const int high = Byte >> 4;
-    const int low = Byte & 0x0F;
+    const int high = Bcd >> 4;
+    const int low = Bcd & 0x0F;
     return high > 9 || low > 9 ? -1 : high * 10 + low;
 }
 

@@ -11,7 +11,7 @@ constexpr int ScoutRecordSize = 14;
 constexpr int ScoutRecordCount = 250;
 
 // A two-digit BCD byte as its value; -1 when a nibble is not a decimal digit.
-int ScoutFromBcd(quint8 Byte);
+int ScoutFromBcd(quint8 Bcd);
 quint8 ScoutToBcd(int Value);
 
 // The state a record gets when it holds what no analyser can have measured: no value state

@@ -9,7 +9,6 @@
 #include <cmath>
 
 namespace {
-const QDate DayZero(1899, 12, 30);
 }
 
 QString ScoutStatusText(int Status)
@@ -74,16 +73,16 @@ bool ScoutStatusIsValue(int Status)
 
 double ScoutDayNumber(const QDateTime &DateTime)
 {
-    return double(DayZero.daysTo(DateTime.date())) + DateTime.time().msecsSinceStartOfDay() / MillisecondsPerDay;
+    return double(DayZero().daysTo(DateTime.date())) + DateTime.time().msecsSinceStartOfDay() / MillisecondsPerDay;
 }
 
 QDateTime ScoutDateTimeOf(double DayNumber)
 {
     if (!std::isfinite(DayNumber) || std::fabs(DayNumber) > 3e6)
-        return QDateTime(DayZero, QTime(0, 0));
+        return QDateTime(DayZero(), QTime(0, 0));
     const double days = std::floor(DayNumber);
     const int msecs = int(std::lround((DayNumber - days) * MillisecondsPerDay));
-    return QDateTime(DayZero.addDays(qint64(days)), QTime(0, 0)).addMSecs(msecs);
+    return QDateTime(DayZero().addDays(qint64(days)), QTime(0, 0)).addMSecs(msecs);
 }
 
 QString ScoutDateTimeText(double DayNumber)

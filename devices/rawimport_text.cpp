@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "devices/rawimport_text.h"
 
+#include "frame/displayformats.h"
 #include "frame/translate.h"
 
 #include <QDateTime>
@@ -12,7 +13,6 @@
 #include <cmath>
 
 namespace {
-const QDate DayZero(1899, 12, 30);
 
 bool allDigits(QStringView Text)
 {
@@ -73,12 +73,12 @@ bool DeviceTextEndsWithLineBreak(const QByteArray &Bytes)
 
 double DayNumberOfDate(const QDate &Date)
 {
-    return static_cast<double>(DayZero.daysTo(Date));
+    return static_cast<double>(DayZero().daysTo(Date));
 }
 
 QDate DateOfDayNumber(double Day)
 {
-    return DayZero.addDays(static_cast<qint64>(std::floor(Day)));
+    return DayZero().addDays(static_cast<qint64>(std::floor(Day)));
 }
 
 bool DateTextToDayNumber(const QString &Text, double &Day)

@@ -6,7 +6,7 @@
 #include "frame/safewrite.h"
 
 namespace {
-const QString Section = QStringLiteral("Communication");
+const QString CommunicationSection = QStringLiteral("Communication");
 }
 
 QString ScoutSettingsFile()
@@ -21,15 +21,15 @@ QString ScoutLogFile()
 TScoutSettings ScoutSettingsFromIni(const TNewIniFile &Ini)
 {
     TScoutSettings s;
-    s.Portindex = Ini.ReadInteger(Section, QStringLiteral("Portindex"), 1);
-    s.Device = Ini.ReadString(Section, QStringLiteral("Device"), QString());
+    s.Portindex = Ini.ReadInteger(CommunicationSection, QStringLiteral("Portindex"), 1);
+    s.Device = Ini.ReadString(CommunicationSection, QStringLiteral("Device"), QString());
     return s;
 }
 
 void ScoutSettingsToIni(const TScoutSettings &Settings, TNewIniFile &Ini)
 {
-    Ini.WriteInteger(Section, QStringLiteral("Portindex"), Settings.Portindex);
-    Ini.WriteString(Section, QStringLiteral("Device"), Settings.Device);
+    Ini.WriteInteger(CommunicationSection, QStringLiteral("Portindex"), Settings.Portindex);
+    Ini.WriteString(CommunicationSection, QStringLiteral("Device"), Settings.Device);
 }
 
 TScoutSettings LoadScoutSettings()

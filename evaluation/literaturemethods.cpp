@@ -12,11 +12,6 @@
 
 namespace {
 
-QString Tr(const char *German, const char *Ident)
-{
-    return Translate(QString::fromUtf8(German), QString::fromLatin1(Ident));
-}
-
 // Everything the methods share, fitted once.
 struct TPrepared
 {
@@ -55,7 +50,7 @@ TMethodResult Answer(const TPrepared &P, const QString &Method, const QString &F
                      double R2)
 {
     if (!std::isfinite(Load) || Load < P.MinLoad - 1e-9 || Load > P.MaxLoad + 1e-9)
-        return Failed(Method, Fit, Tr("Ergebnis außerhalb der getesteten Belastungen", "Methods_OutsideRange"));
+        return Failed(Method, Fit, Translate("Ergebnis außerhalb der getesteten Belastungen", "Methods_OutsideRange"));
     TMethodResult r;
     r.Method = Method;
     r.Fit = Fit;
@@ -88,8 +83,9 @@ TMethodResult FixedLevel(const TPrepared &P, const QString &Method, double Level
     const QString fit = QStringLiteral("poly3");
     const double load = LoadAtLevel(P, Level);
     if (std::isnan(load))
-        return Failed(Method, fit,
-                      Tr("Die Lactatkurve erreicht %1 mmol/l nicht", "Methods_LevelNotReached").arg(Level, 0, 'f', 2));
+        return Failed(
+            Method, fit,
+            Translate("Die Lactatkurve erreicht %1 mmol/l nicht", "Methods_LevelNotReached").arg(Level, 0, 'f', 2));
     return Answer(P, Method, fit, load, Level, P.Poly.R2);
 }
 
@@ -99,13 +95,13 @@ TMethodResult PolyDmax(const TPrepared &P, const QString &Method, double Slope)
 {
     const QString fit = QStringLiteral("poly3");
     if (!P.MainPolyOk)
-        return Failed(Method, fit, Tr("Zu wenige Stufen für die Kurvenanpassung", "Methods_TooFewSteps"));
+        return Failed(Method, fit, Translate("Zu wenige Stufen für die Kurvenanpassung", "Methods_TooFewSteps"));
     double best = std::nan("");
     for (double root : P.MainPoly.PointsWithSlope(Slope))
         if (root <= P.MaxLoad && (std::isnan(best) || root > best))
             best = root;
     if (std::isnan(best))
-        return Failed(Method, fit, Tr("Kein Punkt größten Abstands", "Methods_NoDmax"));
+        return Failed(Method, fit, Translate("Kein Punkt größten Abstands", "Methods_NoDmax"));
     return Answer(P, Method, fit, best, P.MainPoly(best), P.MainPoly.R2);
 }
 
@@ -114,10 +110,10 @@ TMethodResult ExpDmax(const TPrepared &P, const QString &Method, double Si, doub
 {
     const QString fit = QStringLiteral("exp");
     if (!P.ExpOk)
-        return Failed(Method, fit, Tr("Die Exponentialanpassung konvergiert nicht", "Methods_ExpNoFit"));
+        return Failed(Method, fit, Translate("Die Exponentialanpassung konvergiert nicht", "Methods_ExpNoFit"));
     const double c = P.Exp.C, w = Sf - Si;
     if (w <= 0)
-        return Failed(Method, fit, Tr("Kein Punkt größten Abstands", "Methods_NoDmax"));
+        return Failed(Method, fit, Translate("Kein Punkt größten Abstands", "Methods_NoDmax"));
     // Slope of the chord equals the slope b c e^(c x): x = Si + ln((e^(c w) - 1) / (c w)) / c.
     const double load = Si + std::log(std::expm1(c * w) / (c * w)) / c;
     return Answer(P, Method, fit, load, P.Exp(load), P.Exp.R2);
@@ -133,13 +129,13 @@ TMethodResult LogLog(const TPrepared &P)
         if (P.X[i] <= 0 && i == 0 && P.Steps.HasBaseline)
             continue;
         if (P.X[i] <= 0 || P.Y[i] <= 0)
-            return Failed(method, fit, Tr("Werte von 0 lassen keinen Logarithmus zu", "Methods_ZeroLog"));
+            return Failed(method, fit, Translate("Werte von 0 lassen keinen Logarithmus zu", "Methods_ZeroLog"));
         x.push_back(P.X[i]);
         y.push_back(P.Y[i]);
     }
     TBrokenLineFit line;
     if (!FitBrokenLine(x, y, 1, line, bls_LogLog))
-        return Failed(method, fit, Tr("Kein Knickpunkt gefunden", "Methods_NoBreak"));
+        return Failed(method, fit, Translate("Kein Knickpunkt gefunden", "Methods_NoBreak"));
     const double load = line.BreakPoints[0];
     return Answer(P, method, fit, load, P.Poly(load), line.R2);
 }
@@ -220,8 +216,8 @@ std::vector<TMethodResult> CalcLiteratureMethods(const TLactateSteps &Steps)
     for (std::size_t i = 1; i < n; ++i)
         ascending = ascending && Steps.Load[i] > Steps.Load[i - 1];
     if (n < 4 || !ascending) {
-        const QString why = n < 4 ? Tr("Zu wenige Stufen mit Lactatwert (mindestens 4)", "Methods_TooFewSteps4")
-                                  : Tr("Die Belastung steigt nicht von Stufe zu Stufe", "Methods_LoadNotRising");
+        const QString why = n < 4 ? Translate("Zu wenige Stufen mit Lactatwert (mindestens 4)", "Methods_TooFewSteps4")
+                                  : Translate("Die Belastung steigt nicht von Stufe zu Stufe", "Methods_LoadNotRising");
         for (const QString &m : LiteratureMethodNames())
             results.push_back(Failed(m, QString(), why));
         return results;
@@ -270,7 +266,8 @@ std::vector<TMethodResult> CalcLiteratureMethods(const TLactateSteps &Steps)
     for (double plus : {0.5, 1.0, 1.5}) {
         const QString method = QStringLiteral("Bsln+%1").arg(plus, 0, 'f', 1);
         if (!Steps.HasBaseline)
-            results.push_back(Failed(method, QStringLiteral("poly3"), Tr("Kein Ruhelactat", "Methods_NoBaseline")));
+            results.push_back(
+                Failed(method, QStringLiteral("poly3"), Translate("Kein Ruhelactat", "Methods_NoBaseline")));
         else
             results.push_back(FixedLevel(p, method, Steps.BaselineLactate + plus));
     }
@@ -282,7 +279,7 @@ std::vector<TMethodResult> CalcLiteratureMethods(const TLactateSteps &Steps)
         const std::size_t rise = LactateRiseIndex(Steps);
         if (rise == n)
             results.push_back(Failed(QStringLiteral("ModDmax"), QStringLiteral("poly3"),
-                                     Tr("Kein Anstieg um 0,4 mmol/l", "Methods_NoRise")));
+                                     Translate("Kein Anstieg um 0,4 mmol/l", "Methods_NoRise")));
         else
             results.push_back(PolyDmax(p, QStringLiteral("ModDmax"),
                                        (*maxLac - Steps.Lactate[rise]) / (p.MaxLoad - Steps.Load[rise])));
@@ -306,8 +303,8 @@ std::vector<TMethodResult> CalcLiteratureMethods(const TLactateSteps &Steps)
         for (int k = 0; k < 2; ++k) {
             const QString method = QStringLiteral("LTP%1").arg(k + 1);
             if (!ok)
-                results.push_back(
-                    Failed(method, QStringLiteral("segmented"), Tr("Kein Knickpunkt gefunden", "Methods_NoBreak")));
+                results.push_back(Failed(method, QStringLiteral("segmented"),
+                                         Translate("Kein Knickpunkt gefunden", "Methods_NoBreak")));
             else
                 results.push_back(Answer(p, method, QStringLiteral("segmented"), line.BreakPoints[k],
                                          p.Poly(line.BreakPoints[k]), line.R2));
@@ -320,7 +317,7 @@ std::vector<TMethodResult> CalcLiteratureMethods(const TLactateSteps &Steps)
         TNaturalSplineFit spline;
         if (!FitNaturalSpline(p.X, p.Y, 4, spline)) {
             results.push_back(
-                Failed(method, fit, Tr("Zu wenige Stufen für die Kurvenanpassung", "Methods_TooFewSteps")));
+                Failed(method, fit, Translate("Zu wenige Stufen für die Kurvenanpassung", "Methods_TooFewSteps")));
         } else {
             // The ratio is smooth: find the best of every tenth sample point, then the best
             // sample point around it.
@@ -347,7 +344,7 @@ std::vector<TMethodResult> CalcLiteratureMethods(const TLactateSteps &Steps)
             for (long i = std::max(0L, centre - coarse); i <= std::min(m, centre + coarse); ++i)
                 consider(i);
             if (std::isnan(bestLoad))
-                results.push_back(Failed(method, fit, Tr("Kein Punkt größten Abstands", "Methods_NoDmax")));
+                results.push_back(Failed(method, fit, Translate("Kein Punkt größten Abstands", "Methods_NoDmax")));
             else
                 results.push_back(Answer(p, method, fit, bestLoad, spline(bestLoad), spline.R2));
         }
@@ -355,7 +352,8 @@ std::vector<TMethodResult> CalcLiteratureMethods(const TLactateSteps &Steps)
     if (!p.PolyOk)
         for (TMethodResult &r : results)
             if (r.Fit == QLatin1String("poly3") && r.Valid)
-                r = Failed(r.Method, r.Fit, Tr("Zu wenige Stufen für die Kurvenanpassung", "Methods_TooFewSteps"));
+                r = Failed(r.Method, r.Fit,
+                           Translate("Zu wenige Stufen für die Kurvenanpassung", "Methods_TooFewSteps"));
     return results;
 }
 

@@ -2,6 +2,9 @@
 #pragma once
 // Colour helpers on blue-green-red ints (0x00BBGGRR), the form the model and files keep.
 
+constexpr int WhiteColor = 0xFFFFFF;
+constexpr int BlackColor = 0x000000;
+
 // Blends Low..High (through Mid with ThreeColors) at Percent (clamped to 0..100); a colour
 // below 1 counts as black. Channels are truncated, not rounded.
 int ColorBlend(int Low, int Mid, int High, bool ThreeColors, double Percent);

@@ -63,5 +63,10 @@ QString DayNumberDateText(double Day)
 {
     if (!std::isfinite(Day))
         return QString();
-    return QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(Day))).toString(DisplayDatePattern());
+    return DayZero().addDays(static_cast<qint64>(std::floor(Day))).toString(DisplayDatePattern());
+}
+
+QDate DayZero()
+{
+    return QDate(1899, 12, 30);
 }

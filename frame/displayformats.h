@@ -4,6 +4,7 @@
 // speaks: German "4,07" and "13.12.2026", English "4.07" and "12/13/2026". Files keep their own
 // form whatever the language: numbers with a decimal comma, dates as day numbers.
 #include <QChar>
+#include <QDate>
 #include <QLocale>
 #include <QString>
 
@@ -23,3 +24,5 @@ void ApplyDisplayFormats(const QLocale &Locale);
 QString DisplayDatePattern();
 // A day number (day 0 = 30 December 1899) as a date text in the displayed pattern.
 QString DayNumberDateText(double Day);
+// Day numbers count from 30.12.1899, as the files store dates.
+QDate DayZero();

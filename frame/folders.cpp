@@ -124,3 +124,15 @@ void SetCurrentLanguageExt(const QString &Ext)
 {
     languageExt() = Ext.toUpper();
 }
+
+QString WithTrailingSlash(QString Folder)
+{
+    if (!Folder.isEmpty() && !Folder.endsWith(QLatin1Char('/')))
+        Folder += QLatin1Char('/');
+    return Folder;
+}
+
+bool SameFilePath(const QString &A, const QString &B)
+{
+    return !A.isEmpty() && !B.isEmpty() && QFileInfo(A).absoluteFilePath() == QFileInfo(B).absoluteFilePath();
+}

@@ -23,3 +23,8 @@ QString DataFolder();
 // The current language code used by the language subfolders; the translation engine sets it.
 QString CurrentLanguageExt();
 void SetCurrentLanguageExt(const QString &Ext);
+
+// Folder with a trailing "/" (an empty folder stays empty).
+QString WithTrailingSlash(QString Folder);
+// Both name the same file by their absolute paths (links are not followed); empty names none.
+bool SameFilePath(const QString &A, const QString &B);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frame/inputfile.h"
 
+#include "frame/filemessages.h"
 #include "frame/translate.h"
 
 #include <QDir>
@@ -17,11 +18,6 @@ template <typename MakeMessage> bool fail(QString *Error, MakeMessage Message)
     return false;
 }
 
-QString shown(const QString &FileName)
-{
-    return QDir::toNativeSeparators(FileName);
-}
-
 QString megabytes(qint64 Bytes)
 {
     return QString::number(double(Bytes) / (1024.0 * 1024.0), 'f', 1);
@@ -31,7 +27,7 @@ QString tooLarge(const QString &FileName, qint64 Size, qint64 MaxBytes)
 {
     return Translate(QStringLiteral("Die Datei %1 ist mit %2 MB zu groß (höchstens %3 MB) und wird nicht gelesen."),
                      QStringLiteral("General_FileTooLarge"))
-        .arg(shown(FileName), megabytes(Size), megabytes(MaxBytes));
+        .arg(ShownPath(FileName), megabytes(Size), megabytes(MaxBytes));
 }
 } // namespace
 
@@ -41,7 +37,7 @@ bool CheckInputFile(const QString &FileName, QString *Error, qint64 MaxBytes)
     if (FileName.isEmpty() || !info.exists())
         return fail(Error, [&] {
             return Translate(QStringLiteral("Datei nicht gefunden: %1"), QStringLiteral("General_FileNotFound"))
-                .arg(shown(FileName));
+                .arg(ShownPath(FileName));
         });
     // isFile() follows links: a link to a test is fine, a device, pipe or folder is not.
     if (!info.isFile())
@@ -49,7 +45,7 @@ bool CheckInputFile(const QString &FileName, QString *Error, qint64 MaxBytes)
             return Translate(QStringLiteral("%1 ist keine gewöhnliche Datei (ein Gerät, ein Ordner oder eine "
                                             "Pipe) und wird nicht gelesen."),
                              QStringLiteral("General_NotARegularFile"))
-                .arg(shown(FileName));
+                .arg(ShownPath(FileName));
         });
     if (info.size() > MaxBytes)
         return fail(Error, [&] { return tooLarge(FileName, info.size(), MaxBytes); });
@@ -66,7 +62,7 @@ bool ReadInputFile(const QString &FileName, QByteArray &Bytes, QString *Error, q
         return fail(Error, [&] {
             return Translate(QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2"),
                              QStringLiteral("General_CannotReadFile"))
-                .arg(shown(FileName), file.errorString());
+                .arg(ShownPath(FileName), file.errorString());
         });
     // A file that grows while it is read is cut off at the limit, never read on without end.
     Bytes = file.read(MaxBytes + 1);

@@ -27,7 +27,8 @@ bool TryStrToInt(const QString &Text, int &Value);
 QString NormalizeDecimal(const QString &Text);
 bool IsNumberText(const QString &Text);
 QString CleanNumberText(const QString &Text, bool AllowDecimal, bool AllowColon, const QString &Format = QString());
-// "." and "," as decimal separator; -999999 for an empty text or one with other characters.
+// "." and "," as decimal separator; NoNumber for an empty text or one with other characters.
+constexpr double NoNumber = -999999;
 double ParseNumber(const QString &Text);
 QString MinSecText(const QString &Text);
 // Day fraction, -1 on failure; see the table of formats in the implementation.

@@ -17,8 +17,8 @@ const QString Customer = QStringLiteral("Customer");
 
 // A unit from the file is taken only when it is one of the choices of that field (any
 // quantity when no choices are given); anything else gives the default.
-TMeasUnit readUnit(const TNewIniFile &Ini, const QString &Key, TMeasUnit Default,
-                   std::initializer_list<TMeasUnit> Allowed = {})
+TMeasUnit readAllowedUnit(const TNewIniFile &Ini, const QString &Key, TMeasUnit Default,
+                          std::initializer_list<TMeasUnit> Allowed = {})
 {
     const int stored = Ini.ReadInteger(Options, Key, Default);
     const TMeasUnit unit = MeasUnitFromInt(stored);
@@ -59,10 +59,10 @@ void TOptions::Load(const QString &File)
     ReportFolder = ini.ReadString(Options, QStringLiteral("ReportFolder"), QString());
     Assess3D = ini.ReadBool(Options, QStringLiteral("Assess3D"), true);
     UseFileDialogForLoad = ini.ReadBool(Options, QStringLiteral("UseFileDialog"), false);
-    WeightUnit = readUnit(ini, QStringLiteral("WeightUnit"), mgu_kg, {mgu_kg, mgu_lb});
-    HeightUnit = readUnit(ini, QStringLiteral("HeightUnit"), mgu_cm, {mgu_cm, mgu_inch, mgu_feet});
-    ImportPerfUnit = readUnit(ini, QStringLiteral("ImportPerfUnit"), mgu_ActWatt);
-    ImportSpeedUnit = readUnit(ini, QStringLiteral("ImportSpeedUnit"), mgu_Actkmh);
+    WeightUnit = readAllowedUnit(ini, QStringLiteral("WeightUnit"), mgu_kg, {mgu_kg, mgu_lb});
+    HeightUnit = readAllowedUnit(ini, QStringLiteral("HeightUnit"), mgu_cm, {mgu_cm, mgu_inch, mgu_feet});
+    ImportPerfUnit = readAllowedUnit(ini, QStringLiteral("ImportPerfUnit"), mgu_ActWatt);
+    ImportSpeedUnit = readAllowedUnit(ini, QStringLiteral("ImportSpeedUnit"), mgu_Actkmh);
     ImportHRMeanTime = std::clamp(ini.ReadInteger(Options, QStringLiteral("ImportHRMeanTime"), 30), 1, 600);
     ImportHRMeanAll = ini.ReadBool(Options, QStringLiteral("ImportHRMeanAll"), false);
     RoundTBHRValue = std::max(1, ini.ReadInteger(Options, QStringLiteral("TBHRRoundValue"), 1));

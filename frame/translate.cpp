@@ -17,6 +17,11 @@ QString Translate(const QString &Default, const QString &Ident)
     return function(Default, Ident.isEmpty() ? QStringLiteral("???_") + Default : Ident);
 }
 
+QString Translate(const char *German, const char *Ident)
+{
+    return Translate(QString::fromUtf8(German), QString::fromLatin1(Ident));
+}
+
 void SetTranslateFunction(TTranslateFunction Function)
 {
     installedFunction() = std::move(Function);

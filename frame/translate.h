@@ -7,6 +7,8 @@
 // Returns the text for Ident in the current language, Default when there is none.
 // An empty Ident is looked up as "???_" + Default.
 QString Translate(const QString &Default, const QString &Ident);
+// The same for a literal of the program: its German default in UTF-8, an ASCII identifier.
+QString Translate(const char *German, const char *Ident);
 
 // The translation engine installs itself here; until then Translate returns Default.
 using TTranslateFunction = std::function<QString(const QString &Default, const QString &Ident)>;

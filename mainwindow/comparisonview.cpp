@@ -6,6 +6,7 @@
 #include "diagrams/diagram_style.h"
 #include "evaluation/comparisontable.h"
 #include "frame/translate.h"
+#include "frame/ui/named.h"
 #include "mainwindow/diagrams.h"
 #include "mainwindow/fmain.h"
 #include "mainwindow/tablegrid.h"
@@ -34,12 +35,6 @@ namespace {
 constexpr int PanelHeightWithOptions = 137;
 constexpr int PanelHeight = 42;
 constexpr int GridColumnWidth = 150;
-
-template <typename T> T *named(T *Widget, const char *Name)
-{
-    Widget->setObjectName(QString::fromLatin1(Name));
-    return Widget;
-}
 
 } // namespace
 
@@ -116,22 +111,22 @@ TComparisonChartChoice TComparisonView::Choice() const
 
 void TComparisonView::buildPanel(QWidget *Page)
 {
-    OptionsPanel = named(new QFrame(Page), "sPanel5");
+    OptionsPanel = Named(new QFrame(Page), "sPanel5");
     OptionsPanel->setFixedHeight(PanelHeight);
     auto *grid = new QGridLayout(OptionsPanel);
     grid->setContentsMargins(8, 6, 8, 6);
     grid->setVerticalSpacing(8);
-    cbShowOptions = named(new QCheckBox(QStringLiteral("Optionen anzeigen"), OptionsPanel), "sCheckBox7");
-    auto *label = named(new QLabel(QStringLiteral("anzuzeigende Schwelle"), OptionsPanel), "sLabel7");
-    sQuerSchwellenBox = named(new QComboBox(OptionsPanel), "sQuerSchwellenBox");
+    cbShowOptions = Named(new QCheckBox(QStringLiteral("Optionen anzeigen"), OptionsPanel), "sCheckBox7");
+    auto *label = Named(new QLabel(QStringLiteral("anzuzeigende Schwelle"), OptionsPanel), "sLabel7");
+    sQuerSchwellenBox = Named(new QComboBox(OptionsPanel), "sQuerSchwellenBox");
     sQuerSchwellenBox->setMinimumWidth(110);
-    btnPrint = named(new QPushButton(QStringLiteral("Drucken"), OptionsPanel), "sBitBtn6");
+    btnPrint = Named(new QPushButton(QStringLiteral("Drucken"), OptionsPanel), "sBitBtn6");
     btnPrint->setIcon(OptionsPanel->style()->standardIcon(QStyle::SP_DialogSaveButton));
     btnPrint->setAutoDefault(false);
     btnPrint->hide(); // shown once there is a print function
-    cbShowTransition = named(new QCheckBox(QStringLiteral("Übergangsbereich anzeigen"), OptionsPanel), "sCheckBox4");
-    cbShortLegend = named(new QCheckBox(QStringLiteral("ausführliche Legende"), OptionsPanel), "cbShortLegend");
-    cbShowPoint = named(new QCheckBox(QStringLiteral("Messpunkte zeigen"), OptionsPanel), "cbShowPoint");
+    cbShowTransition = Named(new QCheckBox(QStringLiteral("Übergangsbereich anzeigen"), OptionsPanel), "sCheckBox4");
+    cbShortLegend = Named(new QCheckBox(QStringLiteral("ausführliche Legende"), OptionsPanel), "cbShortLegend");
+    cbShowPoint = Named(new QCheckBox(QStringLiteral("Messpunkte zeigen"), OptionsPanel), "cbShowPoint");
 
     auto *top = new QHBoxLayout;
     top->addWidget(cbShowOptions);
@@ -147,7 +142,7 @@ void TComparisonView::buildPanel(QWidget *Page)
     grid->setRowStretch(4, 1);
     grid->setColumnStretch(2, 1);
 
-    Notice = named(new QLabel(Page), "lblQuerNotice");
+    Notice = Named(new QLabel(Page), "lblQuerNotice");
     Notice->setProperty("tag", 777); // names of tests and files
     Notice->setWordWrap(true);
     Notice->setStyleSheet(

@@ -10,6 +10,7 @@
 #include "frame/timeunits.h"
 #include "frame/translate.h"
 #include "frame/ui/dialogs.h"
+#include "frame/ui/named.h"
 #include "model/test.h"
 #include "model/unitcaptions.h"
 #include <QCheckBox>
@@ -57,11 +58,6 @@ TMeasUnit SelectedUnit(const QComboBox *Combo)
 }
 
 namespace {
-template <typename T> T *named(T *Widget, const char *Name)
-{
-    Widget->setObjectName(QString::fromLatin1(Name));
-    return Widget;
-}
 } // namespace
 
 TCpetControls::TCpetControls(QWidget *Page, QWidget *LoadPage, TLoadDiagram &Load) : QObject(Page), FLoad(Load)
@@ -70,7 +66,7 @@ TCpetControls::TCpetControls(QWidget *Page, QWidget *LoadPage, TLoadDiagram &Loa
     auto *layout = qobject_cast<QVBoxLayout *>(Page->layout());
     if (!layout)
         layout = new QVBoxLayout(Page);
-    auto *panel = named(new QWidget(Page), "sPanel11");
+    auto *panel = Named(new QWidget(Page), "sPanel11");
     // Two rows: in one, a window of laptop width cut the captions of the boxes.
     auto *rows = new QVBoxLayout(panel);
     rows->setContentsMargins(4, 2, 4, 2);
@@ -79,13 +75,13 @@ TCpetControls::TCpetControls(QWidget *Page, QWidget *LoadPage, TLoadDiagram &Loa
     auto *row2 = new QHBoxLayout;
     rows->addLayout(row);
     rows->addLayout(row2);
-    CBSpiroLeftBox = named(new QComboBox(panel), "CBSpiroLeftBox");
-    btnLeftColor = named(new QPushButton(panel), "ColorButton1");
-    CBSpiroRightBox = named(new QComboBox(panel), "CBSpiroRightBox");
-    btnRightColor = named(new QPushButton(panel), "Colorbutton2");
-    cbEqualVentAxes = named(new QCheckBox(QStringLiteral("vent. Achsen gleich skalieren"), panel), "sCheckBox1");
-    cbAutoScaleRQ = named(new QCheckBox(QStringLiteral("RQ autom. skalieren"), panel), "sCheckBox2");
-    btnSlopeControl = named(new QPushButton(QStringLiteral("Slope control"), panel), "sBitBtn4");
+    CBSpiroLeftBox = Named(new QComboBox(panel), "CBSpiroLeftBox");
+    btnLeftColor = Named(new QPushButton(panel), "ColorButton1");
+    CBSpiroRightBox = Named(new QComboBox(panel), "CBSpiroRightBox");
+    btnRightColor = Named(new QPushButton(panel), "Colorbutton2");
+    cbEqualVentAxes = Named(new QCheckBox(QStringLiteral("vent. Achsen gleich skalieren"), panel), "sCheckBox1");
+    cbAutoScaleRQ = Named(new QCheckBox(QStringLiteral("RQ autom. skalieren"), panel), "sCheckBox2");
+    btnSlopeControl = Named(new QPushButton(QStringLiteral("Slope control"), panel), "sBitBtn4");
     for (QWidget *w : std::initializer_list<QWidget *>{CBSpiroLeftBox, btnLeftColor, CBSpiroRightBox, btnRightColor})
         row->addWidget(w);
     row->addStretch(1);
@@ -125,7 +121,7 @@ TCpetControls::TCpetControls(QWidget *Page, QWidget *LoadPage, TLoadDiagram &Loa
     FLoadSeries->setPen(QPen(Qt::darkGray, 1.5));
     layout->addWidget(Chart, 1);
 
-    SpiroGrid = named(new QTableWidget(22, 2, Page), "SpiroGrid");
+    SpiroGrid = Named(new QTableWidget(22, 2, Page), "SpiroGrid");
     SpiroGrid->horizontalHeader()->hide();
     SpiroGrid->verticalHeader()->hide();
     // The chart keeps the room; the table scrolls.
@@ -138,15 +134,15 @@ TCpetControls::TCpetControls(QWidget *Page, QWidget *LoadPage, TLoadDiagram &Loa
     auto *loadLayout = qobject_cast<QVBoxLayout *>(LoadPage->layout());
     if (!loadLayout)
         loadLayout = new QVBoxLayout(LoadPage);
-    LoadCpetPanel = named(new QWidget(LoadPage), "sPanel13");
+    LoadCpetPanel = Named(new QWidget(LoadPage), "sPanel13");
     auto *loadRow = new QHBoxLayout(LoadCpetPanel);
     loadRow->setContentsMargins(4, 2, 4, 2);
-    LeftLoadSpiroBox = named(new QComboBox(LoadCpetPanel), "LeftLoadSpiroBox");
-    btnLoadLeftColor = named(new QPushButton(LoadCpetPanel), "ColorButton3");
-    RightLoadSpiroBox = named(new QComboBox(LoadCpetPanel), "RightLoadSpiroBox");
-    btnLoadRightColor = named(new QPushButton(LoadCpetPanel), "ColorButton4");
+    LeftLoadSpiroBox = Named(new QComboBox(LoadCpetPanel), "LeftLoadSpiroBox");
+    btnLoadLeftColor = Named(new QPushButton(LoadCpetPanel), "ColorButton3");
+    RightLoadSpiroBox = Named(new QComboBox(LoadCpetPanel), "RightLoadSpiroBox");
+    btnLoadRightColor = Named(new QPushButton(LoadCpetPanel), "ColorButton4");
     cbEqualLoadVentAxes =
-        named(new QCheckBox(QStringLiteral("vent. Achsen gleich skalieren"), LoadCpetPanel), "sCheckBox5");
+        Named(new QCheckBox(QStringLiteral("vent. Achsen gleich skalieren"), LoadCpetPanel), "sCheckBox5");
     for (QWidget *w : std::initializer_list<QWidget *>{LeftLoadSpiroBox, btnLoadLeftColor, RightLoadSpiroBox,
                                                        btnLoadRightColor, cbEqualLoadVentAxes})
         loadRow->addWidget(w);

@@ -4,6 +4,7 @@
 
 #include "diagrams/piechart.h"
 #include "frame/chartids.h"
+#include "frame/ui/named.h"
 #include "mainwindow/personpages.h"
 #include "mainwindow/resultgrid.h"
 #include "mainwindow/schedulegrid.h"
@@ -30,16 +31,10 @@
 
 namespace {
 
-template <typename T> T *named(T *Widget, const char *Name)
-{
-    Widget->setObjectName(QString::fromLatin1(Name));
-    return Widget;
-}
-
 QPushButton *button(QWidget *Parent, const char *Name, const QString &Caption,
                     QStyle::StandardPixmap Icon = QStyle::SP_CustomBase)
 {
-    auto *b = named(new QPushButton(Caption, Parent), Name);
+    auto *b = Named(new QPushButton(Caption, Parent), Name);
     if (Icon != QStyle::SP_CustomBase)
         b->setIcon(Parent->style()->standardIcon(Icon));
     b->setAutoDefault(false);
@@ -49,12 +44,12 @@ QPushButton *button(QWidget *Parent, const char *Name, const QString &Caption,
 // A title bar above a grid: a bold caption and the controls that belong to it.
 QFrame *sectionHeader(QWidget *Parent, const char *Name, const char *LabelName, const QString &Title, QHBoxLayout *&Row)
 {
-    auto *frame = named(new QFrame(Parent), Name);
+    auto *frame = Named(new QFrame(Parent), Name);
     frame->setProperty("section", true);
     Row = new QHBoxLayout(frame);
     Row->setContentsMargins(8, 3, 6, 3);
     Row->setSpacing(6);
-    auto *title = named(new QLabel(Title, frame), LabelName);
+    auto *title = Named(new QLabel(Title, frame), LabelName);
     title->setProperty("sectionTitle", true);
     Row->addWidget(title);
     Row->addStretch(1);
@@ -64,7 +59,7 @@ QFrame *sectionHeader(QWidget *Parent, const char *Name, const char *LabelName, 
 // An empty page for a diagram that plugs in later.
 QWidget *chartPlaceholder(QWidget *Parent, QLatin1String Name)
 {
-    auto *w = named(new QWidget(Parent), Name.data());
+    auto *w = Named(new QWidget(Parent), Name.data());
     w->setProperty("chartArea", true);
     auto *layout = new QVBoxLayout(w);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -92,13 +87,13 @@ QTabWidget#FPersonPages QTabBar::tab { padding: 4px 5px; }
 void TFMain::createWidgets()
 {
     setStyleSheet(QString::fromLatin1(kStyleSheet));
-    FMainSplitter = named(new QSplitter(Qt::Horizontal, this), "sSplitter1");
+    FMainSplitter = Named(new QSplitter(Qt::Horizontal, this), "sSplitter1");
     FMainSplitter->setChildrenCollapsible(false);
     FMainSplitter->setHandleWidth(5);
     FMainSplitter->installEventFilter(this);
     FMainSplitter->addWidget(createLeftColumn());
 
-    FMainPages = named(new QTabWidget(FMainSplitter), "PageControl1");
+    FMainPages = Named(new QTabWidget(FMainSplitter), "PageControl1");
     FMainPages->addTab(createEvaluationPage(), QStringLiteral("Einzelauswertung"));
     FMainPages->addTab(createCalendarPage(), QStringLiteral("Trainingskalender"));
     FMainPages->addTab(createComparisonPage(), QStringLiteral("Testvergleiche"));
@@ -108,30 +103,30 @@ void TFMain::createWidgets()
     FMainSplitter->setStretchFactor(1, 1);
     setCentralWidget(FMainSplitter);
 
-    setStatusBar(named(new QStatusBar(this), "StatusBar1"));
-    FMenuTimer = named(new QTimer(this), "Timer3");
+    setStatusBar(Named(new QStatusBar(this), "StatusBar1"));
+    FMenuTimer = Named(new QTimer(this), "Timer3");
     FMenuTimer->setInterval(1000);
     FMenuTimer->setSingleShot(true);
 }
 
 QWidget *TFMain::createLeftColumn()
 {
-    FBackpanel = named(new QWidget(this), "Backpanel");
+    FBackpanel = Named(new QWidget(this), "Backpanel");
     auto *column = new QVBoxLayout(FBackpanel);
     column->setContentsMargins(6, 6, 2, 6);
     column->setSpacing(6);
 
     // The loaded tests and the menu.
-    auto *panel6 = named(new QWidget(FBackpanel), "Panel6");
+    auto *panel6 = Named(new QWidget(FBackpanel), "Panel6");
     auto *top = new QHBoxLayout(panel6);
     top->setContentsMargins(0, 0, 0, 0);
-    FTestBox = named(new TTestBox(panel6), "cbTestSelect");
+    FTestBox = Named(new TTestBox(panel6), "cbTestSelect");
     FTestBox->setProperty("tag", 777);
     FTestBox->setContextMenuPolicy(Qt::CustomContextMenu);
-    FTestBoxPopup = named(new QMenu(FTestBox), "PopupMenu2");
-    named(FTestBoxPopup->addAction(QStringLiteral("Test neu anlegen")), "Testneuanlegen1");
-    named(FTestBoxPopup->addAction(QStringLiteral("Test laden")), "Testladen1");
-    named(FTestBoxPopup->addAction(QStringLiteral("Test schliessen")), "Testschliessen1");
+    FTestBoxPopup = Named(new QMenu(FTestBox), "PopupMenu2");
+    Named(FTestBoxPopup->addAction(QStringLiteral("Test neu anlegen")), "Testneuanlegen1");
+    Named(FTestBoxPopup->addAction(QStringLiteral("Test laden")), "Testladen1");
+    Named(FTestBoxPopup->addAction(QStringLiteral("Test schliessen")), "Testschliessen1");
     FMenuButton = button(panel6, "sBitBtn1", QStringLiteral("Menü"), QStyle::SP_FileDialogListView);
     top->addWidget(FTestBox, 1);
     top->addWidget(FMenuButton);
@@ -142,17 +137,17 @@ QWidget *TFMain::createLeftColumn()
     column->addWidget(FPersonPages);
 
     // Data entry.
-    FEntryPages = named(new QTabWidget(FBackpanel), "PageControl4");
-    auto *entry = named(new QWidget(FEntryPages), "TabSheet5");
+    FEntryPages = Named(new QTabWidget(FBackpanel), "PageControl4");
+    auto *entry = Named(new QWidget(FEntryPages), "TabSheet5");
     auto *entryLayout = new QVBoxLayout(entry);
     entryLayout->setContentsMargins(4, 4, 4, 4);
     entryLayout->setSpacing(4);
-    auto *sPanel1 = named(new QWidget(entry), "sPanel1");
+    auto *sPanel1 = Named(new QWidget(entry), "sPanel1");
     auto *tools = new QHBoxLayout(sPanel1);
     tools->setContentsMargins(0, 0, 0, 0);
     tools->setSpacing(4);
-    tools->addWidget(named(new QLabel(QStringLiteral("Lasteinheit"), sPanel1), "Label11"));
-    FLoadUnitBox = named(new QComboBox(sPanel1), "cbLoadUnit");
+    tools->addWidget(Named(new QLabel(QStringLiteral("Lasteinheit"), sPanel1), "Label11"));
+    FLoadUnitBox = Named(new QComboBox(sPanel1), "cbLoadUnit");
     FLoadUnitBox->setMinimumWidth(80);
     tools->addWidget(FLoadUnitBox);
     tools->addStretch(1);
@@ -169,11 +164,11 @@ QWidget *TFMain::createLeftColumn()
     column->addWidget(FEntryPages, 1);
 
     // Bottom bar.
-    auto *sPanel2 = named(new QWidget(FBackpanel), "sPanel2");
+    auto *sPanel2 = Named(new QWidget(FBackpanel), "sPanel2");
     auto *bottom = new QHBoxLayout(sPanel2);
     bottom->setContentsMargins(0, 0, 0, 0);
-    FVO2MaxLabel = named(new QLabel(sPanel2), "VO2MaxLabel");
-    FVO2maxRelLabel = named(new QLabel(sPanel2), "VO2maxRelLabel");
+    FVO2MaxLabel = Named(new QLabel(sPanel2), "VO2MaxLabel");
+    FVO2maxRelLabel = Named(new QLabel(sPanel2), "VO2maxRelLabel");
     FVO2MaxLabel->hide();
     FVO2maxRelLabel->hide();
     FSaveButton = button(sPanel2, "btnSave", QStringLiteral("Speichern"), QStyle::SP_DialogSaveButton);
@@ -191,12 +186,12 @@ QWidget *TFMain::createLeftColumn()
 
 QWidget *TFMain::createEvaluationPage()
 {
-    auto *page = named(new QWidget(this), "TabSheet6");
+    auto *page = Named(new QWidget(this), "TabSheet6");
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->setSpacing(5);
 
-    FDiagramTabs = named(new QTabWidget(page), "FTBControl");
+    FDiagramTabs = Named(new QTabWidget(page), "FTBControl");
     FLactatePage = chartPlaceholder(FDiagramTabs, ChartIdLactate);
     FCpetPage = chartPlaceholder(FDiagramTabs, ChartIdCpet);
     FLoadPage = chartPlaceholder(FDiagramTabs, ChartIdLoad);
@@ -212,20 +207,20 @@ QWidget *TFMain::createEvaluationPage()
 
     QHBoxLayout *row = nullptr;
     layout->addWidget(sectionHeader(page, "sPanel8", "Label21", QStringLiteral("Schwellenwerte"), row));
-    row->addWidget(named(new QLabel(QStringLiteral("IANS Modell:"), page), "Label22"));
-    FModelBox = named(new QComboBox(page), "ComboBox3");
+    row->addWidget(Named(new QLabel(QStringLiteral("IANS Modell:"), page), "Label22"));
+    FModelBox = Named(new QComboBox(page), "ComboBox3");
     FModelBox->setMinimumWidth(190);
     row->addWidget(FModelBox);
     FRecalculateButton = button(page, "sBitBtn7", QString(), QStyle::SP_BrowserReload);
     row->addWidget(FRecalculateButton);
-    FVentThresholdsBox = named(new QCheckBox(QStringLiteral("vent. Schwellen"), page), "cbShowthresh");
+    FVentThresholdsBox = Named(new QCheckBox(QStringLiteral("vent. Schwellen"), page), "cbShowthresh");
     row->addWidget(FVentThresholdsBox);
     FResultGrid = new TResultGrid(page);
     layout->addWidget(FResultGrid);
 
     layout->addWidget(sectionHeader(page, "sPanel9", "Label23", QStringLiteral("Trainingsbereiche"), row));
-    row->addWidget(named(new QLabel(QStringLiteral("Vorlage:"), page), "Label24"));
-    FPlanBox = named(new QComboBox(page), "CBTBBox");
+    row->addWidget(Named(new QLabel(QStringLiteral("Vorlage:"), page), "Label24"));
+    FPlanBox = Named(new QComboBox(page), "CBTBBox");
     FPlanBox->setMinimumWidth(190);
     row->addWidget(FPlanBox);
     FEditPlanButton = button(page, "BitBtn2", QStringLiteral("Trainingsplan bearbeiten"));
@@ -237,7 +232,7 @@ QWidget *TFMain::createEvaluationPage()
 
 QWidget *TFMain::createCalendarPage()
 {
-    auto *page = named(new QWidget(this), "TabSheet7");
+    auto *page = Named(new QWidget(this), "TabSheet7");
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->setSpacing(5);
@@ -250,7 +245,7 @@ QWidget *TFMain::createCalendarPage()
     row->addWidget(FEditCalendarButton);
     row->addWidget(FPrintPlanButton);
     layout->addWidget(header);
-    auto *split = named(new QSplitter(Qt::Vertical, page), "sSplitter2");
+    auto *split = Named(new QSplitter(Qt::Vertical, page), "sSplitter2");
     FTPGrid = new TScheduleGrid(split);
     FPlanPie = new TPieChart(split);
     split->addWidget(FTPGrid);
@@ -263,11 +258,11 @@ QWidget *TFMain::createCalendarPage()
 
 QWidget *TFMain::createComparisonPage()
 {
-    auto *page = named(new QWidget(this), "TabSheet8");
+    auto *page = Named(new QWidget(this), "TabSheet8");
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(6, 6, 6, 6);
     FComparisonSheet = chartPlaceholder(page, ChartIdComparison);
-    FComparisonGrid = named(new TTableGrid(TTableGrid::cs_ColorBar, page), "QuerGrid");
+    FComparisonGrid = Named(new TTableGrid(TTableGrid::cs_ColorBar, page), "QuerGrid");
     layout->addWidget(FComparisonSheet, 3);
     layout->addWidget(FComparisonGrid, 1);
     return page;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/foldertracker.h"
+#include "frame/folders.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -15,13 +16,6 @@ constexpr int DefaultSettleMs = 300;
 // Each watched file costs the system a watch of its own; a very large folder is watched as a
 // folder only (renames, new and removed files), the focus check finds changes in place.
 constexpr int MaxWatchedFiles = 1000;
-
-QString withSlash(QString Folder)
-{
-    if (!Folder.isEmpty() && !Folder.endsWith(QLatin1Char('/')))
-        Folder += QLatin1Char('/');
-    return Folder;
-}
 
 qint64 msOf(const QDateTime &Time)
 {
@@ -44,7 +38,7 @@ TFolderSnapshot SnapshotTestFolders(const QStringList &Folders)
 {
     TFolderSnapshot snapshot;
     for (const QString &folder : Folders) {
-        const QString prefix = withSlash(folder);
+        const QString prefix = WithTrailingSlash(folder);
         const QDir dir(prefix);
         if (prefix.isEmpty() || !dir.exists())
             continue;
@@ -97,7 +91,7 @@ void TFolderTracker::Track(const QStringList &Folders)
 {
     QStringList folders;
     for (const QString &folder : Folders) {
-        const QString f = withSlash(folder);
+        const QString f = WithTrailingSlash(folder);
         if (!f.isEmpty() && !folders.contains(f))
             folders << f;
     }

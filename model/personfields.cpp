@@ -15,8 +15,6 @@ namespace {
 
 constexpr QChar kDelimiter = QLatin1Char('_');
 constexpr QChar kQuote = QLatin1Char('|');
-constexpr double kInvalid = -999999;
-
 bool needsQuotes(const QString &Line)
 {
     for (const QChar c : Line)
@@ -29,7 +27,7 @@ bool needsQuotes(const QString &Line)
 void readNumber(const QString &Text, double &Value, TMeasUnit Unit, TMeasUnit StoreUnit)
 {
     const double v = ParseNumber(Text);
-    if (v != kInvalid)
+    if (v != NoNumber)
         Value = ConvertUnit(Unit, StoreUnit, v);
 }
 

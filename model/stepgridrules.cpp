@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr double kInvalid = -999999;
-
 QString twoDigits(int Value)
 {
     return QStringLiteral("%1").arg(Value, 2, 10, QLatin1Char('0'));
@@ -94,7 +92,7 @@ bool takeCell(TSchwelle &Step, int Col, QString &Text, TMeasUnit LoadUnit)
         Step.Zeit = secondsOfMinSec(Text);
     } else {
         double value = ParseNumber(Text);
-        if (value == kInvalid)
+        if (value == NoNumber)
             value = 0;
         switch (Col) {
         case sc_Load:
@@ -223,7 +221,7 @@ QString StepCellRefusal(const std::vector<TStepRow> &Rows, const TTest &Test, in
                                                : mgu_none;
     TValueRange range;
     const double value = ParseNumber(Text);
-    if (unit == mgu_none || value == kInvalid || !PlausibleRange(unit, range) || range.Contains(value))
+    if (unit == mgu_none || value == NoNumber || !PlausibleRange(unit, range) || range.Contains(value))
         return QString();
     const QString unitText = Col == sc_Load ? UnitText(loadUnit) : UnitText(unit);
     return refusal(Row, Col, loadUnit,

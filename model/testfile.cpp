@@ -2,6 +2,8 @@
 // TTest::Save and TTest::Load: the test file on disk, its backup and the progress reports.
 #include "model/testfile.h"
 
+#include "frame/filemessages.h"
+#include "frame/folders.h"
 #include "frame/inputfile.h"
 #include "frame/progress.h"
 #include "frame/safewrite.h"
@@ -17,26 +19,9 @@
 
 namespace {
 
-QString shown(const QString &FileName)
-{
-    return QDir::toNativeSeparators(FileName);
-}
-
-bool failWith(QString *Error, const QString &Message)
-{
-    if (Error)
-        *Error = Message;
-    return false;
-}
-
 QByteArray hashOf(const QByteArray &Bytes)
 {
     return QCryptographicHash::hash(Bytes, QCryptographicHash::Sha1);
-}
-
-bool sameFile(const QString &A, const QString &B)
-{
-    return !A.isEmpty() && !B.isEmpty() && QFileInfo(A).absoluteFilePath() == QFileInfo(B).absoluteFilePath();
 }
 
 QString megabytes(qint64 Bytes)
@@ -74,7 +59,7 @@ QString numberedBackupName(const QString &Backup)
 
 bool TestFileChangedOnDisk(const TTest &Test)
 {
-    if (!sameFile(Test.DiskFile(), Test.Filename()))
+    if (!SameFilePath(Test.DiskFile(), Test.Filename()))
         return false;
     QByteArray bytes;
     // A file removed in between is no change to lose.
@@ -86,7 +71,7 @@ bool TestFileChangedOnDisk(const TTest &Test)
 bool TestFileGone(const TTest &Test)
 {
     const QFileInfo info(Test.Filename());
-    return sameFile(Test.DiskFile(), Test.Filename()) && !info.exists() && !info.isSymLink();
+    return SameFilePath(Test.DiskFile(), Test.Filename()) && !info.exists() && !info.isSymLink();
 }
 
 QString TestFileChangedText(const QString &FileName)
@@ -94,7 +79,7 @@ QString TestFileChangedText(const QString &FileName)
     return Translate(QStringLiteral("Die Datei \"%1\" wurde seit dem Laden an anderer Stelle geändert (ein anderer "
                                     "Arbeitsplatz oder ein anderes Programm)."),
                      QStringLiteral("TestFile_ChangedOnDisk"))
-        .arg(shown(FileName));
+        .arg(ShownPath(FileName));
 }
 
 QString TestBackupPath(const QString &FileName)
@@ -108,7 +93,7 @@ bool TTest::Save(const QString &FN, TProgressSink *Progress, QString *Error)
     if (!FN.isEmpty())
         FFilename = FN;
     if (FFilename.isEmpty())
-        return failWith(
+        return FailWith(
             Error, Translate(QStringLiteral("Der Test hat keinen Dateinamen."), QStringLiteral("TestFile_NoFileName")));
     const QString progressText = Translate(QStringLiteral("Testdaten speichern"), QStringLiteral("FMain_SaveData"));
     bool cancelled = false;
@@ -120,25 +105,25 @@ bool TTest::Save(const QString &FN, TProgressSink *Progress, QString *Error)
     FTrainingprofile->SetFilename(FFilename);
     const QByteArray bytes = TestFileBytes(*this, Progress, cancelled);
     if (cancelled)
-        return failWith(Error, Translate(QStringLiteral("Speichern abgebrochen: \"%1\" ist unverändert."),
+        return FailWith(Error, Translate(QStringLiteral("Speichern abgebrochen: \"%1\" ist unverändert."),
                                          QStringLiteral("TestFile_SaveCancelled"))
-                                   .arg(shown(FFilename)));
+                                   .arg(ShownPath(FFilename)));
 
     if (bytes.size() > MaxInputFileSize)
-        return failWith(Error, tooLargeText(*this, bytes.size()));
+        return FailWith(Error, tooLargeText(*this, bytes.size()));
     // Someone else's change is never overwritten unasked: the caller asks and calls
     // ForgetDiskState when the user chose to overwrite.
     if (TestFileChangedOnDisk(*this))
-        return failWith(Error, TestFileChangedText(FFilename) + QLatin1Char(' ') +
+        return FailWith(Error, TestFileChangedText(FFilename) + QLatin1Char(' ') +
                                    Translate(QStringLiteral("Sie wird nicht überschrieben."),
                                              QStringLiteral("TestFile_NotOverwritten")));
 
     const QString backup = TestBackupPath(FFilename);
     // The backup belongs to this test when the test came from this file (or was last saved
     // there); otherwise it is the last copy of another test and keeps a numbered name.
-    const bool sameTest = sameFile(FDiskFile, FFilename);
+    const bool sameTest = SameFilePath(FDiskFile, FFilename);
     if (!QDir().mkpath(QFileInfo(backup).absolutePath()))
-        return failWith(Error,
+        return FailWith(Error,
                         CannotWriteText(backup, Translate(QStringLiteral("Der Ordner kann nicht angelegt werden."),
                                                           QStringLiteral("TestFile_NoFolder"))));
     // What another test leaves is copied, never moved, before anything is replaced: a save that
@@ -166,7 +151,7 @@ bool TTest::Save(const QString &FN, TProgressSink *Progress, QString *Error)
     // The backup follows every completed save byte for byte.
     QString backupError;
     if (!SafeWriteFile(backup, bytes, &backupError))
-        return failWith(Error,
+        return FailWith(Error,
                         Translate(QStringLiteral("Der Test wurde gespeichert, aber die Sicherungskopie nicht: %1"),
                                   QStringLiteral("TestFile_BackupFailed"))
                             .arg(backupError));
@@ -185,17 +170,17 @@ bool TTest::Load(bool HeaderOnly, TProgressSink *Progress, QString *Error)
     }
     QFile file(FFilename);
     if (FFilename.isEmpty() || !file.exists())
-        return failWith(Error, Translate(QStringLiteral("Die Datei \"%1\" wurde nicht gefunden."),
+        return FailWith(Error, Translate(QStringLiteral("Die Datei \"%1\" wurde nicht gefunden."),
                                          QStringLiteral("TestFile_NotFound"))
-                                   .arg(shown(FFilename)));
+                                   .arg(ShownPath(FFilename)));
     // A device or a pipe would be read without end; a file larger than any test is damaged.
     QString refused;
     if (!CheckInputFile(FFilename, &refused))
-        return failWith(Error, refused);
+        return FailWith(Error, refused);
     if (!file.open(QIODevice::ReadOnly))
-        return failWith(Error, Translate(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2"),
+        return FailWith(Error, Translate(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2"),
                                          QStringLiteral("TestFile_CannotRead"))
-                                   .arg(shown(FFilename), file.errorString()));
+                                   .arg(ShownPath(FFilename), file.errorString()));
     // A test list reads only the head of each file; the raw values stay on disk.
     if (HeaderOnly)
         return ReadTestFileBytes(*this, ReadTestFileHead(file), true, FFilename, Progress, Error);
@@ -203,7 +188,7 @@ bool TTest::Load(bool HeaderOnly, TProgressSink *Progress, QString *Error)
     // error, not a crash.
     QByteArray bytes;
     if (!ReadInputFile(FFilename, bytes, &refused))
-        return failWith(Error, refused);
+        return FailWith(Error, refused);
     if (!ReadTestFileBytes(*this, bytes, false, FFilename, Progress, Error))
         return false;
     SetDiskState(FFilename, hashOf(bytes));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/testfileparse.h"
 
+#include "frame/filemessages.h"
 #include "frame/progress.h"
 #include "frame/translate.h"
 #include "model/testfilekeys.h"
@@ -96,52 +97,45 @@ bool FileTextToInt(QStringView Text, int &Value)
     return true;
 }
 
-namespace {
-QString shown(const QString &FileName)
-{
-    return QDir::toNativeSeparators(FileName);
-}
-} // namespace
-
 QString BadNumberMessage(const QString &FileName, const QString &Section, const QString &Key, QStringView Text)
 {
     return Translate(QStringLiteral("Die Datei \"%1\" ist beschädigt: [%2] %3=\"%4\" ist keine gültige Zahl."),
                      QStringLiteral("TestFile_BadNumber"))
-        .arg(shown(FileName), Section, Key, Text.left(80).toString());
+        .arg(ShownPath(FileName), Section, Key, Text.left(80).toString());
 }
 
 QString MissingRecordMessage(const QString &FileName, const QString &Section, int Count, int Index)
 {
     return Translate(QStringLiteral("Die Datei \"%1\" ist unvollständig: [%2] nennt %3 Einträge, Eintrag %4 fehlt."),
                      QStringLiteral("TestFile_RecordMissing"))
-        .arg(shown(FileName), Section, QString::number(Count), QString::number(Index));
+        .arg(ShownPath(FileName), Section, QString::number(Count), QString::number(Index));
 }
 
 QString MissingSectionMessage(const QString &FileName, const QString &Section)
 {
     return Translate(QStringLiteral("Die Datei \"%1\" ist unvollständig: der Abschnitt [%2] fehlt."),
                      QStringLiteral("TestFile_SectionMissing"))
-        .arg(shown(FileName), Section);
+        .arg(ShownPath(FileName), Section);
 }
 
 QString MissingPartMessage(const QString &FileName, const QString &Part)
 {
     return Translate(QStringLiteral("Die Datei \"%1\" ist unvollständig: %2 fehlt."),
                      QStringLiteral("TestFile_PartMissing"))
-        .arg(shown(FileName), Part);
+        .arg(ShownPath(FileName), Part);
 }
 
 QString CutLineMessage(const QString &FileName)
 {
     return Translate(QStringLiteral("Die Datei \"%1\" ist unvollständig: sie endet mitten in einer Zeile."),
                      QStringLiteral("TestFile_CutLine"))
-        .arg(shown(FileName));
+        .arg(ShownPath(FileName));
 }
 
 QString NotATestMessage(const QString &FileName)
 {
     return Translate(QStringLiteral("Die Datei \"%1\" ist keine Testdatei."), QStringLiteral("TestFile_NotATest"))
-        .arg(shown(FileName));
+        .arg(ShownPath(FileName));
 }
 
 namespace {

@@ -4,6 +4,7 @@
 // local values first and given to the test only when the whole file could be read.
 #include "model/testfile.h"
 
+#include "frame/filemessages.h"
 #include "frame/inifile.h"
 #include "frame/progress.h"
 #include "frame/translate.h"
@@ -148,13 +149,6 @@ bool readSteps(const TNewIniFile &Ini, TValueReader &Values, const QString &File
     return Error.isEmpty();
 }
 
-bool failWith(QString *Error, const QString &Message)
-{
-    if (Error)
-        *Error = Message;
-    return false;
-}
-
 } // namespace
 
 bool ReadTestFileBytes(TTest &Test, const QByteArray &Bytes, bool HeaderOnly, const QString &FileName,
@@ -164,15 +158,15 @@ bool ReadTestFileBytes(TTest &Test, const QByteArray &Bytes, bool HeaderOnly, co
     const TIniLayout layout(Bytes);
     if (!layout.HasSection(QStringLiteral("general")) && !layout.HasSection(QStringLiteral("header")) &&
         !layout.HasSection(QStringLiteral("main values")))
-        return failWith(Error, NotATestMessage(FileName));
+        return FailWith(Error, NotATestMessage(FileName));
     const QString rawName = QString(RawValues).toLower();
     const QString headerName = QString(Header).toLower();
     const QString unitName = QString(LoadUnit).toLower();
     if (!HeaderOnly) {
         if (layout.CutInCharacter() || !layout.EndsWithLineBreak())
-            return failWith(Error, CutLineMessage(FileName));
+            return FailWith(Error, CutLineMessage(FileName));
         if (!layout.HasSection(QString(MainValues).toLower()))
-            return failWith(Error, MissingSectionMessage(FileName, MainValues));
+            return FailWith(Error, MissingSectionMessage(FileName, MainValues));
     }
 
     TNewIniFile ini;
@@ -182,7 +176,7 @@ bool ReadTestFileBytes(TTest &Test, const QByteArray &Bytes, bool HeaderOnly, co
     THeaderRead header;
     readHeader(ini, values, header);
     if (!values.Error().isEmpty())
-        return failWith(Error, values.Error());
+        return FailWith(Error, values.Error());
     if (HeaderOnly) {
         applyHeader(Test, header, MeasUnitFromInt(header.LoadUnit));
         return true;
@@ -191,7 +185,7 @@ bool ReadTestFileBytes(TTest &Test, const QByteArray &Bytes, bool HeaderOnly, co
     TBodyRead body;
     QString error;
     if (!readSteps(ini, values, FileName, body, error))
-        return failWith(Error, error);
+        return FailWith(Error, error);
     const TSchwelle *records[5] = {&Test.IANS(), &Test.IAS(), &Test.AE(), &Test.AT(), &Test.RCP()};
     for (int i = 0; i < 5; ++i)
         body.Times[size_t(i)] = values.Float(MainValues, ThresholdTimeKeys[i], records[i]->Zeit);
@@ -201,7 +195,7 @@ bool ReadTestFileBytes(TTest &Test, const QByteArray &Bytes, bool HeaderOnly, co
     for (int i = 0; i < MeasUnitCount; ++i)
         body.SollWerte[size_t(i)] = values.Float(SetValues, QStringLiteral("Unit") + QString::number(i), 0);
     if (!values.Error().isEmpty())
-        return failWith(Error, values.Error());
+        return FailWith(Error, values.Error());
     const TMeasUnit unit = StoredLoadUnit(MeasUnitFromInt(header.LoadUnit));
 
     std::vector<QStringView> rawBodies;
@@ -210,14 +204,14 @@ bool ReadTestFileBytes(TTest &Test, const QByteArray &Bytes, bool HeaderOnly, co
             rawBodies.push_back(layout.Body(span));
     TRawValuesRead raw;
     if (!ReadRawValues(rawBodies, FileName, Progress, progressText, raw, error))
-        return failWith(Error, error);
+        return FailWith(Error, error);
 
     TTrainingprofile plan;
     plan.SetFilename(FileName);
     if (const QString missing = TTrainingprofile::CutAt(ini); !missing.isEmpty())
-        return failWith(Error, MissingPartMessage(FileName, missing));
+        return FailWith(Error, MissingPartMessage(FileName, missing));
     if (!plan.LoadFromIni(ini, &error))
-        return failWith(Error, error);
+        return FailWith(Error, error);
 
     applyHeader(Test, header, unit);
     for (const TSchwelle &step : body.Steps)
@@ -242,7 +236,7 @@ bool ReadTestFileBytes(TTest &Test, const QByteArray &Bytes, bool HeaderOnly, co
         Progress->Progress(progressText, cancelled, 1, 100);
     }
     if (raw.Cancelled)
-        return failWith(Error,
+        return FailWith(Error,
                         Translate(QStringLiteral("Laden von \"%1\" abgebrochen: die Rohdaten wurden nicht geladen."),
                                   QStringLiteral("TestFile_LoadCancelled"))
                             .arg(QDir::toNativeSeparators(FileName)));

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/testlisting.h"
 
+#include "frame/filemessages.h"
 #include "frame/fileops.h"
+#include "frame/folders.h"
 #include "frame/inputfile.h"
 #include "frame/progress.h"
 #include "frame/translate.h"
@@ -24,18 +26,6 @@
 namespace {
 
 using namespace TestFileKeys;
-
-QString shown(const QString &Path)
-{
-    return QDir::toNativeSeparators(Path);
-}
-
-QString withSlash(QString Folder)
-{
-    if (!Folder.isEmpty() && !Folder.endsWith(QLatin1Char('/')))
-        Folder += QLatin1Char('/');
-    return Folder;
-}
 
 // The whole number under Key in Section of Layout; Value stays when the key is missing.
 bool readWhole(const TIniLayout &Layout, const QString &FileName, const QLatin1String &Section, const QString &Key,
@@ -104,7 +94,7 @@ TTestListEntry readListed(const QFileInfo &Info, const QString &Folder, const QS
         entry.Error = Translate(QStringLiteral("\"%1\" ist eine Verknüpfung außerhalb des Datenordners und wird "
                                                "nicht gelesen."),
                                 QStringLiteral("TestList_LinkOutside"))
-                          .arg(shown(path));
+                          .arg(ShownPath(path));
     } else {
         ReadTestListEntry(path, entry);
     }
@@ -131,7 +121,7 @@ bool ReadTestListEntry(const QString &FileName, TTestListEntry &Entry)
     if (!file.open(QIODevice::ReadOnly)) {
         Entry.Error = Translate(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2"),
                                 QStringLiteral("TestFile_CannotRead"))
-                          .arg(shown(FileName), file.errorString());
+                          .arg(ShownPath(FileName), file.errorString());
         return false;
     }
     const QByteArray head = ReadIniUpToSections(file, {QString(Header).toLower(), QString(LoadUnit).toLower(),
@@ -155,19 +145,19 @@ bool ReadTestListEntry(const QString &FileName, TTestListEntry &Entry)
 TTestListing ListTestFolder(const QString &Folder, TProgressSink *Progress, int QuietMs)
 {
     TTestListing listing;
-    listing.Folder = withSlash(Folder);
+    listing.Folder = WithTrailingSlash(Folder);
     const QDir dir(listing.Folder);
     const QFileInfo folderInfo(listing.Folder);
     if (listing.Folder.isEmpty() || !folderInfo.isDir()) {
         listing.FolderError =
             Translate(QStringLiteral("Der Datenordner \"%1\" existiert nicht."), QStringLiteral("TestList_NoFolder"))
-                .arg(shown(listing.Folder));
+                .arg(ShownPath(listing.Folder));
         return listing;
     }
     if (!folderInfo.isReadable() || !folderInfo.isExecutable()) {
         listing.FolderError = Translate(QStringLiteral("Der Datenordner \"%1\" kann nicht gelesen werden."),
                                         QStringLiteral("TestList_FolderUnreadable"))
-                                  .arg(shown(listing.Folder));
+                                  .arg(ShownPath(listing.Folder));
         return listing;
     }
     const QString canonical = dir.canonicalPath();
@@ -267,7 +257,7 @@ TMoveToBackupResult MoveTestsToBackup(const QString &Folder, const QStringList &
             result.Errors << Translate(QStringLiteral("Der Test \"%1\" konnte nicht in den Ordner \"%2\" verschoben "
                                                       "werden: %3"),
                                        QStringLiteral("TestList_MoveFailed"))
-                                 .arg(shown(file), shown(backup), Reason);
+                                 .arg(ShownPath(file), ShownPath(backup), Reason);
         };
         // Only a test file of the data folder itself; the file may be a link, its folder not.
         if (canonical.isEmpty() || QFileInfo(info.absolutePath()).canonicalFilePath() != canonical ||

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/testsession.h"
 
+#include "frame/folders.h"
 #include "frame/partprogress.h"
 #include "frame/translate.h"
 #include "model/recovery.h"
@@ -21,11 +22,6 @@ QDate dateOfDayNumber(double Day)
     return QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(Day)));
 }
 
-bool sameFile(const QString &A, const QString &B)
-{
-    return !A.isEmpty() && !B.isEmpty() && QFileInfo(A).absoluteFilePath() == QFileInfo(B).absoluteFilePath();
-}
-
 // The test keeps its lock object even when another holds the lock: it then tells who.
 void lockTest(TTest &Test)
 {
@@ -40,7 +36,7 @@ bool lockForSave(TTest &Test, QString *Error)
 {
     TTestLock *lock = Test.Lock();
     std::unique_ptr<TTestLock> fresh;
-    if (!lock || !sameFile(lock->TestFile(), Test.Filename())) {
+    if (!lock || !SameFilePath(lock->TestFile(), Test.Filename())) {
         fresh = std::make_unique<TTestLock>(Test.Filename());
         lock = fresh.get();
     }
@@ -277,7 +273,7 @@ bool TTestSession::ActiveReadOnly() const
 {
     const TTest *test = ActTest();
     const TTestLock *lock = test ? test->Lock() : nullptr;
-    return lock && !lock->IsLocked() && lock->HeldByOther() && sameFile(lock->TestFile(), test->Filename());
+    return lock && !lock->IsLocked() && lock->HeldByOther() && SameFilePath(lock->TestFile(), test->Filename());
 }
 
 QString TTestSession::LockHolderText() const

@@ -16,7 +16,7 @@
 
 namespace {
 
-const QString General = QStringLiteral("General");
+const QString GeneralSection = QStringLiteral("General");
 const QString Schedule = QStringLiteral("Training Schedule");
 // Far beyond any real plan; a larger count is a damaged file, not a plan to allocate.
 constexpr int MaxZones = 1000;
@@ -96,7 +96,7 @@ void TTrainingprofile::SaveToIni(TNewIniFile &Ini, TProgressSink *Progress) cons
 {
     if (CountTB() == 0)
         return;
-    Ini.WriteInteger(General, QStringLiteral("CountTZ"), CountTB());
+    Ini.WriteInteger(GeneralSection, QStringLiteral("CountTZ"), CountTB());
     for (int i = 0; i < CountTB(); ++i) {
         const TTB &Zone = *List[i];
         const QString Section = ZoneSection(i);
@@ -166,7 +166,7 @@ bool TTrainingprofile::LoadFromIni(const TNewIniFile &Ini, QString *Error)
     ClearTB();
     ClearTP();
 
-    const int Zones = Reader.Count(General, QStringLiteral("CountTZ"), MaxZones);
+    const int Zones = Reader.Count(GeneralSection, QStringLiteral("CountTZ"), MaxZones);
     for (int i = 0; i < Zones; ++i) {
         const QString Section = ZoneSection(i);
         TTB &Zone = *AddTB();
@@ -206,7 +206,7 @@ bool TTrainingprofile::LoadFromIni(const TNewIniFile &Ini, QString *Error)
 QString TTrainingprofile::CutAt(const TNewIniFile &Ini)
 {
     // A count beyond any plan is a damaged value, named as such when the plan is read.
-    const int zones = Ini.ReadInteger(General, QStringLiteral("CountTZ"), 0);
+    const int zones = Ini.ReadInteger(GeneralSection, QStringLiteral("CountTZ"), 0);
     if (zones <= 0 || zones > MaxZones)
         return QString();
     for (int i = 0; i < zones; ++i)
@@ -249,10 +249,10 @@ bool TTrainingprofile::Load(const QString &Fn, QString *Error)
     Ini.LoadFromBytes(bytes);
     // Every saved plan names its zone count (a plan without zones is never written): a file
     // without it is damaged or another kind of file, not an empty plan.
-    if (!Ini.ValueExists(General, QStringLiteral("CountTZ")))
+    if (!Ini.ValueExists(GeneralSection, QStringLiteral("CountTZ")))
         return refuse(Translate(QStringLiteral("%1 ist keine Trainingsplan-Vorlage: der Eintrag [%2] CountTZ fehlt."),
                                 QStringLiteral("General_NotAPlan"))
-                          .arg(QDir::toNativeSeparators(FFilename), General));
+                          .arg(QDir::toNativeSeparators(FFilename), GeneralSection));
     if (const QString missing = CutAt(Ini); !missing.isEmpty())
         return refuse(MissingPartMessage(FFilename, missing));
     return LoadFromIni(Ini, Error);

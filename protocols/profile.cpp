@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "protocols/profile.h"
 
+#include "frame/filemessages.h"
 #include "frame/folders.h"
 #include "frame/inifile.h"
 #include "frame/safewrite.h"
@@ -21,18 +22,6 @@ const QString SSteps = QStringLiteral("Steps");
 const QString SRecovery = QStringLiteral("RecoverySteps");
 const QString SRest = QStringLiteral("Rest");
 const QString KCount = QStringLiteral("Count");
-
-QString shown(const QString &FileName)
-{
-    return QDir::toNativeSeparators(FileName);
-}
-
-bool failWith(QString *Error, const QString &Message)
-{
-    if (Error)
-        *Error = Message;
-    return false;
-}
 
 // Reads the numbers of a profile file; the first one that does not convert or lies outside
 // its range is remembered as the error, and every later read is skipped.
@@ -93,7 +82,7 @@ private:
         return Translate(QStringLiteral("Die Datei \"%1\" ist beschädigt: [%2] %3=\"%4\" liegt außerhalb des "
                                         "erlaubten Bereichs."),
                          QStringLiteral("Profile_OutOfRange"))
-            .arg(shown(FFileName), Section, Key, Text.left(80));
+            .arg(ShownPath(FFileName), Section, Key, Text.left(80));
     }
 
     const TNewIniFile &FIni;
@@ -134,22 +123,22 @@ bool TProfile::Load(const QString &Filename, QString *Error)
 {
     const QString path = FilePath(Filename);
     if (path.isEmpty())
-        return failWith(Error, ProfileNameError(FName));
+        return FailWith(Error, ProfileNameError(FName));
     QFile file(path);
     if (!file.exists())
-        return failWith(Error, Translate(QStringLiteral("Die Datei \"%1\" wurde nicht gefunden."),
+        return FailWith(Error, Translate(QStringLiteral("Die Datei \"%1\" wurde nicht gefunden."),
                                          QStringLiteral("TestFile_NotFound"))
-                                   .arg(shown(path)));
+                                   .arg(ShownPath(path)));
     if (!file.open(QIODevice::ReadOnly))
-        return failWith(Error, Translate(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2"),
+        return FailWith(Error, Translate(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2"),
                                          QStringLiteral("TestFile_CannotRead"))
-                                   .arg(shown(path), file.errorString()));
+                                   .arg(ShownPath(path), file.errorString()));
     // A profile is a few hundred bytes; anything far larger is no profile.
     const QByteArray bytes = file.read(1024 * 1024 + 1);
     if (bytes.size() > 1024 * 1024)
-        return failWith(Error, Translate(QStringLiteral("Die Datei \"%1\" ist kein Belastungsprotokoll."),
+        return FailWith(Error, Translate(QStringLiteral("Die Datei \"%1\" ist kein Belastungsprotokoll."),
                                          QStringLiteral("Profile_NotAProfile"))
-                                   .arg(shown(path)));
+                                   .arg(ShownPath(path)));
     return ReadProfileBytes(*this, bytes, path, Error);
 }
 
@@ -157,7 +146,7 @@ bool TProfile::Save(const QString &Filename, QString *Error) const
 {
     const QString path = FilePath(Filename);
     if (path.isEmpty())
-        return failWith(Error, ProfileNameError(FName));
+        return FailWith(Error, ProfileNameError(FName));
     return SafeWriteFile(path, ProfileBytes(*this), Error);
 }
 
@@ -184,9 +173,9 @@ bool ReadProfileBytes(TProfile &Profile, const QByteArray &Bytes, const QString 
     TProfileReader read(ini, FileName);
     // Every other key has a default, so only a file with neither section is taken as foreign.
     if (!ini.SectionExists(SProfile) && !ini.SectionExists(SSteps))
-        return failWith(Error, Translate(QStringLiteral("Die Datei \"%1\" ist kein Belastungsprotokoll."),
+        return FailWith(Error, Translate(QStringLiteral("Die Datei \"%1\" ist kein Belastungsprotokoll."),
                                          QStringLiteral("Profile_NotAProfile"))
-                                   .arg(shown(FileName)));
+                                   .arg(ShownPath(FileName)));
 
     TProfile result;
     const int stored = read.Whole(SProfile, QStringLiteral("LoadUnit"), 0, 0, 255);
@@ -207,7 +196,7 @@ bool ReadProfileBytes(TProfile &Profile, const QByteArray &Bytes, const QString 
     result.SetRecoverySteps_Sec(times);
     result.SetReststep(read.Flag(SRest, QStringLiteral("Reststep"), true));
     if (!read.Error().isEmpty())
-        return failWith(Error, read.Error());
+        return FailWith(Error, read.Error());
     result.SetName(Profile.Name());
     Profile.Assign(result);
     return true;

@@ -6,8 +6,6 @@
 #include <algorithm>
 
 namespace {
-constexpr int kWhite = 0xFFFFFF;
-
 bool contains(const std::vector<int> &List, int Value)
 {
     return std::find(List.begin(), List.end(), Value) != List.end();
@@ -65,11 +63,11 @@ std::vector<TTableCell> LayoutTable(const TReportTable &Table, const TDrawOption
 
             const int own = grid.Color(c, r);
             if (!cell.Fixed && Options.TabellenFarbig)
-                cell.Background = own > 0 ? own : kWhite;
+                cell.Background = own > 0 ? own : WhiteColor;
             else if (Options.FixedColor != 0)
                 cell.Background = Options.FixedColor;
             else
-                cell.Background = own >= 1 ? own : kWhite;
+                cell.Background = own >= 1 ? own : WhiteColor;
 
             if (!HasFont || (cell.Fixed && Options.AutoFixedFontColor))
                 cell.FontColor = ContrastTextColor(cell.Background);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/gridpipelines.h"
 
+#include "frame/colors.h"
 #include "report/reportsource.h"
 #include "report/reporttemplate.h"
 
@@ -10,8 +11,6 @@ const QString kStepFieldPrefix = QStringLiteral("JitEinzel_StufentestdatenppFiel
 const QString kPlanFieldPrefix = QStringLiteral("JitEinzel_TPppField");
 const QString kFirstStepField = QStringLiteral("JitEinzel_StufentestdatenppField1");
 const QString kPlanTextName = QStringLiteral("ppDBTPText");
-constexpr int kWhite = 0xFFFFFF;
-constexpr int kBlack = 0x000000;
 
 int fieldNumber(const QString &Field, const QString &Prefix, int Count)
 {
@@ -96,7 +95,7 @@ public:
         TReportComponent *text = Template.FindComponent(kPlanTextName);
         if (!text)
             return;
-        text->Style.Background = kWhite;
+        text->Style.Background = WhiteColor;
         if (FCursor >= rows())
             return;
         const TE *day = FSource.Plan.DayAt(FCursor - 1);
@@ -150,8 +149,8 @@ void ApplyRowFormat(TReportComponent &Component, const TRowFormat &Format)
         s.Size = Format.FontSize;
         s.Border = Format.Borders;
     } else {
-        s.Background = kWhite;
-        s.Color = kBlack;
+        s.Background = WhiteColor;
+        s.Color = BlackColor;
         s.Bold = s.Italic = s.Underline = false;
         s.Border = 0;
     }
@@ -162,5 +161,5 @@ int ZoneTextColor(int ZoneColor)
     const int r = ZoneColor & 0xFF;
     const int g = (ZoneColor >> 8) & 0xFF;
     const int b = (ZoneColor >> 16) & 0xFF;
-    return (r + g + b) / 3 > 128 ? kBlack : kWhite;
+    return (r + g + b) / 3 > 128 ? BlackColor : WhiteColor;
 }

@@ -7,6 +7,7 @@
 #include "frame/numbers.h"
 #include "frame/translate.h"
 #include "frame/ui/dialogs.h"
+#include "frame/ui/named.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,15 +27,9 @@
 #include <QVBoxLayout>
 
 namespace {
-template <typename T> T *named(T *Widget, const char *Name)
-{
-    Widget->setObjectName(QString::fromLatin1(Name));
-    return Widget;
-}
-
 QTableView *tableView(QWidget *Parent, const char *Name, TCpetTableModel *Model)
 {
-    auto *view = named(new QTableView(Parent), Name);
+    auto *view = Named(new QTableView(Parent), Name);
     view->setModel(Model);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->verticalHeader()->setDefaultSectionSize(20);
@@ -62,39 +57,39 @@ TFViaSysReaderMain::TFViaSysReaderMain(QWidget *Parent) : TQuellixForm(Parent)
 void TFViaSysReaderMain::createPages()
 {
     auto *layout = new QVBoxLayout(this);
-    Pages = named(new QTabWidget(this), "PageControl1");
+    Pages = Named(new QTabWidget(this), "PageControl1");
     layout->addWidget(Pages, 1);
 
-    auto *testData = named(new QWidget, "TabSheet1");
+    auto *testData = Named(new QWidget, "TabSheet1");
     auto *form = new QFormLayout(testData);
-    lblAthlete = named(new QLabel(testData), "lblAthlete");
-    lblErgometer = named(new QLabel(testData), "lblErgometer");
-    lblStepCount = named(new QLabel(testData), "lblStepCount");
-    lblLoadUnit = named(new QLabel(testData), "lblLoadUnit");
+    lblAthlete = Named(new QLabel(testData), "lblAthlete");
+    lblErgometer = Named(new QLabel(testData), "lblErgometer");
+    lblStepCount = Named(new QLabel(testData), "lblStepCount");
+    lblLoadUnit = Named(new QLabel(testData), "lblLoadUnit");
     for (QLabel *value : {lblAthlete, lblErgometer, lblStepCount, lblLoadUnit})
         value->setProperty("tag", 777); // the file's own texts
-    edStartLoad = named(new QLineEdit(testData), "edStartLoad");
-    edIncrement = named(new QLineEdit(testData), "edIncrement");
+    edStartLoad = Named(new QLineEdit(testData), "edStartLoad");
+    edIncrement = Named(new QLineEdit(testData), "edIncrement");
     edStartLoad->hide();
     edIncrement->hide();
-    form->addRow(named(new QLabel(QStringLiteral("Sportler"), testData), "Label1"), lblAthlete);
-    form->addRow(named(new QLabel(QStringLiteral("Ergometer"), testData), "Label2"), lblErgometer);
-    form->addRow(named(new QLabel(QStringLiteral("Stufenanzahl"), testData), "Label3"), lblStepCount);
-    form->addRow(named(new QLabel(QStringLiteral("Lasteinheit"), testData), "Label4"), lblLoadUnit);
+    form->addRow(Named(new QLabel(QStringLiteral("Sportler"), testData), "Label1"), lblAthlete);
+    form->addRow(Named(new QLabel(QStringLiteral("Ergometer"), testData), "Label2"), lblErgometer);
+    form->addRow(Named(new QLabel(QStringLiteral("Stufenanzahl"), testData), "Label3"), lblStepCount);
+    form->addRow(Named(new QLabel(QStringLiteral("Lasteinheit"), testData), "Label4"), lblLoadUnit);
     Pages->addTab(testData, QStringLiteral("Testdaten"));
 
     FValues = new TCpetTableModel(this);
-    auto *values = named(new QWidget, "TabSheet2");
+    auto *values = Named(new QWidget, "TabSheet2");
     auto *valuesLayout = new QVBoxLayout(values);
     ValueGrid = tableView(values, "ValueGrid", FValues);
     valuesLayout->addWidget(ValueGrid);
     Pages->addTab(values, QStringLiteral("Werte"));
 
     FSteps = new TCpetTableModel(this);
-    auto *steps = named(new QWidget, "TabSheet3");
+    auto *steps = Named(new QWidget, "TabSheet3");
     auto *stepsLayout = new QHBoxLayout(steps);
     StepTable = tableView(steps, "StringGrid2", FSteps);
-    StepChecks = named(new QListWidget(steps), "CheckListBox1");
+    StepChecks = Named(new QListWidget(steps), "CheckListBox1");
     StepChecks->setMaximumWidth(180);
     stepsLayout->addWidget(StepTable, 1);
     stepsLayout->addWidget(StepChecks);
@@ -102,14 +97,14 @@ void TFViaSysReaderMain::createPages()
     connect(StepChecks, &QListWidget::itemChanged, this, [this] { FSteps->SetTable(&FReader.StepGrid); });
     Pages->addTab(steps, QStringLiteral("Stufenwerte"));
 
-    auto *chartPage = named(new QWidget, "TabSheet4");
+    auto *chartPage = Named(new QWidget, "TabSheet4");
     auto *chartLayout = new QVBoxLayout(chartPage);
     auto *boxes = new QHBoxLayout;
-    cbLeftAxis = named(new QComboBox(chartPage), "ComboBox1");
-    cbRightAxis = named(new QComboBox(chartPage), "ComboBox2");
-    cbAreaBelow = named(new QComboBox(chartPage), "ComboBox3");
-    cbEqualScale = named(new QCheckBox(QStringLiteral("Achsen gleich skalieren"), chartPage), "CheckBox1");
-    btnPrint = named(new QPushButton(QStringLiteral("Drucken"), chartPage), "btnPrint");
+    cbLeftAxis = Named(new QComboBox(chartPage), "ComboBox1");
+    cbRightAxis = Named(new QComboBox(chartPage), "ComboBox2");
+    cbAreaBelow = Named(new QComboBox(chartPage), "ComboBox3");
+    cbEqualScale = Named(new QCheckBox(QStringLiteral("Achsen gleich skalieren"), chartPage), "CheckBox1");
+    btnPrint = Named(new QPushButton(QStringLiteral("Drucken"), chartPage), "btnPrint");
     for (QComboBox *box : {cbLeftAxis, cbRightAxis, cbAreaBelow}) {
         box->setMinimumWidth(140);
         boxes->addWidget(box);
@@ -124,7 +119,7 @@ void TFViaSysReaderMain::createPages()
     boxes->addStretch(1);
     boxes->addWidget(btnPrint);
     chartLayout->addLayout(boxes);
-    TimeChart = named(new TChartView(chartPage), "Chart1");
+    TimeChart = Named(new TChartView(chartPage), "Chart1");
     QCPAxisRect *rect = TimeChart->mainRect();
     FTime = rect->axis(QCPAxis::atBottom);
     FLeft = rect->axis(QCPAxis::atLeft);
@@ -154,9 +149,9 @@ void TFViaSysReaderMain::createPages()
     connect(btnPrint, &QPushButton::clicked, this, [this] { PrintDeviceChart(TimeChart, this, lblAthlete->text()); });
 
     auto *buttons = new QHBoxLayout;
-    btnLoad = named(new QPushButton(QStringLiteral("Datei laden"), this), "btnLoad");
-    btnOK = named(new QPushButton(QStringLiteral("OK"), this), "BitBtn1");
-    btnCancel = named(new QPushButton(QStringLiteral("Abbrechen"), this), "BitBtn2");
+    btnLoad = Named(new QPushButton(QStringLiteral("Datei laden"), this), "btnLoad");
+    btnOK = Named(new QPushButton(QStringLiteral("OK"), this), "BitBtn1");
+    btnCancel = Named(new QPushButton(QStringLiteral("Abbrechen"), this), "BitBtn2");
     buttons->addWidget(btnLoad);
     buttons->addStretch(1);
     buttons->addWidget(btnOK);

@@ -12,6 +12,7 @@
 #include "frame/timeunits.h"
 #include "frame/translate.h"
 #include "frame/ui/dialogs.h"
+#include "frame/ui/named.h"
 #include "model/unitcaptions.h"
 
 #include <QCheckBox>
@@ -28,11 +29,6 @@
 #include <cmath>
 
 namespace {
-template <typename T> T *named(T *Widget, const char *Name)
-{
-    Widget->setObjectName(QString::fromLatin1(Name));
-    return Widget;
-}
 } // namespace
 
 TFImport::TFImport(QWidget *Parent) : TQuellixForm(Parent)
@@ -42,23 +38,23 @@ TFImport::TFImport(QWidget *Parent) : TQuellixForm(Parent)
     auto *layout = new QVBoxLayout(this);
     createChart();
     layout->addWidget(RawChart, 1);
-    lblSource = named(new QLabel(this), "lblSource");
+    lblSource = Named(new QLabel(this), "lblSource");
     lblSource->setProperty("tag", 777);
     layout->addWidget(lblSource);
     // How the recording's heart rates reach the steps.
     auto *recording = new QHBoxLayout;
-    lblOffset = named(new QLabel(QStringLiteral("Zeitversatz der Herzfrequenzaufzeichnung (s):"), this), "lblOffset");
-    edOffset = named(new QSpinBox(this), "edOffset");
+    lblOffset = Named(new QLabel(QStringLiteral("Zeitversatz der Herzfrequenzaufzeichnung (s):"), this), "lblOffset");
+    edOffset = Named(new QSpinBox(this), "edOffset");
     edOffset->setRange(-7200, 7200);
     edOffset->setToolTip(
         Translate(QStringLiteral("Negativ, wenn die Uhr vor dem Test gestartet wurde; die Aufzeichnung "
                                  "lässt sich auch mit gedrückter Umschalttaste verschieben."),
                   QStringLiteral("Import_OffsetHint")));
-    lblMean = named(new QLabel(QStringLiteral("Mittelwert über (s):"), this), "lblMean");
-    edMeanSeconds = named(new QSpinBox(this), "edMeanSeconds");
+    lblMean = Named(new QLabel(QStringLiteral("Mittelwert über (s):"), this), "lblMean");
+    edMeanSeconds = Named(new QSpinBox(this), "edMeanSeconds");
     edMeanSeconds->setRange(1, 600);
     cbMeanAll =
-        named(new QCheckBox(QStringLiteral("Mittelwert für alle Aufzeichnungen (R-R immer)"), this), "cbMeanAll");
+        Named(new QCheckBox(QStringLiteral("Mittelwert für alle Aufzeichnungen (R-R immer)"), this), "cbMeanAll");
     recording->addWidget(lblOffset);
     recording->addWidget(edOffset);
     recording->addSpacing(16);
@@ -67,16 +63,16 @@ TFImport::TFImport(QWidget *Parent) : TQuellixForm(Parent)
     recording->addWidget(cbMeanAll);
     recording->addStretch(1);
     layout->addLayout(recording);
-    lblNoHeartRate = named(new QLabel(this), "lblNoHeartRate");
+    lblNoHeartRate = Named(new QLabel(this), "lblNoHeartRate");
     lblNoHeartRate->setProperty("tag", 777);
     lblNoHeartRate->setStyleSheet(QStringLiteral("color: #a00000;"));
     lblNoHeartRate->setWordWrap(true);
     layout->addWidget(lblNoHeartRate);
     auto *buttons = new QHBoxLayout;
-    btnLoadHrm = named(new QPushButton(QStringLiteral("Datei laden"), this), "Button1");
-    btnReadScout = named(new QPushButton(QStringLiteral("Lactate Scout auslesen"), this), "Button2");
-    btnOK = named(new QPushButton(QStringLiteral("OK"), this), "BitBtn1");
-    btnCancel = named(new QPushButton(QStringLiteral("Abbrechen"), this), "BitBtn2");
+    btnLoadHrm = Named(new QPushButton(QStringLiteral("Datei laden"), this), "Button1");
+    btnReadScout = Named(new QPushButton(QStringLiteral("Lactate Scout auslesen"), this), "Button2");
+    btnOK = Named(new QPushButton(QStringLiteral("OK"), this), "BitBtn1");
+    btnCancel = Named(new QPushButton(QStringLiteral("Abbrechen"), this), "BitBtn2");
     btnOK->setDefault(true);
     buttons->addWidget(btnLoadHrm);
     buttons->addWidget(btnReadScout);
@@ -109,7 +105,7 @@ TFImport::TFImport(QWidget *Parent) : TQuellixForm(Parent)
 
 void TFImport::createChart()
 {
-    RawChart = named(new TChartView(this), "Chart1");
+    RawChart = Named(new TChartView(this), "Chart1");
     RawChart->setMinimumSize(500, 300);
     QCPAxisRect *rect = RawChart->mainRect();
     FTime = rect->axis(QCPAxis::atBottom);
@@ -158,7 +154,7 @@ void TFImport::createChart()
             [this](double Value) { dragLine(ChartToolVBEnde, Value, true); });
     connect(ChartToolHBEnde, &TChartLine::released, this,
             [this](double Value) { dragLine(ChartToolHBEnde, Value, true); });
-    LineTimeLabel = named(new QLabel(RawChart), "LineTimeLabel");
+    LineTimeLabel = Named(new QLabel(RawChart), "LineTimeLabel");
     LineTimeLabel->setProperty("tag", 777);
     LineTimeLabel->setStyleSheet(QStringLiteral("background: #ffffe1; border: 1px solid gray; padding: 1px 3px;"));
     LineTimeLabel->hide();

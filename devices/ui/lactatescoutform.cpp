@@ -12,6 +12,7 @@
 #include "frame/numbers.h"
 #include "frame/translate.h"
 #include "frame/ui/dialogs.h"
+#include "frame/ui/named.h"
 #include "frame/ui/progressform.h"
 
 #include <QComboBox>
@@ -37,21 +38,15 @@ constexpr int MeasurementIndexRole = Qt::UserRole + 1;
 constexpr int PortNumberRole = Qt::UserRole;
 constexpr int PortDeviceRole = Qt::UserRole + 1;
 
-template <typename T> T *named(T *Widget, const char *Name)
-{
-    Widget->setObjectName(QString::fromLatin1(Name));
-    return Widget;
-}
-
 QLabel *caption(QWidget *Parent, const char *Name, const QString &Text)
 {
-    return named(new QLabel(Text, Parent), Name);
+    return Named(new QLabel(Text, Parent), Name);
 }
 
 // A value field: shows what the program writes into it, never translated.
 QLabel *valueField(QWidget *Parent, const char *Name)
 {
-    auto *l = named(new QLabel(Parent), Name);
+    auto *l = Named(new QLabel(Parent), Name);
     l->setProperty("tag", 777);
     l->setFrameShape(QFrame::StyledPanel);
     l->setMinimumWidth(150);
@@ -142,9 +137,9 @@ TFLactateScoutForm::~TFLactateScoutForm()
 void TFLactateScoutForm::createWidgets()
 {
     auto *layout = new QVBoxLayout(this);
-    MenuBar = named(new QMenuBar(this), "MainMenu1");
+    MenuBar = Named(new QMenuBar(this), "MainMenu1");
     layout->setMenuBar(MenuBar);
-    QMenu *file = named(MenuBar->addMenu(QStringLiteral("Datei")), "Datei1");
+    QMenu *file = Named(MenuBar->addMenu(QStringLiteral("Datei")), "Datei1");
     QAction *load = file->addAction(QStringLiteral("Laden"));
     load->setObjectName(QStringLiteral("Laden1"));
     QAction *save = file->addAction(QStringLiteral("Speichern"));
@@ -162,10 +157,10 @@ void TFLactateScoutForm::createWidgets()
     // Left: the link and the tree.
     auto *left = new QVBoxLayout;
     columns->addLayout(left, 2);
-    btnConnect = named(new QPushButton(QStringLiteral("Verbinden"), this), "Button2");
-    btnDownload = named(new QPushButton(QStringLiteral("Daten auslesen"), this), "Button1");
+    btnConnect = Named(new QPushButton(QStringLiteral("Verbinden"), this), "Button2");
+    btnDownload = Named(new QPushButton(QStringLiteral("Daten auslesen"), this), "Button1");
     btnDownload->setEnabled(false);
-    TestTree = named(new QTreeWidget(this), "TreeView1");
+    TestTree = Named(new QTreeWidget(this), "TreeView1");
     TestTree->setHeaderHidden(true);
     TestTree->setIndentation(19);
     TestTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -175,19 +170,19 @@ void TFLactateScoutForm::createWidgets()
     lblVersion = caption(this, "Label1", QStringLiteral("Version"));
     lblSerialNumber = caption(this, "Label2", QStringLiteral("Nummer"));
     lblFreeMemory = caption(this, "Label3", QStringLiteral("Freier Speicher"));
-    DeviceImage = named(new QLabel(this), "Image1");
+    DeviceImage = Named(new QLabel(this), "Image1");
     DeviceImage->setPixmap(analyserPicture());
-    cbPort = named(new QComboBox(this), "ComboBox1");
+    cbPort = Named(new QComboBox(this), "ComboBox1");
     // A port the search does not find (another adapter name, a pseudo-terminal) can be typed.
     cbPort->setEditable(true);
     cbPort->setInsertPolicy(QComboBox::NoInsert);
     cbPort->setToolTip(Translate(QStringLiteral("Anschluss wählen oder den Gerätepfad eintippen (z. B. /dev/ttyUSB0)"),
                                  QStringLiteral("LactateScoutForm_PortHint")));
-    lblLinkState = named(new QLabel(this), "lblLinkState");
+    lblLinkState = Named(new QLabel(this), "lblLinkState");
     lblLinkState->setProperty("tag", 777);
     lblLinkState->setWordWrap(true);
-    btnLog = named(new QPushButton(QStringLiteral("Log"), this), "Button3");
-    btnFindPorts = named(new QPushButton(QStringLiteral("COM suchen"), this), "sBitBtn1");
+    btnLog = Named(new QPushButton(QStringLiteral("Log"), this), "Button3");
+    btnFindPorts = Named(new QPushButton(QStringLiteral("COM suchen"), this), "sBitBtn1");
     btnFindPorts->hide();
     left->addWidget(btnConnect);
     left->addWidget(btnDownload);
@@ -210,13 +205,13 @@ void TFLactateScoutForm::createWidgets()
     // Right: the test, the measurement and the chart.
     auto *right = new QVBoxLayout;
     columns->addLayout(right, 3);
-    TestGroup = named(new QGroupBox(QStringLiteral("Test"), this), "GroupBox1");
+    TestGroup = Named(new QGroupBox(QStringLiteral("Test"), this), "GroupBox1");
     auto *testGrid = new QGridLayout(TestGroup);
-    edTestTitle = named(new QLineEdit(TestGroup), "Edit1");
+    edTestTitle = Named(new QLineEdit(TestGroup), "Edit1");
     edTestTitle->installEventFilter(this);
     lblTestDate = valueField(TestGroup, "StaticText1");
     lblMeasurementCount = valueField(TestGroup, "StaticText2");
-    TestLamp = named(new TLEDLabelTimer(TestGroup), "LEDLabelTimer2");
+    TestLamp = Named(new TLEDLabelTimer(TestGroup), "LEDLabelTimer2");
     TestLamp->SetLitColor(lcGreen);
     TestLamp->SetColor(lcRed);
     testGrid->addWidget(caption(TestGroup, "Label12", QStringLiteral("Titel")), 0, 0);
@@ -228,7 +223,7 @@ void TFLactateScoutForm::createWidgets()
     testGrid->addWidget(TestLamp, 2, 2);
     right->addWidget(TestGroup);
 
-    StepGroup = named(new QGroupBox(QStringLiteral("Stufe"), this), "GroupBox2");
+    StepGroup = Named(new QGroupBox(QStringLiteral("Stufe"), this), "GroupBox2");
     auto *stepGrid = new QGridLayout(StepGroup);
     lblStepDate = valueField(StepGroup, "StaticText3");
     lblPhase = valueField(StepGroup, "StaticText4");
@@ -252,13 +247,13 @@ void TFLactateScoutForm::createWidgets()
         stepGrid->addWidget(row.Field, r, 1);
         ++r;
     }
-    btnStepHelp = named(new QPushButton(QStringLiteral("?"), StepGroup), "BitBtn4");
+    btnStepHelp = Named(new QPushButton(QStringLiteral("?"), StepGroup), "BitBtn4");
     btnStepHelp->setFixedWidth(28);
     stepGrid->addWidget(btnStepHelp, r - 1, 2);
     stepGrid->setColumnStretch(1, 1);
     right->addWidget(StepGroup);
 
-    ScoutChart = named(new TChartView(this), "Chart1");
+    ScoutChart = Named(new TChartView(this), "Chart1");
     ScoutChart->setMinimumSize(360, 220);
     QCPAxisRect *rect = ScoutChart->mainRect();
     QCPAxis *x = rect->axis(QCPAxis::atBottom);
@@ -276,18 +271,18 @@ void TFLactateScoutForm::createWidgets()
     ScoutChart->plotLayout()->addElement(
         0, 0, new QCPTextElement(ScoutChart, QString(), QFont(QStringLiteral("Arial"), 9, QFont::Bold)));
     right->addWidget(ScoutChart, 1);
-    btnPrint = named(new QPushButton(QStringLiteral("Drucken"), this), "BitBtn1");
+    btnPrint = Named(new QPushButton(QStringLiteral("Drucken"), this), "BitBtn1");
     right->addWidget(btnPrint, 0, Qt::AlignRight);
 
     auto *bottom = new QHBoxLayout;
-    lblLeftOut = named(new QLabel(this), "lblLeftOut");
+    lblLeftOut = Named(new QLabel(this), "lblLeftOut");
     lblLeftOut->setProperty("tag", 777);
     lblLeftOut->setWordWrap(true);
     lblLeftOut->setStyleSheet(QStringLiteral("color: #a00000;"));
     lblLeftOut->hide();
     bottom->addWidget(lblLeftOut, 1);
-    btnOK = named(new QPushButton(QStringLiteral("OK"), this), "BitBtn2");
-    btnCancel = named(new QPushButton(QStringLiteral("Abbrechen"), this), "BitBtn3");
+    btnOK = Named(new QPushButton(QStringLiteral("OK"), this), "BitBtn2");
+    btnCancel = Named(new QPushButton(QStringLiteral("Abbrechen"), this), "BitBtn3");
     btnOK->setDefault(true);
     bottom->addWidget(btnOK);
     bottom->addWidget(btnCancel);

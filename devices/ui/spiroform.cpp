@@ -4,6 +4,7 @@
 #include "charts/chartview.h"
 #include "devices/vslope.h"
 #include "diagrams/gridpaint.h"
+#include "frame/ui/named.h"
 #include "model/test.h"
 #include "model/unitcaptions.h"
 
@@ -17,12 +18,6 @@
 #include <QVBoxLayout>
 
 namespace {
-template <typename T> T *named(T *Widget, const char *Name)
-{
-    Widget->setObjectName(QString::fromLatin1(Name));
-    return Widget;
-}
-
 void fillBox(QComboBox *Box)
 {
     const QSignalBlocker block(Box);
@@ -45,11 +40,11 @@ TFSpiroForm::TFSpiroForm(QWidget *Parent) : TQuellixForm(Parent)
 
     auto *layout = new QVBoxLayout(this);
     auto *row = new QHBoxLayout;
-    SpiroTopMiniBox = named(new QComboBox(this), "SpiroTopMiniBox");
-    SpiroRightMiniBox = named(new QComboBox(this), "SpiroRightMiniBox");
-    cbIgnoreFalling = named(new QCheckBox(QStringLiteral("fallende Werte ignorieren"), this), "sCheckBox1");
-    lblTop = named(new QLabel(QStringLiteral("y-Achse:"), this), "lblTop");
-    lblRight = named(new QLabel(QStringLiteral("x-Achse:"), this), "lblRight");
+    SpiroTopMiniBox = Named(new QComboBox(this), "SpiroTopMiniBox");
+    SpiroRightMiniBox = Named(new QComboBox(this), "SpiroRightMiniBox");
+    cbIgnoreFalling = Named(new QCheckBox(QStringLiteral("fallende Werte ignorieren"), this), "sCheckBox1");
+    lblTop = Named(new QLabel(QStringLiteral("y-Achse:"), this), "lblTop");
+    lblRight = Named(new QLabel(QStringLiteral("x-Achse:"), this), "lblRight");
     lblTop->setBuddy(SpiroTopMiniBox);
     lblRight->setBuddy(SpiroRightMiniBox);
     row->addWidget(lblTop);
@@ -75,7 +70,7 @@ TFSpiroForm::TFSpiroForm(QWidget *Parent) : TQuellixForm(Parent)
         {"cbShowMirror", "Winkelhalbierende", "SeriesMirror", QColor(128, 128, 128)},
     };
     for (const auto &e : entries) {
-        auto *box = named(new QCheckBox(QString::fromUtf8(e.Text), this), e.Name);
+        auto *box = Named(new QCheckBox(QString::fromUtf8(e.Text), this), e.Name);
         box->setChecked(true);
         QPixmap swatch(12, 12);
         swatch.fill(e.Color);
@@ -92,7 +87,7 @@ TFSpiroForm::TFSpiroForm(QWidget *Parent) : TQuellixForm(Parent)
     }
     legend->addStretch(1);
 
-    SlopeChart = named(new TChartView(this), "Chart2");
+    SlopeChart = Named(new TChartView(this), "Chart2");
     SlopeChart->setMinimumSize(420, 360);
     QCPAxisRect *rect = SlopeChart->mainRect();
     rect->setBackground(QColor(236, 240, 246));

@@ -2,6 +2,7 @@
 #include "protocols/ui/speedconverter.h"
 
 #include "frame/numbers.h"
+#include "frame/ui/named.h"
 #include "frame/ui/numinp.h"
 #include "frame/ui/timeinp.h"
 
@@ -24,12 +25,6 @@ const char *const TagProperty = "tag";
 const QColor SourceSpeedColor(255, 128, 0); // orange
 const QColor SourceTimeColor(0, 255, 0);    // lime
 
-template <typename T> T *named(T *Widget, const char *Name)
-{
-    Widget->setObjectName(QString::fromLatin1(Name));
-    return Widget;
-}
-
 void setBackground(QWidget *Input, const QColor &Color)
 {
     QPalette p = Input->palette();
@@ -50,16 +45,16 @@ TFSpeedConverter::TFSpeedConverter(QWidget *Parent) : TQuellixForm(Parent)
     setWindowTitle(QStringLiteral("Speed Converter - Tervalo"));
     auto *layout = new QVBoxLayout(this);
 
-    auto *heading = named(new QLabel(QStringLiteral("Speed Converter"), this), "lblHeading");
+    auto *heading = Named(new QLabel(QStringLiteral("Speed Converter"), this), "lblHeading");
     QFont big = heading->font();
     big.setPointSize(14);
     big.setBold(true);
     heading->setFont(big);
     layout->addWidget(heading);
-    layout->addWidget(named(
+    layout->addWidget(Named(
         new QLabel(QStringLiteral("Konvertierung von Zielgeschwindigkeiten und Rundenzeiten"), this), "lblSubHeading"));
 
-    auto *speeds = named(new QGroupBox(QStringLiteral("Geschwindigkeiten"), this), "gbSpeeds");
+    auto *speeds = Named(new QGroupBox(QStringLiteral("Geschwindigkeiten"), this), "gbSpeeds");
     auto *speedGrid = new QGridLayout(speeds);
     const struct
     {
@@ -76,7 +71,7 @@ TFSpeedConverter::TFSpeedConverter(QWidget *Parent) : TQuellixForm(Parent)
     };
     int row = 0;
     for (const auto &i : inputs) {
-        auto *input = named(new TNumInp(speeds), i.Name);
+        auto *input = Named(new TNumInp(speeds), i.Name);
         input->SetDataType(dtExtended);
         input->SetDigits(12);
         input->SetNumericType(ffFixed);
@@ -90,7 +85,7 @@ TFSpeedConverter::TFSpeedConverter(QWidget *Parent) : TQuellixForm(Parent)
         input->installEventFilter(this);
         *i.Input = input;
         speedGrid->addWidget(input, row, 0);
-        speedGrid->addWidget(named(new QLabel(QString::fromLatin1(i.Label), speeds), i.LabelName), row, 1);
+        speedGrid->addWidget(Named(new QLabel(QString::fromLatin1(i.Label), speeds), i.LabelName), row, 1);
         ++row;
         // The field types its characters itself (no textEdited): every text the converter
         // does not set is the user's.
@@ -103,7 +98,7 @@ TFSpeedConverter::TFSpeedConverter(QWidget *Parent) : TQuellixForm(Parent)
     }
     layout->addWidget(speeds);
 
-    auto *distances = named(new QGroupBox(QStringLiteral("Strecken"), this), "gbDistances");
+    auto *distances = Named(new QGroupBox(QStringLiteral("Strecken"), this), "gbDistances");
     auto *distanceGrid = new QGridLayout(distances);
     QStringList labels;
     for (int u = ts_25; u <= ts_mar; ++u)
@@ -120,8 +115,8 @@ TFSpeedConverter::TFSpeedConverter(QWidget *Parent) : TQuellixForm(Parent)
     };
     row = 0;
     for (const auto &r : rows) {
-        auto *time = named(new TTimeInp(distances), r.TimeName);
-        auto *box = named(new QComboBox(distances), r.BoxName);
+        auto *time = Named(new TTimeInp(distances), r.TimeName);
+        auto *box = Named(new QComboBox(distances), r.BoxName);
         box->addItems(labels);
         box->setCurrentIndex(r.Preselect - ts_25);
         box->setProperty("tag", 777); // distance names are not translated
@@ -151,16 +146,16 @@ TFSpeedConverter::TFSpeedConverter(QWidget *Parent) : TQuellixForm(Parent)
     retagTimes();
     layout->addWidget(distances);
 
-    btnCalc = named(new QPushButton(QStringLiteral("Berechnen"), this), "btnCalc");
+    btnCalc = Named(new QPushButton(QStringLiteral("Berechnen"), this), "btnCalc");
     btnCalc->setAutoDefault(false);
     layout->addWidget(btnCalc);
     connect(btnCalc, &QPushButton::clicked, this, &TFSpeedConverter::Convert);
 
-    ButtonPanel = named(new QFrame(this), "ButtonPanel");
+    ButtonPanel = Named(new QFrame(this), "ButtonPanel");
     auto *buttons = new QHBoxLayout(ButtonPanel);
     buttons->setContentsMargins(0, 0, 0, 0);
-    btnOK = named(new QPushButton(QStringLiteral("OK"), ButtonPanel), "btnOK");
-    btnCancel = named(new QPushButton(QStringLiteral("Abbrechen"), ButtonPanel), "btnCancel");
+    btnOK = Named(new QPushButton(QStringLiteral("OK"), ButtonPanel), "btnOK");
+    btnCancel = Named(new QPushButton(QStringLiteral("Abbrechen"), ButtonPanel), "btnCancel");
     btnOK->setAutoDefault(false);
     btnCancel->setAutoDefault(false);
     buttons->addStretch(1);

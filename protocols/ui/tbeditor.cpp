@@ -7,6 +7,7 @@
 #include "frame/displayformats.h"
 #include "frame/translate.h"
 #include "frame/ui/dialogs.h"
+#include "frame/ui/named.h"
 #include "model/personfields.h"
 #include "protocols/plancalendar.h"
 #include "protocols/planzones.h"
@@ -36,20 +37,14 @@ namespace {
 
 const QDate DayZero(1899, 12, 30);
 
-template <typename T> T *named(T *Widget, const char *Name)
-{
-    Widget->setObjectName(QString::fromLatin1(Name));
-    return Widget;
-}
-
 QLabel *label(QWidget *Parent, const char *Name, const QString &Caption)
 {
-    return named(new QLabel(Caption, Parent), Name);
+    return Named(new QLabel(Caption, Parent), Name);
 }
 
 QPushButton *button(QWidget *Parent, const char *Name, const QString &Caption)
 {
-    auto *b = named(new QPushButton(Caption, Parent), Name);
+    auto *b = Named(new QPushButton(Caption, Parent), Name);
     b->setAutoDefault(false);
     return b;
 }
@@ -75,12 +70,12 @@ TFTBEditor::TFTBEditor(QWidget *Parent) : TQuellixForm(Parent)
 
     auto *top = new QHBoxLayout;
     top->addWidget(label(this, "lblPlanName", QStringLiteral("Name des Trainingsplans")));
-    EdTitle = named(new QLineEdit(this), "EdTitle");
+    EdTitle = Named(new QLineEdit(this), "EdTitle");
     top->addWidget(EdTitle, 1);
     layout->addLayout(top);
     connect(EdTitle, &QLineEdit::editingFinished, this, [this] { intProfile.SetName(EdTitle->text()); });
 
-    auto *split = named(new QSplitter(Qt::Vertical, this), "Splitter1");
+    auto *split = Named(new QSplitter(Qt::Vertical, this), "Splitter1");
     split->addWidget(createZoneArea());
     split->addWidget(createCalendarArea());
     split->setStretchFactor(0, 2);
@@ -108,7 +103,7 @@ TFTBEditor::TFTBEditor(QWidget *Parent) : TQuellixForm(Parent)
 
 QWidget *TFTBEditor::createZoneArea()
 {
-    auto *area = named(new QWidget(this), "pnlZones");
+    auto *area = Named(new QWidget(this), "pnlZones");
     auto *row = new QHBoxLayout(area);
     row->setContentsMargins(0, 0, 0, 0);
 
@@ -124,7 +119,7 @@ QWidget *TFTBEditor::createZoneArea()
     head->addWidget(btnAddTB);
     head->addWidget(btnDelTB);
     listColumn->addLayout(head);
-    ZoneList = named(new TZoneList(area), "ListBox1");
+    ZoneList = Named(new TZoneList(area), "ListBox1");
     ZoneList->setMinimumWidth(200);
     listColumn->addWidget(ZoneList, 1);
     row->addLayout(listColumn);
@@ -132,11 +127,11 @@ QWidget *TFTBEditor::createZoneArea()
     auto *fields = new QGridLayout;
     int r = 0;
     fields->addWidget(label(area, "lblTBName", QStringLiteral("Bezeichnung")), r, 0);
-    EdTBName = named(new QLineEdit(area), "EdTBName");
+    EdTBName = Named(new QLineEdit(area), "EdTBName");
     fields->addWidget(EdTBName, r++, 1, 1, 4);
     fields->addWidget(label(area, "lblFestlegung", QStringLiteral("Festlegung")), r, 0);
-    seMin = named(new QSpinBox(area), "seMin");
-    seMax = named(new QSpinBox(area), "seMax");
+    seMin = Named(new QSpinBox(area), "seMin");
+    seMax = Named(new QSpinBox(area), "seMax");
     for (QSpinBox *s : {seMin, seMax})
         s->setRange(0, 1000);
     auto *bounds = new QHBoxLayout;
@@ -150,14 +145,14 @@ QWidget *TFTBEditor::createZoneArea()
     bounds->addStretch(1);
     fields->addLayout(bounds, r++, 1, 1, 4);
     fields->addWidget(label(area, "lblBezug", QStringLiteral("an")), r, 0);
-    cbBezug = named(new QComboBox(area), "cbBezug");
+    cbBezug = Named(new QComboBox(area), "cbBezug");
     fields->addWidget(cbBezug, r, 1);
     fields->addWidget(label(area, "lblOrientierung", QStringLiteral("bezüglich")), r, 2);
-    cbOrientierung = named(new QComboBox(area), "cbOrientierung");
+    cbOrientierung = Named(new QComboBox(area), "cbOrientierung");
     fields->addWidget(cbOrientierung, r++, 3, 1, 2);
     lblBase = label(area, "lblBase", QStringLiteral("zur Basis"));
     fields->addWidget(lblBase, r, 0);
-    cbBase = named(new QComboBox(area), "cbBase");
+    cbBase = Named(new QComboBox(area), "cbBase");
     fields->addWidget(cbBase, r, 1);
     fields->addWidget(label(area, "lblColor", QStringLiteral("Farbe")), r, 2);
     btnColor = button(area, "btnColor", QString());
@@ -165,14 +160,14 @@ QWidget *TFTBEditor::createZoneArea()
     fields->addWidget(btnColor, r++, 3);
     fields->addWidget(label(area, "lblDescription", QStringLiteral("Beschreibung des Trainingsbereiches")), r++, 0, 1,
                       5);
-    memTBDescription = named(new QPlainTextEdit(area), "memTBDescription");
+    memTBDescription = Named(new QPlainTextEdit(area), "memTBDescription");
     memTBDescription->setMaximumHeight(70);
     fields->addWidget(memTBDescription, r++, 0, 1, 5);
     row->addLayout(fields, 2);
 
     auto *illustration = new QVBoxLayout;
     illustration->addWidget(label(area, "lblIllustration", QStringLiteral("Gewählter Trainingsbereich")));
-    pnlIllustration = named(new TZoneIllustrationView(area), "pnlIllustration");
+    pnlIllustration = Named(new TZoneIllustrationView(area), "pnlIllustration");
     illustration->addWidget(pnlIllustration, 1);
     row->addLayout(illustration, 1);
 
@@ -196,18 +191,18 @@ QWidget *TFTBEditor::createZoneArea()
 
 QWidget *TFTBEditor::createCalendarArea()
 {
-    auto *area = named(new QWidget(this), "pnlCalendar");
+    auto *area = Named(new QWidget(this), "pnlCalendar");
     auto *column = new QVBoxLayout(area);
     column->setContentsMargins(0, 0, 0, 0);
     auto *row = new QHBoxLayout;
     row->addWidget(label(area, "lblPlanOver", QStringLiteral("Trainingsplan über")));
-    edDays = named(new QLineEdit(area), "edDays");
+    edDays = Named(new QLineEdit(area), "edDays");
     edDays->setFixedWidth(60);
     row->addWidget(edDays);
     row->addWidget(label(area, "lblDays", QStringLiteral("Tage")));
-    cbBorder = named(new QComboBox(area), "cbBorder");
+    cbBorder = Named(new QComboBox(area), "cbBorder");
     row->addWidget(cbBorder);
-    dtpDate = named(new QDateEdit(area), "dtpDate");
+    dtpDate = Named(new QDateEdit(area), "dtpDate");
     dtpDate->setCalendarPopup(true);
     dtpDate->setDisplayFormat(DisplayDatePattern());
     row->addWidget(dtpDate);
@@ -220,12 +215,12 @@ QWidget *TFTBEditor::createCalendarArea()
     row->addWidget(lblTotalTime);
     column->addLayout(row);
 
-    Pages = named(new QTabWidget(area), "PageControl1");
-    CalendarGrid = named(new TCalendarGrid(Pages), "StringGrid1");
+    Pages = Named(new QTabWidget(area), "PageControl1");
+    CalendarGrid = Named(new TCalendarGrid(Pages), "StringGrid1");
     CalendarGrid->SetPlan(&intProfile);
     CalendarGrid->setContextMenuPolicy(Qt::CustomContextMenu);
-    RecommendationsText = named(new QPlainTextEdit(Pages), "Memo1");
-    ZonePie = named(new TPieChart(Pages), "Chart1");
+    RecommendationsText = Named(new QPlainTextEdit(Pages), "Memo1");
+    ZonePie = Named(new TPieChart(Pages), "Chart1");
     Pages->addTab(CalendarGrid, QStringLiteral("Trainingseinheiten"));
     Pages->addTab(RecommendationsText, QStringLiteral("Trainingsempfehlungen"));
     Pages->addTab(ZonePie, QStringLiteral("Trainingszeit in Bereichen"));
