@@ -9,6 +9,8 @@ set(TERVALO_VERSION_DEFINES
   TERVALO_VERSION_PATCH=${PROJECT_VERSION_PATCH}
   TERVALO_VERSION_TWEAK=${PROJECT_VERSION_TWEAK})
 
+option(TERVALO_UNITY_BUILD "Compile the libraries' sources in batches" ON)
+
 function(tervalo_sources out)
   set(files)
   foreach(dir ${ARGN})
@@ -25,6 +27,9 @@ function(tervalo_library name deps)
     set(srcs ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
   endif()
   add_library(${name} STATIC ${srcs})
+  # A library's files are compiled a batch at a time: most of a file's cost is parsing the Qt
+  # headers it includes, which a batch parses once.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${TERVALO_UNITY_BUILD})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_compile_definitions(${name} PUBLIC ${TERVALO_VERSION_DEFINES})
   target_link_libraries(${name} PUBLIC ${deps})

@@ -5,5 +5,7 @@
 LAUNCHER=()
 if command -v ccache >/dev/null; then
   export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
+  # Precompiled headers: ccache takes them into the hash itself; these two checks would miss every time.
+  export CCACHE_SLOPPINESS=pch_defines,time_macros
   LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
