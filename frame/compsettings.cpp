@@ -4,12 +4,12 @@
 #include "frame/inifile.h"
 
 namespace {
-const QString Section = QStringLiteral("Components");
+const QString ComponentsSection = QStringLiteral("Components");
 
 // A number that is no quantity at all keeps the default (not "none", which is a real choice).
 TMeasUnit readUnit(const TNewIniFile &Ini, const QString &Key, TMeasUnit Default)
 {
-    const int value = Ini.ReadInteger(Section, Key, Default);
+    const int value = Ini.ReadInteger(ComponentsSection, Key, Default);
     return value >= 0 && value < MeasUnitCount ? static_cast<TMeasUnit>(value) : Default;
 }
 } // namespace
@@ -31,23 +31,23 @@ TCompSettings ReadCompSettings(const TNewIniFile &Ini)
     s.LoadSpiroright = readUnit(Ini, QStringLiteral("CompSetting_LoadSpiroRight"), mgu_VO2);
     s.SlopeControlTop = readUnit(Ini, QStringLiteral("CompSetting_SlopeControlTop"), mgu_VCO2);
     s.SlopeControlRight = readUnit(Ini, QStringLiteral("CompSetting_SlopeControlRight"), mgu_VO2);
-    s.SpiroScale = Ini.ReadBool(Section, QStringLiteral("CompSetting_SpiroScale"), false);
-    s.SpiroRQ = Ini.ReadBool(Section, QStringLiteral("CompSetting_SpiroRQ"), false);
-    s.LoadSpiroScale = Ini.ReadBool(Section, QStringLiteral("CompSetting_LoadSpiroScale"), false);
+    s.SpiroScale = Ini.ReadBool(ComponentsSection, QStringLiteral("CompSetting_SpiroScale"), false);
+    s.SpiroRQ = Ini.ReadBool(ComponentsSection, QStringLiteral("CompSetting_SpiroRQ"), false);
+    s.LoadSpiroScale = Ini.ReadBool(ComponentsSection, QStringLiteral("CompSetting_LoadSpiroScale"), false);
     return s;
 }
 
 void WriteCompSettings(TNewIniFile &Ini, const TCompSettings &Settings)
 {
-    Ini.WriteInteger(Section, QStringLiteral("CompSetting_SpiroLeft"), Settings.Spiroleft);
-    Ini.WriteInteger(Section, QStringLiteral("CompSetting_SpiroRight"), Settings.Spiroright);
-    Ini.WriteInteger(Section, QStringLiteral("CompSetting_LoadSpiroLeft"), Settings.LoadSpiroleft);
-    Ini.WriteInteger(Section, QStringLiteral("CompSetting_LoadSpiroRight"), Settings.LoadSpiroright);
-    Ini.WriteInteger(Section, QStringLiteral("CompSetting_SlopeControlTop"), Settings.SlopeControlTop);
-    Ini.WriteInteger(Section, QStringLiteral("CompSetting_SlopeControlRight"), Settings.SlopeControlRight);
-    Ini.WriteBool(Section, QStringLiteral("CompSetting_SpiroScale"), Settings.SpiroScale);
-    Ini.WriteBool(Section, QStringLiteral("CompSetting_SpiroRQ"), Settings.SpiroRQ);
-    Ini.WriteBool(Section, QStringLiteral("CompSetting_LoadSpiroScale"), Settings.LoadSpiroScale);
+    Ini.WriteInteger(ComponentsSection, QStringLiteral("CompSetting_SpiroLeft"), Settings.Spiroleft);
+    Ini.WriteInteger(ComponentsSection, QStringLiteral("CompSetting_SpiroRight"), Settings.Spiroright);
+    Ini.WriteInteger(ComponentsSection, QStringLiteral("CompSetting_LoadSpiroLeft"), Settings.LoadSpiroleft);
+    Ini.WriteInteger(ComponentsSection, QStringLiteral("CompSetting_LoadSpiroRight"), Settings.LoadSpiroright);
+    Ini.WriteInteger(ComponentsSection, QStringLiteral("CompSetting_SlopeControlTop"), Settings.SlopeControlTop);
+    Ini.WriteInteger(ComponentsSection, QStringLiteral("CompSetting_SlopeControlRight"), Settings.SlopeControlRight);
+    Ini.WriteBool(ComponentsSection, QStringLiteral("CompSetting_SpiroScale"), Settings.SpiroScale);
+    Ini.WriteBool(ComponentsSection, QStringLiteral("CompSetting_SpiroRQ"), Settings.SpiroRQ);
+    Ini.WriteBool(ComponentsSection, QStringLiteral("CompSetting_LoadSpiroScale"), Settings.LoadSpiroScale);
 }
 
 QString CompSettingsFileName()
