@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets in build-fuzz/ and runs them.
-#   scripts/fuzz.sh --smoke            every target for a few seconds (what the test run does)
+#   scripts/fuzz.sh --smoke            every target for a few seconds (the test command does this
+#                                      in its sanitizer build: FUZZ_BUILD_DIR=build-sanitize)
 #   scripts/fuzz.sh TARGET SECONDS     one target for a long run by hand (builds only it)
 #   FUZZ_BUILD_DIR=dir                 another build folder, e.g. one per engineer
 set -euo pipefail

@@ -17,13 +17,11 @@ bash scripts/format.sh --check
 bash scripts/unused.sh
 bash scripts/build.sh
 
-# Fuzz targets: built with clang and libFuzzer, each run for a few seconds on its seeds.
-bash scripts/fuzz.sh --smoke
-
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)"
 
 # The Debian package made from this build holds everything an installation needs.
 PACKAGE_BUILD_DIR="$BUILD_DIR" bash scripts/package.sh
 
-# The whole suite once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# One clang build with AddressSanitizer and UndefinedBehaviorSanitizer: every fuzz target for a
+# few seconds on its seeds, then the whole suite once more.
 bash scripts/test-sanitize.sh
