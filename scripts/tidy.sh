@@ -4,13 +4,18 @@
 # evaluation/), or over the files given; exits non-zero when it reports anything.
 #   bash scripts/tidy.sh                 the core folders
 #   bash scripts/tidy.sh model/test.cpp  the files given
-# Reads the compile commands of BUILD_DIR (default build/), configuring it when needed.
+# clang-tidy needs a compile command for each file, which the build's batches do not give: it
+# reads those of TIDY_BUILD_DIR (default build-tidy/), configured file by file without
+# precompiled headers; only the moc files are generated there, nothing is compiled.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-BUILD_DIR=${BUILD_DIR:-build}
-if [ ! -f "$BUILD_DIR/compile_commands.json" ]; then
-  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+BUILD_DIR=${TIDY_BUILD_DIR:-build-tidy}
+if [ ! -f "$BUILD_DIR/build.ninja" ]; then
+  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTERVALO_UNITY_BUILD=OFF -DCMAKE_AUTOGEN_ORIGIN_DEPENDS=OFF \
+    -DTERVALO_PRECOMPILED_HEADERS=OFF -DTERVALO_BENCHMARKS=OFF >/dev/null
 fi
+mapfile -t autogen < <(ninja -C "$BUILD_DIR" -t targets all | sed -n 's/^\(tervalo_[a-z]*_autogen\): .*/\1/p')
+cmake --build "$BUILD_DIR" --target "${autogen[@]}" >/dev/null
 if [ $# -gt 0 ]; then
   files=("$@")
 else
