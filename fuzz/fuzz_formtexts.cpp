@@ -127,10 +127,12 @@ TFuzzWindows &windows()
 } // namespace
 
 // A window program holds a large heap of fonts and platform data; a small quarantine keeps the
-// leak check after an input from scanning hundreds of megabytes of freed blocks.
+// leak check after an input from scanning hundreds of megabytes of freed blocks. An input makes
+// a few hundred allocations (texts, sections, keys); recording ten frames of each instead of
+// thirty still names the caller in a report and makes an input a tenth cheaper.
 extern "C" const char *__asan_default_options()
 {
-    return "quarantine_size_mb=8";
+    return "quarantine_size_mb=8:malloc_context_size=10";
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
