@@ -30,5 +30,10 @@ endfunction()
 function(tervalo_use_precompiled target group)
   if(TARGET tervalo_pch_${group})
     target_precompile_headers(${target} REUSE_FROM tervalo_pch_${group})
+    # A test's moc file holds next to nothing (its classes' moc code is included by the test
+    # itself); loading the header would cost it seconds.
+    get_target_property(binary_dir ${target} BINARY_DIR)
+    set_source_files_properties(${binary_dir}/${target}_autogen/mocs_compilation.cpp
+      TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   endif()
 endfunction()
