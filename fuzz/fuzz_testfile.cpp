@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
         abort();
     ReadTestFileBytes(listed, head, true, FileName, nullptr, &error);
 
-    TNewIniFile ini;
+    TIniFile ini;
     ini.LoadFromBytes(bytes);
     TTrainingprofile plan;
     plan.SetFilename(QStringLiteral("fuzz.tpr"));

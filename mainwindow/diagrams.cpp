@@ -171,7 +171,7 @@ void TDiagrams::SetSlopeControlCombos(QComboBox *Top, QComboBox *Right)
 
 void TDiagrams::LoadAndSaveComps(bool Load)
 {
-    TNewIniFile ini(CompSettingsFileName());
+    TIniFile ini(CompSettingsFileName());
     TCompSettings &settings = FMain.CompSettings();
     const bool slopeWindow = FSlopeTop && FSlopeRight;
     if (Load) {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The reader of the test file. The small sections are read through TNewIniFile; the raw
+// The reader of the test file. The small sections are read through TIniFile; the raw
 // values, most of a file, by the fast reader of testfileparse.cpp. Everything is read into
 // local values first and given to the test only when the whole file could be read.
 #include "model/testfile.h"
@@ -27,7 +27,7 @@ using namespace TestFileKeys;
 class TValueReader
 {
 public:
-    TValueReader(const TNewIniFile &Ini, const QString &FileName) : FIni(Ini), FFileName(FileName) {}
+    TValueReader(const TIniFile &Ini, const QString &FileName) : FIni(Ini), FFileName(FileName) {}
 
     double Float(const QString &Section, const QString &Key, double Default)
     {
@@ -56,7 +56,7 @@ private:
             FError = BadNumberMessage(FFileName, Section, Key, Text);
     }
 
-    const TNewIniFile &FIni;
+    const TIniFile &FIni;
     QString FFileName;
     QString FError;
 };
@@ -69,7 +69,7 @@ struct THeaderRead
     int LoadUnit = 0;
 };
 
-void readHeader(const TNewIniFile &Ini, TValueReader &Values, THeaderRead &Read)
+void readHeader(const TIniFile &Ini, TValueReader &Values, THeaderRead &Read)
 {
     const double now = NowAsDayNumber();
     for (const THeaderKey &key : HeaderKeys) {
@@ -115,7 +115,7 @@ struct TBodyRead
     TValueArray SollWerte{};
 };
 
-bool readSteps(const TNewIniFile &Ini, TValueReader &Values, const QString &FileName, TBodyRead &Read, QString &Error)
+bool readSteps(const TIniFile &Ini, TValueReader &Values, const QString &FileName, TBodyRead &Read, QString &Error)
 {
     int count = std::max(Values.Whole(MainValues, Count, 0), 0);
     // Every step has at least one key: a larger count means the file was cut.
@@ -169,7 +169,7 @@ bool ReadTestFileBytes(TTest &Test, const QByteArray &Bytes, bool HeaderOnly, co
             return FailWith(Error, MissingSectionMessage(FileName, MainValues));
     }
 
-    TNewIniFile ini;
+    TIniFile ini;
     ini.LoadFromBytes(layout.SectionBytes(
         [&](const QString &Name) { return HeaderOnly ? (Name == headerName || Name == unitName) : Name != rawName; }));
     TValueReader values(ini, FileName);

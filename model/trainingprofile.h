@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-class TNewIniFile;
+class TIniFile;
 class TProgressSink;
 
 enum TOrientierung : std::uint8_t { to_leist = 0, to_lactat = 1, to_HF = 2 };
@@ -109,13 +109,13 @@ public:
     // zones writes nothing. Clears the changed mark.
     bool Save(const QString &Fn = QString(), TProgressSink *Progress = nullptr, QString *Error = nullptr);
     // The same on an ini already in memory (the test file writes its plan this way).
-    void SaveToIni(TNewIniFile &Ini, TProgressSink *Progress = nullptr) const;
-    bool LoadFromIni(const TNewIniFile &Ini, QString *Error = nullptr);
+    void SaveToIni(TIniFile &Ini, TProgressSink *Progress = nullptr) const;
+    bool LoadFromIni(const TIniFile &Ini, QString *Error = nullptr);
     // The plan's sections are written together, the day count last of the schedule and the
     // duration last of a day: when one of them is missing the file ended before the plan did.
     // Returns what is missing ("[Day12] Dauer", "[TZ3]") or an empty text for a whole plan (also
     // one without zones).
-    static QString CutAt(const TNewIniFile &Ini);
+    static QString CutAt(const TIniFile &Ini);
 
 private:
     std::vector<std::unique_ptr<TTB>> List;

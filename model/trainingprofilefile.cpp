@@ -37,7 +37,7 @@ QString DaySection(int i)
 class TPlanReader
 {
 public:
-    TPlanReader(const TNewIniFile &Ini, const QString &Source) : FIni(Ini), FSource(Source) {}
+    TPlanReader(const TIniFile &Ini, const QString &Source) : FIni(Ini), FSource(Source) {}
 
     double Float(const QString &Section, const QString &Key, double Default)
     {
@@ -85,14 +85,14 @@ public:
     QString Error() const { return FError; }
 
 private:
-    const TNewIniFile &FIni;
+    const TIniFile &FIni;
     QString FSource;
     QString FError;
 };
 
 } // namespace
 
-void TTrainingprofile::SaveToIni(TNewIniFile &Ini, TProgressSink *Progress) const
+void TTrainingprofile::SaveToIni(TIniFile &Ini, TProgressSink *Progress) const
 {
     if (CountTB() == 0)
         return;
@@ -151,7 +151,7 @@ bool TTrainingprofile::Save(const QString &Fn, TProgressSink *Progress, QString 
     if (FName.isEmpty())
         FName = QFileInfo(FFilename).completeBaseName();
     // Sections of an earlier, longer plan stay in the file; the counts decide what is read.
-    TNewIniFile Ini(FFilename);
+    TIniFile Ini(FFilename);
     SaveToIni(Ini, Progress);
     if (!Ini.UpdateFile(Error))
         return false;
@@ -159,7 +159,7 @@ bool TTrainingprofile::Save(const QString &Fn, TProgressSink *Progress, QString 
     return true;
 }
 
-bool TTrainingprofile::LoadFromIni(const TNewIniFile &Ini, QString *Error)
+bool TTrainingprofile::LoadFromIni(const TIniFile &Ini, QString *Error)
 {
     const QString File = FFilename.isEmpty() ? Ini.FileName() : FFilename;
     TPlanReader Reader(Ini, File);
@@ -203,7 +203,7 @@ bool TTrainingprofile::LoadFromIni(const TNewIniFile &Ini, QString *Error)
     return true;
 }
 
-QString TTrainingprofile::CutAt(const TNewIniFile &Ini)
+QString TTrainingprofile::CutAt(const TIniFile &Ini)
 {
     // A count beyond any plan is a damaged value, named as such when the plan is read.
     const int zones = Ini.ReadInteger(GeneralSection, QStringLiteral("CountTZ"), 0);
@@ -245,7 +245,7 @@ bool TTrainingprofile::Load(const QString &Fn, QString *Error)
     const TIniLayout layout(bytes);
     if (layout.CutInCharacter() || !layout.EndsWithLineBreak())
         return refuse(CutLineMessage(FFilename));
-    TNewIniFile Ini;
+    TIniFile Ini;
     Ini.LoadFromBytes(bytes);
     // Every saved plan names its zone count (a plan without zones is never written): a file
     // without it is damaged or another kind of file, not an empty plan.

@@ -101,7 +101,7 @@ private slots:
         QCOMPARE(Sink.LastPercent, 100.0);
         QCOMPARE(Sink.CancelEnabledLog, (QList<bool>{false, true}));
         // Decimals are written with the program's separator.
-        const TNewIniFile Ini(Dir.filePath("plan.tpr"));
+        const TIniFile Ini(Dir.filePath("plan.tpr"));
         QCOMPARE(Ini.ReadString("TZ0", "Min", ""), QString("60,5"));
         QCOMPARE(Ini.ReadString("TZ0", "Rest value based", ""), QString("1"));
 
@@ -207,7 +207,7 @@ private slots:
         Short.AddTB()->Name = "nur";
         Short.SetName("kurz");
         QVERIFY(Short.Save(File));
-        const TNewIniFile Ini(File);
+        const TIniFile Ini(File);
         QVERIFY(Ini.SectionExists("TZ1"));
         TTrainingprofile Back;
         QVERIFY(Back.Load(File));
@@ -217,7 +217,7 @@ private slots:
     // The test file writes its plan into the same in-memory ini before one write.
     void planInsideAnotherIni()
     {
-        TNewIniFile Ini;
+        TIniFile Ini;
         Ini.WriteString("General", "Version", "4020");
         Ini.WriteString("Header", "Athlete_Name", "Meier");
         TTrainingprofile Plan;

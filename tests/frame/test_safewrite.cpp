@@ -73,7 +73,7 @@ private slots:
             return test.Save(Folder + QStringLiteral("T.itf"), nullptr, Error);
         });
         QTest::newRow("ini file") << TWriter([](const QString &Folder, bool Second, QString *Error) {
-            TNewIniFile ini(Folder + QStringLiteral("a.ini"));
+            TIniFile ini(Folder + QStringLiteral("a.ini"));
             ini.WriteString(QStringLiteral("S"), QStringLiteral("K"), Second ? QStringLiteral("zwei") : QString());
             return ini.UpdateFile(Error);
         });

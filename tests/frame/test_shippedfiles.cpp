@@ -40,7 +40,7 @@ private slots:
         QFile raw(file);
         QVERIFY(raw.open(QIODevice::ReadOnly));
         QVERIFY2(raw.read(2) == "\xFF\xFE", "written as the program writes ini files");
-        TNewIniFile ini(file);
+        TIniFile ini(file);
         const int unit = ini.ReadInteger("Profile", "LoadUnit", -1);
         const QList<int> loadUnits{mgu_ActWatt, mgu_kpm_min, mgu_Actkmh, mgu_ms, mgu_mph, mgu_Neigung};
         QVERIFY2(loadUnits.contains(unit), qPrintable(QString::number(unit)));

@@ -243,7 +243,7 @@ private slots:
         language.SetTranslationMode(false);
         QCOMPARE(dialogs.Asked().last().Text, QString("Language ENG saved!"));
         QVERIFY(!windows.IsRedirected(form.Check));
-        TNewIniFile resources(home.File("Resources_ENG.ini"));
+        TIniFile resources(home.File("Resources_ENG.ini"));
         QCOMPARE(resources.ReadString("TFSample.btnSave", "Caption", ""), QString("Save now"));
         QCOMPARE(resources.ReadString("TFSample.btnSave", "Type", ""), QString("QPushButton"));
         QCOMPARE(resources.ReadString("TFSample.edName", "TextHint", ""), QString("Enter a name"));
@@ -251,7 +251,7 @@ private slots:
         QCOMPARE(resources.ReadInteger("Translation", "Language ID", 0), 1033);
         QVERIFY(!resources.TestSection("TFSample.lblFixed") ||
                 resources.ReadString("TFSample.lblFixed", "Type", "").isEmpty());
-        TNewIniFile dictionary(home.File("Dictionary_ENG.ini"));
+        TIniFile dictionary(home.File("Dictionary_ENG.ini"));
         QCOMPARE(dictionary.ReadString("TCustomButton", "Save", ""), QString("Save now"));
     }
 };
