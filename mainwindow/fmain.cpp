@@ -14,9 +14,9 @@
 #include "frame/numbers.h"
 #include "frame/options.h"
 #include "frame/translate.h"
+#include "frame/ui/baseform.h"
 #include "frame/ui/dialogs.h"
 #include "frame/ui/progressform.h"
-#include "frame/ui/quellixform.h"
 #include "mainwindow/comparisonview.h"
 #include "mainwindow/diagrams.h"
 #include "mainwindow/diskwatch.h"
@@ -143,7 +143,7 @@ TFMain::TFMain(QWidget *Parent) : QMainWindow(Parent)
     InitTBList();
     ShowTest();
     NewEmptyTest();
-    QlxFormCreated(this);
+    FormCreated(this);
     createFrontWindows();
 }
 
@@ -282,7 +282,7 @@ void TFMain::formShow()
     }
     planComboChanged();
 
-    QlxFormBeforeShow(this);
+    FormBeforeShow(this);
     InitLangComponents();
     FPersonPages->SetSportCategories(LoadSportCategories(SportCategoriesFile(CurrentLanguageExt())));
     ShowVersion();
@@ -893,7 +893,7 @@ void TFMain::closeEvent(QCloseEvent *Event)
     }
     LoadAndSaveComps(false);
     FOptions->Save();
-    QlxFormWriteBack(this);
+    FormWriteBack(this);
     Event->accept();
 }
 

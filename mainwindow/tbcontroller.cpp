@@ -10,7 +10,7 @@
 #include <climits>
 #include <cmath>
 
-TFTBController::TFTBController(QWidget *Parent) : TQuellixForm(Parent)
+TFTBController::TFTBController(QWidget *Parent) : TBaseForm(Parent)
 {
     setObjectName(QStringLiteral("FTBController"));
     setWindowTitle(QStringLiteral("Schnelleinstellung Trainingsbereiche"));
@@ -62,7 +62,7 @@ void TFTBController::ResyncTP()
 
 void TFTBController::showEvent(QShowEvent *Event)
 {
-    TQuellixForm::showEvent(Event);
+    TBaseForm::showEvent(Event);
     fill();
 }
 

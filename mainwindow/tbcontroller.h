@@ -3,7 +3,7 @@
 // Zone quick settings: the lower and upper percentage of one zone of the working training
 // plan, edited while the zone table and the diagrams follow. The window edits the plan it was
 // given directly.
-#include "frame/ui/quellixform.h"
+#include "frame/ui/baseform.h"
 #include <functional>
 
 class QComboBox;
@@ -11,7 +11,7 @@ class QLabel;
 class QSpinBox;
 class TTrainingprofile;
 
-class TFTBController : public TQuellixForm
+class TFTBController : public TBaseForm
 {
     Q_OBJECT
 public:

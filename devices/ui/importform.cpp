@@ -31,7 +31,7 @@
 namespace {
 } // namespace
 
-TFImport::TFImport(QWidget *Parent) : TQuellixForm(Parent)
+TFImport::TFImport(QWidget *Parent) : TBaseForm(Parent)
 {
     setObjectName(QStringLiteral("FImport"));
     setWindowTitle(QStringLiteral("Datenimport"));
@@ -180,7 +180,7 @@ void TFImport::createChart()
 bool TFImport::eventFilter(QObject *Watched, QEvent *Event)
 {
     if (Watched != RawChart)
-        return TQuellixForm::eventFilter(Watched, Event);
+        return TBaseForm::eventFilter(Watched, Event);
     // Shift and drag moves the heart-rate recording against the steps.
     const auto *mouse = dynamic_cast<QMouseEvent *>(Event);
     if (!mouse)
@@ -283,7 +283,7 @@ void TFImport::done(int Result)
 {
     if (Result == QDialog::Accepted)
         FImport.Confirm();
-    TQuellixForm::done(Result);
+    TBaseForm::done(Result);
 }
 
 void TFImport::DrawChart()

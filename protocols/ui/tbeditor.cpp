@@ -61,7 +61,7 @@ QDate dateOf(double Day)
 
 } // namespace
 
-TFTBEditor::TFTBEditor(QWidget *Parent) : TQuellixForm(Parent)
+TFTBEditor::TFTBEditor(QWidget *Parent) : TBaseForm(Parent)
 {
     setObjectName(QStringLiteral("FTBEditor"));
     setWindowTitle(QStringLiteral("Trainingsplan Editor"));

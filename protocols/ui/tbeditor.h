@@ -5,7 +5,7 @@
 // It edits a working copy; the caller's plan receives the edits on OK and on
 // "Zwischenspeichern" and is the source of "Wiederherstellen". The rules are the core's
 // (protocols/plancalendar.h, protocols/planzones.h); the window holds widgets and wiring.
-#include "frame/ui/quellixform.h"
+#include "frame/ui/baseform.h"
 #include "model/testtypes.h"
 #include "model/trainingprofile.h"
 
@@ -23,7 +23,7 @@ class TPieChart;
 class TZoneIllustrationView;
 class TZoneList;
 
-class TFTBEditor : public TQuellixForm
+class TFTBEditor : public TBaseForm
 {
     Q_OBJECT
 public:

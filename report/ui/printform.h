@@ -4,7 +4,7 @@
 // page navigation, the report language, "Design" (the template editor), "Drucken ..." and
 // "PDF erzeugen". The report's data come from a source the caller builds in the report
 // language; the window holds widgets and wiring only.
-#include "frame/ui/quellixform.h"
+#include "frame/ui/baseform.h"
 #include "report/render/reportpainter.h"
 #include "report/reportsource.h"
 
@@ -26,7 +26,7 @@ struct TReportDocument;
 
 enum TPrintTarget : std::uint8_t { pt_Preview = 0, pt_Printer = 1, pt_PDF = 2 };
 
-class TFPrintForm : public TQuellixForm
+class TFPrintForm : public TBaseForm
 {
     Q_OBJECT
 public:

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frame/inifile.h"
 #include "frame/language.h"
+#include "frame/ui/baseform.h"
 #include "frame/ui/formlist.h"
 #include "frame/ui/inilangeditform.h"
 #include "frame/ui/languagewindows.h"
-#include "frame/ui/quellixform.h"
 #include "frame/ui/scripteddialogs.h"
 #include "testhome.h"
 
@@ -21,11 +21,11 @@
 
 namespace {
 // A small window of the program's kind: German captions, component names as objectNames.
-class TFSample : public TQuellixForm
+class TFSample : public TBaseForm
 {
     Q_OBJECT
 public:
-    explicit TFSample(QWidget *Parent = nullptr) : TQuellixForm(Parent)
+    explicit TFSample(QWidget *Parent = nullptr) : TBaseForm(Parent)
     {
         setObjectName("FSample");
         setWindowTitle("Beispiel");
@@ -97,7 +97,7 @@ void writeFile(const QString &Path, const char *Text)
 }
 } // namespace
 
-class TestQuellixForm : public QObject
+class TestBaseForm : public QObject
 {
     Q_OBJECT
 private slots:
@@ -109,11 +109,11 @@ private slots:
         TAppLanguage language;
         TLanguageWindows windows(language);
         language.Start();
-        QSignalSpy added(&TQlxFormList::Instance(), &TQlxFormList::OnNewFormAdded);
-        const int formsBefore = TQuellixForm::GetFormsCount();
+        QSignalSpy added(&TFormList::Instance(), &TFormList::OnNewFormAdded);
+        const int formsBefore = TBaseForm::GetFormsCount();
         TFSample form;
         form.show();
-        QCOMPARE(TQuellixForm::GetFormsCount(), formsBefore + 1);
+        QCOMPARE(TBaseForm::GetFormsCount(), formsBefore + 1);
         QCOMPARE(added.count(), 1);
         QCOMPARE(added.first().at(1).toString(), QString("FSample"));
         QCOMPARE(form.font().family(), QString("Arial"));
@@ -256,5 +256,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestQuellixForm)
-#include "test_quellixform.moc"
+QTEST_MAIN(TestBaseForm)
+#include "test_baseform.moc"
