@@ -50,7 +50,7 @@ void MakePlan(TTrainingprofile &Plan)
     Plan.ClearTB();
     const double bounds[][2] = {{50, 65}, {65, 80}, {80, 92}, {92, 102}, {102, 112}};
     for (const auto &b : bounds) {
-        PTB Zone = Plan.AddTB();
+        PTrainingZone Zone = Plan.AddTB();
         Zone->Orientierung = to_leist;
         Zone->Bezug = tb_IANS;
         Zone->Min = b[0];

@@ -44,7 +44,7 @@ void MakePlan(TTrainingprofile &Plan)
                  {to_leist, tb_IANS, 90, 100, false},
                  {to_HF, tb_Max, 95, 100, false}};
     for (const auto &Z : Zones) {
-        PTB Zone = Plan.AddTB();
+        PTrainingZone Zone = Plan.AddTB();
         Zone->Orientierung = Z.O;
         Zone->Bezug = Z.B;
         Zone->Min = Z.Min;

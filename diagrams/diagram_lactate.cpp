@@ -388,7 +388,7 @@ void TLactateDiagram::decorateZones(const TTest &Test, const TTrainingprofile &P
     const QFont font = PixelFont(10);
     QCPAxis *time = FTime;
     for (int i = 0; i < count; ++i) {
-        const TTB *zone = Plan.ZoneAt(i);
+        const TTrainingZone *zone = Plan.ZoneAt(i);
         const TSchwelle lower = CalcTB(Test, zone, true);
         const TSchwelle upper = CalcTB(Test, zone, false);
         if (lower.Zeit <= 0 || upper.Zeit <= 0)

@@ -157,7 +157,7 @@ void TLoadDiagram::Decorate(const TTest *Test, const TTrainingprofile *Plan, boo
         return;
     if (Plan) {
         for (int i = 0; i < Plan->CountTB(); ++i) {
-            const TTB *zone = Plan->ZoneAt(i);
+            const TTrainingZone *zone = Plan->ZoneAt(i);
             const TSchwelle lower = CalcTB(*Test, zone, true);
             const TSchwelle upper = CalcTB(*Test, zone, false);
             if (lower.Zeit <= 0 || upper.Zeit <= 0)

@@ -231,7 +231,7 @@ TGridTable ScheduleTable(const TTest *Test, const TTrainingprofile &Plan)
     const QString dateFormat = UnitFormat(mgu_Datetime);
 
     for (int k = 0; k < Plan.CountTE(); ++k) {
-        const TE *day = Plan.DayAt(k);
+        const TTrainingDay *day = Plan.DayAt(k);
         const int row = k + 1;
         const double date = Plan.DayDate(k);
         t.Set(0, row, FormatByPattern(dateFormat, date));
@@ -240,7 +240,7 @@ TGridTable ScheduleTable(const TTest *Test, const TTrainingprofile &Plan)
             t.SetColor(c, row, kWhite);
         if (sunday)
             t.SetColor(0, row, kSilver);
-        if (const TTB *zone = Plan.ZoneAt(day->TB)) {
+        if (const TTrainingZone *zone = Plan.ZoneAt(day->TB)) {
             const auto &[lower, upper] = bounds[static_cast<size_t>(day->TB)];
             t.Set(1, row, zone->Name);
             t.SetColor(1, row, zone->Farbe);

@@ -6,7 +6,7 @@
 #include "model/test.h"
 #include "model/trainingprofile.h"
 
-TSchwelle CalcTB(const TTest &Test, const TTB *TB, bool Lower)
+TSchwelle CalcTB(const TTest &Test, const TTrainingZone *TB, bool Lower)
 {
     if (!TB)
         return TSchwelle();

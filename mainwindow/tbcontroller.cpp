@@ -97,7 +97,7 @@ void TFTBController::boxChanged(int Index)
 
 void TFTBController::showBounds()
 {
-    const TTB *zone = TrainingProfile ? TrainingProfile->ZoneAt(FTBIndex) : nullptr;
+    const TTrainingZone *zone = TrainingProfile ? TrainingProfile->ZoneAt(FTBIndex) : nullptr;
     if (!zone)
         return;
     // Showing the bounds is no edit.
@@ -109,7 +109,7 @@ void TFTBController::showBounds()
 
 void TFTBController::boundsEdited(QObject *Sender)
 {
-    TTB *zone = TrainingProfile ? TrainingProfile->ZoneAt(FTBIndex) : nullptr;
+    TTrainingZone *zone = TrainingProfile ? TrainingProfile->ZoneAt(FTBIndex) : nullptr;
     if (!zone || seLowerBound->cleanText().isEmpty() || seUpperBound->cleanText().isEmpty())
         return;
     zone->Min = seLowerBound->value();

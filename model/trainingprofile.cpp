@@ -4,7 +4,7 @@
 #include "model/testheader.h"
 #include <cmath>
 
-bool TTB::operator==(const TTB &o) const
+bool TTrainingZone::operator==(const TTrainingZone &o) const
 {
     return Orientierung == o.Orientierung && Bezug == o.Bezug && Min == o.Min && Max == o.Max &&
            BezugRuhe == o.BezugRuhe && Name == o.Name && Langtext == o.Langtext && Farbe == o.Farbe;
@@ -28,19 +28,19 @@ TTrainingprofile &TTrainingprofile::operator=(const TTrainingprofile &Source)
     return *this;
 }
 
-PTB TTrainingprofile::AddTB()
+PTrainingZone TTrainingprofile::AddTB()
 {
-    List.push_back(std::make_unique<TTB>());
+    List.push_back(std::make_unique<TTrainingZone>());
     return List.back().get();
 }
 
-PTB TTrainingprofile::InsertTB(int Pos)
+PTrainingZone TTrainingprofile::InsertTB(int Pos)
 {
-    const PTB Source = ZoneAt(Pos);
+    const PTrainingZone Source = ZoneAt(Pos);
     if (!Source)
         return nullptr;
-    auto Zone = std::make_unique<TTB>(*Source);
-    const PTB Result = Zone.get();
+    auto Zone = std::make_unique<TTrainingZone>(*Source);
+    const PTrainingZone Result = Zone.get();
     List.insert(List.begin() + Pos, std::move(Zone));
     return Result;
 }
@@ -57,23 +57,23 @@ void TTrainingprofile::ClearTB()
     List.clear();
 }
 
-PTB TTrainingprofile::ZoneAt(int Index) const
+PTrainingZone TTrainingprofile::ZoneAt(int Index) const
 {
     return Index >= 0 && Index < CountTB() ? List[Index].get() : nullptr;
 }
 
-PTE TTrainingprofile::AddTE()
+PTrainingDay TTrainingprofile::AddTE()
 {
-    TPList.push_back(std::make_unique<TE>());
+    TPList.push_back(std::make_unique<TTrainingDay>());
     return TPList.back().get();
 }
 
-PTE TTrainingprofile::InsertTE(int Index)
+PTrainingDay TTrainingprofile::InsertTE(int Index)
 {
     if (Index < 0 || Index > CountTE())
         return nullptr;
-    auto Day = std::make_unique<TE>();
-    const PTE Result = Day.get();
+    auto Day = std::make_unique<TTrainingDay>();
+    const PTrainingDay Result = Day.get();
     TPList.insert(TPList.begin() + Index, std::move(Day));
     FChanged = true;
     return Result;
@@ -93,7 +93,7 @@ void TTrainingprofile::ClearTP()
     TPList.clear();
 }
 
-PTE TTrainingprofile::DayAt(int Index) const
+PTrainingDay TTrainingprofile::DayAt(int Index) const
 {
     return Index >= 0 && Index < CountTE() ? TPList[Index].get() : nullptr;
 }
@@ -139,7 +139,7 @@ void TTrainingprofile::FillList(QStringList &Lines, bool IncludeDescription, std
     if (Objects)
         Objects->clear();
     for (int i = 0; i < CountTB(); ++i) {
-        const TTB &Zone = *List[i];
+        const TTrainingZone &Zone = *List[i];
         Lines.append(IncludeDescription ? Zone.Name + QStringLiteral(": ") + Zone.Langtext : Zone.Name);
         if (Objects)
             Objects->push_back(i + 1);
@@ -153,14 +153,14 @@ void TTrainingprofile::Assign(const TTrainingprofile &Source)
     FFilename = Source.FFilename;
     ClearTB();
     for (const auto &Zone : Source.List)
-        List.push_back(std::make_unique<TTB>(*Zone));
+        List.push_back(std::make_unique<TTrainingZone>(*Zone));
     FDate = Source.FDate;
     FBorder = Source.FBorder;
     FComment = Source.FComment;
     FName = Source.FName;
     ClearTP();
     for (const auto &Day : Source.TPList)
-        TPList.push_back(std::make_unique<TE>(*Day));
+        TPList.push_back(std::make_unique<TTrainingDay>(*Day));
 }
 
 double TTrainingprofile::DayDate(int k) const

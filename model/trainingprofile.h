@@ -16,7 +16,7 @@ enum TBezug : std::uint8_t { tb_IAS = 0, tb_IANS = 1, tb_AE = 2, tb_AT = 3, tb_R
 enum TTPBorder : std::uint8_t { tbb_Start = 0, tbb_End = 1 };
 
 // One training zone; bounds in % of the reference record of the test.
-struct TTB
+struct TTrainingZone
 {
     TOrientierung Orientierung = to_leist;
     TBezug Bezug = tb_IANS;
@@ -27,20 +27,20 @@ struct TTB
     QString Langtext;
     int Farbe = 255; // blue-green-red: red
 
-    bool operator==(const TTB &o) const;
+    bool operator==(const TTrainingZone &o) const;
 };
-using PTB = TTB *;
+using PTrainingZone = TTrainingZone *;
 
 // One training day.
-struct TE
+struct TTrainingDay
 {
     int TB = -1; // zone index, -1 none
     int DauerSec = 0;
     QString Inhalt;
 
-    bool operator==(const TE &o) const { return TB == o.TB && DauerSec == o.DauerSec && Inhalt == o.Inhalt; }
+    bool operator==(const TTrainingDay &o) const { return TB == o.TB && DauerSec == o.DauerSec && Inhalt == o.Inhalt; }
 };
-using PTE = TE *;
+using PTrainingDay = TTrainingDay *;
 
 class TTrainingprofile
 {
@@ -52,21 +52,21 @@ public:
     TTrainingprofile &operator=(const TTrainingprofile &Source);
 
     // --- zones ---
-    PTB AddTB();
+    PTrainingZone AddTB();
     // Inserts before Pos a copy of the zone at Pos (nullptr when Pos is no zone).
-    PTB InsertTB(int Pos);
+    PTrainingZone InsertTB(int Pos);
     int DeleteTB(int Index);
     void ClearTB();
     int CountTB() const { return static_cast<int>(List.size()); }
-    PTB ZoneAt(int Index) const;
+    PTrainingZone ZoneAt(int Index) const;
 
     // --- days ---
-    PTE AddTE();
+    PTrainingDay AddTE();
     // Inserts a new day at Index (0 .. CountTE) and marks the plan changed.
-    PTE InsertTE(int Index);
+    PTrainingDay InsertTE(int Index);
     int DeleteTE(int Index);
     void ClearTP();
-    PTE DayAt(int Index) const;
+    PTrainingDay DayAt(int Index) const;
     int CountTE() const { return static_cast<int>(TPList.size()); }
     // Appends new days or deletes days from the end.
     void SetCountTE(int Count);
@@ -118,8 +118,8 @@ public:
     static QString CutAt(const TIniFile &Ini);
 
 private:
-    std::vector<std::unique_ptr<TTB>> List;
-    std::vector<std::unique_ptr<TE>> TPList;
+    std::vector<std::unique_ptr<TTrainingZone>> List;
+    std::vector<std::unique_ptr<TTrainingDay>> TPList;
     QString FFilename;
     double FDate = 0;
     TTPBorder FBorder = tbb_Start;

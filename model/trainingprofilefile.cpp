@@ -98,7 +98,7 @@ void TTrainingprofile::SaveToIni(TIniFile &Ini, TProgressSink *Progress) const
         return;
     Ini.WriteInteger(GeneralSection, QStringLiteral("CountTZ"), CountTB());
     for (int i = 0; i < CountTB(); ++i) {
-        const TTB &Zone = *List[i];
+        const TTrainingZone &Zone = *List[i];
         const QString Section = ZoneSection(i);
         Ini.WriteString(Section, QStringLiteral("Name"), Zone.Name);
         Ini.WriteString(Section, QStringLiteral("Description"), Zone.Langtext);
@@ -124,7 +124,7 @@ void TTrainingprofile::SaveToIni(TIniFile &Ini, TProgressSink *Progress) const
     for (int i = 0; i < CountTE(); ++i) {
         if (Progress)
             Progress->Progress(Text, Cancelled, 1, (i + 1) * 100.0 / CountTE());
-        const TE &Day = *TPList[i];
+        const TTrainingDay &Day = *TPList[i];
         const QString Section = DaySection(i);
         Ini.WriteString(Section, QStringLiteral("Inhalt"), Day.Inhalt);
         Ini.WriteInteger(Section, QStringLiteral("TZ"), Day.TB);
@@ -169,7 +169,7 @@ bool TTrainingprofile::LoadFromIni(const TIniFile &Ini, QString *Error)
     const int Zones = Reader.Count(GeneralSection, QStringLiteral("CountTZ"), MaxZones);
     for (int i = 0; i < Zones; ++i) {
         const QString Section = ZoneSection(i);
-        TTB &Zone = *AddTB();
+        TTrainingZone &Zone = *AddTB();
         Zone.Name = Ini.ReadString(Section, QStringLiteral("Name"), QStringLiteral("?"));
         Zone.Langtext = Ini.ReadString(Section, QStringLiteral("Description"), QString());
         // Values outside the enumerations are kept; such a zone has no bounds.
@@ -189,7 +189,7 @@ bool TTrainingprofile::LoadFromIni(const TIniFile &Ini, QString *Error)
     const int Days = Reader.Count(Schedule, QStringLiteral("CountDays"), MaxDays);
     for (int i = 0; i < Days; ++i) {
         const QString Section = DaySection(i);
-        TE &Day = *AddTE();
+        TTrainingDay &Day = *AddTE();
         Day.Inhalt = Ini.ReadString(Section, QStringLiteral("Inhalt"), QString());
         Day.TB = Reader.Integer(Section, QStringLiteral("TZ"), -1);
         Day.DauerSec = Reader.Integer(Section, QStringLiteral("Dauer"), 0);

@@ -65,7 +65,7 @@ QStringList BorderItems()
             Translate(QStringLiteral("bis"), QStringLiteral("General_to"))};
 }
 
-TZoneFields ZoneFields(const TTB &Zone)
+TZoneFields ZoneFields(const TTrainingZone &Zone)
 {
     TZoneFields f;
     f.Name = Zone.Name;
@@ -79,7 +79,7 @@ TZoneFields ZoneFields(const TTB &Zone)
     return f;
 }
 
-void ApplyZoneFields(TTB &Zone, const TZoneFields &Fields)
+void ApplyZoneFields(TTrainingZone &Zone, const TZoneFields &Fields)
 {
     Zone.Name = Fields.Name;
     Zone.Langtext = Fields.Langtext;

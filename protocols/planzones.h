@@ -37,9 +37,9 @@ struct TZoneFields
     int Color = 255; // blue-green-red
     int Base = 0;    // index of BaseItems
 };
-TZoneFields ZoneFields(const TTB &Zone);
+TZoneFields ZoneFields(const TTrainingZone &Zone);
 // Writes the fields into the zone; without a reference entry the zone keeps its reference.
-void ApplyZoneFields(TTB &Zone, const TZoneFields &Fields);
+void ApplyZoneFields(TTrainingZone &Zone, const TZoneFields &Fields);
 
 // The illustration "Gewählter Trainingsbereich" for the fields.
 struct TZoneIllustration

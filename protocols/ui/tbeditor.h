@@ -39,7 +39,7 @@ public:
     // The working copy the controls edit.
     TTrainingprofile intProfile;
     // The zone shown in the zone fields, nullptr for none.
-    TTB *actTB = nullptr;
+    TTrainingZone *actTB = nullptr;
     // The zone last dropped onto the calendar.
     int ActTBIndex = -1;
 

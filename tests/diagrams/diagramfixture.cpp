@@ -149,7 +149,7 @@ void FillZonePlan(TTrainingprofile &Plan)
     };
     Plan.ClearTB();
     for (const TZone &z : zones) {
-        PTB tb = Plan.AddTB();
+        PTrainingZone tb = Plan.AddTB();
         tb->Name = QString::fromLatin1(z.Name);
         tb->Orientierung = to_leist;
         tb->Bezug = tb_IANS;

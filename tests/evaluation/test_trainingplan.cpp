@@ -25,7 +25,7 @@ bool WriteText(const QString &Path, const QString &Text)
 
 void MakePlan(TTrainingprofile &Plan)
 {
-    PTB A = Plan.AddTB();
+    PTrainingZone A = Plan.AddTB();
     A->Name = "REKOM";
     A->Langtext = "Regeneration\nlocker";
     A->Orientierung = to_HF;
@@ -34,7 +34,7 @@ void MakePlan(TTrainingprofile &Plan)
     A->Max = 75;
     A->BezugRuhe = true;
     A->Farbe = 0x80FF80;
-    PTB B = Plan.AddTB();
+    PTrainingZone B = Plan.AddTB();
     B->Name = "EB";
     B->Orientierung = to_lactat;
     B->Bezug = tb_Max;
@@ -122,7 +122,7 @@ private slots:
         QVERIFY2(Plan.Load(File, &Error), qPrintable(Error));
         QCOMPARE(Plan.CountTB(), 2);
         QCOMPARE(Plan.ZoneAt(0)->Name, QString("GA1"));
-        const TTB &Z = *Plan.ZoneAt(1);
+        const TTrainingZone &Z = *Plan.ZoneAt(1);
         QCOMPARE(Z.Name, QString("?"));
         QCOMPARE(Z.Langtext, QString());
         QCOMPARE(Z.Orientierung, to_leist);
@@ -135,7 +135,7 @@ private slots:
         QCOMPARE(Plan.Name(), QString("Ausdauer Lauf")); // no Name key: the file name
         QVERIFY(std::fabs(Plan.Date() - NowAsDayNumberForTest()) < 1);
         QCOMPARE(Plan.CountTE(), 1);
-        QCOMPARE(*Plan.DayAt(0), (TE{-1, 0, QString()}));
+        QCOMPARE(*Plan.DayAt(0), (TTrainingDay{-1, 0, QString()}));
     }
 
     void pointDecimalsAndDamagedValues()
@@ -248,7 +248,7 @@ private slots:
                 QVERIFY2(Plan.Load(Sub.filePath(Name), &Error), qPrintable(Lang + "/" + Name + ": " + Error));
                 QVERIFY2(Plan.CountTB() > 0, qPrintable(Name));
                 for (int i = 0; i < Plan.CountTB(); ++i) {
-                    const TTB &Z = *Plan.ZoneAt(i);
+                    const TTrainingZone &Z = *Plan.ZoneAt(i);
                     QVERIFY2(Z.Orientierung <= to_HF && Z.Bezug <= tb_Max && Z.Min <= Z.Max,
                              qPrintable(QString("%1 zone %2").arg(Name).arg(i)));
                 }
@@ -270,7 +270,7 @@ private slots:
         TTrainingprofile Plan;
         MakePlan(Plan);
         // Insert copies the zone at the position; out of range inserts nothing.
-        const PTB Inserted = Plan.InsertTB(1);
+        const PTrainingZone Inserted = Plan.InsertTB(1);
         QVERIFY(Inserted && Inserted == Plan.ZoneAt(1));
         QCOMPARE(*Inserted, *Plan.ZoneAt(2));
         QCOMPARE(Plan.CountTB(), 3);
@@ -292,7 +292,7 @@ private slots:
         QVERIFY(!Plan.Changed());
         Plan.InsertTE(0);
         QVERIFY(Plan.Changed());
-        QCOMPARE(*Plan.DayAt(0), TE());
+        QCOMPARE(*Plan.DayAt(0), TTrainingDay());
         Plan.SetCountTE(2);
         QCOMPARE(Plan.CountTE(), 2);
 

@@ -92,7 +92,7 @@ private slots:
         QCOMPARE(de.Name(), FileNameNoExt(german));
         QCOMPARE(en.Name(), FileNameNoExt(english));
         for (int i = 0; i < de.CountTB(); ++i) {
-            const TTB &g = *de.ZoneAt(i), &e = *en.ZoneAt(i);
+            const TTrainingZone &g = *de.ZoneAt(i), &e = *en.ZoneAt(i);
             QVERIFY(g.Min < g.Max);
             QVERIFY(g.Name != "?" && !g.Langtext.isEmpty() && !e.Langtext.isEmpty());
             QVERIFY(g.Bezug == tb_IAS || g.Bezug == tb_IANS);

@@ -79,7 +79,7 @@ void FillRealisticPlan(TTrainingprofile &Plan)
     Plan.ClearTB();
     Plan.ClearTP();
     for (const TZone &z : zones) {
-        PTB tb = Plan.AddTB();
+        PTrainingZone tb = Plan.AddTB();
         tb->Name = QString::fromLatin1(z.Name);
         tb->Orientierung = to_leist;
         tb->Bezug = tb_IANS;
@@ -99,7 +99,7 @@ void FillRealisticPlan(TTrainingprofile &Plan)
         {1, 150, "Gruppenausfahrt"},   {0, 45, "locker"},
     };
     for (const TDay &d : days) {
-        PTE te = Plan.AddTE();
+        PTrainingDay te = Plan.AddTE();
         te->TB = d.Zone;
         te->DauerSec = d.Minutes * 60;
         te->Inhalt = QString::fromUtf8(d.Content);

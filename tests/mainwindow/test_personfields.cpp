@@ -260,7 +260,7 @@ private slots:
         const QString folder = TrainingProfilesLangFolder();
         QDir().mkpath(folder);
         TTrainingprofile plan;
-        PTB zone = plan.AddTB();
+        PTrainingZone zone = plan.AddTB();
         zone->Name = QStringLiteral("Z1");
         QVERIFY(plan.Save(folder + QStringLiteral("Eine Zone.tpr")));
         window->InitTBList();

@@ -164,7 +164,7 @@ private slots:
         TTrainingprofile plan;
         plan.AddTB()->Name = QStringLiteral("GA1");
         for (int k = 0; k < 7; ++k) {
-            PTE d = plan.AddTE();
+            PTrainingDay d = plan.AddTE();
             d->TB = k == 3 ? -1 : 0;
             d->DauerSec = 5400;
             d->Inhalt = QStringLiteral("Tag %1").arg(k);

@@ -154,7 +154,7 @@ private slots:
     void templateCalendarStartsAtTheTestDate()
     {
         TTrainingprofile stored;
-        TTB *zone = stored.AddTB();
+        TTrainingZone *zone = stored.AddTB();
         zone->Name = QStringLiteral("GA1");
         stored.SetCountTE(7);
         stored.SetDate(day(2025, 1, 1));

@@ -28,7 +28,7 @@ void makePlan(TTrainingprofile &Plan, int Days, double Date)
 {
     const char *names[] = {"A", "B", "C"};
     for (int i = 0; i < 3; ++i) {
-        TTB *zone = Plan.AddTB();
+        TTrainingZone *zone = Plan.AddTB();
         zone->Name = QString::fromLatin1(names[i]);
         zone->Min = 60 + 10 * i;
         zone->Max = 70 + 10 * i;
@@ -208,7 +208,7 @@ private slots:
     {
         TTrainingprofile plan;
         QCOMPARE(AddZone(plan, -1), 0);
-        const TTB fresh;
+        const TTrainingZone fresh;
         QVERIFY(*plan.ZoneAt(0) == fresh);
         QCOMPARE(plan.ZoneAt(0)->Name, QStringLiteral("?"));
         QCOMPARE(plan.ZoneAt(0)->Bezug, tb_IANS);
@@ -243,7 +243,7 @@ private slots:
 
     void zoneFields()
     {
-        TTB zone;
+        TTrainingZone zone;
         zone.Orientierung = to_lactat;
         zone.Bezug = tb_Max;
         zone.Min = 59.9;
@@ -267,7 +267,7 @@ private slots:
         QCOMPARE(zone.Name, QStringLiteral("GA1"));
 
         // A zone on a threshold the list does not offer keeps it.
-        TTB ventilatory;
+        TTrainingZone ventilatory;
         ventilatory.Bezug = tb_RCP;
         TZoneFields v = ZoneFields(ventilatory);
         QCOMPARE(v.Reference, -1);
@@ -279,14 +279,14 @@ private slots:
 
     void illustration()
     {
-        TTB load;
+        TTrainingZone load;
         const TZoneIllustration l = ZoneIllustration(ZoneFields(load), mgu_ActWatt);
         QVERIFY(l.LoadMarks && !l.BandMarks && !l.BaseVisible);
         QCOMPARE(l.TopLeft, QStringLiteral("0%"));
         QCOMPARE(l.BottomRight, QStringLiteral("100%"));
         QCOMPARE(l.TopRight, QStringLiteral("IANS Belastung [Watt]"));
 
-        TTB lactate;
+        TTrainingZone lactate;
         lactate.Orientierung = to_lactat;
         lactate.Bezug = tb_IAS;
         lactate.BezugRuhe = true;

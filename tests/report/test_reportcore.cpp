@@ -73,7 +73,7 @@ void fillTest(TTest &Test, const QString &Athlete, TMeasUnit Unit, double From, 
 
 void addZone(TTrainingprofile &Plan, const QString &Name, int Color)
 {
-    PTB zone = Plan.AddTB();
+    PTrainingZone zone = Plan.AddTB();
     zone->Name = Name;
     zone->Farbe = Color;
 }
