@@ -6,7 +6,7 @@
 #include "frame/numbers.h"
 #include "frame/translate.h"
 #include "model/test.h"
-#include "model/trainingprofile.h"
+#include "model/trainingplan.h"
 #include "model/unitcaptions.h"
 
 #include <QDate>
@@ -179,7 +179,7 @@ TGridTable ResultTable(const TTest *Test, int DragColumn)
     return t;
 }
 
-TGridTable ZoneTable(const TTest *Test, const TTrainingprofile &Plan, int HRRoundValue)
+TGridTable ZoneTable(const TTest *Test, const TTrainingPlan &Plan, int HRRoundValue)
 {
     const TMeasUnit unit = Test ? Test->LoadUnit() : mgu_none;
     std::vector<TZoneTableColumn> zones;
@@ -206,7 +206,7 @@ TGridTable ZoneTable(const TTest *Test, const TTrainingprofile &Plan, int HRRoun
     return t;
 }
 
-TGridTable ScheduleTable(const TTest *Test, const TTrainingprofile &Plan)
+TGridTable ScheduleTable(const TTest *Test, const TTrainingPlan &Plan)
 {
     const TMeasUnit unit = Test ? Test->LoadUnit() : mgu_none;
     TGridTable t;
@@ -259,7 +259,7 @@ TGridTable ScheduleTable(const TTest *Test, const TTrainingprofile &Plan)
     return t;
 }
 
-std::vector<TPieSlice> PlanPieSlices(const TTrainingprofile &Plan)
+std::vector<TPieSlice> PlanPieSlices(const TTrainingPlan &Plan)
 {
     std::vector<TPieSlice> slices;
     if (Plan.TotalTrainTime() <= 0)

@@ -3,7 +3,7 @@
 #include "evaluation/zones.h"
 #include "frame/numbers.h"
 #include "model/test.h"
-#include "model/trainingprofile.h"
+#include "model/trainingplan.h"
 #include "model/unitcaptions.h"
 #include <cmath>
 
@@ -84,7 +84,7 @@ TZoneTableColumn ZoneTableColumn(const TTest &Test, const TTrainingZone &Zone, i
     return C;
 }
 
-std::vector<TZoneTableColumn> ZoneTableValues(const TTest &Test, const TTrainingprofile &Plan, int HRRoundValue)
+std::vector<TZoneTableColumn> ZoneTableValues(const TTest &Test, const TTrainingPlan &Plan, int HRRoundValue)
 {
     std::vector<TZoneTableColumn> Columns;
     Columns.reserve(Plan.CountTB());

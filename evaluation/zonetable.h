@@ -7,7 +7,7 @@
 #include <vector>
 
 class TTest;
-class TTrainingprofile;
+class TTrainingPlan;
 struct TTrainingZone;
 
 struct TZoneTableColumn
@@ -37,4 +37,4 @@ bool IsSpeedUnit(TMeasUnit LoadUnit);
 
 TZoneTableColumn ZoneTableColumn(const TTest &Test, const TTrainingZone &Zone, int HRRoundValue);
 // One column per zone of Plan, in zone order.
-std::vector<TZoneTableColumn> ZoneTableValues(const TTest &Test, const TTrainingprofile &Plan, int HRRoundValue);
+std::vector<TZoneTableColumn> ZoneTableValues(const TTest &Test, const TTrainingPlan &Plan, int HRRoundValue);

@@ -6,7 +6,7 @@
 #include "frame/numbers.h"
 #include "model/test.h"
 #include "model/testfile.h"
-#include "model/trainingprofile.h"
+#include "model/trainingplan.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
 
     TIniFile ini;
     ini.LoadFromBytes(bytes);
-    TTrainingprofile plan;
+    TTrainingPlan plan;
     plan.SetFilename(QStringLiteral("fuzz.tpr"));
     plan.LoadFromIni(ini, &error);
     return 0;

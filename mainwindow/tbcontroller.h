@@ -9,7 +9,7 @@
 class QComboBox;
 class QLabel;
 class QSpinBox;
-class TTrainingprofile;
+class TTrainingPlan;
 
 class TFTBController : public TBaseForm
 {
@@ -18,7 +18,7 @@ public:
     explicit TFTBController(QWidget *Parent = nullptr);
 
     // The plan whose zones are edited (not owned), set before showing.
-    TTrainingprofile *TrainingProfile = nullptr;
+    TTrainingPlan *TrainingPlan = nullptr;
     // Runs after every edit with the spin edit that changed.
     std::function<void(QObject *Sender)> OnChange;
 

@@ -12,7 +12,7 @@
 #include "model/testfilekeys.h"
 #include "model/testfilelayout.h"
 #include "model/testfileparse.h"
-#include "model/trainingprofile.h"
+#include "model/trainingplan.h"
 
 #include <QDir>
 #include <array>
@@ -206,9 +206,9 @@ bool ReadTestFileBytes(TTest &Test, const QByteArray &Bytes, bool HeaderOnly, co
     if (!ReadRawValues(rawBodies, FileName, Progress, progressText, raw, error))
         return FailWith(Error, error);
 
-    TTrainingprofile plan;
+    TTrainingPlan plan;
     plan.SetFilename(FileName);
-    if (const QString missing = TTrainingprofile::CutAt(ini); !missing.isEmpty())
+    if (const QString missing = TTrainingPlan::CutAt(ini); !missing.isEmpty())
         return FailWith(Error, MissingPartMessage(FileName, missing));
     if (!plan.LoadFromIni(ini, &error))
         return FailWith(Error, error);
@@ -230,7 +230,7 @@ bool ReadTestFileBytes(TTest &Test, const QByteArray &Bytes, bool HeaderOnly, co
     Test.SetSollWerte(body.SollWerte);
     for (const TSchwelle &value : raw.Values)
         *Test.AddRawValue() = value;
-    Test.Trainingsprofile() = plan;
+    Test.TrainingPlan() = plan;
     if (Progress) {
         bool cancelled = false;
         Progress->Progress(progressText, cancelled, 1, 100);

@@ -10,7 +10,7 @@
 #include "frame/translate.h"
 #include "model/test.h"
 #include "model/testfilekeys.h"
-#include "model/trainingprofile.h"
+#include "model/trainingplan.h"
 
 #include <charconv>
 #include <cmath>
@@ -174,7 +174,7 @@ QByteArray TestFileBytes(const TTest &Test, TProgressSink *Progress, bool &Cance
     // The plan's count of zones belongs to section General, its other sections follow the
     // raw values; it is made first so that the raw values go straight into the file's bytes.
     TIniFile plan;
-    Test.Trainingsprofile().SaveToIni(plan, Progress);
+    Test.TrainingPlan().SaveToIni(plan, Progress);
     const QStringList generalKeys = plan.SectionKeys(General);
     for (const QString &key : generalKeys)
         ini.WriteString(General, key, plan.ReadString(General, key, QString()));

@@ -2,8 +2,8 @@
 #include "protocols/ui/plancalendargrid.h"
 
 #include "diagrams/gridpaint.h"
-#include "model/trainingprofile.h"
-#include "protocols/plancalendar.h"
+#include "model/trainingplan.h"
+#include "model/trainingplancalendar.h"
 
 #include <QComboBox>
 #include <QDragEnterEvent>

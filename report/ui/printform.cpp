@@ -374,7 +374,7 @@ void TFPrintForm::done(int Result)
     TBaseForm::done(Result);
 }
 
-void ShowSingleReport(QWidget *Parent, TTest *Test, const TTrainingprofile &Plan, const TOptions &Options)
+void ShowSingleReport(QWidget *Parent, TTest *Test, const TTrainingPlan &Plan, const TOptions &Options)
 {
     if (!Test || Test->MainStepCount() == 1)
         return;

@@ -97,7 +97,7 @@ private:
 // The report window, modal, for the single report of Test with the working plan Plan
 // ("Drucken", "Trainingsplan drucken", the menu's print). The program's language is restored
 // afterwards. Nothing happens without a test or when its main phase holds exactly one step.
-void ShowSingleReport(QWidget *Parent, TTest *Test, const TTrainingprofile &Plan, const TOptions &Options);
+void ShowSingleReport(QWidget *Parent, TTest *Test, const TTrainingPlan &Plan, const TOptions &Options);
 // The report window, modal, for the comparison report of Tests (the comparison page's
 // "Drucken"); the general data come from Active (the first test when null); the chart shows
 // what Choice says, as the page does.

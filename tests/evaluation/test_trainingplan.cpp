@@ -2,7 +2,7 @@
 #include "frame/inifile.h"
 #include "frame/numbers.h"
 #include "frame/progress.h"
-#include "model/trainingprofile.h"
+#include "model/trainingplan.h"
 #include "testhome.h"
 
 #include <QDir>
@@ -23,7 +23,7 @@ bool WriteText(const QString &Path, const QString &Text)
     return F.open(QIODevice::WriteOnly) && F.write(Text.toUtf8()) >= 0;
 }
 
-void MakePlan(TTrainingprofile &Plan)
+void MakePlan(TTrainingPlan &Plan)
 {
     PTrainingZone A = Plan.AddTB();
     A->Name = "REKOM";
@@ -50,7 +50,7 @@ void MakePlan(TTrainingprofile &Plan)
     *Plan.DayAt(2) = {1, 1800, "Intervalle 4x4"};
 }
 
-void ComparePlans(const TTrainingprofile &A, const TTrainingprofile &B)
+void ComparePlans(const TTrainingPlan &A, const TTrainingPlan &B)
 {
     QCOMPARE(B.CountTB(), A.CountTB());
     for (int i = 0; i < A.CountTB(); ++i)
@@ -90,7 +90,7 @@ private slots:
     void roundTripThroughAFile()
     {
         QTemporaryDir Dir;
-        TTrainingprofile Plan;
+        TTrainingPlan Plan;
         MakePlan(Plan);
         TCountingSink Sink;
         QString Error;
@@ -105,7 +105,7 @@ private slots:
         QCOMPARE(Ini.ReadString("TZ0", "Min", ""), QString("60,5"));
         QCOMPARE(Ini.ReadString("TZ0", "Rest value based", ""), QString("1"));
 
-        TTrainingprofile Back;
+        TTrainingPlan Back;
         QVERIFY2(Back.Load(Dir.filePath("plan.tpr"), &Error), qPrintable(Error));
         ComparePlans(Plan, Back);
         QCOMPARE(Back.Filename(), Dir.filePath("plan.tpr"));
@@ -117,7 +117,7 @@ private slots:
         const QString File = Dir.filePath("Ausdauer Lauf.tpr");
         QVERIFY(WriteText(File, "[General]\r\nCountTZ=2\r\n[TZ0]\r\nName=GA1\r\n[TZ1]\r\nDescription=\r\n"
                                 "[Training Schedule]\r\nCountDays=1\r\n[Day0]\r\nDauer=0\r\n"));
-        TTrainingprofile Plan;
+        TTrainingPlan Plan;
         QString Error;
         QVERIFY2(Plan.Load(File, &Error), qPrintable(Error));
         QCOMPARE(Plan.CountTB(), 2);
@@ -144,7 +144,7 @@ private slots:
         const QString File = Dir.filePath("damaged.tpr");
         QVERIFY(WriteText(File, "[General]\r\nCountTZ=2\r\n[TZ0]\r\nMin=72.5\r\nMax=85,5\r\n"
                                 "[TZ1]\r\nMin=abc\r\n[Training Schedule]\r\nDatum=45000.5\r\nCountDays=0\r\n"));
-        TTrainingprofile Plan;
+        TTrainingPlan Plan;
         QString Error;
         QVERIFY(!Plan.Load(File, &Error));
         QCOMPARE(Plan.ZoneAt(0)->Min, 72.5);
@@ -161,7 +161,7 @@ private slots:
         QTemporaryDir Dir;
         const QString File = Dir.filePath("huge.tpr");
         QVERIFY(WriteText(File, "[General]\r\nCountTZ=2000000000\r\n[Training Schedule]\r\nCountDays=-4\r\n"));
-        TTrainingprofile Plan;
+        TTrainingPlan Plan;
         QString Error;
         QVERIFY(!Plan.Load(File, &Error));
         QVERIFY(Plan.CountTB() <= 1000);
@@ -171,7 +171,7 @@ private slots:
 
     void missingFileGivesAnEmptyPlanAndAMessage()
     {
-        TTrainingprofile Plan;
+        TTrainingPlan Plan;
         MakePlan(Plan);
         QString Error;
         QVERIFY(!Plan.Load("/nonexistent/dir/x.tpr", &Error));
@@ -183,11 +183,11 @@ private slots:
     {
         QTemporaryDir Dir;
         const QString File = Dir.filePath("keep.tpr");
-        TTrainingprofile Full;
+        TTrainingPlan Full;
         MakePlan(Full);
         QVERIFY(Full.Save(File));
         const QByteArray Before = ReadAll(File);
-        TTrainingprofile Empty;
+        TTrainingPlan Empty;
         Empty.SetCountTE(2);
         QVERIFY(Empty.Save(File));
         QCOMPARE(ReadAll(File), Before);
@@ -200,16 +200,16 @@ private slots:
     {
         QTemporaryDir Dir;
         const QString File = Dir.filePath("p.tpr");
-        TTrainingprofile Long;
+        TTrainingPlan Long;
         MakePlan(Long);
         QVERIFY(Long.Save(File));
-        TTrainingprofile Short;
+        TTrainingPlan Short;
         Short.AddTB()->Name = "nur";
         Short.SetName("kurz");
         QVERIFY(Short.Save(File));
         const TIniFile Ini(File);
         QVERIFY(Ini.SectionExists("TZ1"));
-        TTrainingprofile Back;
+        TTrainingPlan Back;
         QVERIFY(Back.Load(File));
         ComparePlans(Short, Back);
     }
@@ -220,7 +220,7 @@ private slots:
         TIniFile Ini;
         Ini.WriteString("General", "Version", "4020");
         Ini.WriteString("Header", "Athlete_Name", "Meier");
-        TTrainingprofile Plan;
+        TTrainingPlan Plan;
         MakePlan(Plan);
         Plan.SetName(QString());
         Plan.SetFilename("/data/Meier 2024.itf");
@@ -228,7 +228,7 @@ private slots:
         QCOMPARE(Ini.ReadString("General", "Version", ""), QString("4020"));
         QCOMPARE(Ini.ReadInteger("General", "CountTZ", 0), 2);
         QCOMPARE(Ini.ReadString("Training Schedule", "Name", ""), QString("Meier 2024"));
-        TTrainingprofile Back;
+        TTrainingPlan Back;
         QVERIFY(Back.LoadFromIni(Ini));
         Plan.SetName("Meier 2024");
         ComparePlans(Plan, Back);
@@ -243,7 +243,7 @@ private slots:
         for (const QString &Lang : Languages) {
             QDir Sub(Folder.filePath(Lang));
             for (const QString &Name : Sub.entryList({"*.tpr"}, QDir::Files)) {
-                TTrainingprofile Plan;
+                TTrainingPlan Plan;
                 QString Error;
                 QVERIFY2(Plan.Load(Sub.filePath(Name), &Error), qPrintable(Lang + "/" + Name + ": " + Error));
                 QVERIFY2(Plan.CountTB() > 0, qPrintable(Name));
@@ -255,7 +255,7 @@ private slots:
                 // What is read is written and read back unchanged.
                 QTemporaryDir Dir;
                 QVERIFY(Plan.Save(Dir.filePath("copy.tpr"), nullptr, &Error));
-                TTrainingprofile Back;
+                TTrainingPlan Back;
                 QVERIFY(Back.Load(Dir.filePath("copy.tpr"), &Error));
                 ComparePlans(Plan, Back);
                 ++Loaded;
@@ -267,7 +267,7 @@ private slots:
 
     void zonesAndDays()
     {
-        TTrainingprofile Plan;
+        TTrainingPlan Plan;
         MakePlan(Plan);
         // Insert copies the zone at the position; out of range inserts nothing.
         const PTrainingZone Inserted = Plan.InsertTB(1);
@@ -304,7 +304,7 @@ private slots:
         Plan.FillList(Lines, false);
         QCOMPARE(Lines, (QStringList{"REKOM", "EB"}));
 
-        TTrainingprofile Copy;
+        TTrainingPlan Copy;
         Copy.Assign(Plan);
         ComparePlans(Plan, Copy);
         QCOMPARE(Copy.Filename(), Plan.Filename());
@@ -312,7 +312,7 @@ private slots:
 
     void scheduleDates()
     {
-        TTrainingprofile Plan;
+        TTrainingPlan Plan;
         Plan.SetDate(100);
         Plan.SetCountTE(7);
         QCOMPARE(Plan.DayDate(0), 100.0);

@@ -5,7 +5,7 @@
 #include "evaluation/zones.h"
 #include "evaluation/zonetable.h"
 #include "frame/numbers.h"
-#include "model/trainingprofile.h"
+#include "model/trainingplan.h"
 #include "nearcompare.h"
 
 #include <QtTest>
@@ -207,7 +207,7 @@ private slots:
         Test.SetModel(tm_user);
         Test.SetIANS(WithTime(Test.IANS(), 900));
         EvaluateTest(Test);
-        TTrainingprofile Plan;
+        TTrainingPlan Plan;
         *Plan.AddTB() = Zone(to_leist, tb_IANS, 80, 90);
         Plan.ZoneAt(0)->Name = "GA2";
         Plan.ZoneAt(0)->Farbe = 0x00FF00;

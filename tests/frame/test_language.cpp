@@ -278,7 +278,7 @@ private slots:
             QCOMPARE(host.Translated, 2);
             QCOMPARE(language.FormatSettings().language(), QLocale::English);
             QCOMPARE(ProgramLocale().language(), QLocale::English);
-            QCOMPARE(TrainingProfilesLangFolder(), home.Path() + "Training Profiles/ENG/");
+            QCOMPARE(TrainingPlansLangFolder(), home.Path() + "Training Profiles/ENG/");
         }
         TIniFile ini(home.File("Language.ini"));
         QCOMPARE(ini.ReadString("Settings", "Language", ""), QString("ENG"));

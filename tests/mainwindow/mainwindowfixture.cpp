@@ -2,7 +2,7 @@
 #include "mainwindowfixture.h"
 
 #include "model/test.h"
-#include "model/trainingprofile.h"
+#include "model/trainingplan.h"
 
 #include <QDate>
 
@@ -61,10 +61,10 @@ void FillRealisticTest(TTest &Test)
     h.Intens = QStringLiteral("8-10 h/Woche");
     h.Bemerkung = QStringLiteral("|Keine Medikation|_|Letzte Mahlzeit 3 h vor dem Test|");
     Test.SetHeader(h);
-    FillRealisticPlan(Test.Trainingsprofile());
+    FillRealisticPlan(Test.TrainingPlan());
 }
 
-void FillRealisticPlan(TTrainingprofile &Plan)
+void FillRealisticPlan(TTrainingPlan &Plan)
 {
     struct TZone
     {

@@ -4,7 +4,7 @@
 // field differs from its default (the large one is in tests/support/testbuilders.h).
 #include "frame/progress.h"
 #include "model/test.h"
-#include "model/trainingprofile.h"
+#include "model/trainingplan.h"
 #include "testbuilders.h"
 
 #include <QFile>
@@ -97,7 +97,7 @@ inline void FillCompleteTest(TTest &Test)
         targets[size_t(i)] = i % 7 == 0 ? i * 1.5 : 0;
     Test.SetSollWerte(targets);
 
-    TTrainingprofile &plan = Test.Trainingsprofile();
+    TTrainingPlan &plan = Test.TrainingPlan();
     plan.ClearTB();
     plan.ClearTP();
     PTrainingZone z1 = plan.AddTB();

@@ -8,7 +8,7 @@
 #include "model/testfilelayout.h"
 #include "model/testfileparse.h"
 #include "model/testheader.h"
-#include "model/trainingprofile.h"
+#include "model/trainingplan.h"
 #include <QDir>
 #include <QFileInfo>
 
@@ -92,7 +92,7 @@ private:
 
 } // namespace
 
-void TTrainingprofile::SaveToIni(TIniFile &Ini, TProgressSink *Progress) const
+void TTrainingPlan::SaveToIni(TIniFile &Ini, TProgressSink *Progress) const
 {
     if (CountTB() == 0)
         return;
@@ -134,7 +134,7 @@ void TTrainingprofile::SaveToIni(TIniFile &Ini, TProgressSink *Progress) const
         Progress->SetCancelEnabled(true);
 }
 
-bool TTrainingprofile::Save(const QString &Fn, TProgressSink *Progress, QString *Error)
+bool TTrainingPlan::Save(const QString &Fn, TProgressSink *Progress, QString *Error)
 {
     if (!Fn.isEmpty())
         FFilename = Fn;
@@ -159,7 +159,7 @@ bool TTrainingprofile::Save(const QString &Fn, TProgressSink *Progress, QString 
     return true;
 }
 
-bool TTrainingprofile::LoadFromIni(const TIniFile &Ini, QString *Error)
+bool TTrainingPlan::LoadFromIni(const TIniFile &Ini, QString *Error)
 {
     const QString File = FFilename.isEmpty() ? Ini.FileName() : FFilename;
     TPlanReader Reader(Ini, File);
@@ -203,7 +203,7 @@ bool TTrainingprofile::LoadFromIni(const TIniFile &Ini, QString *Error)
     return true;
 }
 
-QString TTrainingprofile::CutAt(const TIniFile &Ini)
+QString TTrainingPlan::CutAt(const TIniFile &Ini)
 {
     // A count beyond any plan is a damaged value, named as such when the plan is read.
     const int zones = Ini.ReadInteger(GeneralSection, QStringLiteral("CountTZ"), 0);
@@ -225,7 +225,7 @@ QString TTrainingprofile::CutAt(const TIniFile &Ini)
     return QString();
 }
 
-bool TTrainingprofile::Load(const QString &Fn, QString *Error)
+bool TTrainingPlan::Load(const QString &Fn, QString *Error)
 {
     if (!Fn.isEmpty())
         FFilename = Fn;

@@ -42,14 +42,14 @@ struct TTrainingDay
 };
 using PTrainingDay = TTrainingDay *;
 
-class TTrainingprofile
+class TTrainingPlan
 {
 public:
     // No zones or days; Date tomorrow; anchored at the start.
-    TTrainingprofile();
-    ~TTrainingprofile();
-    TTrainingprofile(const TTrainingprofile &Source);
-    TTrainingprofile &operator=(const TTrainingprofile &Source);
+    TTrainingPlan();
+    ~TTrainingPlan();
+    TTrainingPlan(const TTrainingPlan &Source);
+    TTrainingPlan &operator=(const TTrainingPlan &Source);
 
     // --- zones ---
     PTrainingZone AddTB();
@@ -78,7 +78,7 @@ public:
     // One line per zone (Name, or "Name: Langtext"); Objects gets zone index + 1 per line.
     void FillList(QStringList &Lines, bool IncludeDescription, std::vector<int> *Objects = nullptr) const;
     // Copies file name, zones, date, border, comment, name and days.
-    void Assign(const TTrainingprofile &Source);
+    void Assign(const TTrainingPlan &Source);
 
     // --- properties ---
     QString Filename() const { return FFilename; }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "model/trainingprofile.h"
+#include "model/trainingplan.h"
 #include "model/personfields.h"
 #include "model/testheader.h"
 #include <cmath>
@@ -10,31 +10,31 @@ bool TTrainingZone::operator==(const TTrainingZone &o) const
            BezugRuhe == o.BezugRuhe && Name == o.Name && Langtext == o.Langtext && Farbe == o.Farbe;
 }
 
-TTrainingprofile::TTrainingprofile() : FDate(NowAsDayNumber() + 1)
+TTrainingPlan::TTrainingPlan() : FDate(NowAsDayNumber() + 1)
 {
 }
 
-TTrainingprofile::~TTrainingprofile() = default;
+TTrainingPlan::~TTrainingPlan() = default;
 
-TTrainingprofile::TTrainingprofile(const TTrainingprofile &Source)
+TTrainingPlan::TTrainingPlan(const TTrainingPlan &Source)
 {
     Assign(Source);
 }
 
-TTrainingprofile &TTrainingprofile::operator=(const TTrainingprofile &Source)
+TTrainingPlan &TTrainingPlan::operator=(const TTrainingPlan &Source)
 {
     if (this != &Source)
         Assign(Source);
     return *this;
 }
 
-PTrainingZone TTrainingprofile::AddTB()
+PTrainingZone TTrainingPlan::AddTB()
 {
     List.push_back(std::make_unique<TTrainingZone>());
     return List.back().get();
 }
 
-PTrainingZone TTrainingprofile::InsertTB(int Pos)
+PTrainingZone TTrainingPlan::InsertTB(int Pos)
 {
     const PTrainingZone Source = ZoneAt(Pos);
     if (!Source)
@@ -45,30 +45,30 @@ PTrainingZone TTrainingprofile::InsertTB(int Pos)
     return Result;
 }
 
-int TTrainingprofile::DeleteTB(int Index)
+int TTrainingPlan::DeleteTB(int Index)
 {
     if (ZoneAt(Index))
         List.erase(List.begin() + Index);
     return CountTB();
 }
 
-void TTrainingprofile::ClearTB()
+void TTrainingPlan::ClearTB()
 {
     List.clear();
 }
 
-PTrainingZone TTrainingprofile::ZoneAt(int Index) const
+PTrainingZone TTrainingPlan::ZoneAt(int Index) const
 {
     return Index >= 0 && Index < CountTB() ? List[Index].get() : nullptr;
 }
 
-PTrainingDay TTrainingprofile::AddTE()
+PTrainingDay TTrainingPlan::AddTE()
 {
     TPList.push_back(std::make_unique<TTrainingDay>());
     return TPList.back().get();
 }
 
-PTrainingDay TTrainingprofile::InsertTE(int Index)
+PTrainingDay TTrainingPlan::InsertTE(int Index)
 {
     if (Index < 0 || Index > CountTE())
         return nullptr;
@@ -79,7 +79,7 @@ PTrainingDay TTrainingprofile::InsertTE(int Index)
     return Result;
 }
 
-int TTrainingprofile::DeleteTE(int Index)
+int TTrainingPlan::DeleteTE(int Index)
 {
     if (DayAt(Index)) {
         TPList.erase(TPList.begin() + Index);
@@ -88,17 +88,17 @@ int TTrainingprofile::DeleteTE(int Index)
     return CountTE();
 }
 
-void TTrainingprofile::ClearTP()
+void TTrainingPlan::ClearTP()
 {
     TPList.clear();
 }
 
-PTrainingDay TTrainingprofile::DayAt(int Index) const
+PTrainingDay TTrainingPlan::DayAt(int Index) const
 {
     return Index >= 0 && Index < CountTE() ? TPList[Index].get() : nullptr;
 }
 
-void TTrainingprofile::SetCountTE(int Count)
+void TTrainingPlan::SetCountTE(int Count)
 {
     Count = std::max(Count, 0);
     while (CountTE() < Count)
@@ -107,7 +107,7 @@ void TTrainingprofile::SetCountTE(int Count)
         TPList.resize(Count);
 }
 
-int TTrainingprofile::TotalTrainTime() const
+int TTrainingPlan::TotalTrainTime() const
 {
     int Sum = 0;
     for (const auto &Day : TPList)
@@ -116,7 +116,7 @@ int TTrainingprofile::TotalTrainTime() const
     return Sum;
 }
 
-int TTrainingprofile::TotalTimeInTB(int TBIndex) const
+int TTrainingPlan::TotalTimeInTB(int TBIndex) const
 {
     int Sum = 0;
     for (const auto &Day : TPList)
@@ -125,7 +125,7 @@ int TTrainingprofile::TotalTimeInTB(int TBIndex) const
     return Sum;
 }
 
-int TTrainingprofile::PercentInTB(int TBIndex) const
+int TTrainingPlan::PercentInTB(int TBIndex) const
 {
     const int Total = TotalTrainTime();
     if (Total <= 0)
@@ -133,7 +133,7 @@ int TTrainingprofile::PercentInTB(int TBIndex) const
     return static_cast<int>(std::nearbyint(double(TotalTimeInTB(TBIndex)) / Total * 100));
 }
 
-void TTrainingprofile::FillList(QStringList &Lines, bool IncludeDescription, std::vector<int> *Objects) const
+void TTrainingPlan::FillList(QStringList &Lines, bool IncludeDescription, std::vector<int> *Objects) const
 {
     Lines.clear();
     if (Objects)
@@ -146,7 +146,7 @@ void TTrainingprofile::FillList(QStringList &Lines, bool IncludeDescription, std
     }
 }
 
-void TTrainingprofile::Assign(const TTrainingprofile &Source)
+void TTrainingPlan::Assign(const TTrainingPlan &Source)
 {
     if (this == &Source)
         return;
@@ -163,12 +163,12 @@ void TTrainingprofile::Assign(const TTrainingprofile &Source)
         TPList.push_back(std::make_unique<TTrainingDay>(*Day));
 }
 
-double TTrainingprofile::DayDate(int k) const
+double TTrainingPlan::DayDate(int k) const
 {
     return FBorder == tbb_End ? FDate - CountTE() + k : FDate + k;
 }
 
-QStringList TTrainingprofile::CommentLines() const
+QStringList TTrainingPlan::CommentLines() const
 {
     if (FComment.trimmed().isEmpty())
         return {};
@@ -177,7 +177,7 @@ QStringList TTrainingprofile::CommentLines() const
     return SplitDelimited(FComment);
 }
 
-void TTrainingprofile::SetCommentLines(const QStringList &Lines)
+void TTrainingPlan::SetCommentLines(const QStringList &Lines)
 {
     // No lines, or one empty line, is no comment at all.
     const bool empty = Lines.isEmpty() || (Lines.size() == 1 && Lines.first().trimmed().isEmpty());

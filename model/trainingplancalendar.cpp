@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "protocols/plancalendar.h"
+#include "model/trainingplancalendar.h"
 
 #include "frame/translate.h"
 #include "model/personfields.h"
-#include "model/trainingprofile.h"
+#include "model/trainingplan.h"
 #include "model/unitcaptions.h"
 
 #include <QDate>
@@ -57,7 +57,7 @@ QString TotalTimeText(int Seconds)
     return twoDigits(s / 3600) + QLatin1Char(':') + twoDigits((s / 60) % 60) + QLatin1Char(':') + twoDigits(s % 60);
 }
 
-TCalendarView CalendarView(const TTrainingprofile &Plan)
+TCalendarView CalendarView(const TTrainingPlan &Plan)
 {
     TCalendarView view;
     const QString format = UnitFormat(mgu_Datetime);
@@ -81,7 +81,7 @@ TCalendarView CalendarView(const TTrainingprofile &Plan)
     return view;
 }
 
-bool ApplyCalendar(TTrainingprofile &Plan, const TCalendarInput &Input, QString *Error)
+bool ApplyCalendar(TTrainingPlan &Plan, const TCalendarInput &Input, QString *Error)
 {
     bool ok = false;
     const int count = Input.DayCount.trimmed().toInt(&ok);
@@ -115,7 +115,7 @@ bool CalendarAcceptsZoneDrop(int Column, int Row, int RowCount)
     return Column == CalendarZoneColumn && Row >= 1 && Row < RowCount;
 }
 
-void RemoveTraining(TTrainingprofile &Plan, int Day)
+void RemoveTraining(TTrainingPlan &Plan, int Day)
 {
     if (TTrainingDay *day = Plan.DayAt(Day)) {
         day->TB = -1;
