@@ -49,8 +49,8 @@ public:
 
     TChartView *RawChart = nullptr;
     TPointSeries *SeriesHF = nullptr;
-    TPointSeries *SeriesLactat = nullptr;
-    QCPGraph *SeriesLactatInterpol = nullptr;
+    TPointSeries *SeriesLactate = nullptr;
+    QCPGraph *SeriesLactateInterpol = nullptr;
     TPointSeries *SeriesO2 = nullptr;
     TChartLine *ChartToolVBEnde = nullptr;
     TChartLine *ChartToolHBEnde = nullptr;
