@@ -7,7 +7,7 @@
 #include "mainwindow/diagrams.h"
 #include "mainwindow/fmain.h"
 #include "model/test.h"
-#include "model/trainingprofile.h"
+#include "model/trainingplan.h"
 
 #include <QApplication>
 #include <QDir>
@@ -45,12 +45,12 @@ void MakeTest(TTest &Test)
     }
 }
 
-void MakePlan(TTrainingprofile &Plan)
+void MakePlan(TTrainingPlan &Plan)
 {
     Plan.ClearTB();
     const double bounds[][2] = {{50, 65}, {65, 80}, {80, 92}, {92, 102}, {102, 112}};
     for (const auto &b : bounds) {
-        PTB Zone = Plan.AddTB();
+        PTrainingZone Zone = Plan.AddTB();
         Zone->Orientierung = to_leist;
         Zone->Bezug = tb_IANS;
         Zone->Min = b[0];
@@ -75,7 +75,7 @@ void BM_LiveIANSDrag(benchmark::State &State)
         window.resize(1400, 950);
         window.show();
         MakeTest(*window.ActTest());
-        MakePlan(window.Session().Trainingsprofile());
+        MakePlan(window.Session().TrainingPlan());
         window.ShowTest();
         QApplication::processEvents();
         TChartView *chart = window.Diagrams()->LactateChart();

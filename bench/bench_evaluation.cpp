@@ -4,7 +4,7 @@
 #include "evaluation/zonetable.h"
 #include "frame/numbers.h"
 #include "model/test.h"
-#include "model/trainingprofile.h"
+#include "model/trainingplan.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -30,7 +30,7 @@ void MakeTest(TTest &Test, TModell Model)
     Test.SetHeader(header);
 }
 
-void MakePlan(TTrainingprofile &Plan)
+void MakePlan(TTrainingPlan &Plan)
 {
     const struct
     {
@@ -44,7 +44,7 @@ void MakePlan(TTrainingprofile &Plan)
                  {to_leist, tb_IANS, 90, 100, false},
                  {to_HF, tb_Max, 95, 100, false}};
     for (const auto &Z : Zones) {
-        PTB Zone = Plan.AddTB();
+        PTrainingZone Zone = Plan.AddTB();
         Zone->Orientierung = Z.O;
         Zone->Bezug = Z.B;
         Zone->Min = Z.Min;
@@ -58,7 +58,7 @@ void BM_FullEvaluation(benchmark::State &State)
     SetDecimalSeparator(',');
     TTest Test;
     MakeTest(Test, TModell(State.range(0)));
-    TTrainingprofile Plan;
+    TTrainingPlan Plan;
     MakePlan(Plan);
     for (auto _ : State) {
         const TTestCurves &Curves = EvaluateTest(Test).Curves;
@@ -84,7 +84,7 @@ void BM_ZoneTableOnly(benchmark::State &State)
     TTest Test;
     MakeTest(Test, tm_dickhuthBike);
     EvaluateTest(Test);
-    TTrainingprofile Plan;
+    TTrainingPlan Plan;
     MakePlan(Plan);
     for (auto _ : State) {
         auto Table = ZoneTableValues(Test, Plan, 5);

@@ -11,7 +11,7 @@ namespace {
 // 20 sections of 5,000 keys, lines of about 25 characters: 5 MB as UTF-16 with BOM.
 QByteArray largeIniBytes()
 {
-    TNewIniFile ini;
+    TIniFile ini;
     for (int s = 0; s < 20; ++s) {
         const QString section = QStringLiteral("Rohdaten_%1").arg(s);
         for (int k = 0; k < 5000; ++k)
@@ -31,7 +31,7 @@ void BM_IniLoadFromBytes(benchmark::State &state)
 {
     const QByteArray &data = bytes();
     for (auto _ : state) {
-        TNewIniFile ini;
+        TIniFile ini;
         ini.LoadFromBytes(data);
         benchmark::DoNotOptimize(ini.ReadString("Rohdaten_19", "Wert_04999", QString()));
     }
@@ -53,7 +53,7 @@ void BM_IniOpenFile(benchmark::State &state)
         file.write(bytes());
     }
     for (auto _ : state) {
-        TNewIniFile ini(path);
+        TIniFile ini(path);
         benchmark::DoNotOptimize(ini.SectionCount());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes().size());
@@ -62,7 +62,7 @@ BENCHMARK(BM_IniOpenFile)->Unit(benchmark::kMillisecond);
 
 void BM_IniLookup(benchmark::State &state)
 {
-    TNewIniFile ini;
+    TIniFile ini;
     ini.LoadFromBytes(bytes());
     int k = 0;
     for (auto _ : state) {
@@ -75,7 +75,7 @@ BENCHMARK(BM_IniLookup);
 
 void BM_IniToBytes(benchmark::State &state)
 {
-    TNewIniFile ini;
+    TIniFile ini;
     ini.LoadFromBytes(bytes());
     for (auto _ : state)
         benchmark::DoNotOptimize(ini.ToBytes());

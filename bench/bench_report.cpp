@@ -7,7 +7,7 @@
 #include "frame/numbers.h"
 #include "frame/options.h"
 #include "model/test.h"
-#include "model/trainingprofile.h"
+#include "model/trainingplan.h"
 #include "report/render/reportcharts.h"
 #include "report/render/reportoutput.h"
 #include "report/reportlayout.h"
@@ -40,7 +40,7 @@ void BM_SingleReportPdf(benchmark::State &State)
     TOptions options;
     qint64 bytes = 0;
     for (auto _ : State) {
-        const TReportSource source = SingleReportSource(test, test.Trainingsprofile(), options);
+        const TReportSource source = SingleReportSource(test, test.TrainingPlan(), options);
         const TReportDocument doc = LayoutReport(tpl, source);
         const QByteArray pdf = ReportPdfBytes(doc, ReportChartPainter(source));
         bytes = pdf.size();

@@ -6,7 +6,7 @@
 #include "frame/ui/scripteddialogs.h"
 #include "mainwindow/fmain.h"
 #include "model/test.h"
-#include "model/trainingprofile.h"
+#include "model/trainingplan.h"
 #include "testbuilders.h"
 
 #include <QApplication>

@@ -30,7 +30,7 @@ QString measureKey(int Index, const char *Field)
 class TStoreReader
 {
 public:
-    TStoreReader(const TNewIniFile &Ini, const QString &Name) : FFileName(Name), FIni(Ini) {}
+    TStoreReader(const TIniFile &Ini, const QString &Name) : FFileName(Name), FIni(Ini) {}
 
     QString Text(const QString &Section, const QString &Key) const { return FIni.ReadString(Section, Key, QString()); }
 
@@ -86,7 +86,7 @@ private:
     }
 
     QString FFileName;
-    const TNewIniFile &FIni;
+    const TIniFile &FIni;
 };
 
 bool readMeasurement(TStoreReader &Reader, const QString &Section, int j, TLactateScoutMeasurement &m)
@@ -113,7 +113,7 @@ bool readMeasurement(TStoreReader &Reader, const QString &Section, int j, TLacta
 
 bool SaveScoutStore(const QString &FileName, const TLactateScoutTestList &Tests, QString *Error)
 {
-    TNewIniFile ini;
+    TIniFile ini;
     ini.SetFileName(FileName);
     ini.WriteInteger(MainSection, QStringLiteral("Tests"), int(Tests.size()));
     for (size_t i = 0; i < Tests.size(); ++i) {
@@ -139,7 +139,7 @@ bool SaveScoutStore(const QString &FileName, const TLactateScoutTestList &Tests,
 
 bool IsScoutStoreHead(const QByteArray &Head)
 {
-    TNewIniFile ini;
+    TIniFile ini;
     ini.LoadFromBytes(Head);
     return ini.SectionExists(MainSection);
 }
@@ -153,7 +153,7 @@ bool LoadScoutStore(const QString &FileName, TLactateScoutTestList &Tests, QStri
             *Error = refused;
         return false;
     }
-    TNewIniFile ini;
+    TIniFile ini;
     ini.LoadFromBytes(bytes);
     // The store is written whole, every line ended: one ending inside a line was cut off. A
     // file that is no store at all is said to be none.
@@ -170,7 +170,7 @@ bool LoadScoutStore(const QString &FileName, TLactateScoutTestList &Tests, QStri
     return LoadScoutStore(ini, FileName, Tests, Error);
 }
 
-bool LoadScoutStore(const TNewIniFile &Ini, const QString &Name, TLactateScoutTestList &Tests, QString *Error)
+bool LoadScoutStore(const TIniFile &Ini, const QString &Name, TLactateScoutTestList &Tests, QString *Error)
 {
     TStoreReader reader(Ini, Name);
     TLactateScoutTestList loaded;

@@ -13,9 +13,8 @@ bool SaveScoutStore(const QString &FileName, const TLactateScoutTestList &Tests,
 // number or out of range stops the load with Error naming the file, section, key and text.
 bool LoadScoutStore(const QString &FileName, TLactateScoutTestList &Tests, QString *Error = nullptr);
 // The same from an ini file already in memory; Name is what messages call it.
-class TNewIniFile;
-bool LoadScoutStore(const TNewIniFile &Ini, const QString &Name, TLactateScoutTestList &Tests,
-                    QString *Error = nullptr);
+class TIniFile;
+bool LoadScoutStore(const TIniFile &Ini, const QString &Name, TLactateScoutTestList &Tests, QString *Error = nullptr);
 // Whether the first bytes of a file are those of a test store (its main section comes first).
 bool IsScoutStoreHead(const QByteArray &Head);
 // Program folder + "LactatScout" + n + ".tst" with the smallest n that names no file yet.

@@ -18,7 +18,7 @@ QString ScoutLogFile()
     return ProgramFolder() + QStringLiteral("Scout_Log.txt");
 }
 
-TScoutSettings ScoutSettingsFromIni(const TNewIniFile &Ini)
+TScoutSettings ScoutSettingsFromIni(const TIniFile &Ini)
 {
     TScoutSettings s;
     s.Portindex = Ini.ReadInteger(CommunicationSection, QStringLiteral("Portindex"), 1);
@@ -26,7 +26,7 @@ TScoutSettings ScoutSettingsFromIni(const TNewIniFile &Ini)
     return s;
 }
 
-void ScoutSettingsToIni(const TScoutSettings &Settings, TNewIniFile &Ini)
+void ScoutSettingsToIni(const TScoutSettings &Settings, TIniFile &Ini)
 {
     Ini.WriteInteger(CommunicationSection, QStringLiteral("Portindex"), Settings.Portindex);
     Ini.WriteString(CommunicationSection, QStringLiteral("Device"), Settings.Device);
@@ -34,12 +34,12 @@ void ScoutSettingsToIni(const TScoutSettings &Settings, TNewIniFile &Ini)
 
 TScoutSettings LoadScoutSettings()
 {
-    return ScoutSettingsFromIni(TNewIniFile(ScoutSettingsFile()));
+    return ScoutSettingsFromIni(TIniFile(ScoutSettingsFile()));
 }
 
 bool SaveScoutSettings(const TScoutSettings &Settings, QString *Error)
 {
-    TNewIniFile ini(ScoutSettingsFile());
+    TIniFile ini(ScoutSettingsFile());
     ScoutSettingsToIni(Settings, ini);
     return ini.UpdateFile(Error);
 }

@@ -14,11 +14,11 @@ struct TScoutSettings
 QString ScoutSettingsFile();
 QString ScoutLogFile();
 
-class TNewIniFile;
+class TIniFile;
 // The settings in an ini already in memory, and into one; missing or unreadable values give
 // the defaults.
-TScoutSettings ScoutSettingsFromIni(const TNewIniFile &Ini);
-void ScoutSettingsToIni(const TScoutSettings &Settings, TNewIniFile &Ini);
+TScoutSettings ScoutSettingsFromIni(const TIniFile &Ini);
+void ScoutSettingsToIni(const TScoutSettings &Settings, TIniFile &Ini);
 // Missing or unreadable values give the defaults.
 TScoutSettings LoadScoutSettings();
 bool SaveScoutSettings(const TScoutSettings &Settings, QString *Error = nullptr);

@@ -11,7 +11,7 @@
 #include "frame/numbers.h"
 #include "frame/translate.h"
 #include "model/test.h"
-#include "model/trainingprofile.h"
+#include "model/trainingplan.h"
 #include "model/unitcaptions.h"
 #include <algorithm>
 #include <cmath>
@@ -305,7 +305,7 @@ void TLactateDiagram::SetCrossLinePoints(const TTest *Test)
     place(high, Test->CrossLineHigh());
 }
 
-void TLactateDiagram::Decorate(const TTest *Test, const TTrainingprofile *Plan)
+void TLactateDiagram::Decorate(const TTest *Test, const TTrainingPlan *Plan)
 {
     FChart->underlay()->clear();
     FChart->overlay()->clear();
@@ -380,7 +380,7 @@ void TLactateDiagram::decorateIANS(const TTest &Test)
     d->addText(load);
 }
 
-void TLactateDiagram::decorateZones(const TTest &Test, const TTrainingprofile &Plan)
+void TLactateDiagram::decorateZones(const TTest &Test, const TTrainingPlan &Plan)
 {
     TChartDecorations *d = FChart->underlay();
     const int count = Plan.CountTB();
@@ -388,7 +388,7 @@ void TLactateDiagram::decorateZones(const TTest &Test, const TTrainingprofile &P
     const QFont font = PixelFont(10);
     QCPAxis *time = FTime;
     for (int i = 0; i < count; ++i) {
-        const TTB *zone = Plan.ZoneAt(i);
+        const TTrainingZone *zone = Plan.ZoneAt(i);
         const TSchwelle lower = CalcTB(Test, zone, true);
         const TSchwelle upper = CalcTB(Test, zone, false);
         if (lower.Zeit <= 0 || upper.Zeit <= 0)

@@ -8,7 +8,7 @@
 #include <vector>
 
 class TTest;
-class TTrainingprofile;
+class TTrainingPlan;
 
 class TLactateDiagram
 {
@@ -34,12 +34,12 @@ public:
     // High; Low 0 removes it.
     void SetIANSInterval(const TTest *Test, double Low, double High);
     // Guide lines, zone boxes and bars of the working plan, and the threshold labels.
-    void Decorate(const TTest *Test, const TTrainingprofile *Plan);
+    void Decorate(const TTest *Test, const TTrainingPlan *Plan);
 
 private:
     void createSeries();
     void decorateIANS(const TTest &Test);
-    void decorateZones(const TTest &Test, const TTrainingprofile &Plan);
+    void decorateZones(const TTest &Test, const TTrainingPlan &Plan);
     void addLabels(const TTest &Test);
     void addLoadMarks(const TTest &Test);
 

@@ -5,7 +5,7 @@
 #include "frame/chartids.h"
 #include "frame/translate.h"
 #include "model/test.h"
-#include "model/trainingprofile.h"
+#include "model/trainingplan.h"
 #include "model/unitcaptions.h"
 
 using namespace Diagram;
@@ -149,7 +149,7 @@ void TLoadDiagram::SetThresholdLines(const TTest *Test, bool ShowVentilatory)
     }
 }
 
-void TLoadDiagram::Decorate(const TTest *Test, const TTrainingprofile *Plan, bool ShowVentilatory)
+void TLoadDiagram::Decorate(const TTest *Test, const TTrainingPlan *Plan, bool ShowVentilatory)
 {
     FChart->underlay()->clear();
     FChart->overlay()->clear();
@@ -157,7 +157,7 @@ void TLoadDiagram::Decorate(const TTest *Test, const TTrainingprofile *Plan, boo
         return;
     if (Plan) {
         for (int i = 0; i < Plan->CountTB(); ++i) {
-            const TTB *zone = Plan->ZoneAt(i);
+            const TTrainingZone *zone = Plan->ZoneAt(i);
             const TSchwelle lower = CalcTB(*Test, zone, true);
             const TSchwelle upper = CalcTB(*Test, zone, false);
             if (lower.Zeit <= 0 || upper.Zeit <= 0)

@@ -7,7 +7,7 @@
 #include "charts/chartview.h"
 
 class TTest;
-class TTrainingprofile;
+class TTrainingPlan;
 
 class TLoadDiagram
 {
@@ -26,7 +26,7 @@ public:
     // Threshold lines at the loads of the test's records; the ventilatory ones only when
     // ShowVentilatory.
     void SetThresholdLines(const TTest *Test, bool ShowVentilatory);
-    void Decorate(const TTest *Test, const TTrainingprofile *Plan, bool ShowVentilatory);
+    void Decorate(const TTest *Test, const TTrainingPlan *Plan, bool ShowVentilatory);
 
 private:
     TChartView *FChart;

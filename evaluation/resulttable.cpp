@@ -6,7 +6,7 @@
 #include "frame/numbers.h"
 #include "frame/translate.h"
 #include "model/test.h"
-#include "model/trainingprofile.h"
+#include "model/trainingplan.h"
 #include "model/unitcaptions.h"
 
 #include <QDate>
@@ -179,7 +179,7 @@ TGridTable ResultTable(const TTest *Test, int DragColumn)
     return t;
 }
 
-TGridTable ZoneTable(const TTest *Test, const TTrainingprofile &Plan, int HRRoundValue)
+TGridTable ZoneTable(const TTest *Test, const TTrainingPlan &Plan, int HRRoundValue)
 {
     const TMeasUnit unit = Test ? Test->LoadUnit() : mgu_none;
     std::vector<TZoneTableColumn> zones;
@@ -206,7 +206,7 @@ TGridTable ZoneTable(const TTest *Test, const TTrainingprofile &Plan, int HRRoun
     return t;
 }
 
-TGridTable ScheduleTable(const TTest *Test, const TTrainingprofile &Plan)
+TGridTable ScheduleTable(const TTest *Test, const TTrainingPlan &Plan)
 {
     const TMeasUnit unit = Test ? Test->LoadUnit() : mgu_none;
     TGridTable t;
@@ -231,7 +231,7 @@ TGridTable ScheduleTable(const TTest *Test, const TTrainingprofile &Plan)
     const QString dateFormat = UnitFormat(mgu_Datetime);
 
     for (int k = 0; k < Plan.CountTE(); ++k) {
-        const TE *day = Plan.DayAt(k);
+        const TTrainingDay *day = Plan.DayAt(k);
         const int row = k + 1;
         const double date = Plan.DayDate(k);
         t.Set(0, row, FormatByPattern(dateFormat, date));
@@ -240,7 +240,7 @@ TGridTable ScheduleTable(const TTest *Test, const TTrainingprofile &Plan)
             t.SetColor(c, row, kWhite);
         if (sunday)
             t.SetColor(0, row, kSilver);
-        if (const TTB *zone = Plan.ZoneAt(day->TB)) {
+        if (const TTrainingZone *zone = Plan.ZoneAt(day->TB)) {
             const auto &[lower, upper] = bounds[static_cast<size_t>(day->TB)];
             t.Set(1, row, zone->Name);
             t.SetColor(1, row, zone->Farbe);
@@ -259,7 +259,7 @@ TGridTable ScheduleTable(const TTest *Test, const TTrainingprofile &Plan)
     return t;
 }
 
-std::vector<TPieSlice> PlanPieSlices(const TTrainingprofile &Plan)
+std::vector<TPieSlice> PlanPieSlices(const TTrainingPlan &Plan)
 {
     std::vector<TPieSlice> slices;
     if (Plan.TotalTrainTime() <= 0)

@@ -6,7 +6,7 @@
 #include <vector>
 
 class TTest;
-class TTrainingprofile;
+class TTrainingPlan;
 
 struct TGridTable
 {
@@ -35,11 +35,11 @@ TGridTable ResultTable(const TTest *Test, int DragColumn = rc_None);
 
 // The zone grid: one column per zone of Plan with its load, lactate, heart-rate, energy and
 // pace ranges. Heart rates are rounded to the nearest multiple of HRRoundValue.
-TGridTable ZoneTable(const TTest *Test, const TTrainingprofile &Plan, int HRRoundValue);
+TGridTable ZoneTable(const TTest *Test, const TTrainingPlan &Plan, int HRRoundValue);
 
 // The training calendar: date, zone, load and heart-rate range, duration and content per
 // day. Row 0 holds the column headers; at least one day row.
-TGridTable ScheduleTable(const TTest *Test, const TTrainingprofile &Plan);
+TGridTable ScheduleTable(const TTest *Test, const TTrainingPlan &Plan);
 
 // The share of the training time per zone, for the pie of the calendar page.
 struct TPieSlice
@@ -48,7 +48,7 @@ struct TPieSlice
     int Percent = 0;
     int Color = 0; // blue-green-red
 };
-std::vector<TPieSlice> PlanPieSlices(const TTrainingprofile &Plan);
+std::vector<TPieSlice> PlanPieSlices(const TTrainingPlan &Plan);
 
 // The label of the pace / per-kg row for a load unit ("pro 1000 m", "Watt/kg", ...).
 QString PerUnitRowCaption(int LoadUnit);

@@ -4,9 +4,9 @@
 #include "evaluation/curve.h"
 #include "evaluation/testcurves.h"
 #include "model/test.h"
-#include "model/trainingprofile.h"
+#include "model/trainingplan.h"
 
-TSchwelle CalcTB(const TTest &Test, const TTB *TB, bool Lower)
+TSchwelle CalcTB(const TTest &Test, const TTrainingZone *TB, bool Lower)
 {
     if (!TB)
         return TSchwelle();

@@ -4,7 +4,7 @@
 #include "model/schwelle.h"
 
 class TTest;
-struct TTB;
+struct TTrainingZone;
 
 // The point at the lower (Min %) or upper (Max %) bound of a zone; the initial record for none.
-TSchwelle CalcTB(const TTest &Test, const TTB *TB, bool Lower);
+TSchwelle CalcTB(const TTest &Test, const TTrainingZone *TB, bool Lower);

@@ -3,7 +3,7 @@
 #include "evaluation/zones.h"
 #include "frame/numbers.h"
 #include "model/test.h"
-#include "model/trainingprofile.h"
+#include "model/trainingplan.h"
 #include "model/unitcaptions.h"
 #include <cmath>
 
@@ -18,7 +18,7 @@ QString Range(const QString &Low, const QString &High)
 
 const QString BoundUnknownText = QStringLiteral("–");
 
-bool ZoneReferenceKnown(const TTest &Test, const TTB &Zone)
+bool ZoneReferenceKnown(const TTest &Test, const TTrainingZone &Zone)
 {
     switch (Zone.Bezug) {
     case tb_IAS:
@@ -59,7 +59,7 @@ QString PaceText(TMeasUnit LoadUnit, double Speed)
     return FormatByPattern(QStringLiteral("nn:ss"), Hours / 24);
 }
 
-TZoneTableColumn ZoneTableColumn(const TTest &Test, const TTB &Zone, int HRRoundValue)
+TZoneTableColumn ZoneTableColumn(const TTest &Test, const TTrainingZone &Zone, int HRRoundValue)
 {
     TZoneTableColumn C;
     C.Name = Zone.Name;
@@ -84,7 +84,7 @@ TZoneTableColumn ZoneTableColumn(const TTest &Test, const TTB &Zone, int HRRound
     return C;
 }
 
-std::vector<TZoneTableColumn> ZoneTableValues(const TTest &Test, const TTrainingprofile &Plan, int HRRoundValue)
+std::vector<TZoneTableColumn> ZoneTableValues(const TTest &Test, const TTrainingPlan &Plan, int HRRoundValue)
 {
     std::vector<TZoneTableColumn> Columns;
     Columns.reserve(Plan.CountTB());

@@ -7,8 +7,8 @@
 #include <vector>
 
 class TTest;
-class TTrainingprofile;
-struct TTB;
+class TTrainingPlan;
+struct TTrainingZone;
 
 struct TZoneTableColumn
 {
@@ -27,7 +27,7 @@ struct TZoneTableColumn
 int RoundHeartRate(double HF, int Multiple);
 // Whether the threshold a zone leans on was determined. The bounds of a zone whose threshold
 // was not are shown as BoundUnknownText, not as 0.
-bool ZoneReferenceKnown(const TTest &Test, const TTB &Zone);
+bool ZoneReferenceKnown(const TTest &Test, const TTrainingZone &Zone);
 extern const QString BoundUnknownText;
 // Minutes and seconds for one distance unit (1000 m, or a mile for mph) at Speed;
 // empty for a unit that is no speed or a speed not above 0.
@@ -35,6 +35,6 @@ QString PaceText(TMeasUnit LoadUnit, double Speed);
 // Whether the test's load unit is a speed (the table then has a pace row).
 bool IsSpeedUnit(TMeasUnit LoadUnit);
 
-TZoneTableColumn ZoneTableColumn(const TTest &Test, const TTB &Zone, int HRRoundValue);
+TZoneTableColumn ZoneTableColumn(const TTest &Test, const TTrainingZone &Zone, int HRRoundValue);
 // One column per zone of Plan, in zone order.
-std::vector<TZoneTableColumn> ZoneTableValues(const TTest &Test, const TTrainingprofile &Plan, int HRRoundValue);
+std::vector<TZoneTableColumn> ZoneTableValues(const TTest &Test, const TTrainingPlan &Plan, int HRRoundValue);

@@ -7,7 +7,7 @@ namespace {
 const QString ComponentsSection = QStringLiteral("Components");
 
 // A number that is no quantity at all keeps the default (not "none", which is a real choice).
-TMeasUnit readUnit(const TNewIniFile &Ini, const QString &Key, TMeasUnit Default)
+TMeasUnit readUnit(const TIniFile &Ini, const QString &Key, TMeasUnit Default)
 {
     const int value = Ini.ReadInteger(ComponentsSection, Key, Default);
     return value >= 0 && value < MeasUnitCount ? static_cast<TMeasUnit>(value) : Default;
@@ -22,7 +22,7 @@ bool TCompSettings::operator==(const TCompSettings &o) const
            SlopeControlRight == o.SlopeControlRight;
 }
 
-TCompSettings ReadCompSettings(const TNewIniFile &Ini)
+TCompSettings ReadCompSettings(const TIniFile &Ini)
 {
     TCompSettings s;
     s.Spiroleft = readUnit(Ini, QStringLiteral("CompSetting_SpiroLeft"), mgu_VCO2);
@@ -37,7 +37,7 @@ TCompSettings ReadCompSettings(const TNewIniFile &Ini)
     return s;
 }
 
-void WriteCompSettings(TNewIniFile &Ini, const TCompSettings &Settings)
+void WriteCompSettings(TIniFile &Ini, const TCompSettings &Settings)
 {
     Ini.WriteInteger(ComponentsSection, QStringLiteral("CompSetting_SpiroLeft"), Settings.Spiroleft);
     Ini.WriteInteger(ComponentsSection, QStringLiteral("CompSetting_SpiroRight"), Settings.Spiroright);

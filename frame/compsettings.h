@@ -5,7 +5,7 @@
 #include "frame/measunit.h"
 #include <QString>
 
-class TNewIniFile;
+class TIniFile;
 
 struct TCompSettings
 {
@@ -24,8 +24,8 @@ struct TCompSettings
 };
 
 // Reads the nine keys; a missing key gives its default.
-TCompSettings ReadCompSettings(const TNewIniFile &Ini);
+TCompSettings ReadCompSettings(const TIniFile &Ini);
 // Writes the nine keys in their fixed order.
-void WriteCompSettings(TNewIniFile &Ini, const TCompSettings &Settings);
+void WriteCompSettings(TIniFile &Ini, const TCompSettings &Settings);
 // "Components.ini" in the program folder.
 QString CompSettingsFileName();

@@ -85,13 +85,13 @@ QString ProgramFolder()
     return withSlash(user);
 }
 
-QString TrainingProfilesFolder()
+QString TrainingPlansFolder()
 {
     return ProgramFolder() + QStringLiteral("Training Profiles/");
 }
-QString TrainingProfilesLangFolder()
+QString TrainingPlansLangFolder()
 {
-    return TrainingProfilesFolder() + languageExt() + QLatin1Char('/');
+    return TrainingPlansFolder() + languageExt() + QLatin1Char('/');
 }
 QString ReportsFolder()
 {

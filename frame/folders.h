@@ -12,8 +12,8 @@ void SetProgramFolder(const QString &Folder); // --home and tests
 // Where an installed program's shipped files are (share/tervalo): beside the executable's
 // prefix, else the prefix the build was configured for. No trailing "/".
 QString InstalledResourcesFolder();
-QString TrainingProfilesFolder();
-QString TrainingProfilesLangFolder(); // + current language code ("DEU") + "/"
+QString TrainingPlansFolder();
+QString TrainingPlansLangFolder(); // + current language code ("DEU") + "/"
 QString ReportsFolder();
 QString ReportSubFolder(bool Single);
 QString TempFolder(); // created on every call

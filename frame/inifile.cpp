@@ -92,7 +92,7 @@ QString numberText(double Value, int Format, int Precision, int Digits)
 
 } // namespace
 
-TNewIniFile::TNameKey::TNameKey(const QString &Text) : Name(Text)
+TIniFile::TNameKey::TNameKey(const QString &Text) : Name(Text)
 {
     // FNV-1a over case-folded UTF-16 units, started from the process's hash seed.
     quint64 hash = 0xcbf29ce484222325ULL ^ quint64(QHashSeed::globalSeed());
@@ -109,7 +109,7 @@ TNewIniFile::TNameKey::TNameKey(const QString &Text) : Name(Text)
     Hash = size_t(hash ^ (hash >> 29));
 }
 
-TNewIniFile::TNewIniFile(const QString &FileName, bool AutoEncoding) : FFileName(FileName)
+TIniFile::TIniFile(const QString &FileName, bool AutoEncoding) : FFileName(FileName)
 {
     if (FileName.isEmpty())
         return;
@@ -119,30 +119,30 @@ TNewIniFile::TNewIniFile(const QString &FileName, bool AutoEncoding) : FFileName
         LoadFromBytes(bytes, AutoEncoding);
 }
 
-TNewIniFile::~TNewIniFile()
+TIniFile::~TIniFile()
 {
     if (FModified && !FFileName.isEmpty())
         UpdateFile();
 }
 
-QString TNewIniFile::FileName() const
+QString TIniFile::FileName() const
 {
     return FFileName;
 }
 
-void TNewIniFile::SetFileName(const QString &FileName)
+void TIniFile::SetFileName(const QString &FileName)
 {
     if (FileName != FFileName)
         FModified = true;
     FFileName = FileName;
 }
 
-bool TNewIniFile::Modified() const
+bool TIniFile::Modified() const
 {
     return FModified;
 }
 
-QString TNewIniFile::AsText() const
+QString TIniFile::AsText() const
 {
     qsizetype size = 0;
     for (const auto &section : FSections)
@@ -162,19 +162,19 @@ QString TNewIniFile::AsText() const
     return text;
 }
 
-void TNewIniFile::SetAsText(const QString &Text)
+void TIniFile::SetAsText(const QString &Text)
 {
     Clear();
     parseText(Text);
     FModified = true;
 }
 
-QByteArray TNewIniFile::ToBytes() const
+QByteArray TIniFile::ToBytes() const
 {
     return QByteArray("\xFF\xFE", 2) + QStringEncoder(QStringEncoder::Utf16LE).encode(AsText());
 }
 
-void TNewIniFile::LoadFromBytes(const QByteArray &Bytes, bool AutoEncoding)
+void TIniFile::LoadFromBytes(const QByteArray &Bytes, bool AutoEncoding)
 {
     const bool modified = FModified;
     Clear();
@@ -185,7 +185,7 @@ void TNewIniFile::LoadFromBytes(const QByteArray &Bytes, bool AutoEncoding)
 // Lines are trimmed; ";" starts a comment; "[name]" opens a section (a repeated section
 // continues the first one); "key=value" splits at the first "="; lines without "=", with an
 // empty key or before the first section are ignored; of repeated keys the first one counts.
-void TNewIniFile::parseText(QStringView Text)
+void TIniFile::parseText(QStringView Text)
 {
     TSection *current = nullptr;
     qsizetype pos = 0;
@@ -220,7 +220,7 @@ void TNewIniFile::parseText(QStringView Text)
     }
 }
 
-bool TNewIniFile::UpdateFile(QString *Error)
+bool TIniFile::UpdateFile(QString *Error)
 {
     // An ini held in memory only has no file to write; the write refuses it without the bytes.
     if (!SafeWriteFile(FFileName, FFileName.isEmpty() ? QByteArray() : ToBytes(), Error))
@@ -229,19 +229,19 @@ bool TNewIniFile::UpdateFile(QString *Error)
     return true;
 }
 
-TNewIniFile::TSection *TNewIniFile::findSection(const QString &Section)
+TIniFile::TSection *TIniFile::findSection(const QString &Section)
 {
     const auto it = FSectionIndex.constFind(TNameKey(Section.trimmed()));
     return it == FSectionIndex.constEnd() ? nullptr : FSections[*it].get();
 }
 
-const TNewIniFile::TSection *TNewIniFile::findSection(const QString &Section) const
+const TIniFile::TSection *TIniFile::findSection(const QString &Section) const
 {
     const auto it = FSectionIndex.constFind(TNameKey(Section.trimmed()));
     return it == FSectionIndex.constEnd() ? nullptr : FSections[*it].get();
 }
 
-TNewIniFile::TSection &TNewIniFile::sectionFor(const QString &Section)
+TIniFile::TSection &TIniFile::sectionFor(const QString &Section)
 {
     if (TSection *found = findSection(Section))
         return *found;
@@ -252,7 +252,7 @@ TNewIniFile::TSection &TNewIniFile::sectionFor(const QString &Section)
     return *FSections.back();
 }
 
-const QString *TNewIniFile::rawValue(const QString &Section, const QString &Ident) const
+const QString *TIniFile::rawValue(const QString &Section, const QString &Ident) const
 {
     const TSection *section = findSection(Section);
     if (!section)
@@ -261,7 +261,7 @@ const QString *TNewIniFile::rawValue(const QString &Section, const QString &Iden
     return it == section->Index.constEnd() ? nullptr : &section->Entries[*it].Value;
 }
 
-void TNewIniFile::setRawValue(const QString &Section, const QString &Ident, const QString &Value)
+void TIniFile::setRawValue(const QString &Section, const QString &Ident, const QString &Value)
 {
     const QString key = Ident.trimmed();
     if (key.isEmpty())
@@ -283,7 +283,7 @@ void TNewIniFile::setRawValue(const QString &Section, const QString &Ident, cons
     FModified = true;
 }
 
-QString TNewIniFile::ReadString(const QString &Section, const QString &Ident, const QString &Default) const
+QString TIniFile::ReadString(const QString &Section, const QString &Ident, const QString &Default) const
 {
     const QString *value = rawValue(Section, Ident);
     if (!value)
@@ -295,24 +295,24 @@ QString TNewIniFile::ReadString(const QString &Section, const QString &Ident, co
     return result;
 }
 
-void TNewIniFile::WriteString(const QString &Section, const QString &Ident, const QString &Value)
+void TIniFile::WriteString(const QString &Section, const QString &Ident, const QString &Value)
 {
     setRawValue(Section, Ident, escapeLineBreaks(Value));
 }
 
-int TNewIniFile::ReadInteger(const QString &Section, const QString &Ident, int Default) const
+int TIniFile::ReadInteger(const QString &Section, const QString &Ident, int Default) const
 {
     const QString *value = rawValue(Section, Ident);
     int result = Default;
     return value && TryStrToInt(*value, result) ? result : Default;
 }
 
-void TNewIniFile::WriteInteger(const QString &Section, const QString &Ident, int Value)
+void TIniFile::WriteInteger(const QString &Section, const QString &Ident, int Value)
 {
     setRawValue(Section, Ident, QString::number(Value));
 }
 
-bool TNewIniFile::ReadBool(const QString &Section, const QString &Ident, bool Default) const
+bool TIniFile::ReadBool(const QString &Section, const QString &Ident, bool Default) const
 {
     const QString *value = rawValue(Section, Ident);
     if (!value)
@@ -328,24 +328,24 @@ bool TNewIniFile::ReadBool(const QString &Section, const QString &Ident, bool De
     return Default;
 }
 
-void TNewIniFile::WriteBool(const QString &Section, const QString &Ident, bool Value)
+void TIniFile::WriteBool(const QString &Section, const QString &Ident, bool Value)
 {
     setRawValue(Section, Ident, Value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-double TNewIniFile::ReadFloat(const QString &Section, const QString &Ident, double Default) const
+double TIniFile::ReadFloat(const QString &Section, const QString &Ident, double Default) const
 {
     const QString *value = rawValue(Section, Ident);
     double result = Default;
     return value && TryStrToFloat(NormalizeDecimal(*value), result) ? result : Default;
 }
 
-void TNewIniFile::WriteFloat(const QString &Section, const QString &Ident, double Value)
+void TIniFile::WriteFloat(const QString &Section, const QString &Ident, double Value)
 {
     setRawValue(Section, Ident, FloatToFileStr(Value));
 }
 
-void TNewIniFile::WriteStrings(const QString &Section, const QString &Ident, const QStringList &Value)
+void TIniFile::WriteStrings(const QString &Section, const QString &Ident, const QStringList &Value)
 {
     const int oldCount = ReadInteger(Section, Ident + QLatin1String("_Lines"), 0);
     DeleteKey(Section, Ident);
@@ -356,12 +356,12 @@ void TNewIniFile::WriteStrings(const QString &Section, const QString &Ident, con
         DeleteKey(Section, Ident + QLatin1String("_L") + QString::number(n));
 }
 
-void TNewIniFile::WriteStrings(const QString &Section, const QString &Ident, const QString &ValueAsString)
+void TIniFile::WriteStrings(const QString &Section, const QString &Ident, const QString &ValueAsString)
 {
     WriteStrings(Section, Ident, ValueAsString.split(QRegularExpression(QStringLiteral("\r\n|\n|\r"))));
 }
 
-void TNewIniFile::ReadStrings(const QString &Section, const QString &Ident, QStringList &Value) const
+void TIniFile::ReadStrings(const QString &Section, const QString &Ident, QStringList &Value) const
 {
     Value.clear();
     const int count = ReadInteger(Section, Ident + QLatin1String("_Lines"), 0);
@@ -371,14 +371,14 @@ void TNewIniFile::ReadStrings(const QString &Section, const QString &Ident, QStr
         Value << ReadString(Section, Ident, QString());
 }
 
-void TNewIniFile::WriteMultiLineString(const QString &Section, const QString &Ident, const QString &Value)
+void TIniFile::WriteMultiLineString(const QString &Section, const QString &Ident, const QString &Value)
 {
     QStringList lines = Value.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
     lines.removeAll(QString());
     WriteStrings(Section, Ident, lines);
 }
 
-QString TNewIniFile::ReadMultiLineString(const QString &Section, const QString &Ident, const QString &Default) const
+QString TIniFile::ReadMultiLineString(const QString &Section, const QString &Ident, const QString &Default) const
 {
     if (!ValueExists(Section, Ident) && !ValueExists(Section, Ident + QLatin1String("_Lines")))
         return Default;
@@ -387,7 +387,7 @@ QString TNewIniFile::ReadMultiLineString(const QString &Section, const QString &
     return lines.join(QLatin1Char('\n'));
 }
 
-void TNewIniFile::WriteFont(const QString &Section, const QString &Ident, const TStoredFont &Font)
+void TIniFile::WriteFont(const QString &Section, const QString &Ident, const TStoredFont &Font)
 {
     WriteString(Section, Ident + QLatin1String("_Name"), Font.Name);
     WriteInteger(Section, Ident + QLatin1String("_Size"), Font.Size);
@@ -400,7 +400,7 @@ void TNewIniFile::WriteFont(const QString &Section, const QString &Ident, const 
     WriteBool(Section, Ident + QLatin1String("_Style_StrikeOut"), Font.StrikeOut);
 }
 
-TStoredFont TNewIniFile::ReadFont(const QString &Section, const QString &Ident, const TStoredFont &Default) const
+TStoredFont TIniFile::ReadFont(const QString &Section, const QString &Ident, const TStoredFont &Default) const
 {
     TStoredFont font = Default;
     font.Name = ReadString(Section, Ident + QLatin1String("_Name"), font.Name);
@@ -423,45 +423,45 @@ TStoredFont TNewIniFile::ReadFont(const QString &Section, const QString &Ident, 
     return font;
 }
 
-void TNewIniFile::WriteNumber(const QString &Section, const QString &Ident, double Value, int Format, int Precision,
-                              int Digits)
+void TIniFile::WriteNumber(const QString &Section, const QString &Ident, double Value, int Format, int Precision,
+                           int Digits)
 {
     setRawValue(Section, Ident, numberText(Value, Format, Precision, Digits));
 }
 
-double TNewIniFile::ReadNumber(const QString &Section, const QString &Ident, double Default) const
+double TIniFile::ReadNumber(const QString &Section, const QString &Ident, double Default) const
 {
     const QString *value = rawValue(Section, Ident);
     double result = Default;
     return value && TryPointStrToFloat(*value, result) ? result : Default;
 }
 
-void TNewIniFile::WriteDateTime(const QString &Section, const QString &Ident, double Value)
+void TIniFile::WriteDateTime(const QString &Section, const QString &Ident, double Value)
 {
     WriteNumber(Section, Ident, Value);
 }
 
-double TNewIniFile::ReadUniFloat(const QString &Section, const QString &Ident, double Default) const
+double TIniFile::ReadUniFloat(const QString &Section, const QString &Ident, double Default) const
 {
     return ReadNumber(Section, Ident, Default);
 }
 
-bool TNewIniFile::TestSection(const QString &Section) const
+bool TIniFile::TestSection(const QString &Section) const
 {
     return findSection(Section) != nullptr;
 }
 
-bool TNewIniFile::ValueExists(const QString &Section, const QString &Ident) const
+bool TIniFile::ValueExists(const QString &Section, const QString &Ident) const
 {
     return rawValue(Section, Ident) != nullptr;
 }
 
-int TNewIniFile::SectionCount() const
+int TIniFile::SectionCount() const
 {
     return int(FSections.size()) - FDeletedSections;
 }
 
-QStringList TNewIniFile::Sections() const
+QStringList TIniFile::Sections() const
 {
     QStringList names;
     for (const auto &section : FSections)
@@ -470,7 +470,7 @@ QStringList TNewIniFile::Sections() const
     return names;
 }
 
-QStringList TNewIniFile::SectionKeys(const QString &Section) const
+QStringList TIniFile::SectionKeys(const QString &Section) const
 {
     QStringList keys;
     if (const TSection *section = findSection(Section))
@@ -480,7 +480,7 @@ QStringList TNewIniFile::SectionKeys(const QString &Section) const
     return keys;
 }
 
-QStringList TNewIniFile::SectionValues(const QString &Section) const
+QStringList TIniFile::SectionValues(const QString &Section) const
 {
     QStringList lines;
     if (const TSection *section = findSection(Section))
@@ -490,7 +490,7 @@ QStringList TNewIniFile::SectionValues(const QString &Section) const
     return lines;
 }
 
-void TNewIniFile::EraseSection(const QString &Section)
+void TIniFile::EraseSection(const QString &Section)
 {
     const auto it = FSectionIndex.find(TNameKey(Section.trimmed()));
     if (it == FSectionIndex.end())
@@ -517,7 +517,7 @@ void TNewIniFile::EraseSection(const QString &Section)
     }
 }
 
-void TNewIniFile::DeleteKey(const QString &Section, const QString &Ident)
+void TIniFile::DeleteKey(const QString &Section, const QString &Ident)
 {
     TSection *section = findSection(Section);
     if (!section)
@@ -535,7 +535,7 @@ void TNewIniFile::DeleteKey(const QString &Section, const QString &Ident)
         compact(*section);
 }
 
-void TNewIniFile::compact(TSection &Section)
+void TIniFile::compact(TSection &Section)
 {
     std::vector<TEntry> kept;
     kept.reserve(Section.Entries.size() - Section.DeletedCount);
@@ -550,7 +550,7 @@ void TNewIniFile::compact(TSection &Section)
     Section.DeletedCount = 0;
 }
 
-void TNewIniFile::Clear()
+void TIniFile::Clear()
 {
     if (SectionCount() > 0)
         FModified = true;
@@ -559,7 +559,7 @@ void TNewIniFile::Clear()
     FDeletedSections = 0;
 }
 
-void TNewIniFile::Assign(const TNewIniFile &Source)
+void TIniFile::Assign(const TIniFile &Source)
 {
     if (&Source == this)
         return;

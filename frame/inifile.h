@@ -14,19 +14,19 @@
 #include <memory>
 #include <vector>
 
-class TNewIniFile
+class TIniFile
 {
 public:
     // Loads FileName when it exists. AutoEncoding takes the encoding from the byte-order mark
     // (UTF-8, UTF-16 LE/BE) and reads a file without one as UTF-8, falling back to Latin-1 for
     // bytes that are not valid UTF-8; without AutoEncoding the text is read as UTF-8.
-    explicit TNewIniFile(const QString &FileName = QString(), bool AutoEncoding = true);
+    explicit TIniFile(const QString &FileName = QString(), bool AutoEncoding = true);
     // Writes the content back to FileName when it was changed since loading (a reader never
     // rewrites its file); errors are ignored here, call UpdateFile to see them.
-    ~TNewIniFile();
+    ~TIniFile();
 
-    TNewIniFile(const TNewIniFile &) = delete;
-    TNewIniFile &operator=(const TNewIniFile &) = delete;
+    TIniFile(const TIniFile &) = delete;
+    TIniFile &operator=(const TIniFile &) = delete;
 
     QString FileName() const;
     // A new name marks the content modified: it is not in that file yet.
@@ -89,7 +89,7 @@ public:
     void EraseSection(const QString &Section);
     void DeleteKey(const QString &Section, const QString &Ident);
     void Clear();
-    void Assign(const TNewIniFile &Source);
+    void Assign(const TIniFile &Source);
 
 private:
     // A section or key name compared without regard to case; its hash is computed once, from

@@ -68,7 +68,7 @@ void TAppLanguage::Start()
     QDir().mkpath(QFileInfo(LanguageIniPath()).path());
     QString ext = QStringLiteral("DEU");
     if (QFileInfo::exists(LanguageIniPath())) {
-        TNewIniFile ini(LanguageIniPath());
+        TIniFile ini(LanguageIniPath());
         FTranslationModeEnabled =
             ini.ReadBool(QStringLiteral("Settings"), QStringLiteral("Translation mode enabled"), false);
         FUsedLCIDS = ini.SectionValues(QStringLiteral("Used languages"));
@@ -216,17 +216,17 @@ void TAppLanguage::SetTranslationMode(bool On)
     FTranslationMode = false;
 }
 
-TNewIniFile &TAppLanguage::ResourceIni()
+TIniFile &TAppLanguage::ResourceIni()
 {
     if (!FResourceIni)
-        FResourceIni = std::make_unique<TNewIniFile>(ResourcesPath(GetLangExt()));
+        FResourceIni = std::make_unique<TIniFile>(ResourcesPath(GetLangExt()));
     return *FResourceIni;
 }
 
-TNewIniFile &TAppLanguage::DictionaryIni()
+TIniFile &TAppLanguage::DictionaryIni()
 {
     if (!FDictionaryIni)
-        FDictionaryIni = std::make_unique<TNewIniFile>(DictionaryPath(GetLangExt()));
+        FDictionaryIni = std::make_unique<TIniFile>(DictionaryPath(GetLangExt()));
     return *FDictionaryIni;
 }
 
@@ -251,7 +251,7 @@ void TAppLanguage::WriteDictionary(const QString &Section, const QString &Key, c
 {
     if (Key.isEmpty())
         return;
-    TNewIniFile &dictionary = DictionaryIni();
+    TIniFile &dictionary = DictionaryIni();
     dictionary.WriteString(Section, Key, Value);
     if (dictionary.UpdateFile())
         FDictionaryPresent = 1;
@@ -259,7 +259,7 @@ void TAppLanguage::WriteDictionary(const QString &Section, const QString &Key, c
 
 void TAppLanguage::WriteResourceHeader()
 {
-    TNewIniFile &ini = ResourceIni();
+    TIniFile &ini = ResourceIni();
     const QString section = QStringLiteral("Translation");
     ini.WriteString(section, QStringLiteral("Language"), CurrentLanguageExtension());
     ini.WriteInteger(section, QStringLiteral("Language ID"), int(FLanguage));
@@ -281,7 +281,7 @@ void TAppLanguage::SaveResources()
 {
     if (!FChanged)
         return;
-    TNewIniFile &ini = ResourceIni();
+    TIniFile &ini = ResourceIni();
     ini.EraseSection(StringTable);
     for (const QString &line : qAsConst(FResources)) {
         const int equals = line.indexOf(QLatin1Char('='));
@@ -295,7 +295,7 @@ void TAppLanguage::SaveSettings()
     if (!FLanguageChanged)
         return;
     QDir().mkpath(QFileInfo(LanguageIniPath()).path());
-    TNewIniFile ini(LanguageIniPath());
+    TIniFile ini(LanguageIniPath());
     ini.WriteString(QStringLiteral("Settings"), QStringLiteral("Language"), GetLangExt());
     ini.UpdateFile();
 }

@@ -10,7 +10,7 @@
 #include <QStringList>
 #include <memory>
 
-class TNewIniFile;
+class TIniFile;
 
 class TLanguageHost
 {
@@ -70,8 +70,8 @@ public:
     void SetChanged(bool Changed) { FChanged = Changed; }
 
     // The files of the current language, opened on first need.
-    TNewIniFile &ResourceIni();
-    TNewIniFile &DictionaryIni();
+    TIniFile &ResourceIni();
+    TIniFile &DictionaryIni();
     bool DictionaryExists() const;
     // Dictionary text for Key in Section, empty when there is none or no dictionary file.
     QString DictionaryText(const QString &Section, const QString &Key);
@@ -107,8 +107,8 @@ private:
     void appendResource(const QString &Ident, const QString &Text);
 
     TLanguageHost *FHost = nullptr;
-    std::unique_ptr<TNewIniFile> FResourceIni;
-    std::unique_ptr<TNewIniFile> FDictionaryIni;
+    std::unique_ptr<TIniFile> FResourceIni;
+    std::unique_ptr<TIniFile> FDictionaryIni;
     QStringList FResources;
     QHash<QString, int> FResourceIndex; // lower-cased identifier -> first line
     QStringList FUsedLCIDS;

@@ -17,7 +17,7 @@ const QString Customer = QStringLiteral("Customer");
 
 // A unit from the file is taken only when it is one of the choices of that field (any
 // quantity when no choices are given); anything else gives the default.
-TMeasUnit readAllowedUnit(const TNewIniFile &Ini, const QString &Key, TMeasUnit Default,
+TMeasUnit readAllowedUnit(const TIniFile &Ini, const QString &Key, TMeasUnit Default,
                           std::initializer_list<TMeasUnit> Allowed = {})
 {
     const int stored = Ini.ReadInteger(Options, Key, Default);
@@ -52,7 +52,7 @@ QString TOptions::ReportFolderOrDefault() const
 
 void TOptions::Load(const QString &File)
 {
-    const TNewIniFile ini(File);
+    const TIniFile ini(File);
     LogoPath = ini.ReadString(General, QStringLiteral("LogoPath"), QString());
     Databasepath = ini.ReadString(Options, QStringLiteral("Databasepath"), DataFolder());
     LastTrainPlan = ini.ReadString(Options, QStringLiteral("LastTrainingplan"), QString());
@@ -88,7 +88,7 @@ void TOptions::Load(const QString &File)
 bool TOptions::Save(const QString &File, QString *Error) const
 {
     {
-        TNewIniFile ini(File);
+        TIniFile ini(File);
         ini.WriteString(General, QStringLiteral("Version"), QStringLiteral("4020"));
         ini.WriteString(General, QStringLiteral("LogoPath"), LogoPath);
         ini.WriteString(Options, QStringLiteral("Databasepath"), Databasepath);
@@ -106,7 +106,7 @@ bool TOptions::Save(const QString &File, QString *Error) const
         if (!ini.UpdateFile(Error))
             return false;
     }
-    TNewIniFile ini(File);
+    TIniFile ini(File);
     ini.WriteString(Customer, QStringLiteral("Institute"), Institut);
     ini.WriteString(Customer, QStringLiteral("Department"), Abteilung);
     ini.WriteString(Customer, QStringLiteral("Street"), Strasse);

@@ -12,16 +12,16 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
 {
-    TNewIniFile ini;
+    TIniFile ini;
     ini.LoadFromBytes(QByteArray(reinterpret_cast<const char *>(Data), int(Size)));
     const TCompSettings read = ReadCompSettings(ini);
     for (TMeasUnit unit : {read.Spiroleft, read.Spiroright, read.LoadSpiroleft, read.LoadSpiroright,
                            read.SlopeControlTop, read.SlopeControlRight})
         if (int(unit) < 0 || unit > mgu_LastValue)
             abort();
-    TNewIniFile written;
+    TIniFile written;
     WriteCompSettings(written, read);
-    TNewIniFile again;
+    TIniFile again;
     again.LoadFromBytes(written.ToBytes());
     if (ReadCompSettings(again) != read)
         abort();

@@ -10,11 +10,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(Data), int(Size));
-    TNewIniFile ini;
+    TIniFile ini;
     ini.LoadFromBytes(bytes);
     // What was read must survive a write and a second read unchanged.
     const QString text = ini.AsText();
-    TNewIniFile again;
+    TIniFile again;
     again.LoadFromBytes(ini.ToBytes());
     if (again.AsText() != text)
         abort();

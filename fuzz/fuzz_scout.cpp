@@ -83,7 +83,7 @@ void receive(quint8 Mode, const QByteArray &Bytes)
 
 void store(const QByteArray &Bytes)
 {
-    TNewIniFile ini;
+    TIniFile ini;
     ini.LoadFromBytes(Bytes);
     TLactateScoutTestList tests;
     QString error;

@@ -12,14 +12,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
 {
-    TNewIniFile ini;
+    TIniFile ini;
     ini.LoadFromBytes(QByteArray(reinterpret_cast<const char *>(Data), qsizetype(Size)));
     const TScoutSettings read = ScoutSettingsFromIni(ini);
     if (read.Device.contains(QLatin1Char('\n')) || read.Device.contains(QLatin1Char('\r')))
         abort();
     // Written into the same file, as the save does, and read again.
     ScoutSettingsToIni(read, ini);
-    TNewIniFile back;
+    TIniFile back;
     back.LoadFromBytes(ini.ToBytes());
     const TScoutSettings again = ScoutSettingsFromIni(back);
     if (again.Portindex != read.Portindex || again.Device != read.Device)

@@ -6,7 +6,7 @@
 #include "frame/numbers.h"
 #include "model/test.h"
 #include "model/testfile.h"
-#include "model/trainingprofile.h"
+#include "model/trainingplan.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -70,9 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
         abort();
     ReadTestFileBytes(listed, head, true, FileName, nullptr, &error);
 
-    TNewIniFile ini;
+    TIniFile ini;
     ini.LoadFromBytes(bytes);
-    TTrainingprofile plan;
+    TTrainingPlan plan;
     plan.SetFilename(QStringLiteral("fuzz.tpr"));
     plan.LoadFromIni(ini, &error);
     return 0;

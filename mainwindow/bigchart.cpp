@@ -5,7 +5,7 @@
 #include <QCloseEvent>
 #include <QStatusBar>
 
-TFBigChart::TFBigChart(QWidget *Parent) : TQuellixForm(Parent)
+TFBigChart::TFBigChart(QWidget *Parent) : TBaseForm(Parent)
 {
     setObjectName(QStringLiteral("FBigChart"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
@@ -77,11 +77,11 @@ void TFBigChart::UnSetChart()
 void TFBigChart::closeEvent(QCloseEvent *Event)
 {
     UnSetChart();
-    TQuellixForm::closeEvent(Event);
+    TBaseForm::closeEvent(Event);
 }
 
 void TFBigChart::done(int Result)
 {
     UnSetChart();
-    TQuellixForm::done(Result);
+    TBaseForm::done(Result);
 }

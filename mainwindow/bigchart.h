@@ -2,7 +2,7 @@
 #pragma once
 // The enlarged-chart window: borrows one of the main window's charts, shows it in a window of
 // its own (for viewing or printing) and gives it back, with its popup menu, when it closes.
-#include "frame/ui/quellixform.h"
+#include "frame/ui/baseform.h"
 #include <QPointer>
 
 class QMenu;
@@ -10,7 +10,7 @@ class QStatusBar;
 class QVBoxLayout;
 class TChartView;
 
-class TFBigChart : public TQuellixForm
+class TFBigChart : public TBaseForm
 {
     Q_OBJECT
 public:

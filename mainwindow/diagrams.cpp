@@ -94,7 +94,7 @@ TChartView *TDiagrams::CpetChart() const
 void TDiagrams::Refresh()
 {
     TTest *test = FMain.ActTest();
-    TTrainingprofile *plan = &FMain.Session().Trainingsprofile();
+    TTrainingPlan *plan = &FMain.Session().TrainingPlan();
     FLactate->Fill(test);
     FLoad->Fill(test);
     FCpet->SetAxisTitles(test);
@@ -117,7 +117,7 @@ void TDiagrams::Refresh()
     FLactate->SetCrossLinePoints(test);
     redecorate();
     FAssessment->DrawSetValues(test);
-    FTBController->TrainingProfile = plan;
+    FTBController->TrainingPlan = plan;
     FTBController->ResyncTP();
     for (TChartView *chart : {LactateChart(), CpetChart(), LoadChart(), AssessmentChart()})
         chart->replot(QCustomPlot::rpQueuedReplot);
@@ -126,7 +126,7 @@ void TDiagrams::Refresh()
 void TDiagrams::redecorate()
 {
     TTest *test = FMain.ActTest();
-    TTrainingprofile *plan = &FMain.Session().Trainingsprofile();
+    TTrainingPlan *plan = &FMain.Session().TrainingPlan();
     FLactate->Decorate(test, plan);
     FLoad->Decorate(test, plan, FMain.VentThresholdsShown());
 }
@@ -171,7 +171,7 @@ void TDiagrams::SetSlopeControlCombos(QComboBox *Top, QComboBox *Right)
 
 void TDiagrams::LoadAndSaveComps(bool Load)
 {
-    TNewIniFile ini(CompSettingsFileName());
+    TIniFile ini(CompSettingsFileName());
     TCompSettings &settings = FMain.CompSettings();
     const bool slopeWindow = FSlopeTop && FSlopeRight;
     if (Load) {
@@ -247,7 +247,7 @@ void TDiagrams::ShowSingle(TChartView *Chart)
 
 void TDiagrams::zoneClicked(int ZoneIndex)
 {
-    FTBController->TrainingProfile = &FMain.Session().Trainingsprofile();
+    FTBController->TrainingPlan = &FMain.Session().TrainingPlan();
     FTBController->show();
     FTBController->SetTBIndex(std::max(0, ZoneIndex));
 }

@@ -14,9 +14,9 @@
 #include "frame/numbers.h"
 #include "frame/options.h"
 #include "frame/translate.h"
+#include "frame/ui/baseform.h"
 #include "frame/ui/dialogs.h"
 #include "frame/ui/progressform.h"
-#include "frame/ui/quellixform.h"
 #include "mainwindow/comparisonview.h"
 #include "mainwindow/diagrams.h"
 #include "mainwindow/diskwatch.h"
@@ -28,9 +28,9 @@
 #include "mainwindow/stepgrid.h"
 #include "mainwindow/testbox.h"
 #include "mainwindow/zonegrid.h"
-#include "model/plantemplates.h"
 #include "model/sportcategories.h"
 #include "model/test.h"
+#include "model/trainingplantemplates.h"
 #include "model/unitcaptions.h"
 #include "report/ui/chartpreview.h"
 #include "report/ui/printform.h"
@@ -77,7 +77,7 @@ void printReport(TFMain &Main)
 {
     // The report shows what was typed, also a cell still being edited.
     Main.CommitGrid();
-    ShowSingleReport(&Main, Main.ActTest(), Main.Session().Trainingsprofile(), Main.Options());
+    ShowSingleReport(&Main, Main.ActTest(), Main.Session().TrainingPlan(), Main.Options());
     // The report may have spoken another language: the window's texts follow the program's.
     Main.InitLangComponents();
     Main.ShowTest();
@@ -143,7 +143,7 @@ TFMain::TFMain(QWidget *Parent) : QMainWindow(Parent)
     InitTBList();
     ShowTest();
     NewEmptyTest();
-    QlxFormCreated(this);
+    FormCreated(this);
     createFrontWindows();
 }
 
@@ -282,7 +282,7 @@ void TFMain::formShow()
     }
     planComboChanged();
 
-    QlxFormBeforeShow(this);
+    FormBeforeShow(this);
     InitLangComponents();
     FPersonPages->SetSportCategories(LoadSportCategories(SportCategoriesFile(CurrentLanguageExt())));
     ShowVersion();
@@ -382,12 +382,12 @@ void TFMain::LangChanged()
 
 void TFMain::InitTBList()
 {
-    MigrateTemplateLanguageFolders(TrainingProfilesFolder());
+    MigrateTemplateLanguageFolders(TrainingPlansFolder());
     const QSignalBlocker block(FPlanBox);
     FPlanBox->clear();
     FPlanBox->addItem(Translate(QStringLiteral("aus Test"), QStringLiteral("FMain_FromTest")));
     // The templates by name; the file name travels with each entry.
-    for (const QString &file : TemplateNames(TrainingProfilesLangFolder()))
+    for (const QString &file : TemplateNames(TrainingPlansLangFolder()))
         FPlanBox->addItem(TemplateDisplayName(file), file);
     FPlanBox->setCurrentIndex(0);
 }
@@ -431,7 +431,7 @@ void TFMain::HeaderResultGrid(quint32)
 
 void TFMain::HeaderTBGrid(quint32)
 {
-    FTBGrid->Fill(ActTest(), FSession.Trainingsprofile(), FOptions->RoundTBHRValue);
+    FTBGrid->Fill(ActTest(), FSession.TrainingPlan(), FOptions->RoundTBHRValue);
 }
 
 // ---------------------------------------------------------------- the one refresh
@@ -480,7 +480,7 @@ void TFMain::ShowTest()
     // 6. Grids and diagrams.
     FillResultAndZoneGrids();
     FillCalendarGrid();
-    FPlanPie->SetSlices(PlanPieSlices(FSession.Trainingsprofile()));
+    FPlanPie->SetSlices(PlanPieSlices(FSession.TrainingPlan()));
     emit FSession.Notifier().ActiveTestShown();
     showMethods();
 
@@ -510,7 +510,7 @@ void TFMain::FillResultAndZoneGrids()
 
 void TFMain::FillCalendarGrid()
 {
-    FTPGrid->Fill(ActTest(), FSession.Trainingsprofile());
+    FTPGrid->Fill(ActTest(), FSession.TrainingPlan());
 }
 
 void TFMain::fillZoneDisplays()
@@ -518,7 +518,7 @@ void TFMain::fillZoneDisplays()
     HeaderTBGrid(currentLanguage());
     FTBGrid->setFixedHeight(FTBGrid->ContentHeight());
     FillCalendarGrid();
-    FPlanPie->SetSlices(PlanPieSlices(FSession.Trainingsprofile()));
+    FPlanPie->SetSlices(PlanPieSlices(FSession.TrainingPlan()));
     emit FSession.Notifier().ActiveTestShown();
 }
 
@@ -538,13 +538,13 @@ void TFMain::switchTest(int Index)
     // A test without a plan of its own (a new one) shows the template last chosen.
     const TTest *test = ActTest();
     const int last = FOptions->LastTrainPlan.isEmpty() ? -1 : FPlanBox->findData(FOptions->LastTrainPlan);
-    const bool useTemplate = test && test->Trainingsprofile().CountTB() == 0 && last > 0;
+    const bool useTemplate = test && test->TrainingPlan().CountTB() == 0 && last > 0;
     {
         const QSignalBlocker block(FPlanBox);
         FPlanBox->setCurrentIndex(useTemplate ? last : 0);
     }
     if (useTemplate)
-        FSession.UseTemplatePlan(TrainingProfilesLangFolder() + FOptions->LastTrainPlan);
+        FSession.UseTemplatePlan(TrainingPlansLangFolder() + FOptions->LastTrainPlan);
     else
         FSession.UsePlanFromTest();
     ShowTest();
@@ -819,9 +819,8 @@ void TFMain::planShown()
     {
         // The box shows where the working plan comes from, also after an undo.
         const QSignalBlocker block(FPlanBox);
-        const int index = FSession.PlanFromTest()
-                              ? 0
-                              : FPlanBox->findData(QFileInfo(FSession.Trainingsprofile().Filename()).fileName());
+        const int index =
+            FSession.PlanFromTest() ? 0 : FPlanBox->findData(QFileInfo(FSession.TrainingPlan().Filename()).fileName());
         if (index >= 0)
             FPlanBox->setCurrentIndex(index);
     }
@@ -855,7 +854,7 @@ void TFMain::planComboChanged()
     } else {
         const QString file = FPlanBox->currentData().toString();
         QString error;
-        const bool read = FSession.UseTemplatePlan(TrainingProfilesLangFolder() + file, &error);
+        const bool read = FSession.UseTemplatePlan(TrainingPlansLangFolder() + file, &error);
         FOptions->LastTrainPlan = file;
         if (!read && !file.isEmpty())
             showError(error);
@@ -893,7 +892,7 @@ void TFMain::closeEvent(QCloseEvent *Event)
     }
     LoadAndSaveComps(false);
     FOptions->Save();
-    QlxFormWriteBack(this);
+    FormWriteBack(this);
     Event->accept();
 }
 

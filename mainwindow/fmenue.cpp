@@ -32,7 +32,7 @@ QIcon themeIcon(const char *Name, QStyle::StandardPixmap Fallback, const QStyle 
 }
 } // namespace
 
-TFMenue::TFMenue(TFMain &Main) : TQuellixForm(&Main), FMain(Main)
+TFMenue::TFMenue(TFMain &Main) : TBaseForm(&Main), FMain(Main)
 {
     setObjectName(QStringLiteral("FMenue"));
     setWindowTitle(QStringLiteral("Menü"));

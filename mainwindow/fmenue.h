@@ -4,7 +4,7 @@
 // the translation-mode switch. A command button only stores its command and closes the window;
 // the main window runs the command afterwards. The language and translation-mode switches act
 // at once, with the window open.
-#include "frame/ui/quellixform.h"
+#include "frame/ui/baseform.h"
 #include "mainwindow/menuaction.h"
 
 class QComboBox;
@@ -13,7 +13,7 @@ class QToolButton;
 class TFMain;
 class TGlowButton;
 
-class TFMenue : public TQuellixForm
+class TFMenue : public TBaseForm
 {
     Q_OBJECT
 public:

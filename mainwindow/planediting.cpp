@@ -8,8 +8,8 @@
 #include "frame/ui/dialogs.h"
 #include "mainwindow/diagrams.h"
 #include "mainwindow/tbcontroller.h"
-#include "model/plantemplates.h"
 #include "model/test.h"
+#include "model/trainingplantemplates.h"
 #include "protocols/ui/tbeditor.h"
 
 #include <QComboBox>
@@ -21,8 +21,8 @@ TFTBEditor *TFMain::TBEditor()
 {
     if (!FTBEditor) {
         FTBEditor = new TFTBEditor(this);
-        connect(FTBEditor, &TFTBEditor::workProfileChanged, this, [this] {
-            if (const TTrainingprofile *plan = FTBEditor->WorkProfile())
+        connect(FTBEditor, &TFTBEditor::workPlanChanged, this, [this] {
+            if (const TTrainingPlan *plan = FTBEditor->WorkPlan())
                 FSession.EditPlan(*plan);
         });
     }
@@ -33,12 +33,12 @@ void TFMain::EditPlan()
 {
     CommitGrid();
     // The editor works on a copy; what it hands back reaches the test as one change.
-    TTrainingprofile plan = FSession.Trainingsprofile();
+    TTrainingPlan plan = FSession.TrainingPlan();
     TFTBEditor *editor = TBEditor();
-    editor->SetWorkProfile(&plan);
+    editor->SetWorkPlan(&plan);
     editor->SetTestLoadUnit(ActTest() ? ActTest()->LoadUnit() : mgu_ActWatt);
     const bool accepted = editor->ShowModal() == QDialog::Accepted;
-    editor->ForgetWorkProfile();
+    editor->ForgetWorkPlan();
     if (accepted) {
         FSession.EditPlan(plan);
         if (plan.CountTB() > 0 &&
@@ -54,8 +54,8 @@ void TFMain::EditPlan()
 
 void TFMain::SavePlanAsTemplate()
 {
-    TTrainingprofile &plan = FSession.Trainingsprofile();
-    const QString folder = TrainingProfilesLangFolder();
+    TTrainingPlan &plan = FSession.TrainingPlan();
+    const QString folder = TrainingPlansLangFolder();
     QDir().mkpath(folder);
     const QString chosen = Dialogs().SaveFileName(
         this, Translate(QStringLiteral("Trainingsplan als Vorlage speichern"), QStringLiteral("FMain_SaveTemplate")),

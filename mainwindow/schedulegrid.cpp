@@ -10,7 +10,7 @@ TScheduleGrid::TScheduleGrid(QWidget *Parent) : TTableGrid(cs_Gradient, Parent)
     horizontalHeader()->setStretchLastSection(true);
 }
 
-void TScheduleGrid::Fill(const TTest *Test, const TTrainingprofile &Plan)
+void TScheduleGrid::Fill(const TTest *Test, const TTrainingPlan &Plan)
 {
     ShowTable(ScheduleTable(Test, Plan));
     for (int c = 0; c < 5; ++c)

@@ -4,12 +4,12 @@
 #include "mainwindow/tablegrid.h"
 
 class TTest;
-class TTrainingprofile;
+class TTrainingPlan;
 
 class TScheduleGrid : public TTableGrid
 {
     Q_OBJECT
 public:
     explicit TScheduleGrid(QWidget *Parent = nullptr);
-    void Fill(const TTest *Test, const TTrainingprofile &Plan);
+    void Fill(const TTest *Test, const TTrainingPlan &Plan);
 };

@@ -19,7 +19,7 @@
 #include <QPushButton>
 #include <cmath>
 
-TSelectionForm::TSelectionForm(bool MultiSelect, QWidget *Parent) : TQuellixForm(Parent)
+TSelectionForm::TSelectionForm(bool MultiSelect, QWidget *Parent) : TBaseForm(Parent)
 {
     Grid = new TSelectionGrid(MultiSelect, this);
     Grid->setObjectName(QStringLiteral("Grid"));
@@ -57,14 +57,14 @@ void TSelectionForm::readFolder()
 void TSelectionForm::done(int Result)
 {
     FTracker->Stop();
-    TQuellixForm::done(Result);
+    TBaseForm::done(Result);
 }
 
 bool TSelectionForm::event(QEvent *Event)
 {
     if (Event->type() == QEvent::WindowActivate)
         FTracker->Recheck();
-    return TQuellixForm::event(Event);
+    return TBaseForm::event(Event);
 }
 
 void TSelectionForm::setStatus(const QString &Text)
@@ -100,7 +100,7 @@ QString TSelectionForm::dateText(double Day)
 void TSelectionForm::paintEvent(QPaintEvent *Event)
 {
     if (FBackground.isNull()) {
-        TQuellixForm::paintEvent(Event);
+        TBaseForm::paintEvent(Event);
         return;
     }
     QPainter painter(this);

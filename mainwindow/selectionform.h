@@ -5,7 +5,7 @@
 // says what could not be read, OK and Cancel, and the background picture. While it is open it
 // follows the folder: tests another workstation or program adds, changes or removes are read
 // again and shown without closing the window, the marked ones staying marked.
-#include "frame/ui/quellixform.h"
+#include "frame/ui/baseform.h"
 #include "model/testlisting.h"
 
 #include <QPixmap>
@@ -19,7 +19,7 @@ class TFolderTracker;
 struct TFolderChanges;
 class TSelectionGrid;
 
-class TSelectionForm : public TQuellixForm
+class TSelectionForm : public TBaseForm
 {
     Q_OBJECT
 public:

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/tbcontroller.h"
-#include "model/trainingprofile.h"
+#include "model/trainingplan.h"
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,7 +10,7 @@
 #include <climits>
 #include <cmath>
 
-TFTBController::TFTBController(QWidget *Parent) : TQuellixForm(Parent)
+TFTBController::TFTBController(QWidget *Parent) : TBaseForm(Parent)
 {
     setObjectName(QStringLiteral("FTBController"));
     setWindowTitle(QStringLiteral("Schnelleinstellung Trainingsbereiche"));
@@ -44,7 +44,7 @@ TFTBController::TFTBController(QWidget *Parent) : TQuellixForm(Parent)
 
 void TFTBController::SetTBIndex(int Value)
 {
-    if (!TrainingProfile || Value < 0 || Value > TrainingProfile->CountTB() - 1)
+    if (!TrainingPlan || Value < 0 || Value > TrainingPlan->CountTB() - 1)
         return;
     FTBIndex = Value;
     if (TBBox->count() > 0) {
@@ -62,15 +62,15 @@ void TFTBController::ResyncTP()
 
 void TFTBController::showEvent(QShowEvent *Event)
 {
-    TQuellixForm::showEvent(Event);
+    TBaseForm::showEvent(Event);
     fill();
 }
 
 void TFTBController::fill()
 {
     QStringList names;
-    if (TrainingProfile)
-        TrainingProfile->FillList(names, false);
+    if (TrainingPlan)
+        TrainingPlan->FillList(names, false);
     {
         const QSignalBlocker block(TBBox);
         TBBox->clear();
@@ -97,7 +97,7 @@ void TFTBController::boxChanged(int Index)
 
 void TFTBController::showBounds()
 {
-    const TTB *zone = TrainingProfile ? TrainingProfile->ZoneAt(FTBIndex) : nullptr;
+    const TTrainingZone *zone = TrainingPlan ? TrainingPlan->ZoneAt(FTBIndex) : nullptr;
     if (!zone)
         return;
     // Showing the bounds is no edit.
@@ -109,7 +109,7 @@ void TFTBController::showBounds()
 
 void TFTBController::boundsEdited(QObject *Sender)
 {
-    TTB *zone = TrainingProfile ? TrainingProfile->ZoneAt(FTBIndex) : nullptr;
+    TTrainingZone *zone = TrainingPlan ? TrainingPlan->ZoneAt(FTBIndex) : nullptr;
     if (!zone || seLowerBound->cleanText().isEmpty() || seUpperBound->cleanText().isEmpty())
         return;
     zone->Min = seLowerBound->value();

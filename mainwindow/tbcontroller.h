@@ -3,22 +3,22 @@
 // Zone quick settings: the lower and upper percentage of one zone of the working training
 // plan, edited while the zone table and the diagrams follow. The window edits the plan it was
 // given directly.
-#include "frame/ui/quellixform.h"
+#include "frame/ui/baseform.h"
 #include <functional>
 
 class QComboBox;
 class QLabel;
 class QSpinBox;
-class TTrainingprofile;
+class TTrainingPlan;
 
-class TFTBController : public TQuellixForm
+class TFTBController : public TBaseForm
 {
     Q_OBJECT
 public:
     explicit TFTBController(QWidget *Parent = nullptr);
 
     // The plan whose zones are edited (not owned), set before showing.
-    TTrainingprofile *TrainingProfile = nullptr;
+    TTrainingPlan *TrainingPlan = nullptr;
     // Runs after every edit with the spin edit that changed.
     std::function<void(QObject *Sender)> OnChange;
 

@@ -174,8 +174,8 @@ bool TFTestSelection::collectMarked()
             FSelectedFiles << FTests.Entries[size_t(index)].FileName;
     }
     if (FSelectedFiles.isEmpty())
-        QlxMessageDlg(Translate(QStringLiteral("Kein Test gewählt"), QStringLiteral("TestSelection_NoTestSelected")),
-                      mtError, mbOK);
+        ShowMessageDlg(Translate(QStringLiteral("Kein Test gewählt"), QStringLiteral("TestSelection_NoTestSelected")),
+                       mtError, mbOK);
     return !FSelectedFiles.isEmpty();
 }
 
@@ -189,17 +189,17 @@ void TFTestSelection::deleteMarked()
 {
     if (!collectMarked())
         return;
-    if (QlxMessageDlg(Translate(QStringLiteral("Ausgewählte Tests wirklich löschen?"),
-                                QStringLiteral("TestSelection_DeleteTest")) +
-                          QStringLiteral("\n") +
-                          Translate(QStringLiteral("Die Dateien werden in den Ordner \"Backup\" verschoben."),
-                                    QStringLiteral("TestSelection_DeleteToBackup")),
-                      mtWarning, mbOKCancel) != mrOk)
+    if (ShowMessageDlg(Translate(QStringLiteral("Ausgewählte Tests wirklich löschen?"),
+                                 QStringLiteral("TestSelection_DeleteTest")) +
+                           QStringLiteral("\n") +
+                           Translate(QStringLiteral("Die Dateien werden in den Ordner \"Backup\" verschoben."),
+                                     QStringLiteral("TestSelection_DeleteToBackup")),
+                       mtWarning, mbOKCancel) != mrOk)
         return;
     const TMoveToBackupResult result = MoveTestsToBackup(DataFolder(), FSelectedFiles);
     LoadTests();
     if (!result.Errors.isEmpty())
-        QlxMessageDlg(result.Errors.join(QLatin1Char('\n')), mtError, mbOK);
+        ShowMessageDlg(result.Errors.join(QLatin1Char('\n')), mtError, mbOK);
 }
 
 void TFTestSelection::done(int Result)

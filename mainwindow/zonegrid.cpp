@@ -12,7 +12,7 @@ TZoneGrid::TZoneGrid(QWidget *Parent) : TTableGrid(cs_ZoneHeader, Parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
-void TZoneGrid::Fill(const TTest *Test, const TTrainingprofile &Plan, int HRRoundValue)
+void TZoneGrid::Fill(const TTest *Test, const TTrainingPlan &Plan, int HRRoundValue)
 {
     ShowTable(ZoneTable(Test, Plan, HRRoundValue));
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);

@@ -5,14 +5,14 @@
 #include "mainwindow/tablegrid.h"
 
 class TTest;
-class TTrainingprofile;
+class TTrainingPlan;
 
 class TZoneGrid : public TTableGrid
 {
     Q_OBJECT
 public:
     explicit TZoneGrid(QWidget *Parent = nullptr);
-    void Fill(const TTest *Test, const TTrainingprofile &Plan, int HRRoundValue);
+    void Fill(const TTest *Test, const TTrainingPlan &Plan, int HRRoundValue);
     // Zone-grid cell under the mouse (column, row).
     QPoint TBMousePos;
 

@@ -66,7 +66,7 @@ bool TRecovery::Write(const TTests &Tests, QString *Error)
             *Error = CannotWriteText(FFolder, WriteFailureReason(EACCES));
         return false;
     }
-    TNewIniFile index;
+    TIniFile index;
     index.SetFileName(indexFile());
     QStringList written;
     int count = 0;
@@ -120,7 +120,7 @@ std::vector<TRecoveredTest> TRecovery::Left() const
         // shared, so a tag of another host is a program that cannot be running here.
         if (match.captured(1) == SafeWriteHostTag() && processAlive(match.captured(2).toLongLong()))
             continue;
-        const TNewIniFile index(FFolder + name);
+        const TIniFile index(FFolder + name);
         const int count = index.ReadInteger(IndexSection, QStringLiteral("Count"), 0);
         for (int i = 0; i < count; ++i) {
             const QString section = entrySection(i);

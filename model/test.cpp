@@ -2,10 +2,10 @@
 #include "model/test.h"
 #include "model/testlock.h"
 #include "model/tests.h"
-#include "model/trainingprofile.h"
+#include "model/trainingplan.h"
 #include <cmath>
 
-TTest::TTest(TTests *Tests) : FTests(Tests), FTrainingprofile(std::make_unique<TTrainingprofile>())
+TTest::TTest(TTests *Tests) : FTests(Tests), FTrainingPlan(std::make_unique<TTrainingPlan>())
 {
     for (double Zeit : {0.0, 180.0}) {
         P_Step Step = FSteps.Add();

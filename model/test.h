@@ -16,7 +16,7 @@
 
 class TTests;
 class TTestLock;
-class TTrainingprofile;
+class TTrainingPlan;
 class TProgressSink;
 
 class TTest
@@ -83,8 +83,8 @@ public:
     void SetLock(std::unique_ptr<TTestLock> Lock);
     const TTestMessage &DoMessage() const { return FDoMessage; }
     void SetDoMessage(const TTestMessage &Value) { FDoMessage = Value; }
-    TTrainingprofile &Trainingsprofile() { return *FTrainingprofile; }
-    const TTrainingprofile &Trainingsprofile() const { return *FTrainingprofile; }
+    TTrainingPlan &TrainingPlan() { return *FTrainingPlan; }
+    const TTrainingPlan &TrainingPlan() const { return *FTrainingPlan; }
 
     // --- steps ---
     T_Steps &Steps() { return FSteps; }
@@ -198,7 +198,7 @@ private:
     QString FDiskFile;
     QByteArray FDiskHash;
     std::unique_ptr<TTestLock> FLock;
-    std::unique_ptr<TTrainingprofile> FTrainingprofile;
+    std::unique_ptr<TTrainingPlan> FTrainingPlan;
     T_TestHeader FHeader;
     TSchwelle FIAS;
     TSchwelle FIANS;

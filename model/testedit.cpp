@@ -70,14 +70,14 @@ unsigned EditKindAspects(TEditKind Kind)
     return 0;
 }
 
-TTestState CaptureTestState(const TTest &Test, const TTrainingprofile &Plan, bool PlanFromTest)
+TTestState CaptureTestState(const TTest &Test, const TTrainingPlan &Plan, bool PlanFromTest)
 {
     TTestState state;
     bool cancelled = false;
     state.Bytes = TestFileBytes(Test, nullptr, cancelled);
     state.Plan = Plan;
     state.PlanFromTest = PlanFromTest;
-    state.TestPlanFile = Test.Trainingsprofile().Filename();
+    state.TestPlanFile = Test.TrainingPlan().Filename();
     return state;
 }
 
@@ -86,11 +86,11 @@ bool RestoreTestState(TTest &Test, const TTestState &State)
     if (!ReadTestFileBytes(Test, State.Bytes, false, Test.Filename()))
         return false;
     // The reader names the plan after the test file; the plan keeps the name it had.
-    Test.Trainingsprofile().SetFilename(State.TestPlanFile);
+    Test.TrainingPlan().SetFilename(State.TestPlanFile);
     return true;
 }
 
-bool SamePlan(const TTrainingprofile &A, const TTrainingprofile &B)
+bool SamePlan(const TTrainingPlan &A, const TTrainingPlan &B)
 {
     if (A.CountTB() != B.CountTB() || A.CountTE() != B.CountTE() || A.Date() != B.Date() || A.Border() != B.Border() ||
         A.Comment() != B.Comment() || A.Name() != B.Name() || A.Filename() != B.Filename())

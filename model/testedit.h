@@ -5,7 +5,7 @@
 // working plan of the session beside it), so undo gives back exactly the test that was there
 // and redo the changed one. The stack of one test's commands knows which state is saved: the
 // test counts as changed whenever the stack stands elsewhere.
-#include "model/trainingprofile.h"
+#include "model/trainingplan.h"
 
 #include <QByteArray>
 #include <QString>
@@ -52,19 +52,19 @@ unsigned EditKindAspects(TEditKind Kind);
 struct TTestState
 {
     QByteArray Bytes;
-    TTrainingprofile Plan;
+    TTrainingPlan Plan;
     bool PlanFromTest = true;
     QString TestPlanFile; // the file name the test's own plan carries
 };
 
 // The state of Test with the working plan Plan beside it.
-TTestState CaptureTestState(const TTest &Test, const TTrainingprofile &Plan, bool PlanFromTest);
+TTestState CaptureTestState(const TTest &Test, const TTrainingPlan &Plan, bool PlanFromTest);
 // Puts State back into Test (file name, messages and results stay; the evaluation runs again
 // on the next refresh). False only when the bytes cannot be read, which the writer rules out.
 bool RestoreTestState(TTest &Test, const TTestState &State);
 // Whether two states hold the same test and plan.
 bool SameTestState(const TTestState &A, const TTestState &B);
-bool SamePlan(const TTrainingprofile &A, const TTrainingprofile &B);
+bool SamePlan(const TTrainingPlan &A, const TTrainingPlan &B);
 
 // One change of one test.
 class TTestEdit

@@ -9,7 +9,7 @@
 #include "frame/safewrite.h"
 #include "frame/translate.h"
 #include "model/test.h"
-#include "model/trainingprofile.h"
+#include "model/trainingplan.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -102,7 +102,7 @@ bool TTest::Save(const QString &FN, TProgressSink *Progress, QString *Error)
 
     // The whole content is made before anything on disk changes, so a cancel has nothing to
     // undo: the file keeps its last completed save, and a first save leaves no file.
-    FTrainingprofile->SetFilename(FFilename);
+    FTrainingPlan->SetFilename(FFilename);
     const QByteArray bytes = TestFileBytes(*this, Progress, cancelled);
     if (cancelled)
         return FailWith(Error, Translate(QStringLiteral("Speichern abgebrochen: \"%1\" ist unverändert."),
@@ -146,7 +146,7 @@ bool TTest::Save(const QString &FN, TProgressSink *Progress, QString *Error)
     if (!SafeWriteFile(FFilename, bytes, Error))
         return false;
     SetDiskState(FFilename, hashOf(bytes));
-    FTrainingprofile->SetChanged(false);
+    FTrainingPlan->SetChanged(false);
     FModified = false;
     // The backup follows every completed save byte for byte.
     QString backupError;

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the sections of an ini file lie, found without parsing a single value. The test file
-// reader hands the small sections to TNewIniFile and reads the raw values itself, and a
+// reader hands the small sections to TIniFile and reads the raw values itself, and a
 // header-only read stops once the sections it needs have gone by. Lines and sections are
-// recognised exactly as TNewIniFile does: lines end at CR or LF and are trimmed, "[name]"
+// recognised exactly as TIniFile does: lines end at CR or LF and are trimmed, "[name]"
 // opens a section, a repeated section continues the first.
 #include <QByteArray>
 #include <QString>
@@ -38,7 +38,7 @@ public:
     // The text is empty or its last line ends with a line break.
     bool EndsWithLineBreak() const;
     // The byte-order mark and the bytes of the sections Keep accepts, in file order: an ini
-    // file of its own for TNewIniFile::LoadFromBytes, decoded as the whole file would be.
+    // file of its own for TIniFile::LoadFromBytes, decoded as the whole file would be.
     QByteArray SectionBytes(const std::function<bool(const QString &LowerName)> &Keep) const;
 
 private:
@@ -73,7 +73,7 @@ inline bool IsIniSectionLine(QStringView Line)
 }
 
 // Calls KeyValue for every "key=value" line of Text (a section body), key and value trimmed,
-// skipping lines without "=" or with an empty key, as TNewIniFile does; stops when KeyValue
+// skipping lines without "=" or with an empty key, as TIniFile does; stops when KeyValue
 // returns false.
 template <typename F> void ForEachIniKey(QStringView Text, F &&KeyValue)
 {

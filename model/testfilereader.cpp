@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The reader of the test file. The small sections are read through TNewIniFile; the raw
+// The reader of the test file. The small sections are read through TIniFile; the raw
 // values, most of a file, by the fast reader of testfileparse.cpp. Everything is read into
 // local values first and given to the test only when the whole file could be read.
 #include "model/testfile.h"
@@ -12,7 +12,7 @@
 #include "model/testfilekeys.h"
 #include "model/testfilelayout.h"
 #include "model/testfileparse.h"
-#include "model/trainingprofile.h"
+#include "model/trainingplan.h"
 
 #include <QDir>
 #include <array>
@@ -27,7 +27,7 @@ using namespace TestFileKeys;
 class TValueReader
 {
 public:
-    TValueReader(const TNewIniFile &Ini, const QString &FileName) : FIni(Ini), FFileName(FileName) {}
+    TValueReader(const TIniFile &Ini, const QString &FileName) : FIni(Ini), FFileName(FileName) {}
 
     double Float(const QString &Section, const QString &Key, double Default)
     {
@@ -56,7 +56,7 @@ private:
             FError = BadNumberMessage(FFileName, Section, Key, Text);
     }
 
-    const TNewIniFile &FIni;
+    const TIniFile &FIni;
     QString FFileName;
     QString FError;
 };
@@ -69,7 +69,7 @@ struct THeaderRead
     int LoadUnit = 0;
 };
 
-void readHeader(const TNewIniFile &Ini, TValueReader &Values, THeaderRead &Read)
+void readHeader(const TIniFile &Ini, TValueReader &Values, THeaderRead &Read)
 {
     const double now = NowAsDayNumber();
     for (const THeaderKey &key : HeaderKeys) {
@@ -115,7 +115,7 @@ struct TBodyRead
     TValueArray SollWerte{};
 };
 
-bool readSteps(const TNewIniFile &Ini, TValueReader &Values, const QString &FileName, TBodyRead &Read, QString &Error)
+bool readSteps(const TIniFile &Ini, TValueReader &Values, const QString &FileName, TBodyRead &Read, QString &Error)
 {
     int count = std::max(Values.Whole(MainValues, Count, 0), 0);
     // Every step has at least one key: a larger count means the file was cut.
@@ -169,7 +169,7 @@ bool ReadTestFileBytes(TTest &Test, const QByteArray &Bytes, bool HeaderOnly, co
             return FailWith(Error, MissingSectionMessage(FileName, MainValues));
     }
 
-    TNewIniFile ini;
+    TIniFile ini;
     ini.LoadFromBytes(layout.SectionBytes(
         [&](const QString &Name) { return HeaderOnly ? (Name == headerName || Name == unitName) : Name != rawName; }));
     TValueReader values(ini, FileName);
@@ -206,9 +206,9 @@ bool ReadTestFileBytes(TTest &Test, const QByteArray &Bytes, bool HeaderOnly, co
     if (!ReadRawValues(rawBodies, FileName, Progress, progressText, raw, error))
         return FailWith(Error, error);
 
-    TTrainingprofile plan;
+    TTrainingPlan plan;
     plan.SetFilename(FileName);
-    if (const QString missing = TTrainingprofile::CutAt(ini); !missing.isEmpty())
+    if (const QString missing = TTrainingPlan::CutAt(ini); !missing.isEmpty())
         return FailWith(Error, MissingPartMessage(FileName, missing));
     if (!plan.LoadFromIni(ini, &error))
         return FailWith(Error, error);
@@ -230,7 +230,7 @@ bool ReadTestFileBytes(TTest &Test, const QByteArray &Bytes, bool HeaderOnly, co
     Test.SetSollWerte(body.SollWerte);
     for (const TSchwelle &value : raw.Values)
         *Test.AddRawValue() = value;
-    Test.Trainingsprofile() = plan;
+    Test.TrainingPlan() = plan;
     if (Progress) {
         bool cancelled = false;
         Progress->Progress(progressText, cancelled, 1, 100);

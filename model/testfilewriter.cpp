@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The writer of the test file. Sections General to SetValues go through TNewIniFile; the raw
+// The writer of the test file. Sections General to SetValues go through TIniFile; the raw
 // values (tens of thousands of keys) are written as text directly, in the same form.
 #include "model/testfile.h"
 
@@ -10,7 +10,7 @@
 #include "frame/translate.h"
 #include "model/test.h"
 #include "model/testfilekeys.h"
-#include "model/trainingprofile.h"
+#include "model/trainingplan.h"
 
 #include <charconv>
 #include <cmath>
@@ -83,7 +83,7 @@ private:
     qsizetype FLength = 0;
 };
 
-void writeHeader(TNewIniFile &Ini, const TTest &Test)
+void writeHeader(TIniFile &Ini, const TTest &Test)
 {
     for (const THeaderKey &key : HeaderKeys) {
         if (key.Text)
@@ -101,7 +101,7 @@ void writeHeader(TNewIniFile &Ini, const TTest &Test)
         Ini.WriteFloat(Header, CrossLineKeys[i], storable(lines[i]));
 }
 
-void writeSteps(TNewIniFile &Ini, const TTest &Test)
+void writeSteps(TIniFile &Ini, const TTest &Test)
 {
     const T_Steps &steps = Test.Steps();
     Ini.WriteInteger(MainValues, Count, steps.Count());
@@ -162,7 +162,7 @@ bool writeRawValues(TUtf16Writer &Out, const TTest &Test, TProgressSink *Progres
 QByteArray TestFileBytes(const TTest &Test, TProgressSink *Progress, bool &Cancelled)
 {
     const QString progressText = Translate(QStringLiteral("Testdaten speichern"), QStringLiteral("FMain_SaveData"));
-    TNewIniFile ini;
+    TIniFile ini;
     ini.WriteString(General, QStringLiteral("Version"), Version);
     writeHeader(ini, Test);
     writeSteps(ini, Test);
@@ -173,8 +173,8 @@ QByteArray TestFileBytes(const TTest &Test, TProgressSink *Progress, bool &Cance
 
     // The plan's count of zones belongs to section General, its other sections follow the
     // raw values; it is made first so that the raw values go straight into the file's bytes.
-    TNewIniFile plan;
-    Test.Trainingsprofile().SaveToIni(plan, Progress);
+    TIniFile plan;
+    Test.TrainingPlan().SaveToIni(plan, Progress);
     const QStringList generalKeys = plan.SectionKeys(General);
     for (const QString &key : generalKeys)
         ini.WriteString(General, key, plan.ReadString(General, key, QString()));

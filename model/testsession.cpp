@@ -56,7 +56,7 @@ bool lockForSave(TTest &Test, QString *Error)
 
 } // namespace
 
-void StartPlanAt(TTrainingprofile &Plan, double Date)
+void StartPlanAt(TTrainingPlan &Plan, double Date)
 {
     const double day = std::floor(Date);
     Plan.SetDate(Plan.Border() == tbb_End ? day + Plan.CountTE() : day);
@@ -87,20 +87,20 @@ void TTestSession::UsePlanFromTest()
 {
     FPlanFromTest = true;
     if (TTest *test = ActTest())
-        FPlan.Assign(test->Trainingsprofile());
+        FPlan.Assign(test->TrainingPlan());
     else
-        FPlan.Assign(TTrainingprofile());
+        FPlan.Assign(TTrainingPlan());
 }
 
 bool TTestSession::UseTemplatePlan(const QString &File, QString *Error)
 {
     FPlanFromTest = false;
-    TTrainingprofile plan;
+    TTrainingPlan plan;
     const bool ok = plan.Load(File, Error);
     if (!ok) {
         // Nothing of a damaged template is used: an empty plan the user can fill, which is
         // written only when the user saves it.
-        plan = TTrainingprofile();
+        plan = TTrainingPlan();
         plan.SetFilename(File);
     }
     // A template's own date is where its author left it; for this test it starts on the test day.
@@ -110,11 +110,11 @@ bool TTestSession::UseTemplatePlan(const QString &File, QString *Error)
     return ok;
 }
 
-bool TTestSession::EditPlan(const TTrainingprofile &Plan)
+bool TTestSession::EditPlan(const TTrainingPlan &Plan)
 {
     return Edit(ek_Plan, [this, &Plan](TTest &Test) {
         FPlan.Assign(Plan);
-        Test.Trainingsprofile().Assign(FPlan);
+        Test.TrainingPlan().Assign(FPlan);
     });
 }
 
@@ -123,7 +123,7 @@ void TTestSession::FollowTestDate(double OldDate)
     TTest *test = ActTest();
     if (!test || std::floor(OldDate) == std::floor(test->Header().Testdatum))
         return;
-    for (TTrainingprofile *plan : {&FPlan, &test->Trainingsprofile()})
+    for (TTrainingPlan *plan : {&FPlan, &test->TrainingPlan()})
         if (std::floor(plan->DayDate(0)) == std::floor(OldDate))
             StartPlanAt(*plan, test->Header().Testdatum);
 }
@@ -141,7 +141,7 @@ TTest *TTestSession::NewTestForPerson(const T_TestHeader &Person, double Date)
     T_TestHeader header = NewTestHeaderForPerson(Person, Date);
     header.Sportler = test->Header().Sportler; // an empty name became the default one
     test->SetHeader(header);
-    StartPlanAt(test->Trainingsprofile(), Date);
+    StartPlanAt(test->TrainingPlan(), Date);
     test->SetModified(false);
     return test;
 }
@@ -162,7 +162,7 @@ TTest *TTestSession::NewEmptyTest(const QString &Name)
     header.Sportler =
         Name.isEmpty() ? Translate(QStringLiteral("Sportlername"), QStringLiteral("FMain_Sportlername")) : Name;
     test->SetHeader(header);
-    StartPlanAt(test->Trainingsprofile(), test->Header().Testdatum);
+    StartPlanAt(test->TrainingPlan(), test->Header().Testdatum);
     // Watts, as a file without a load unit reads; a new test holds nothing to save yet.
     test->SetLoadUnit(mgu_ActWatt);
     test->SetModel(FNewTestModel);
@@ -259,7 +259,7 @@ bool TTestSession::SaveActiveTest(TProgressSink *Progress, QString *Error)
     TTest *test = ActTest();
     if (!test || !lockForSave(*test, Error))
         return false;
-    test->Trainingsprofile().Assign(FPlan);
+    test->TrainingPlan().Assign(FPlan);
     if (!test->Save(QString(), Progress, Error))
         return false;
     FChangedElsewhere.removeAll(test->Filename());

@@ -8,7 +8,7 @@
 #include "model/testheader.h"
 #include "model/tests.h"
 #include "model/testtypes.h"
-#include "model/trainingprofile.h"
+#include "model/trainingplan.h"
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -52,7 +52,7 @@ public:
 
     // The plan shown in the zone grid and the calendar. It is the active test's own plan
     // ("aus Test") or a template; it goes into the test only when the test is saved.
-    TTrainingprofile &Trainingsprofile() { return FPlan; }
+    TTrainingPlan &TrainingPlan() { return FPlan; }
     bool PlanFromTest() const { return FPlanFromTest; }
     void UsePlanFromTest();
     // Loads the template File as the working plan, its calendar starting at the active test's
@@ -60,7 +60,7 @@ public:
     bool UseTemplatePlan(const QString &File, QString *Error = nullptr);
     // The working plan was edited into Plan: it becomes the active test's plan (a save would
     // put it there anyway), as one change of the test.
-    bool EditPlan(const TTrainingprofile &Plan);
+    bool EditPlan(const TTrainingPlan &Plan);
     // The working plan was saved as a template and is shown as that template from now on.
     void PlanSavedAsTemplate() { FPlanFromTest = false; }
     // After the active test's date was changed from OldDate: a plan whose calendar started at
@@ -186,7 +186,7 @@ private:
 
     TTests FTests;
     int FActive = -1;
-    TTrainingprofile FPlan;
+    TTrainingPlan FPlan;
     bool FPlanFromTest = true;
     TModell FNewTestModel = tm_dickhuthBike;
     TChangeNotifier FNotifier;
@@ -197,7 +197,7 @@ private:
 
 // Sets the plan's date so that its first day falls on the day of Date, whichever end the
 // plan is anchored at.
-void StartPlanAt(TTrainingprofile &Plan, double Date);
+void StartPlanAt(TTrainingPlan &Plan, double Date);
 
 // The text a file name may hold in place of Text: path separators, reserved and control
 // characters become '_', leading and trailing dots and blanks are dropped.

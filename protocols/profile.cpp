@@ -28,7 +28,7 @@ const QString KCount = QStringLiteral("Count");
 class TProfileReader
 {
 public:
-    TProfileReader(const TNewIniFile &Ini, const QString &FileName) : FIni(Ini), FFileName(FileName) {}
+    TProfileReader(const TIniFile &Ini, const QString &FileName) : FIni(Ini), FFileName(FileName) {}
 
     int Whole(const QString &Section, const QString &Key, int Default, int Min, int Max)
     {
@@ -85,7 +85,7 @@ private:
             .arg(ShownPath(FFileName), Section, Key, Text.left(80));
     }
 
-    const TNewIniFile &FIni;
+    const TIniFile &FIni;
     QString FFileName;
     QString FError;
 };
@@ -152,7 +152,7 @@ bool TProfile::Save(const QString &Filename, QString *Error) const
 
 QByteArray ProfileBytes(const TProfile &Profile)
 {
-    TNewIniFile ini;
+    TIniFile ini;
     ini.WriteInteger(SProfile, QStringLiteral("LoadUnit"), int(Profile.LoadUnit()));
     ini.WriteInteger(SSteps, KCount, Profile.StepCount());
     ini.WriteFloat(SSteps, QStringLiteral("Startload"), Profile.StartLoad());
@@ -168,7 +168,7 @@ QByteArray ProfileBytes(const TProfile &Profile)
 
 bool ReadProfileBytes(TProfile &Profile, const QByteArray &Bytes, const QString &FileName, QString *Error)
 {
-    TNewIniFile ini;
+    TIniFile ini;
     ini.LoadFromBytes(Bytes);
     TProfileReader read(ini, FileName);
     // Every other key has a default, so only a file with neither section is taken as foreign.

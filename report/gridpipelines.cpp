@@ -98,8 +98,8 @@ public:
         text->Style.Background = WhiteColor;
         if (FCursor >= rows())
             return;
-        const TE *day = FSource.Plan.DayAt(FCursor - 1);
-        const TTB *zone = day ? FSource.Plan.ZoneAt(day->TB) : nullptr;
+        const TTrainingDay *day = FSource.Plan.DayAt(FCursor - 1);
+        const TTrainingZone *zone = day ? FSource.Plan.ZoneAt(day->TB) : nullptr;
         if (!zone)
             return;
         text->Style.Background = zone->Farbe;

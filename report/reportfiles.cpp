@@ -3,7 +3,7 @@
 
 #include "frame/folders.h"
 #include "frame/translate.h"
-#include "model/plantemplates.h"
+#include "model/trainingplantemplates.h"
 
 #include <QDate>
 #include <QDir>

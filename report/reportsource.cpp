@@ -43,7 +43,7 @@ QString linesOf(const QString &Stored)
     return SplitDelimited(Stored).join(QLatin1Char('\n'));
 }
 
-QList<QPair<QString, QVariant>> generalData(const TTest *Test, const TTrainingprofile &Plan, const TOptions &Options)
+QList<QPair<QString, QVariant>> generalData(const TTest *Test, const TTrainingPlan &Plan, const TOptions &Options)
 {
     T_TestHeader header;
     TMeasUnit loadUnit = mgu_none;
@@ -101,7 +101,7 @@ TReportTable resultTable(const TTest *Test)
     return t;
 }
 
-TReportTable zoneTable(const TTest *Test, const TTrainingprofile &Plan, int HRRoundValue)
+TReportTable zoneTable(const TTest *Test, const TTrainingPlan &Plan, int HRRoundValue)
 {
     TReportTable t;
     t.Grid = Test ? ZoneTable(Test, Plan, HRRoundValue) : TGridTable();
@@ -124,7 +124,7 @@ TReportTable methodsTable(const TTest *Test)
     return t;
 }
 
-TReportGrid planGrid(const TTest *Test, const TTrainingprofile &Plan)
+TReportGrid planGrid(const TTest *Test, const TTrainingPlan &Plan)
 {
     TReportGrid g;
     g.Grid = ScheduleTable(Test, Plan);
@@ -176,7 +176,7 @@ TReportGrid StepDataGrid(TTest &Test)
     return g;
 }
 
-TReportSource SingleReportSource(TTest &Test, const TTrainingprofile &Plan, const TOptions &Options)
+TReportSource SingleReportSource(TTest &Test, const TTrainingPlan &Plan, const TOptions &Options)
 {
     TReportSource s;
     s.SinglePrint = true;
@@ -210,7 +210,7 @@ TReportSource MultiReportSource(const QList<TTest *> &Tests, const TOptions &Opt
     s.ComparisonChoice = Choice;
     const TTest *active = Active ? Active : (Tests.isEmpty() ? nullptr : Tests.first());
     if (active)
-        s.Plan = active->Trainingsprofile();
+        s.Plan = active->TrainingPlan();
     s.GeneralData = generalData(active, s.Plan, Options);
     s.StepGrid.Grid = ComparisonTable(s.Tests);
     s.PlanGrid = planGrid(active, s.Plan);

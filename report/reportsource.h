@@ -5,7 +5,7 @@
 // with their texts, the result and zone tables, the logo, and the tests the charts are drawn
 // from. The same texts the main window's grids show, from the same core functions.
 #include "evaluation/comparison.h"
-#include "model/trainingprofile.h"
+#include "model/trainingplan.h"
 #include "report/drawoptions.h"
 #include <QList>
 #include <QPair>
@@ -46,7 +46,7 @@ struct TReportSource
     TReportTable ResultTable;                    // "Schwellenwerte"
     TReportTable ZoneTable;                      // "Trainingsbereiche"
     TReportTable MethodsTable;                   // "Weitere Methoden" of the test
-    TTrainingprofile Plan;                       // the working training plan
+    TTrainingPlan Plan;                          // the working training plan
     QString LogoPath;
     QString PdfFolder; // where the report's PDF is proposed (the settings' report folder)
     QString PdfName;   // the file name proposed: "Athlete_yyyy_MM_dd.pdf"
@@ -61,7 +61,7 @@ struct TReportSource
 };
 
 // The report of one test with the working plan Plan. The test must have been evaluated.
-TReportSource SingleReportSource(TTest &Test, const TTrainingprofile &Plan, const TOptions &Options);
+TReportSource SingleReportSource(TTest &Test, const TTrainingPlan &Plan, const TOptions &Options);
 // The comparison report of Tests (evaluated, in list order). The general data and the
 // training plan are those of Active (the first test when null).
 TReportSource MultiReportSource(const QList<TTest *> &Tests, const TOptions &Options, const TTest *Active = nullptr,

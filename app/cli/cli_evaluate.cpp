@@ -14,7 +14,7 @@
 #include "frame/options.h"
 #include "frame/translate.h"
 #include "model/test.h"
-#include "model/trainingprofile.h"
+#include "model/trainingplan.h"
 #include "model/unitcaptions.h"
 
 #include "frame/timeunits.h"
@@ -206,7 +206,7 @@ QString dateText(double Day)
     return QDate(1899, 12, 30).addDays(qint64(std::floor(Day))).toString(QStringLiteral("dd.MM.yyyy"));
 }
 
-void printEvaluation(QTextStream &Out, const QString &File, TTest &Test, const TTrainingprofile &Plan, int HRRound,
+void printEvaluation(QTextStream &Out, const QString &File, TTest &Test, const TTrainingPlan &Plan, int HRRound,
                      const TEvaluation &E, bool Curves)
 {
     Out << "== " << File << " ==\n";
@@ -281,7 +281,7 @@ int RunEvaluateCommand(const QStringList &Args)
         analyser.LactateAbsolute = options.LactateErrorAbs;
         analyser.LactateRelative = options.LactateErrorPercent / 100;
     }
-    TTrainingprofile templatePlan;
+    TTrainingPlan templatePlan;
     if (!a.Plan.isEmpty()) {
         QString error;
         // A missing or damaged plan is a file that could not be read, not an empty plan.
@@ -308,7 +308,7 @@ int RunEvaluateCommand(const QStringList &Args)
         }
         if (a.Model)
             test.SetModel(*a.Model);
-        const TTrainingprofile &plan = a.Plan.isEmpty() ? test.Trainingsprofile() : templatePlan;
+        const TTrainingPlan &plan = a.Plan.isEmpty() ? test.TrainingPlan() : templatePlan;
         TEvaluation e;
         e.Curves = &EvaluateTest(test).Curves;
         e.Zones = ZoneTableValues(test, plan, hrRound);

@@ -214,7 +214,7 @@ int eachReport(const TReportArgs &A, const QString &LanguageExt, const TOptions 
             name = ProposedReportPdfName(test.Header().Sportler, test.Header().Testdatum).chopped(4) +
                    QStringLiteral("_%1.pdf").arg(n);
         written.insert(name.toLower());
-        const TReportSource source = SingleReportSource(test, test.Trainingsprofile(), Options);
+        const TReportSource source = SingleReportSource(test, test.TrainingPlan(), Options);
         if (!writeReport(tpl, problems, source, QDir(A.Output).filePath(name), A, Out, Err))
             failed << file;
     }
@@ -275,7 +275,7 @@ int RunReportCommand(const QStringList &Args)
     QStringList problems;
     if (!readTemplate(templateFile(a, single, languageExt), tpl, problems, err))
         return 1;
-    const TReportSource source = single ? SingleReportSource(*list.first(), list.first()->Trainingsprofile(), options)
+    const TReportSource source = single ? SingleReportSource(*list.first(), list.first()->TrainingPlan(), options)
                                         : MultiReportSource(list, options, nullptr, a.Choice);
     return writeReport(tpl, problems, source, a.Output, a, out, err) ? 0 : 1;
 }

@@ -45,7 +45,7 @@ QString withoutBlanks(QString Text)
 }
 } // namespace
 
-TFViaSysReaderMain::TFViaSysReaderMain(QWidget *Parent) : TQuellixForm(Parent)
+TFViaSysReaderMain::TFViaSysReaderMain(QWidget *Parent) : TBaseForm(Parent)
 {
     setObjectName(QStringLiteral("FViaSysReaderMain"));
     setWindowTitle(QStringLiteral("ViaSys Reader 1.0"));

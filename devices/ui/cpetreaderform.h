@@ -5,7 +5,7 @@
 // The import window reads a named file through it without showing it, or shows it so that the
 // user picks and checks a file.
 #include "devices/cpetreader.h"
-#include "frame/ui/quellixform.h"
+#include "frame/ui/baseform.h"
 
 class QCheckBox;
 class QComboBox;
@@ -21,7 +21,7 @@ class TChartLine;
 class TChartView;
 class TCpetTableModel;
 
-class TFViaSysReaderMain : public TQuellixForm
+class TFViaSysReaderMain : public TBaseForm
 {
     Q_OBJECT
 public:

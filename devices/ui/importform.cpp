@@ -31,7 +31,7 @@
 namespace {
 } // namespace
 
-TFImport::TFImport(QWidget *Parent) : TQuellixForm(Parent)
+TFImport::TFImport(QWidget *Parent) : TBaseForm(Parent)
 {
     setObjectName(QStringLiteral("FImport"));
     setWindowTitle(QStringLiteral("Datenimport"));
@@ -123,16 +123,16 @@ void TFImport::createChart()
     SeriesHF->setOutline(Qt::NoPen);
     SeriesHF->setConnectPen(QPen(Qt::red, 1));
     SeriesHF->setSegmentColors(true);
-    SeriesLactat =
+    SeriesLactate =
         RawChart->addPointSeries(QStringLiteral("SeriesLactat"), QStringLiteral("Lactat"), FTime, FLactateAxis);
-    SeriesLactat->setShape(QCPScatterStyle::ssCircle);
-    SeriesLactat->setSize(10);
-    SeriesLactat->setBrush(Qt::black);
-    SeriesLactat->setOutline(QPen(Qt::black, 1));
-    SeriesLactat->setDragMode(TPointSeries::dmFree); // on screen only
-    SeriesLactatInterpol = RawChart->addGraphSeries(QStringLiteral("SeriesLactatInterpol"),
-                                                    QStringLiteral("LactatInterpol"), FTime, FLactateAxis);
-    SeriesLactatInterpol->setPen(QPen(Qt::black, 1, Qt::DotLine));
+    SeriesLactate->setShape(QCPScatterStyle::ssCircle);
+    SeriesLactate->setSize(10);
+    SeriesLactate->setBrush(Qt::black);
+    SeriesLactate->setOutline(QPen(Qt::black, 1));
+    SeriesLactate->setDragMode(TPointSeries::dmFree); // on screen only
+    SeriesLactateInterpol = RawChart->addGraphSeries(QStringLiteral("SeriesLactatInterpol"),
+                                                     QStringLiteral("LactatInterpol"), FTime, FLactateAxis);
+    SeriesLactateInterpol->setPen(QPen(Qt::black, 1, Qt::DotLine));
     SeriesO2 = RawChart->addPointSeries(QStringLiteral("SeriesO2"), QStringLiteral("O2"), FTime, FO2Axis);
     SeriesO2->setBrush(QColor(0, 255, 0));
     SeriesO2->setShape(QCPScatterStyle::ssDisc);
@@ -180,7 +180,7 @@ void TFImport::createChart()
 bool TFImport::eventFilter(QObject *Watched, QEvent *Event)
 {
     if (Watched != RawChart)
-        return TQuellixForm::eventFilter(Watched, Event);
+        return TBaseForm::eventFilter(Watched, Event);
     // Shift and drag moves the heart-rate recording against the steps.
     const auto *mouse = dynamic_cast<QMouseEvent *>(Event);
     if (!mouse)
@@ -283,7 +283,7 @@ void TFImport::done(int Result)
 {
     if (Result == QDialog::Accepted)
         FImport.Confirm();
-    TQuellixForm::done(Result);
+    TBaseForm::done(Result);
 }
 
 void TFImport::DrawChart()
@@ -292,13 +292,13 @@ void TFImport::DrawChart()
     FHeartRateAxis->setLabel(UnitCaptionWithUnit(mgu_HR, true));
     const TRawChartSeries series = FImport.ChartSeries();
     SeriesHF->clear();
-    SeriesLactat->clear();
+    SeriesLactate->clear();
     SeriesO2->clear();
     for (const TRawChartPoint &p : series.HF)
         SeriesHF->add(p.X, p.Y, ColorFromBGR(p.Color));
     std::vector<TPointD> lactate;
     for (const TRawChartPoint &p : series.Lactat) {
-        SeriesLactat->add(p.X, p.Y, ColorFromBGR(p.Color));
+        SeriesLactate->add(p.X, p.Y, ColorFromBGR(p.Color));
         lactate.push_back({p.X, p.Y});
     }
     for (const TRawChartPoint &p : series.O2)
@@ -316,7 +316,7 @@ void TFImport::DrawChart()
             keys << p.X;
             values << p.Y;
         }
-    SeriesLactatInterpol->setData(keys, values, true);
+    SeriesLactateInterpol->setData(keys, values, true);
     RawChart->adjustAxes();
     decorateBands();
     RawChart->replot(QCustomPlot::rpQueuedReplot);

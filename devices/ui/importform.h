@@ -5,7 +5,7 @@
 // the two phase lines the user drags, and only OK hands the copy back with the raw values
 // assigned to the steps. Cancel leaves the caller's test as it was.
 #include "devices/rawimport.h"
-#include "frame/ui/quellixform.h"
+#include "frame/ui/baseform.h"
 
 class QCheckBox;
 class QLabel;
@@ -18,7 +18,7 @@ class TPointSeries;
 class QCPAxis;
 class QCPGraph;
 
-class TFImport : public TQuellixForm
+class TFImport : public TBaseForm
 {
     Q_OBJECT
 public:
@@ -49,8 +49,8 @@ public:
 
     TChartView *RawChart = nullptr;
     TPointSeries *SeriesHF = nullptr;
-    TPointSeries *SeriesLactat = nullptr;
-    QCPGraph *SeriesLactatInterpol = nullptr;
+    TPointSeries *SeriesLactate = nullptr;
+    QCPGraph *SeriesLactateInterpol = nullptr;
     TPointSeries *SeriesO2 = nullptr;
     TChartLine *ChartToolVBEnde = nullptr;
     TChartLine *ChartToolHBEnde = nullptr;

@@ -86,7 +86,7 @@ QString lactateText(double Value)
 }
 } // namespace
 
-TFLactateScoutForm::TFLactateScoutForm(QWidget *Parent) : TQuellixForm(Parent)
+TFLactateScoutForm::TFLactateScoutForm(QWidget *Parent) : TBaseForm(Parent)
 {
     setObjectName(QStringLiteral("FLactateScoutForm"));
     setWindowTitle(QStringLiteral("Lactate Scout Reader 2.1"));
@@ -758,7 +758,7 @@ bool TFLactateScoutForm::eventFilter(QObject *Object, QEvent *Event)
     } else if (Object == TestTree && Event->type() == QEvent::KeyRelease) {
         nodeSelected();
     }
-    return TQuellixForm::eventFilter(Object, Event);
+    return TBaseForm::eventFilter(Object, Event);
 }
 
 // ---------------------------------------------------------------- files and ports

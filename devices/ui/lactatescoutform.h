@@ -4,7 +4,7 @@
 // its memory with progress, shows the tests and measurements, lets the user correct and title
 // them, stores them in a file, and hands back one test (import window) or one lactate value
 // (data-entry grid). Created once and reused; it owns the link for its whole life.
-#include "frame/ui/quellixform.h"
+#include "frame/ui/baseform.h"
 
 #include <functional>
 
@@ -26,7 +26,7 @@ struct TLactateScoutMeasurement;
 
 enum TValueMode { v_singlevalue = 0, v_test = 1 };
 
-class TFLactateScoutForm : public TQuellixForm
+class TFLactateScoutForm : public TBaseForm
 {
     Q_OBJECT
 public:

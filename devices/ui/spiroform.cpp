@@ -30,7 +30,7 @@ void fillBox(QComboBox *Box)
 
 } // namespace
 
-TFSpiroForm::TFSpiroForm(QWidget *Parent) : TQuellixForm(Parent)
+TFSpiroForm::TFSpiroForm(QWidget *Parent) : TBaseForm(Parent)
 {
     setObjectName(QStringLiteral("FSpiroForm"));
     setWindowTitle(QStringLiteral("VSlope Kontrolle"));

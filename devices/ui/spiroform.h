@@ -4,7 +4,7 @@
 // points coloured by the ventilatory thresholds, the three threshold points, the local slope
 // and the identity line. The main window hands it the active test and asks it to redraw; the
 // two quantity boxes are kept in Components.ini with the diagram choices.
-#include "frame/ui/quellixform.h"
+#include "frame/ui/baseform.h"
 
 #include <QList>
 
@@ -17,7 +17,7 @@ class TChartView;
 class TPointSeries;
 class TTest;
 
-class TFSpiroForm : public TQuellixForm
+class TFSpiroForm : public TBaseForm
 {
     Q_OBJECT
 public:

@@ -156,12 +156,12 @@ QString QtFileFilter(const QString &Filter)
     return filters.join(QStringLiteral(";;"));
 }
 
-int QlxMessageDlg(const QString &Msg, TMsgDlgType Type, TMsgDlgButtons Buttons, const QString &Caption)
+int ShowMessageDlg(const QString &Msg, TMsgDlgType Type, TMsgDlgButtons Buttons, const QString &Caption)
 {
     return Dialogs().MessageDlg(Msg, Type, Buttons, Caption);
 }
 
-bool QlxMemoInputQuery(const QString &Caption, const QString &Prompt, QString &Text, const QString &Separator)
+bool ShowMemoInputQuery(const QString &Caption, const QString &Prompt, QString &Text, const QString &Separator)
 {
     return Dialogs().MemoInputQuery(Caption, Prompt, Text, Separator);
 }

@@ -76,7 +76,7 @@ public:
     virtual QString ExistingDirectory(QWidget *Parent, const QString &Caption, const QString &Dir) = 0;
     // Returns false when cancelled; Color is changed only on OK.
     virtual bool ChooseColor(QWidget *Parent, const QString &Caption, QColor &Color) = 0;
-    // Shows one of the program's own windows modally (TQuellixForm::ShowModal) and returns its
+    // Shows one of the program's own windows modally (TBaseForm::ShowModal) and returns its
     // result; a scripted provider fills the window's fields instead of waiting for a user.
     virtual int ExecModal(QDialog &Dialog) = 0;
     // The printer dialog for Printer; false when cancelled.
@@ -96,5 +96,5 @@ TDialogProvider *SetDialogProvider(TDialogProvider *Provider);
 QString QtFileFilter(const QString &Filter);
 
 // The program's message dialog with translated buttons.
-int QlxMessageDlg(const QString &Msg, TMsgDlgType Type, TMsgDlgButtons Buttons, const QString &Caption = QString());
-bool QlxMemoInputQuery(const QString &Caption, const QString &Prompt, QString &Text, const QString &Separator);
+int ShowMessageDlg(const QString &Msg, TMsgDlgType Type, TMsgDlgButtons Buttons, const QString &Caption = QString());
+bool ShowMemoInputQuery(const QString &Caption, const QString &Prompt, QString &Text, const QString &Separator);

@@ -3,26 +3,26 @@
 
 #include <QWidget>
 
-TQlxFormList &TQlxFormList::Instance()
+TFormList &TFormList::Instance()
 {
-    static TQlxFormList list;
+    static TFormList list;
     return list;
 }
 
-void TQlxFormList::Add(const QString &FormName)
+void TFormList::Add(const QString &FormName)
 {
     FNames.append(FormName);
     emit OnNewFormAdded(this, FormName);
 }
 
-void TQlxFormList::AddForm(QWidget *Form)
+void TFormList::AddForm(QWidget *Form)
 {
     FForms.removeAll(nullptr);
     if (!FForms.contains(Form))
         FForms.append(Form);
 }
 
-QList<QWidget *> TQlxFormList::Forms() const
+QList<QWidget *> TFormList::Forms() const
 {
     QList<QWidget *> forms;
     for (const QPointer<QWidget> &form : FForms)

@@ -9,12 +9,12 @@
 
 class QWidget;
 
-class TQlxFormList : public QObject
+class TFormList : public QObject
 {
     Q_OBJECT
 public:
     // The program's one list.
-    static TQlxFormList &Instance();
+    static TFormList &Instance();
 
     // Appends the name and fires OnNewFormAdded.
     void Add(const QString &FormName);

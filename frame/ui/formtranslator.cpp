@@ -26,7 +26,7 @@ bool skipped(const QObject *Component)
     return Tag(Component) == TAppLanguage::CommonExceptTranslationTag;
 }
 
-void loadComponent(TAppLanguage &Language, TNewIniFile &Ini, QObject *Component)
+void loadComponent(TAppLanguage &Language, TIniFile &Ini, QObject *Component)
 {
     const QString section = Section(Component);
     const TDesigned designed = Designed(Component);
@@ -60,7 +60,7 @@ void loadComponent(TAppLanguage &Language, TNewIniFile &Ini, QObject *Component)
     MarkApplied(Component);
 }
 
-void writeComponent(TNewIniFile &Ini, QObject *Component)
+void writeComponent(TIniFile &Ini, QObject *Component)
 {
     const QString section = Section(Component);
     const bool control = qobject_cast<QWidget *>(Component) != nullptr;
@@ -87,7 +87,7 @@ void LoadFormResources(TAppLanguage &Language, QWidget *Form)
 {
     if (!Form || skipped(Form))
         return;
-    TNewIniFile &ini = Language.ResourceIni();
+    TIniFile &ini = Language.ResourceIni();
     for (QObject *component : FormComponents(Form)) {
         if (skipped(component))
             continue;
@@ -112,7 +112,7 @@ void WriteFormResources(TAppLanguage &Language, QWidget *Form)
     if (!Form || !Language.TranslationMode() || skipped(Form))
         return;
     Language.WriteResourceHeader();
-    TNewIniFile &ini = Language.ResourceIni();
+    TIniFile &ini = Language.ResourceIni();
     for (QObject *component : FormComponents(Form))
         if (!skipped(component))
             writeComponent(ini, component);
@@ -123,7 +123,7 @@ void WriteComponentResources(TAppLanguage &Language, QObject *Component)
 {
     if (skipped(Component))
         return;
-    TNewIniFile &ini = Language.ResourceIni();
+    TIniFile &ini = Language.ResourceIni();
     writeComponent(ini, Component);
     ini.UpdateFile();
 }

@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-TFInputWin::TFInputWin(QWidget *Parent) : TQuellixForm(Parent)
+TFInputWin::TFInputWin(QWidget *Parent) : TBaseForm(Parent)
 {
     setObjectName(QStringLiteral("FInputWin"));
     setWindowTitle(QStringLiteral("Dateneingabe"));
@@ -103,7 +103,7 @@ void TFInputWin::accept()
         return;
     if (FInputModus == im_IntegerSeconds)
         FTime->ValidateEdit();
-    TQuellixForm::accept();
+    TBaseForm::accept();
 }
 
 bool TFInputWin::run(TInputMode Mode, const QString &Title, const QVariant &Default)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small modal window that asks for one text, number, whole number or time.
-#include "frame/ui/quellixform.h"
+#include "frame/ui/baseform.h"
 
 #include <QPair>
 #include <QVariant>
@@ -16,7 +16,7 @@ class TTimeInp;
 
 enum TInputMode { im_none, im_text, im_float, im_integer, im_integerspin, im_IntegerSeconds };
 
-class TFInputWin : public TQuellixForm
+class TFInputWin : public TBaseForm
 {
     Q_OBJECT
 public:

@@ -40,27 +40,27 @@ TLanguageWindows *TLanguageWindows::Instance()
 
 void TLanguageWindows::ShowDefaultError(const QString &Default)
 {
-    QlxMessageDlg(Default, mtError, mbOK);
+    ShowMessageDlg(Default, mtError, mbOK);
 }
 
 bool TLanguageWindows::AskText(const QString &Caption, const QString &Prompt, QString &Text, const QString &Separator)
 {
-    return QlxMemoInputQuery(Caption, Prompt, Text, Separator);
+    return ShowMemoInputQuery(Caption, Prompt, Text, Separator);
 }
 
 bool TLanguageWindows::AskYesNo(const QString &Text, bool Warning)
 {
-    return QlxMessageDlg(Text, Warning ? mtWarning : mtInformation, mbYesNo) == mrYes;
+    return ShowMessageDlg(Text, Warning ? mtWarning : mtInformation, mbYesNo) == mrYes;
 }
 
 void TLanguageWindows::ShowInformation(const QString &Text)
 {
-    QlxMessageDlg(Text, mtInformation, mbOK);
+    ShowMessageDlg(Text, mtInformation, mbOK);
 }
 
 void TLanguageWindows::TranslateAllForms()
 {
-    for (QWidget *form : TQlxFormList::Instance().Forms()) {
+    for (QWidget *form : TFormList::Instance().Forms()) {
         FormTranslator::LoadFormResources(FLanguage, form);
         form->setProperty("ResourcesLoadedForLang", FLanguage.Language());
     }
@@ -68,13 +68,13 @@ void TLanguageWindows::TranslateAllForms()
 
 void TLanguageWindows::WriteAllForms()
 {
-    for (QWidget *form : TQlxFormList::Instance().Forms())
+    for (QWidget *form : TFormList::Instance().Forms())
         FormTranslator::WriteFormResources(FLanguage, form);
 }
 
 void TLanguageWindows::RedirectAllForms()
 {
-    for (QWidget *form : TQlxFormList::Instance().Forms())
+    for (QWidget *form : TFormList::Instance().Forms())
         RedirectForm(form);
 }
 

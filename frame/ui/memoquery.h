@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The multi-line text query behind QlxMemoInputQuery.
+// The multi-line text query behind ShowMemoInputQuery.
 #include <QDialog>
 
 class QLabel;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The message window behind QlxMessageDlg: translated buttons on three fixed places, an icon
+// The message window behind ShowMessageDlg: translated buttons on three fixed places, an icon
 // by dialog type, and a width that grows with long messages.
 #include "frame/ui/dialogs.h"
 

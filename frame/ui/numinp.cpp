@@ -174,7 +174,7 @@ bool TCustomNumInp::rangeAccepts(double V)
             const QString message = window()->objectName() + QLatin1Char('.') + objectName() + QStringLiteral("\n\n") +
                                     QStringLiteral("Value must be between ") + FormatValue(FMin) +
                                     QStringLiteral(" and ") + FormatValue(FMax) + QStringLiteral(" !");
-            QlxMessageDlg(message.left(80), mtError, mbOK);
+            ShowMessageDlg(message.left(80), mtError, mbOK);
         }
     }
     return false;
@@ -296,7 +296,7 @@ bool TCustomNumInp::ValidateLeave()
         if (FOnFormatError)
             FOnFormatError(this);
         else
-            QlxMessageDlg(QLatin1Char('\'') + t + QStringLiteral("' is no valid numeric input."), mtError, mbOK);
+            ShowMessageDlg(QLatin1Char('\'') + t + QStringLiteral("' is no valid numeric input."), mtError, mbOK);
         setText(OldText);
         selectAll();
         FIsValid = false;

@@ -43,7 +43,7 @@ QLineEdit *edit(const QString &Name, int MaxLength, QWidget *Parent)
 }
 } // namespace
 
-TFOptionen::TFOptionen(TOptions *Shared, QWidget *Parent) : TQuellixForm(Parent)
+TFOptionen::TFOptionen(TOptions *Shared, QWidget *Parent) : TBaseForm(Parent)
 {
     if (Shared) {
         FOpt = Shared;
@@ -210,11 +210,11 @@ void TFOptionen::accept()
     AssignData();
     QString error;
     if (!FOpt->Save(TOptions::FileName(), &error))
-        QlxMessageDlg(Translate(QStringLiteral("Die Einstellungen konnten nicht gespeichert werden:"),
-                                QStringLiteral("FOptionen_SaveFailed")) +
-                          QLatin1Char('\n') + error,
-                      mtError, mbOK);
-    TQuellixForm::accept();
+        ShowMessageDlg(Translate(QStringLiteral("Die Einstellungen konnten nicht gespeichert werden:"),
+                                 QStringLiteral("FOptionen_SaveFailed")) +
+                           QLatin1Char('\n') + error,
+                       mtError, mbOK);
+    TBaseForm::accept();
 }
 
 void TFOptionen::loadLogo()

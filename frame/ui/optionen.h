@@ -3,7 +3,7 @@
 // The options window: customer data with the report logo, and program settings. It edits a
 // TOptions record: its own (loaded on creation, saved on destruction) or one the caller holds.
 #include "frame/options.h"
-#include "frame/ui/quellixform.h"
+#include "frame/ui/baseform.h"
 
 #include <memory>
 
@@ -14,7 +14,7 @@ class QPushButton;
 class QSpinBox;
 class QTabWidget;
 
-class TFOptionen : public TQuellixForm
+class TFOptionen : public TBaseForm
 {
     Q_OBJECT
 public:

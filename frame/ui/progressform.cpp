@@ -12,7 +12,7 @@
 #include <QScreen>
 #include <cmath>
 
-TFProgressform::TFProgressform(QWidget *Parent) : TQuellixForm(Parent)
+TFProgressform::TFProgressform(QWidget *Parent) : TBaseForm(Parent)
 {
     setObjectName(QStringLiteral("FProgressform"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);

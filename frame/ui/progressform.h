@@ -3,14 +3,14 @@
 // The progress window of long file operations: one or two levels, each with a bar, a label and
 // a list of messages, and a cancel button whose flag callers read on their next report.
 #include "frame/progress.h"
-#include "frame/ui/quellixform.h"
+#include "frame/ui/baseform.h"
 
 class QLabel;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
 
-class TFProgressform : public TQuellixForm, public TProgressSink
+class TFProgressform : public TBaseForm, public TProgressSink
 {
     Q_OBJECT
 public:

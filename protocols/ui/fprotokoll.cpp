@@ -66,7 +66,7 @@ TNumInp *numberField(const QString &Name, QWidget *Parent)
 
 } // namespace
 
-TFProtokoll::TFProtokoll(QWidget *Parent) : TQuellixForm(Parent)
+TFProtokoll::TFProtokoll(QWidget *Parent) : TBaseForm(Parent)
 {
     setObjectName(QStringLiteral("FProtokoll"));
     setWindowTitle(QStringLiteral("Belastungsprotokoll"));
@@ -241,10 +241,10 @@ void TFProtokoll::showLoadErrors()
 {
     if (FLoadErrors.isEmpty())
         return;
-    QlxMessageDlg(Translate(QStringLiteral("Diese Belastungsprotokolle können nicht gelesen werden:"),
-                            QStringLiteral("Profile_Unreadable")) +
-                      QStringLiteral("\n") + FLoadErrors.join(QLatin1Char('\n')),
-                  mtWarning, mbOK);
+    ShowMessageDlg(Translate(QStringLiteral("Diese Belastungsprotokolle können nicht gelesen werden:"),
+                             QStringLiteral("Profile_Unreadable")) +
+                       QStringLiteral("\n") + FLoadErrors.join(QLatin1Char('\n')),
+                   mtWarning, mbOK);
     FLoadErrors.clear();
 }
 
@@ -368,10 +368,10 @@ void TFProtokoll::saveAsTemplate()
         const QString error = ProfileNameError(name);
         if (error.isEmpty())
             break;
-        QlxMessageDlg(Translate(QStringLiteral("Der Dateiname ist ungültig. Bitte geben Sie nur gültige Zeichen an."),
-                                QStringLiteral("General_InvalidFilename_Repeat")) +
-                          QStringLiteral("\n") + error,
-                      mtError, mbOK);
+        ShowMessageDlg(Translate(QStringLiteral("Der Dateiname ist ungültig. Bitte geben Sie nur gültige Zeichen an."),
+                                 QStringLiteral("General_InvalidFilename_Repeat")) +
+                           QStringLiteral("\n") + error,
+                       mtError, mbOK);
     }
     TProfile *source = Profile();
     TProfile *added = FProfiles.Add();
@@ -382,14 +382,14 @@ void TFProtokoll::saveAsTemplate()
         source->Load();
     QStringList errors;
     if (!FProfiles.Save(&errors))
-        QlxMessageDlg(errors.join(QLatin1Char('\n')), mtError, mbOK);
+        ShowMessageDlg(errors.join(QLatin1Char('\n')), mtError, mbOK);
     ReloadProfiles(name);
 }
 
 void TFProtokoll::exploreFolder()
 {
     OpenWithDesktopOrSay(ProfilesFolder());
-    while (QlxMessageDlg(
+    while (ShowMessageDlg(
                Translate(QStringLiteral("Sie können die Belastungsprotokolle bearbeiten. Ist die Bearbeitung nun "
                                         "abgeschlossen ?"),
                          QStringLiteral("Profile_MessageDialogEdit")),
@@ -411,7 +411,7 @@ void TFProtokoll::SaveProfile()
         return;
     QString error;
     if (!profile->Save(QString(), &error))
-        QlxMessageDlg(error, mtError, mbOK);
+        ShowMessageDlg(error, mtError, mbOK);
 }
 
 void TFProtokoll::accept()
@@ -422,5 +422,5 @@ void TFProtokoll::accept()
         AssignData();
         ShowData();
     }
-    TQuellixForm::accept();
+    TBaseForm::accept();
 }

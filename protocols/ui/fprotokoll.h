@@ -4,7 +4,7 @@
 // sentence of fields, see the steps it lays out, store it as a new template, or open the
 // profiles folder. "Profil speichern" writes the chosen profile's file; on OK the caller lays
 // out the chosen one as shown, and no file changes.
-#include "frame/ui/quellixform.h"
+#include "frame/ui/baseform.h"
 #include "protocols/profiles.h"
 
 class QCheckBox;
@@ -16,7 +16,7 @@ class QSpinBox;
 class QTableWidget;
 class TNumInp;
 
-class TFProtokoll : public TQuellixForm
+class TFProtokoll : public TBaseForm
 {
     Q_OBJECT
 public:

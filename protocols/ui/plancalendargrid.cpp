@@ -2,8 +2,8 @@
 #include "protocols/ui/plancalendargrid.h"
 
 #include "diagrams/gridpaint.h"
-#include "model/trainingprofile.h"
-#include "protocols/plancalendar.h"
+#include "model/trainingplan.h"
+#include "model/trainingplancalendar.h"
 
 #include <QComboBox>
 #include <QDragEnterEvent>
@@ -65,7 +65,8 @@ public:
                              : selected       ? QColor(0xc6, 0xdc, 0xef)
                                               : QColor(Qt::white));
         if (Index.row() >= 1 && Index.column() == CalendarZoneColumn) {
-            const TTB *zone = FGrid->Plan() ? FGrid->Plan()->ZoneAt(Index.data(CalendarZoneRole).toInt() - 1) : nullptr;
+            const TTrainingZone *zone =
+                FGrid->Plan() ? FGrid->Plan()->ZoneAt(Index.data(CalendarZoneRole).toInt() - 1) : nullptr;
             if (zone) {
                 FillGradient(*Painter, r, ColorFromBGR(zone->Farbe));
                 DrawCellText(*Painter, r, zone->Name, 2, 2);
@@ -223,7 +224,7 @@ void TCalendarGrid::dropEvent(QDropEvent *Event)
 bool TCalendarGrid::DropZone(int Row, int Zone)
 {
     QTableWidgetItem *cell = item(Row, CalendarZoneColumn);
-    const TTB *zone = FPlan ? FPlan->ZoneAt(Zone) : nullptr;
+    const TTrainingZone *zone = FPlan ? FPlan->ZoneAt(Zone) : nullptr;
     if (!cell || !zone || !isDayRow(Row))
         return false;
     {

@@ -6,7 +6,7 @@
 #include <QListWidget>
 #include <QTableWidget>
 
-class TTrainingprofile;
+class TTrainingPlan;
 
 // Item data of the calendar grid beside Qt's own.
 enum TCalendarRole {
@@ -44,12 +44,12 @@ class TCalendarGrid : public QTableWidget
 public:
     explicit TCalendarGrid(QWidget *Parent = nullptr);
     // The plan whose zones name and colour the zone cells (not owned).
-    void SetPlan(const TTrainingprofile *Plan)
+    void SetPlan(const TTrainingPlan *Plan)
     {
         FPlan = Plan;
         viewport()->update();
     }
-    const TTrainingprofile *Plan() const { return FPlan; }
+    const TTrainingPlan *Plan() const { return FPlan; }
 
     // Puts zone Zone into the zone cell of Row as a drop does; false when the cell takes none.
     bool DropZone(int Row, int Zone);
@@ -72,5 +72,5 @@ private:
     bool isDayRow(int Row) const;
     bool accepts(const QPoint &Pos, const QMimeData *Data) const;
 
-    const TTrainingprofile *FPlan = nullptr;
+    const TTrainingPlan *FPlan = nullptr;
 };

@@ -39,7 +39,7 @@ TSpeedUnit unitOf(const QWidget *Input)
 
 } // namespace
 
-TFSpeedConverter::TFSpeedConverter(QWidget *Parent) : TQuellixForm(Parent)
+TFSpeedConverter::TFSpeedConverter(QWidget *Parent) : TBaseForm(Parent)
 {
     setObjectName(QStringLiteral("FSpeedConverter"));
     setWindowTitle(QStringLiteral("Speed Converter - Tervalo"));
@@ -197,7 +197,7 @@ bool TFSpeedConverter::eventFilter(QObject *Object, QEvent *Event)
         if (Object == Focused)
             Convert();
     }
-    return TQuellixForm::eventFilter(Object, Event);
+    return TBaseForm::eventFilter(Object, Event);
 }
 
 void TFSpeedConverter::retagTimes()

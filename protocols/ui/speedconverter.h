@@ -3,7 +3,7 @@
 // The speed converter: a running speed in km/h, m/s or miles per hour, or the time for one of
 // the distances from 25 m to the marathon; the value typed last is the source and every other
 // field follows. The data-entry grid opens it for the load of a treadmill step.
-#include "frame/ui/quellixform.h"
+#include "frame/ui/baseform.h"
 #include "protocols/speedconversion.h"
 #include <array>
 
@@ -13,7 +13,7 @@ class QPushButton;
 class TNumInp;
 class TTimeInp;
 
-class TFSpeedConverter : public TQuellixForm
+class TFSpeedConverter : public TBaseForm
 {
     Q_OBJECT
 public:

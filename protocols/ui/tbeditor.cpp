@@ -9,8 +9,8 @@
 #include "frame/ui/dialogs.h"
 #include "frame/ui/named.h"
 #include "model/personfields.h"
-#include "protocols/plancalendar.h"
-#include "protocols/planzones.h"
+#include "model/trainingplancalendar.h"
+#include "model/trainingplanzones.h"
 #include "protocols/ui/plancalendargrid.h"
 #include "protocols/ui/zoneillustration.h"
 
@@ -61,7 +61,7 @@ QDate dateOf(double Day)
 
 } // namespace
 
-TFTBEditor::TFTBEditor(QWidget *Parent) : TQuellixForm(Parent)
+TFTBEditor::TFTBEditor(QWidget *Parent) : TBaseForm(Parent)
 {
     setObjectName(QStringLiteral("FTBEditor"));
     setWindowTitle(QStringLiteral("Trainingsplan Editor"));
@@ -73,7 +73,7 @@ TFTBEditor::TFTBEditor(QWidget *Parent) : TQuellixForm(Parent)
     EdTitle = Named(new QLineEdit(this), "EdTitle");
     top->addWidget(EdTitle, 1);
     layout->addLayout(top);
-    connect(EdTitle, &QLineEdit::editingFinished, this, [this] { intProfile.SetName(EdTitle->text()); });
+    connect(EdTitle, &QLineEdit::editingFinished, this, [this] { WorkingCopy.SetName(EdTitle->text()); });
 
     auto *split = Named(new QSplitter(Qt::Vertical, this), "Splitter1");
     split->addWidget(createZoneArea());
@@ -217,7 +217,7 @@ QWidget *TFTBEditor::createCalendarArea()
 
     Pages = Named(new QTabWidget(area), "PageControl1");
     CalendarGrid = Named(new TCalendarGrid(Pages), "StringGrid1");
-    CalendarGrid->SetPlan(&intProfile);
+    CalendarGrid->SetPlan(&WorkingCopy);
     CalendarGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     RecommendationsText = Named(new QPlainTextEdit(Pages), "Memo1");
     ZonePie = Named(new TPieChart(Pages), "Chart1");
@@ -260,8 +260,8 @@ QWidget *TFTBEditor::createCalendarArea()
         if (Item->column() == CalendarZoneColumn) {
             QMetaObject::invokeMethod(this, &TFTBEditor::RebuildCalendar, Qt::QueuedConnection);
         } else {
-            lblTotalTime->setText(TotalTimeText(intProfile.TotalTrainTime()));
-            ZonePie->SetSlices(PlanPieSlices(intProfile));
+            lblTotalTime->setText(TotalTimeText(WorkingCopy.TotalTrainTime()));
+            ZonePie->SetSlices(PlanPieSlices(WorkingCopy));
         }
     });
     connect(edDays, &QLineEdit::editingFinished, this, &TFTBEditor::calendarChangedByControl);
@@ -272,18 +272,18 @@ QWidget *TFTBEditor::createCalendarArea()
         if (!FFilling)
             CalendarToPlan();
     });
-    connect(Pages, &QTabWidget::currentChanged, this, [this] { ZonePie->SetSlices(PlanPieSlices(intProfile)); });
+    connect(Pages, &QTabWidget::currentChanged, this, [this] { ZonePie->SetSlices(PlanPieSlices(WorkingCopy)); });
     return area;
 }
 
 // ---------------------------------------------------------------- plan in and out
 
-void TFTBEditor::SetWorkProfile(TTrainingprofile *Plan)
+void TFTBEditor::SetWorkPlan(TTrainingPlan *Plan)
 {
-    FWorkProfile = Plan;
-    intProfile.Assign(Plan ? *Plan : TTrainingprofile());
-    intProfile.SetChanged(false);
-    fillZoneList(intProfile.CountTB() - 1);
+    FWorkPlan = Plan;
+    WorkingCopy.Assign(Plan ? *Plan : TTrainingPlan());
+    WorkingCopy.SetChanged(false);
+    fillZoneList(WorkingCopy.CountTB() - 1);
     // The controls show this plan from now on, so nothing of an earlier one can flow into it.
     zoneToFields();
     RebuildCalendar();
@@ -292,7 +292,7 @@ void TFTBEditor::SetWorkProfile(TTrainingprofile *Plan)
 void TFTBEditor::FormShow()
 {
     setWindowTitle(Translate(QStringLiteral("Trainingsplan Editor"), QStringLiteral("General_Trainingplan Editor")) +
-                   QLatin1Char(' ') + QFileInfo(intProfile.Filename()).fileName());
+                   QLatin1Char(' ') + QFileInfo(WorkingCopy.Filename()).fileName());
     fillSelectionLists();
     zoneToFields();
     RebuildCalendar();
@@ -315,10 +315,10 @@ void TFTBEditor::okClicked()
 {
     if (!CalendarToPlan())
         return;
-    if (FWorkProfile)
-        FWorkProfile->Assign(intProfile);
-    intProfile.ClearTB();
-    intProfile.ClearTP();
+    if (FWorkPlan)
+        FWorkPlan->Assign(WorkingCopy);
+    WorkingCopy.ClearTB();
+    WorkingCopy.ClearTP();
     actTB = nullptr;
     accept();
 }
@@ -327,18 +327,18 @@ void TFTBEditor::SaveIntermediate()
 {
     if (!CalendarToPlan())
         return;
-    if (FWorkProfile) {
-        FWorkProfile->Assign(intProfile);
-        emit workProfileChanged();
+    if (FWorkPlan) {
+        FWorkPlan->Assign(WorkingCopy);
+        emit workPlanChanged();
     }
     // A template is written to its file; a test's own plan reaches the test file when the
     // test is saved, never as a piece of it.
-    if (intProfile.Filename().endsWith(QStringLiteral(".tpr"), Qt::CaseInsensitive)) {
+    if (WorkingCopy.Filename().endsWith(QStringLiteral(".tpr"), Qt::CaseInsensitive)) {
         QString error;
-        if (!intProfile.Save(QString(), nullptr, &error))
+        if (!WorkingCopy.Save(QString(), nullptr, &error))
             Dialogs().MessageDlg(error, mtError, mbOK, QString());
     } else {
-        intProfile.SetChanged(false);
+        WorkingCopy.SetChanged(false);
     }
     RebuildCalendar();
 }
@@ -354,9 +354,9 @@ void TFTBEditor::RestoreClicked()
         const QSignalBlocker block(CalendarGrid);
         CalendarGrid->clearContents();
     }
-    intProfile.Assign(FWorkProfile ? *FWorkProfile : TTrainingprofile());
-    intProfile.SetChanged(false);
-    fillZoneList(intProfile.CountTB() - 1);
+    WorkingCopy.Assign(FWorkPlan ? *FWorkPlan : TTrainingPlan());
+    WorkingCopy.SetChanged(false);
+    fillZoneList(WorkingCopy.CountTB() - 1);
     zoneToFields();
     RebuildCalendar();
 }
@@ -367,9 +367,9 @@ void TFTBEditor::fillZoneList(int Select)
 {
     QStringList names;
     QList<int> colors;
-    intProfile.FillList(names, false);
-    for (int i = 0; i < intProfile.CountTB(); ++i)
-        colors << intProfile.ZoneAt(i)->Farbe;
+    WorkingCopy.FillList(names, false);
+    for (int i = 0; i < WorkingCopy.CountTB(); ++i)
+        colors << WorkingCopy.ZoneAt(i)->Farbe;
     {
         const QSignalBlocker block(ZoneList);
         ZoneList->clear();
@@ -377,18 +377,18 @@ void TFTBEditor::fillZoneList(int Select)
         ZoneList->SetZoneColors(colors);
         ZoneList->setCurrentRow(Select);
     }
-    actTB = intProfile.ZoneAt(ZoneList->currentRow());
+    actTB = WorkingCopy.ZoneAt(ZoneList->currentRow());
 }
 
 void TFTBEditor::zoneSelected(int Row)
 {
-    actTB = intProfile.ZoneAt(Row);
+    actTB = WorkingCopy.ZoneAt(Row);
     zoneToFields();
 }
 
 void TFTBEditor::AddZoneClicked()
 {
-    const int select = AddZone(intProfile, ZoneList->currentRow());
+    const int select = AddZone(WorkingCopy, ZoneList->currentRow());
     fillZoneList(select);
     zoneToFields();
     RebuildCalendar();
@@ -400,7 +400,7 @@ void TFTBEditor::DeleteZoneClicked()
 {
     if (!actTB)
         return;
-    const int select = RemoveZone(intProfile, ZoneList->currentRow());
+    const int select = RemoveZone(WorkingCopy, ZoneList->currentRow());
     fillZoneList(select);
     zoneToFields();
     RebuildCalendar();
@@ -443,8 +443,8 @@ void TFTBEditor::fieldsToZone()
     if (QListWidgetItem *it = ZoneList->currentItem())
         it->setText(actTB->Name);
     QList<int> colors;
-    for (int i = 0; i < intProfile.CountTB(); ++i)
-        colors << intProfile.ZoneAt(i)->Farbe;
+    for (int i = 0; i < WorkingCopy.CountTB(); ++i)
+        colors << WorkingCopy.ZoneAt(i)->Farbe;
     ZoneList->SetZoneColors(colors);
     showIllustration();
     CalendarGrid->viewport()->update();
@@ -495,15 +495,15 @@ bool TFTBEditor::CalendarToPlan()
                               text(CalendarDurationColumn), text(CalendarContentColumn)});
     }
     QString error;
-    if (!ApplyCalendar(intProfile, input, &error)) {
+    if (!ApplyCalendar(WorkingCopy, input, &error)) {
         {
             const QSignalBlocker block(edDays);
-            edDays->setText(QString::number(intProfile.CountTE()));
+            edDays->setText(QString::number(WorkingCopy.CountTE()));
         }
         Dialogs().MessageDlg(error, mtError, mbOK, QString());
         return false;
     }
-    btnSave->setEnabled(intProfile.Changed());
+    btnSave->setEnabled(WorkingCopy.Changed());
     return true;
 }
 
@@ -527,13 +527,13 @@ void TFTBEditor::RebuildCalendar()
     FFilling = true;
     const int row = CalendarGrid->currentRow();
     const int col = CalendarGrid->currentColumn();
-    edDays->setText(QString::number(intProfile.CountTE()));
-    cbBorder->setCurrentIndex(intProfile.Border() == tbb_End ? 1 : 0);
-    dtpDate->setDate(dateOf(intProfile.Date()));
-    RecommendationsText->setPlainText(intProfile.CommentLines().join(QLatin1Char('\n')));
-    EdTitle->setText(intProfile.Name());
+    edDays->setText(QString::number(WorkingCopy.CountTE()));
+    cbBorder->setCurrentIndex(WorkingCopy.Border() == tbb_End ? 1 : 0);
+    dtpDate->setDate(dateOf(WorkingCopy.Date()));
+    RecommendationsText->setPlainText(WorkingCopy.CommentLines().join(QLatin1Char('\n')));
+    EdTitle->setText(WorkingCopy.Name());
 
-    const TCalendarView view = CalendarView(intProfile);
+    const TCalendarView view = CalendarView(WorkingCopy);
     {
         const QSignalBlocker block(CalendarGrid);
         CalendarGrid->clearContents();
@@ -568,8 +568,8 @@ void TFTBEditor::RebuildCalendar()
         CalendarGrid->setColumnWidth(CalendarDurationColumn, 100);
         CalendarGrid->setColumnWidth(CalendarContentColumn, 300);
     }
-    ZonePie->SetSlices(PlanPieSlices(intProfile));
-    btnSave->setEnabled(intProfile.Changed());
+    ZonePie->SetSlices(PlanPieSlices(WorkingCopy));
+    btnSave->setEnabled(WorkingCopy.Changed());
     if (col >= 0)
         CalendarGrid->setCurrentCell(std::clamp(row, 0, CalendarGrid->rowCount() - 1), col);
     lblTotalTime->setText(view.TotalTime);
@@ -586,15 +586,15 @@ void TFTBEditor::insertDay()
 {
     if (!CalendarToPlan())
         return;
-    intProfile.InsertTE(std::clamp(currentDay(), 0, intProfile.CountTE()));
+    WorkingCopy.InsertTE(std::clamp(currentDay(), 0, WorkingCopy.CountTE()));
     RebuildCalendar();
 }
 
 void TFTBEditor::deleteDay()
 {
-    if (!CalendarToPlan() || !intProfile.DayAt(currentDay()))
+    if (!CalendarToPlan() || !WorkingCopy.DayAt(currentDay()))
         return;
-    intProfile.DeleteTE(currentDay());
+    WorkingCopy.DeleteTE(currentDay());
     RebuildCalendar();
 }
 
@@ -602,7 +602,7 @@ void TFTBEditor::removeTraining()
 {
     if (!CalendarToPlan())
         return;
-    RemoveTraining(intProfile, currentDay());
+    RemoveTraining(WorkingCopy, currentDay());
     RebuildCalendar();
 }
 

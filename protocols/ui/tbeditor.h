@@ -4,10 +4,10 @@
 // calendar of training days, the recommendations and the share of training time per zone.
 // It edits a working copy; the caller's plan receives the edits on OK and on
 // "Zwischenspeichern" and is the source of "Wiederherstellen". The rules are the core's
-// (protocols/plancalendar.h, protocols/planzones.h); the window holds widgets and wiring.
-#include "frame/ui/quellixform.h"
+// (model/trainingplancalendar.h, model/trainingplanzones.h); the window holds widgets and wiring.
+#include "frame/ui/baseform.h"
 #include "model/testtypes.h"
-#include "model/trainingprofile.h"
+#include "model/trainingplan.h"
 
 class QComboBox;
 class QDateEdit;
@@ -23,23 +23,23 @@ class TPieChart;
 class TZoneIllustrationView;
 class TZoneList;
 
-class TFTBEditor : public TQuellixForm
+class TFTBEditor : public TBaseForm
 {
     Q_OBJECT
 public:
     explicit TFTBEditor(QWidget *Parent = nullptr);
 
     // The caller's plan (not owned): copied into the working copy, the last zone selected.
-    void SetWorkProfile(TTrainingprofile *Plan);
-    TTrainingprofile *WorkProfile() const { return FWorkProfile; }
+    void SetWorkPlan(TTrainingPlan *Plan);
+    TTrainingPlan *WorkPlan() const { return FWorkPlan; }
     // The caller's plan is gone; the controls keep showing what they showed.
-    void ForgetWorkProfile() { FWorkProfile = nullptr; }
+    void ForgetWorkPlan() { FWorkPlan = nullptr; }
     void SetTestLoadUnit(TMeasUnit Unit) { FTestLoadUnit = Unit; }
 
     // The working copy the controls edit.
-    TTrainingprofile intProfile;
+    TTrainingPlan WorkingCopy;
     // The zone shown in the zone fields, nullptr for none.
-    TTB *actTB = nullptr;
+    TTrainingZone *actTB = nullptr;
     // The zone last dropped onto the calendar.
     int ActTBIndex = -1;
 
@@ -55,7 +55,7 @@ public:
 
 signals:
     // "Zwischenspeichern" wrote the working copy into the caller's plan.
-    void workProfileChanged();
+    void workPlanChanged();
 
 public:
     // Widgets, by their component names.
@@ -111,7 +111,7 @@ private:
     void okClicked();
     int currentDay() const;
 
-    TTrainingprofile *FWorkProfile = nullptr;
+    TTrainingPlan *FWorkPlan = nullptr;
     TMeasUnit FTestLoadUnit = mgu_ActWatt;
     int FColor = 255;
     bool FFilling = false;

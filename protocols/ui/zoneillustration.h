@@ -3,7 +3,7 @@
 // "Gewählter Trainingsbereich": a small picture of the selected zone, a bar in its colour
 // between marks (horizontal for lactate and heart rate, vertical for load) with the captions
 // the core gives for it.
-#include "protocols/planzones.h"
+#include "model/trainingplanzones.h"
 #include <QWidget>
 
 class TZoneIllustrationView : public QWidget

@@ -11,7 +11,7 @@
 
 class TChartView;
 class TTest;
-class TTrainingprofile;
+class TTrainingPlan;
 struct TReportSource;
 
 // Chart ChartId of Source built offscreen at Size (its pixels on a screen) and laid out; null for

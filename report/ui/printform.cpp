@@ -71,7 +71,7 @@ void showReportWindow(QWidget *Parent, bool Single, std::function<TReportSource(
 
 } // namespace
 
-TFPrintForm::TFPrintForm(QWidget *Parent) : TQuellixForm(Parent)
+TFPrintForm::TFPrintForm(QWidget *Parent) : TBaseForm(Parent)
 {
     setObjectName(QStringLiteral("FPrintForm"));
     setWindowTitle(QStringLiteral("Einzelausdruck"));
@@ -371,10 +371,10 @@ void TFPrintForm::done(int Result)
     FPrinting = false;
     FStartPreview->stop();
     Viewer->Clear();
-    TQuellixForm::done(Result);
+    TBaseForm::done(Result);
 }
 
-void ShowSingleReport(QWidget *Parent, TTest *Test, const TTrainingprofile &Plan, const TOptions &Options)
+void ShowSingleReport(QWidget *Parent, TTest *Test, const TTrainingPlan &Plan, const TOptions &Options)
 {
     if (!Test || Test->MainStepCount() == 1)
         return;

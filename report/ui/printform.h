@@ -4,7 +4,7 @@
 // page navigation, the report language, "Design" (the template editor), "Drucken ..." and
 // "PDF erzeugen". The report's data come from a source the caller builds in the report
 // language; the window holds widgets and wiring only.
-#include "frame/ui/quellixform.h"
+#include "frame/ui/baseform.h"
 #include "report/render/reportpainter.h"
 #include "report/reportsource.h"
 
@@ -26,7 +26,7 @@ struct TReportDocument;
 
 enum TPrintTarget : std::uint8_t { pt_Preview = 0, pt_Printer = 1, pt_PDF = 2 };
 
-class TFPrintForm : public TQuellixForm
+class TFPrintForm : public TBaseForm
 {
     Q_OBJECT
 public:
@@ -97,7 +97,7 @@ private:
 // The report window, modal, for the single report of Test with the working plan Plan
 // ("Drucken", "Trainingsplan drucken", the menu's print). The program's language is restored
 // afterwards. Nothing happens without a test or when its main phase holds exactly one step.
-void ShowSingleReport(QWidget *Parent, TTest *Test, const TTrainingprofile &Plan, const TOptions &Options);
+void ShowSingleReport(QWidget *Parent, TTest *Test, const TTrainingPlan &Plan, const TOptions &Options);
 // The report window, modal, for the comparison report of Tests (the comparison page's
 // "Drucken"); the general data come from Active (the first test when null); the chart shows
 // what Choice says, as the page does.

@@ -28,7 +28,7 @@ constexpr int kRebuildDelay = 250;
 } // namespace
 
 TFTemplateEditor::TFTemplateEditor(const QString &FileName, const TReportSource &Source, QWidget *Parent)
-    : TQuellixForm(Parent), FFileName(FileName), FSource(Source)
+    : TBaseForm(Parent), FFileName(FileName), FSource(Source)
 {
     setObjectName(QStringLiteral("FTemplateEditor"));
     setWindowTitle(QStringLiteral("Vorlage bearbeiten"));
@@ -145,5 +145,5 @@ void TFTemplateEditor::done(int Result)
         if (answer == mrCancel || (answer == mrYes && !Save()))
             return;
     }
-    TQuellixForm::done(Result);
+    TBaseForm::done(Result);
 }

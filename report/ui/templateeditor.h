@@ -2,7 +2,7 @@
 #pragma once
 // "Design": the template's text beside a live preview that is made again after every edit,
 // the problems of the text with their lines, and saving back to the file.
-#include "frame/ui/quellixform.h"
+#include "frame/ui/baseform.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -11,7 +11,7 @@ class QTimer;
 class TReportPreview;
 struct TReportSource;
 
-class TFTemplateEditor : public TQuellixForm
+class TFTemplateEditor : public TBaseForm
 {
     Q_OBJECT
 public:

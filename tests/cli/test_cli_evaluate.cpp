@@ -12,7 +12,7 @@
 #include "frame/numbers.h"
 #include "frame/version.h"
 #include "model/test.h"
-#include "model/trainingprofile.h"
+#include "model/trainingplan.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -125,7 +125,7 @@ private slots:
             }
             QVERIFY(!t.value("MaxWert").toObject().contains("ci"));
 
-            const std::vector<TZoneTableColumn> zones = ZoneTableValues(test, test.Trainingsprofile(), 1);
+            const std::vector<TZoneTableColumn> zones = ZoneTableValues(test, test.TrainingPlan(), 1);
             const QJsonArray z = o.value("zones").toArray();
             QCOMPARE(z.size(), int(zones.size()));
             QVERIFY(!zones.empty());
@@ -152,7 +152,7 @@ private slots:
     {
         TTestHome home;
         const QString file = shippedTests().value(1);
-        const QString plan = TrainingProfilesFolder() + QStringLiteral("DEU/Laufen 5 Zonen Herzfrequenz.tpr");
+        const QString plan = TrainingPlansFolder() + QStringLiteral("DEU/Laufen 5 Zonen Herzfrequenz.tpr");
         const TRun run = runCli({QStringLiteral("evaluate"), QStringLiteral("--json"), QStringLiteral("--curves"),
                                  QStringLiteral("--model"), QStringLiteral("2"), QStringLiteral("--plan"), plan, file});
         QVERIFY2(run.ExitCode == 0, run.Err.constData());
@@ -166,7 +166,7 @@ private slots:
         QVERIFY(stored.Model() != tm_mader);
         QVERIFY(stored.IANS().Last != test.IANS().Last);
 
-        TTrainingprofile template_;
+        TTrainingPlan template_;
         QVERIFY(template_.Load(plan));
         const QJsonArray zones = o.value("zones").toArray();
         QCOMPARE(zones.size(), template_.CountTB());
@@ -202,7 +202,7 @@ private slots:
         // The IANS load in the watt format of the result grid, the VO2max texts as shown.
         QVERIFY2(text.contains(VO2max(test, false)), qPrintable(text));
         QVERIFY(text.contains(VO2max(test, true)));
-        QVERIFY(text.contains(ZoneTableValues(test, test.Trainingsprofile(), 1).front().Load));
+        QVERIFY(text.contains(ZoneTableValues(test, test.TrainingPlan(), 1).front().Load));
     }
 
     void unreadableFileIsReportedAndTheOthersEvaluated()

@@ -100,7 +100,7 @@ void TestScoutStore::fileLayout()
     scout.ReadData();
     const QString file = home.File(QStringLiteral("layout.tst"));
     QVERIFY(scout.Save(file));
-    const TNewIniFile ini(file);
+    const TIniFile ini(file);
     QCOMPARE(ini.ReadString(QStringLiteral("LactatScout"), QStringLiteral("Tests"), QString()), QStringLiteral("10"));
     const QStringList keys = ini.SectionKeys(QStringLiteral("Test2"));
     QCOMPARE(keys.mid(0, 11), (QStringList{"Title", "Date", "StepCount", "Measure0ID", "Measure0Date",

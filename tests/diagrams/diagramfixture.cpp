@@ -6,7 +6,7 @@
 #include "mainwindow/diagrams.h"
 #include "mainwindow/fmain.h"
 #include "model/test.h"
-#include "model/trainingprofile.h"
+#include "model/trainingplan.h"
 
 #include <QDate>
 #include <QtTest>
@@ -135,7 +135,7 @@ void FillRunningTest(TTest &Test)
     header(Test, "Läuferin, Lena", false, 58);
 }
 
-void FillZonePlan(TTrainingprofile &Plan)
+void FillZonePlan(TTrainingPlan &Plan)
 {
     struct TZone
     {
@@ -149,7 +149,7 @@ void FillZonePlan(TTrainingprofile &Plan)
     };
     Plan.ClearTB();
     for (const TZone &z : zones) {
-        PTB tb = Plan.AddTB();
+        PTrainingZone tb = Plan.AddTB();
         tb->Name = QString::fromLatin1(z.Name);
         tb->Orientierung = to_leist;
         tb->Bezug = tb_IANS;
@@ -179,7 +179,7 @@ TDiagramWindow::~TDiagramWindow()
 void TDiagramWindow::Show(void (*Fill)(TTest &))
 {
     Fill(Test());
-    FillZonePlan(Window->Session().Trainingsprofile());
+    FillZonePlan(Window->Session().TrainingPlan());
     Window->ShowTest();
     QApplication::processEvents();
 }

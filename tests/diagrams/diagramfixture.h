@@ -11,7 +11,7 @@ class TFMain;
 class TScriptedDialogs;
 class TTest;
 class TTestHome;
-class TTrainingprofile;
+class TTrainingPlan;
 
 // Rest, eight 3-minute steps of 100 ... 380 W, two recovery values; RawPerSecond heart-rate
 // samples per second of the test (0: none).
@@ -21,7 +21,7 @@ void FillLongTest(TTest &Test, int MainSteps, int Raw);
 // Treadmill: rest, six steps of 8 ... 18 km/h with 30 s lactate pauses, one recovery value.
 void FillRunningTest(TTest &Test);
 // Five load zones relative to the IANS (REKOM ... SB).
-void FillZonePlan(TTrainingprofile &Plan);
+void FillZonePlan(TTrainingPlan &Plan);
 
 // The main window shown offscreen in a temporary program folder, with scripted dialogs.
 struct TDiagramWindow

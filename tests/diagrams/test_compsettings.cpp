@@ -34,7 +34,7 @@ class TestCompSettings : public QObject
         QFile file(CompSettingsFileName());
         if (!file.open(QIODevice::ReadOnly))
             return QString();
-        TNewIniFile ini;
+        TIniFile ini;
         ini.LoadFromBytes(file.readAll());
         return ini.AsText();
     }
@@ -54,7 +54,7 @@ private slots:
 
     void recordReadsAndWritesTheNineKeys()
     {
-        TNewIniFile ini;
+        TIniFile ini;
         TCompSettings defaults = ReadCompSettings(ini);
         QCOMPARE(defaults, TCompSettings());
         QCOMPARE(defaults.Spiroleft, mgu_VCO2);
@@ -118,7 +118,7 @@ private slots:
     void restoredScalingRunsNoClickAction()
     {
         {
-            TNewIniFile ini(CompSettingsFileName());
+            TIniFile ini(CompSettingsFileName());
             TCompSettings s;
             s.SpiroScale = true;
             s.LoadSpiroScale = true;
@@ -146,7 +146,7 @@ private slots:
     void quantityNotOfferedFallsBackToTheDefault()
     {
         {
-            TNewIniFile ini(CompSettingsFileName());
+            TIniFile ini(CompSettingsFileName());
             ini.WriteInteger("Components", "CompSetting_SpiroLeft", mgu_ActWatt);
             ini.WriteInteger("Components", "CompSetting_SpiroRight", 999);
             QVERIFY(ini.UpdateFile());

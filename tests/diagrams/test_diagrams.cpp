@@ -131,7 +131,7 @@ private slots:
         const double dragged = test.IAS().Zeit;
         QVERIFY(std::fabs(CalcIAS(test).Zeit - dragged) > 30); // the search would put it elsewhere
         // The zones shown come from the working plan, which the save puts into the test.
-        const double zoneBound = CalcTB(test, w->Window->Session().Trainingsprofile().ZoneAt(0), true).Last;
+        const double zoneBound = CalcTB(test, w->Window->Session().TrainingPlan().ZoneAt(0), true).Last;
         QVERIFY(zoneBound > 0);
 
         const QString file = w->Home->Path() + QStringLiteral("Data/dragged.itf");
@@ -144,7 +144,7 @@ private slots:
         QCOMPARE(again.Filename(), file);
         QVERIFY(again.Manual_IAS());
         QCOMPARE(again.IAS().Zeit, dragged);
-        QCOMPARE(CalcTB(again, again.Trainingsprofile().ZoneAt(0), true).Last, zoneBound);
+        QCOMPARE(CalcTB(again, again.TrainingPlan().ZoneAt(0), true).Last, zoneBound);
     }
 
     void draggingLactatePointChangesThatStep()
@@ -322,7 +322,7 @@ private slots:
         // three bars each.
         QCOMPARE(chart1()->underlay()->boxes().size(), 5 * 5);
         QCOMPARE(chart3()->underlay()->boxes().size(), 5);
-        w->Window->Session().Trainingsprofile().ClearTB();
+        w->Window->Session().TrainingPlan().ClearTB();
         w->Window->ShowTest();
         QCOMPARE(chart1()->underlay()->boxes().size(), 0);
         QCOMPARE(chart3()->underlay()->boxes().size(), 0);

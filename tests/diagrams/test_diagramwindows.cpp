@@ -15,7 +15,7 @@
 #include "mainwindow/tbcontroller.h"
 #include "mainwindow/zonegrid.h"
 #include "model/test.h"
-#include "model/trainingprofile.h"
+#include "model/trainingplan.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -139,7 +139,7 @@ private slots:
 
     void zoneQuickSettings()
     {
-        TTrainingprofile &plan = w->Window->Session().Trainingsprofile();
+        TTrainingPlan &plan = w->Window->Session().TrainingPlan();
         plan.ZoneAt(2)->Min = 70.6;
         plan.ZoneAt(2)->Max = 85.9;
         w->Window->ShowTest();

@@ -2,7 +2,7 @@
 #include "frame/inifile.h"
 #include "frame/numbers.h"
 #include "frame/progress.h"
-#include "model/trainingprofile.h"
+#include "model/trainingplan.h"
 #include "testhome.h"
 
 #include <QDir>
@@ -23,9 +23,9 @@ bool WriteText(const QString &Path, const QString &Text)
     return F.open(QIODevice::WriteOnly) && F.write(Text.toUtf8()) >= 0;
 }
 
-void MakePlan(TTrainingprofile &Plan)
+void MakePlan(TTrainingPlan &Plan)
 {
-    PTB A = Plan.AddTB();
+    PTrainingZone A = Plan.AddTB();
     A->Name = "REKOM";
     A->Langtext = "Regeneration\nlocker";
     A->Orientierung = to_HF;
@@ -34,7 +34,7 @@ void MakePlan(TTrainingprofile &Plan)
     A->Max = 75;
     A->BezugRuhe = true;
     A->Farbe = 0x80FF80;
-    PTB B = Plan.AddTB();
+    PTrainingZone B = Plan.AddTB();
     B->Name = "EB";
     B->Orientierung = to_lactat;
     B->Bezug = tb_Max;
@@ -50,7 +50,7 @@ void MakePlan(TTrainingprofile &Plan)
     *Plan.DayAt(2) = {1, 1800, "Intervalle 4x4"};
 }
 
-void ComparePlans(const TTrainingprofile &A, const TTrainingprofile &B)
+void ComparePlans(const TTrainingPlan &A, const TTrainingPlan &B)
 {
     QCOMPARE(B.CountTB(), A.CountTB());
     for (int i = 0; i < A.CountTB(); ++i)
@@ -90,7 +90,7 @@ private slots:
     void roundTripThroughAFile()
     {
         QTemporaryDir Dir;
-        TTrainingprofile Plan;
+        TTrainingPlan Plan;
         MakePlan(Plan);
         TCountingSink Sink;
         QString Error;
@@ -101,11 +101,11 @@ private slots:
         QCOMPARE(Sink.LastPercent, 100.0);
         QCOMPARE(Sink.CancelEnabledLog, (QList<bool>{false, true}));
         // Decimals are written with the program's separator.
-        const TNewIniFile Ini(Dir.filePath("plan.tpr"));
+        const TIniFile Ini(Dir.filePath("plan.tpr"));
         QCOMPARE(Ini.ReadString("TZ0", "Min", ""), QString("60,5"));
         QCOMPARE(Ini.ReadString("TZ0", "Rest value based", ""), QString("1"));
 
-        TTrainingprofile Back;
+        TTrainingPlan Back;
         QVERIFY2(Back.Load(Dir.filePath("plan.tpr"), &Error), qPrintable(Error));
         ComparePlans(Plan, Back);
         QCOMPARE(Back.Filename(), Dir.filePath("plan.tpr"));
@@ -117,12 +117,12 @@ private slots:
         const QString File = Dir.filePath("Ausdauer Lauf.tpr");
         QVERIFY(WriteText(File, "[General]\r\nCountTZ=2\r\n[TZ0]\r\nName=GA1\r\n[TZ1]\r\nDescription=\r\n"
                                 "[Training Schedule]\r\nCountDays=1\r\n[Day0]\r\nDauer=0\r\n"));
-        TTrainingprofile Plan;
+        TTrainingPlan Plan;
         QString Error;
         QVERIFY2(Plan.Load(File, &Error), qPrintable(Error));
         QCOMPARE(Plan.CountTB(), 2);
         QCOMPARE(Plan.ZoneAt(0)->Name, QString("GA1"));
-        const TTB &Z = *Plan.ZoneAt(1);
+        const TTrainingZone &Z = *Plan.ZoneAt(1);
         QCOMPARE(Z.Name, QString("?"));
         QCOMPARE(Z.Langtext, QString());
         QCOMPARE(Z.Orientierung, to_leist);
@@ -135,7 +135,7 @@ private slots:
         QCOMPARE(Plan.Name(), QString("Ausdauer Lauf")); // no Name key: the file name
         QVERIFY(std::fabs(Plan.Date() - NowAsDayNumberForTest()) < 1);
         QCOMPARE(Plan.CountTE(), 1);
-        QCOMPARE(*Plan.DayAt(0), (TE{-1, 0, QString()}));
+        QCOMPARE(*Plan.DayAt(0), (TTrainingDay{-1, 0, QString()}));
     }
 
     void pointDecimalsAndDamagedValues()
@@ -144,7 +144,7 @@ private slots:
         const QString File = Dir.filePath("damaged.tpr");
         QVERIFY(WriteText(File, "[General]\r\nCountTZ=2\r\n[TZ0]\r\nMin=72.5\r\nMax=85,5\r\n"
                                 "[TZ1]\r\nMin=abc\r\n[Training Schedule]\r\nDatum=45000.5\r\nCountDays=0\r\n"));
-        TTrainingprofile Plan;
+        TTrainingPlan Plan;
         QString Error;
         QVERIFY(!Plan.Load(File, &Error));
         QCOMPARE(Plan.ZoneAt(0)->Min, 72.5);
@@ -161,7 +161,7 @@ private slots:
         QTemporaryDir Dir;
         const QString File = Dir.filePath("huge.tpr");
         QVERIFY(WriteText(File, "[General]\r\nCountTZ=2000000000\r\n[Training Schedule]\r\nCountDays=-4\r\n"));
-        TTrainingprofile Plan;
+        TTrainingPlan Plan;
         QString Error;
         QVERIFY(!Plan.Load(File, &Error));
         QVERIFY(Plan.CountTB() <= 1000);
@@ -171,7 +171,7 @@ private slots:
 
     void missingFileGivesAnEmptyPlanAndAMessage()
     {
-        TTrainingprofile Plan;
+        TTrainingPlan Plan;
         MakePlan(Plan);
         QString Error;
         QVERIFY(!Plan.Load("/nonexistent/dir/x.tpr", &Error));
@@ -183,11 +183,11 @@ private slots:
     {
         QTemporaryDir Dir;
         const QString File = Dir.filePath("keep.tpr");
-        TTrainingprofile Full;
+        TTrainingPlan Full;
         MakePlan(Full);
         QVERIFY(Full.Save(File));
         const QByteArray Before = ReadAll(File);
-        TTrainingprofile Empty;
+        TTrainingPlan Empty;
         Empty.SetCountTE(2);
         QVERIFY(Empty.Save(File));
         QCOMPARE(ReadAll(File), Before);
@@ -200,16 +200,16 @@ private slots:
     {
         QTemporaryDir Dir;
         const QString File = Dir.filePath("p.tpr");
-        TTrainingprofile Long;
+        TTrainingPlan Long;
         MakePlan(Long);
         QVERIFY(Long.Save(File));
-        TTrainingprofile Short;
+        TTrainingPlan Short;
         Short.AddTB()->Name = "nur";
         Short.SetName("kurz");
         QVERIFY(Short.Save(File));
-        const TNewIniFile Ini(File);
+        const TIniFile Ini(File);
         QVERIFY(Ini.SectionExists("TZ1"));
-        TTrainingprofile Back;
+        TTrainingPlan Back;
         QVERIFY(Back.Load(File));
         ComparePlans(Short, Back);
     }
@@ -217,10 +217,10 @@ private slots:
     // The test file writes its plan into the same in-memory ini before one write.
     void planInsideAnotherIni()
     {
-        TNewIniFile Ini;
+        TIniFile Ini;
         Ini.WriteString("General", "Version", "4020");
         Ini.WriteString("Header", "Athlete_Name", "Meier");
-        TTrainingprofile Plan;
+        TTrainingPlan Plan;
         MakePlan(Plan);
         Plan.SetName(QString());
         Plan.SetFilename("/data/Meier 2024.itf");
@@ -228,7 +228,7 @@ private slots:
         QCOMPARE(Ini.ReadString("General", "Version", ""), QString("4020"));
         QCOMPARE(Ini.ReadInteger("General", "CountTZ", 0), 2);
         QCOMPARE(Ini.ReadString("Training Schedule", "Name", ""), QString("Meier 2024"));
-        TTrainingprofile Back;
+        TTrainingPlan Back;
         QVERIFY(Back.LoadFromIni(Ini));
         Plan.SetName("Meier 2024");
         ComparePlans(Plan, Back);
@@ -243,19 +243,19 @@ private slots:
         for (const QString &Lang : Languages) {
             QDir Sub(Folder.filePath(Lang));
             for (const QString &Name : Sub.entryList({"*.tpr"}, QDir::Files)) {
-                TTrainingprofile Plan;
+                TTrainingPlan Plan;
                 QString Error;
                 QVERIFY2(Plan.Load(Sub.filePath(Name), &Error), qPrintable(Lang + "/" + Name + ": " + Error));
                 QVERIFY2(Plan.CountTB() > 0, qPrintable(Name));
                 for (int i = 0; i < Plan.CountTB(); ++i) {
-                    const TTB &Z = *Plan.ZoneAt(i);
+                    const TTrainingZone &Z = *Plan.ZoneAt(i);
                     QVERIFY2(Z.Orientierung <= to_HF && Z.Bezug <= tb_Max && Z.Min <= Z.Max,
                              qPrintable(QString("%1 zone %2").arg(Name).arg(i)));
                 }
                 // What is read is written and read back unchanged.
                 QTemporaryDir Dir;
                 QVERIFY(Plan.Save(Dir.filePath("copy.tpr"), nullptr, &Error));
-                TTrainingprofile Back;
+                TTrainingPlan Back;
                 QVERIFY(Back.Load(Dir.filePath("copy.tpr"), &Error));
                 ComparePlans(Plan, Back);
                 ++Loaded;
@@ -267,10 +267,10 @@ private slots:
 
     void zonesAndDays()
     {
-        TTrainingprofile Plan;
+        TTrainingPlan Plan;
         MakePlan(Plan);
         // Insert copies the zone at the position; out of range inserts nothing.
-        const PTB Inserted = Plan.InsertTB(1);
+        const PTrainingZone Inserted = Plan.InsertTB(1);
         QVERIFY(Inserted && Inserted == Plan.ZoneAt(1));
         QCOMPARE(*Inserted, *Plan.ZoneAt(2));
         QCOMPARE(Plan.CountTB(), 3);
@@ -292,7 +292,7 @@ private slots:
         QVERIFY(!Plan.Changed());
         Plan.InsertTE(0);
         QVERIFY(Plan.Changed());
-        QCOMPARE(*Plan.DayAt(0), TE());
+        QCOMPARE(*Plan.DayAt(0), TTrainingDay());
         Plan.SetCountTE(2);
         QCOMPARE(Plan.CountTE(), 2);
 
@@ -304,7 +304,7 @@ private slots:
         Plan.FillList(Lines, false);
         QCOMPARE(Lines, (QStringList{"REKOM", "EB"}));
 
-        TTrainingprofile Copy;
+        TTrainingPlan Copy;
         Copy.Assign(Plan);
         ComparePlans(Plan, Copy);
         QCOMPARE(Copy.Filename(), Plan.Filename());
@@ -312,7 +312,7 @@ private slots:
 
     void scheduleDates()
     {
-        TTrainingprofile Plan;
+        TTrainingPlan Plan;
         Plan.SetDate(100);
         Plan.SetCountTE(7);
         QCOMPARE(Plan.DayDate(0), 100.0);

@@ -5,7 +5,7 @@
 #include "evaluation/zones.h"
 #include "evaluation/zonetable.h"
 #include "frame/numbers.h"
-#include "model/trainingprofile.h"
+#include "model/trainingplan.h"
 #include "nearcompare.h"
 
 #include <QtTest>
@@ -13,9 +13,9 @@
 
 namespace {
 
-TTB Zone(TOrientierung O, TBezug B, double Min, double Max, bool Rest = false)
+TTrainingZone Zone(TOrientierung O, TBezug B, double Min, double Max, bool Rest = false)
 {
-    TTB Z;
+    TTrainingZone Z;
     Z.Orientierung = O;
     Z.Bezug = B;
     Z.Min = Min;
@@ -81,7 +81,7 @@ private slots:
         QFETCH(bool, restBased);
         TTest Test;
         MakeEvaluatedCycling(Test);
-        const TTB Z = Zone(TOrientierung(orientation), TBezug(bezug), 50, 100, restBased);
+        const TTrainingZone Z = Zone(TOrientierung(orientation), TBezug(bezug), 50, 100, restBased);
         const TSchwelle &R = Reference(Test, TBezug(bezug));
         QVERIFY(R.Zeit > 0);
         const TSchwelle Upper = CalcTB(Test, &Z, false);
@@ -109,14 +109,14 @@ private slots:
         Test.SetIANS(WithTime(Test.IANS(), 900)); // the 200 W step
         EvaluateTest(Test);
         QCOMPARE_NEAR(Test.IANS().Last, 200, 1e-6);
-        const TTB Z = Zone(to_leist, tb_IANS, 80, 90);
+        const TTrainingZone Z = Zone(to_leist, tb_IANS, 80, 90);
         const TSchwelle Low = CalcTB(Test, &Z, true), High = CalcTB(Test, &Z, false);
         QCOMPARE_NEAR(Low.Last, 160, 1e-6);
         QCOMPARE_NEAR(High.Last, 180, 1e-6);
         QCOMPARE_NEAR(Low.Zeit, 540 + 180 * 10 / 25.0, 1e-6);
         QCOMPARE_NEAR(High.Zeit, 540 + 180 * 30 / 25.0, 1e-6);
         // Rest based has no effect on load zones.
-        TTB Rest = Z;
+        TTrainingZone Rest = Z;
         Rest.BezugRuhe = true;
         QCOMPARE(CalcTB(Test, &Rest, true), Low);
     }
@@ -130,16 +130,16 @@ private slots:
         QVERIFY(Test.IANS().HF > 0);
         const double RestLactate = Test.Steps().Items(0)->Lactat;
         const TCurve &Curve = Test.Result().Curves.Lactate;
-        const TTB WithRest = Zone(to_lactat, tb_IAS, 0, 100, true);
+        const TTrainingZone WithRest = Zone(to_lactat, tb_IAS, 0, 100, true);
         const TSchwelle Low = CalcTB(Test, &WithRest, true);
         QCOMPARE_NEAR(Low.Zeit, SeriesTimeOfValue(Curve, RestLactate), 1e-9);
         QCOMPARE_NEAR(Low.Lactat, RestLactate, 1e-6);
         QCOMPARE_NEAR(CalcTB(Test, &WithRest, false).Lactat, Test.IAS().Lactat, 1e-6);
         // From 0 mmol/l the lower bound is never crossed upwards: time 0.
-        const TTB FromZero = Zone(to_lactat, tb_IAS, 0, 100, false);
+        const TTrainingZone FromZero = Zone(to_lactat, tb_IAS, 0, 100, false);
         QCOMPARE(CalcTB(Test, &FromZero, true), TSchwelle());
         // Half way between rest and IANS heart rate.
-        const TTB Hr = Zone(to_HF, tb_IANS, 50, 100, true);
+        const TTrainingZone Hr = Zone(to_HF, tb_IANS, 50, 100, true);
         const double Target = (Test.Steps().Items(0)->HF + Test.IANS().HF) / 2;
         QCOMPARE_NEAR(CalcTB(Test, &Hr, true).HF, Target, 1e-6);
     }
@@ -148,7 +148,7 @@ private slots:
     {
         TTest Test;
         MakeEvaluatedCycling(Test);
-        TTB Bad = Zone(to_leist, tb_IANS, 80, 90);
+        TTrainingZone Bad = Zone(to_leist, tb_IANS, 80, 90);
         Bad.Orientierung = static_cast<TOrientierung>(7);
         QCOMPARE(CalcTB(Test, &Bad, true), TSchwelle());
         Bad = Zone(to_leist, static_cast<TBezug>(9), 80, 90);
@@ -207,7 +207,7 @@ private slots:
         Test.SetModel(tm_user);
         Test.SetIANS(WithTime(Test.IANS(), 900));
         EvaluateTest(Test);
-        TTrainingprofile Plan;
+        TTrainingPlan Plan;
         *Plan.AddTB() = Zone(to_leist, tb_IANS, 80, 90);
         Plan.ZoneAt(0)->Name = "GA2";
         Plan.ZoneAt(0)->Farbe = 0x00FF00;
@@ -230,7 +230,7 @@ private slots:
         Test.SetModel(tm_user);
         Test.SetIANS(WithTime(Test.IANS(), 1080)); // 13 km/h
         EvaluateTest(Test);
-        const TTB Z = Zone(to_leist, tb_IANS, 0, 100);
+        const TTrainingZone Z = Zone(to_leist, tb_IANS, 0, 100);
         const TZoneTableColumn C = ZoneTableColumn(Test, Z, 1);
         QCOMPARE(C.Load, QString("0,0 - 13,0"));
         QCOMPARE(C.Energy, QString("0 - 884")); // 68 kg x 13 km/h

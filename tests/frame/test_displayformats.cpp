@@ -78,11 +78,11 @@ private slots:
         ApplyDisplayFormats(QLocale(QLocale::English, QLocale::UnitedStates));
         const QString file = home.File(QStringLiteral("numbers.ini"));
         {
-            TNewIniFile ini(file);
+            TIniFile ini(file);
             ini.WriteFloat(QStringLiteral("S"), QStringLiteral("Lactate"), 4.07);
             QVERIFY(ini.UpdateFile());
         }
-        TNewIniFile again(file);
+        TIniFile again(file);
         QCOMPARE(again.ReadString(QStringLiteral("S"), QStringLiteral("Lactate"), QString()), QStringLiteral("4,07"));
         QCOMPARE(again.ReadFloat(QStringLiteral("S"), QStringLiteral("Lactate"), 0), 4.07);
     }

@@ -29,7 +29,7 @@ private slots:
         QCOMPARE(ReportSubFolder(true), home.Path() + "Reports/Single Reports/");
         QCOMPARE(ReportSubFolder(false), home.Path() + "Reports/Multi analyse/");
         SetCurrentLanguageExt("eng");
-        QCOMPARE(TrainingProfilesLangFolder(), home.Path() + "Training Profiles/ENG/");
+        QCOMPARE(TrainingPlansLangFolder(), home.Path() + "Training Profiles/ENG/");
         SetCurrentLanguageExt("DEU");
         QVERIFY(!QDir(home.Path() + "Temp").exists());
         QCOMPARE(TempFolder(), home.Path() + "Temp/");

@@ -130,7 +130,7 @@ private slots:
         QFETCH(QString, section);
         QFETCH(QString, key);
         QFETCH(QString, expected);
-        TNewIniFile ini;
+        TIniFile ini;
         ini.LoadFromBytes(text.toUtf8());
         QCOMPARE(ini.ReadString(section, key, missing), expected);
         QVERIFY(!ini.Modified());
@@ -138,7 +138,7 @@ private slots:
 
     void sectionsAndKeysKeepTheirOrder()
     {
-        TNewIniFile ini;
+        TIniFile ini;
         ini.LoadFromBytes("[Zeta]\nb=1\na=2\n[alpha]\nk=v\n[ZETA]\nc=3\nB=9\n");
         QCOMPARE(ini.Sections(), QStringList({"Zeta", "alpha"}));
         QCOMPARE(ini.SectionKeys("zeta"), QStringList({"b", "a", "c"}));
@@ -171,7 +171,7 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, expected);
-        TNewIniFile ini;
+        TIniFile ini;
         ini.LoadFromBytes(bytes);
         QCOMPARE(ini.ReadString("A", "Name", missing), expected);
     }
@@ -192,10 +192,10 @@ private slots:
                                           QByteArray("\xFE"),
                                           QByteArray()};
         for (const QByteArray &bytes : inputs) {
-            TNewIniFile ini;
+            TIniFile ini;
             ini.LoadFromBytes(bytes);
             const QByteArray written = ini.ToBytes();
-            TNewIniFile again;
+            TIniFile again;
             again.LoadFromBytes(written);
             QCOMPARE(again.AsText(), ini.AsText());
         }
@@ -206,14 +206,14 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("t.ini");
         {
-            TNewIniFile ini(path);
+            TIniFile ini(path);
             ini.WriteString("Header", "Name", QString::fromUtf8("Zoë Ångström"));
             ini.WriteFloat("Header", "Gewicht", 72.5);
         }
         const QByteArray bytes = readFile(path);
         QVERIFY(bytes.startsWith("\xFF\xFE"));
         QVERIFY(bytes.contains(utf16le("Gewicht=72,5\r\n", false)));
-        TNewIniFile ini(path);
+        TIniFile ini(path);
         QCOMPARE(ini.ReadString("header", "name", ""), QString::fromUtf8("Zoë Ångström"));
         QCOMPARE(ini.ReadFloat("Header", "Gewicht", 0), 72.5);
     }
@@ -225,18 +225,18 @@ private slots:
         const QByteArray original("[A]\nx = 1\n;comment\nx=2\n"); // UTF-8, comment, duplicate
         writeFile(path, original);
         {
-            TNewIniFile ini(path);
+            TIniFile ini(path);
             QCOMPARE(ini.ReadInteger("A", "x", 0), 1);
             ini.WriteInteger("A", "x", 1); // same value: no change
             QVERIFY(!ini.Modified());
         }
         QCOMPARE(readFile(path), original);
         {
-            TNewIniFile ini(path);
+            TIniFile ini(path);
             ini.WriteInteger("A", "x", 5);
             QVERIFY(ini.Modified());
         }
-        TNewIniFile ini(path);
+        TIniFile ini(path);
         QCOMPARE(ini.ReadInteger("A", "x", 0), 5);
         QVERIFY(readFile(path).startsWith("\xFF\xFE"));
     }
@@ -246,16 +246,16 @@ private slots:
         QTemporaryDir dir;
         writeFile(dir.filePath("a.ini"), "[A]\nx=1\n");
         {
-            TNewIniFile ini(dir.filePath("a.ini"));
+            TIniFile ini(dir.filePath("a.ini"));
             ini.SetFileName(dir.filePath("b.ini"));
         }
-        QCOMPARE(TNewIniFile(dir.filePath("b.ini")).ReadString("A", "x", ""), QString("1"));
+        QCOMPARE(TIniFile(dir.filePath("b.ini")).ReadString("A", "x", ""), QString("1"));
     }
 
     void updateFileReportsFailure()
     {
         QTemporaryDir dir;
-        TNewIniFile ini(dir.filePath("no/such/folder/x.ini"));
+        TIniFile ini(dir.filePath("no/such/folder/x.ini"));
         ini.WriteString("A", "x", "1");
         QString error;
         QVERIFY(!ini.UpdateFile(&error));
@@ -290,17 +290,17 @@ private slots:
         QFETCH(QString, value);
         QFETCH(QString, raw);
         QFETCH(QString, read);
-        TNewIniFile ini;
+        TIniFile ini;
         ini.WriteString("S", "k", value);
         QCOMPARE(ini.SectionValues("S"), QStringList{"k=" + raw});
-        TNewIniFile reread;
+        TIniFile reread;
         reread.LoadFromBytes(ini.ToBytes());
         QCOMPARE(reread.ReadString("S", "k", ""), read);
     }
 
     void writeStringsReplacesOldLines()
     {
-        TNewIniFile ini;
+        TIniFile ini;
         ini.WriteString("S", "Notes", "single");
         ini.WriteStrings("S", "Notes", QStringList{"1", "2", "3", "4", "5"});
         QVERIFY(!ini.ValueExists("S", "Notes"));
@@ -350,7 +350,7 @@ private slots:
         QFETCH(bool, boolean);
         QFETCH(double, floatValue);
         QFETCH(double, number);
-        TNewIniFile ini;
+        TIniFile ini;
         ini.WriteString("S", "k", stored);
         QCOMPARE(ini.ReadInteger("S", "k", -1), integer);
         QCOMPARE(ini.ReadBool("S", "k", true), boolean);
@@ -380,7 +380,7 @@ private slots:
         QFETCH(int, precision);
         QFETCH(int, digits);
         QFETCH(QString, text);
-        TNewIniFile ini;
+        TIniFile ini;
         ini.WriteNumber("S", "k", value, format, precision, digits);
         QCOMPARE(ini.ReadString("S", "k", ""), text);
         QCOMPARE(DecimalSeparator(), QChar(','));
@@ -395,7 +395,7 @@ private slots:
         font.Color = 0x0000FF;
         font.Bold = true;
         font.StrikeOut = true;
-        TNewIniFile ini;
+        TIniFile ini;
         ini.WriteFont("Fonts", "Grid", font);
         QCOMPARE(ini.ReadFont("Fonts", "Grid", TStoredFont()), font);
 
@@ -414,7 +414,7 @@ private slots:
 
     void eraseAndDelete()
     {
-        TNewIniFile ini;
+        TIniFile ini;
         for (int i = 0; i < 100; ++i)
             ini.WriteInteger("Many", "k" + QString::number(i), i);
         for (int i = 0; i < 90; ++i)
@@ -436,7 +436,7 @@ private slots:
         ini.WriteInteger("S3", "x", 3); // an erased section starts empty
         QCOMPARE(ini.SectionKeys("S3"), QStringList{"x"});
 
-        TNewIniFile copy;
+        TIniFile copy;
         copy.Assign(ini);
         QCOMPARE(copy.AsText(), ini.AsText());
         copy.Clear();

@@ -182,10 +182,10 @@ private slots:
         QFile file(home.File("Resources_ENG.ini"));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.read(2) == QByteArray("\xFF\xFE", 2));
-        TNewIniFile resources(home.File("Resources_ENG.ini"));
+        TIniFile resources(home.File("Resources_ENG.ini"));
         QCOMPARE(resources.ReadString("Stringtable", "New_Ident", ""), QString("Line one\\r\\nLine two"));
         QCOMPARE(resources.ReadString("Stringtable", "Known", ""), QString("Known"));
-        TNewIniFile dictionary(home.File("Dictionary_ENG.ini"));
+        TIniFile dictionary(home.File("Dictionary_ENG.ini"));
         QCOMPARE(dictionary.ReadString("Stringtable", "New_Ident", ""), QString("Line one\\r\\nLine two"));
     }
 
@@ -278,9 +278,9 @@ private slots:
             QCOMPARE(host.Translated, 2);
             QCOMPARE(language.FormatSettings().language(), QLocale::English);
             QCOMPARE(ProgramLocale().language(), QLocale::English);
-            QCOMPARE(TrainingProfilesLangFolder(), home.Path() + "Training Profiles/ENG/");
+            QCOMPARE(TrainingPlansLangFolder(), home.Path() + "Training Profiles/ENG/");
         }
-        TNewIniFile ini(home.File("Language.ini"));
+        TIniFile ini(home.File("Language.ini"));
         QCOMPARE(ini.ReadString("Settings", "Language", ""), QString("ENG"));
         SetCurrentLanguageExt("DEU");
     }
@@ -319,7 +319,7 @@ private slots:
         host.YesNo = true;
         language.SetLanguage(1036);
         QCOMPARE(host.Questions, QStringList{"Save translations before changing language?"});
-        TNewIniFile saved(home.File("Resources_ENG.ini"));
+        TIniFile saved(home.File("Resources_ENG.ini"));
         QCOMPARE(saved.ReadString("Stringtable", "Ident", ""), QString("Yes indeed"));
         QVERIFY(!language.Changed());
     }

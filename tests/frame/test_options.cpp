@@ -18,7 +18,7 @@ void writeText(const QString &Path, const QString &Text)
 
 QStringList fileLines(const QString &Path)
 {
-    TNewIniFile ini(Path);
+    TIniFile ini(Path);
     return ini.AsText().split("\r\n", Qt::SkipEmptyParts);
 }
 } // namespace

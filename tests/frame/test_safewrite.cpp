@@ -14,7 +14,7 @@
 #include "model/sportcategories.h"
 #include "model/test.h"
 #include "model/testfile.h"
-#include "model/trainingprofile.h"
+#include "model/trainingplan.h"
 #include "protocols/profile.h"
 #include "testbuilders.h"
 #include "testhome.h"
@@ -73,7 +73,7 @@ private slots:
             return test.Save(Folder + QStringLiteral("T.itf"), nullptr, Error);
         });
         QTest::newRow("ini file") << TWriter([](const QString &Folder, bool Second, QString *Error) {
-            TNewIniFile ini(Folder + QStringLiteral("a.ini"));
+            TIniFile ini(Folder + QStringLiteral("a.ini"));
             ini.WriteString(QStringLiteral("S"), QStringLiteral("K"), Second ? QStringLiteral("zwei") : QString());
             return ini.UpdateFile(Error);
         });
@@ -86,7 +86,7 @@ private slots:
             TTest test;
             fillSample(test, Second);
             AddFiveZonePlan(test);
-            TTrainingprofile &plan = test.Trainingsprofile();
+            TTrainingPlan &plan = test.TrainingPlan();
             plan.SetCountTE(Second ? 14 : 7);
             return plan.Save(Folder + QStringLiteral("plan.tpr"), nullptr, Error);
         });

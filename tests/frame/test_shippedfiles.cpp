@@ -5,7 +5,7 @@
 #include "frame/inifile.h"
 #include "frame/measunit.h"
 #include "model/personfields.h"
-#include "model/trainingprofile.h"
+#include "model/trainingplan.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,7 +40,7 @@ private slots:
         QFile raw(file);
         QVERIFY(raw.open(QIODevice::ReadOnly));
         QVERIFY2(raw.read(2) == "\xFF\xFE", "written as the program writes ini files");
-        TNewIniFile ini(file);
+        TIniFile ini(file);
         const int unit = ini.ReadInteger("Profile", "LoadUnit", -1);
         const QList<int> loadUnits{mgu_ActWatt, mgu_kpm_min, mgu_Actkmh, mgu_ms, mgu_mph, mgu_Neigung};
         QVERIFY2(loadUnits.contains(unit), qPrintable(QString::number(unit)));
@@ -72,7 +72,7 @@ private slots:
         // Listed by name: the pairs are matched by their zones below, not by position.
         for (const QString &g : de)
             for (const QString &e : en) {
-                TTrainingprofile a, b;
+                TTrainingPlan a, b;
                 a.Load(g);
                 b.Load(e);
                 if (a.CountTB() == b.CountTB() && a.CountTB() > 0 &&
@@ -84,7 +84,7 @@ private slots:
     {
         QFETCH(QString, german);
         QFETCH(QString, english);
-        TTrainingprofile de, en;
+        TTrainingPlan de, en;
         QString error;
         QVERIFY2(de.Load(german, &error), qPrintable(error));
         QVERIFY2(en.Load(english, &error), qPrintable(error));
@@ -92,7 +92,7 @@ private slots:
         QCOMPARE(de.Name(), FileNameNoExt(german));
         QCOMPARE(en.Name(), FileNameNoExt(english));
         for (int i = 0; i < de.CountTB(); ++i) {
-            const TTB &g = *de.ZoneAt(i), &e = *en.ZoneAt(i);
+            const TTrainingZone &g = *de.ZoneAt(i), &e = *en.ZoneAt(i);
             QVERIFY(g.Min < g.Max);
             QVERIFY(g.Name != "?" && !g.Langtext.isEmpty() && !e.Langtext.isEmpty());
             QVERIFY(g.Bezug == tb_IAS || g.Bezug == tb_IANS);
@@ -106,7 +106,7 @@ private slots:
                 QVERIFY2(g.Min >= de.ZoneAt(i - 1)->Min, "zones rise in intensity");
         }
         // The comments are stored in the delimited form the program writes.
-        for (const TTrainingprofile *plan : {&de, &en}) {
+        for (const TTrainingPlan *plan : {&de, &en}) {
             QVERIFY(!plan->CommentLines().isEmpty());
             QCOMPARE(JoinDelimited(plan->CommentLines()), plan->Comment());
         }

@@ -177,12 +177,12 @@ private slots:
         TScriptedDialogs dialogs;
         dialogs.AnswerMessage(mrNo);
         dialogs.AnswerText(true, "Zeile 1\nZeile 2\n");
-        QCOMPARE(QlxMessageDlg("Speichern?", mtWarning, mbYesNo), int(mrNo));
+        QCOMPARE(ShowMessageDlg("Speichern?", mtWarning, mbYesNo), int(mrNo));
         QString text = "vorher";
-        QVERIFY(QlxMemoInputQuery("Titel", "Bitte", text, "|"));
+        QVERIFY(ShowMemoInputQuery("Titel", "Bitte", text, "|"));
         QCOMPARE(text, QString("Zeile 1|Zeile 2"));
         // Not scripted: the cancel answer, and the question is on record.
-        QCOMPARE(QlxMessageDlg("Noch eine?", mtError, mbOK), int(mrCancel));
+        QCOMPARE(ShowMessageDlg("Noch eine?", mtError, mbOK), int(mrCancel));
         QCOMPARE(Dialogs().OpenFileName(nullptr, "Öffnen", "/tmp", "Alle|*.*"), QString());
         QCOMPARE(dialogs.Asked().size(), 4);
         QCOMPARE(dialogs.Asked().at(0).Text, QString("Speichern?"));
@@ -192,7 +192,7 @@ private slots:
         QCOMPARE(dialogs.Unanswered().at(1).Kind, TScriptedDialogs::dk_OpenFile);
         // An answer of the wrong kind waits for its question.
         dialogs.AnswerFile("/tmp/a.itf");
-        QCOMPARE(QlxMessageDlg("Frage", mtWarning, mbYesNo), int(mrCancel));
+        QCOMPARE(ShowMessageDlg("Frage", mtWarning, mbYesNo), int(mrCancel));
         QCOMPARE(Dialogs().OpenFileName(nullptr, QString(), QString(), QString()), QString("/tmp/a.itf"));
         QCOMPARE(dialogs.PendingAnswers(), 0);
     }

@@ -38,7 +38,7 @@ private slots:
         logo.fill(Qt::red);
         QVERIFY(logo.save(home.File("logo.png")));
         {
-            TNewIniFile ini(TOptions::FileName());
+            TIniFile ini(TOptions::FileName());
             ini.WriteString("Customer", "Institute", "Institut Alt");
             ini.WriteString("Customer", "ZIPCity", "12345 Ort");
             ini.WriteString("Options", "Databasepath", home.File("Archiv"));
@@ -75,7 +75,7 @@ private slots:
             QCOMPARE(window.ShowModal(), int(QDialog::Accepted));
             QCOMPARE(window.windowTitle(), QString("Optionen"));
             // Saved at once on OK.
-            TNewIniFile saved(TOptions::FileName());
+            TIniFile saved(TOptions::FileName());
             QCOMPARE(saved.ReadString("Customer", "Institute", ""), QString("Institut Neu"));
             QCOMPARE(saved.ReadString("Options", "Databasepath", ""), home.File("Archiv/"));
             // Changed by the main window meanwhile, written when the window goes.

@@ -157,7 +157,7 @@ private slots:
         QVERIFY(used.contains("MessageDialogs_YES"));
         QCOMPARE(used.value("MessageDialogs_YES").Default, QString("&Ja"));
 
-        TNewIniFile english(Shipped + "Resources_ENG.ini");
+        TIniFile english(Shipped + "Resources_ENG.ini");
         QStringList missing, faults;
         for (auto it = used.constBegin(); it != used.constEnd(); ++it) {
             const QString text = english.ReadString("Stringtable", it.key(), QString());
@@ -185,7 +185,7 @@ private slots:
         TAppLanguage language;
         TLanguageWindows windows(language);
         language.SetLanguage(1033);
-        TNewIniFile english(home.File("Resources_ENG.ini"));
+        TIniFile english(home.File("Resources_ENG.ini"));
         QStringList missing;
         for (const auto &create : windowFactories()) {
             std::unique_ptr<QWidget> window(create());
@@ -265,7 +265,7 @@ private slots:
     void shippedLanguageFileStartsGermanAndOffersEnglish()
     {
         TTestHome home;
-        TNewIniFile ini(home.File("Language.ini"));
+        TIniFile ini(home.File("Language.ini"));
         QCOMPARE(ini.ReadString("Settings", "Language", ""), QString("DEU"));
         TAppLanguage language;
         language.Start();

@@ -2,7 +2,7 @@
 #include "mainwindowfixture.h"
 
 #include "model/test.h"
-#include "model/trainingprofile.h"
+#include "model/trainingplan.h"
 
 #include <QDate>
 
@@ -61,10 +61,10 @@ void FillRealisticTest(TTest &Test)
     h.Intens = QStringLiteral("8-10 h/Woche");
     h.Bemerkung = QStringLiteral("|Keine Medikation|_|Letzte Mahlzeit 3 h vor dem Test|");
     Test.SetHeader(h);
-    FillRealisticPlan(Test.Trainingsprofile());
+    FillRealisticPlan(Test.TrainingPlan());
 }
 
-void FillRealisticPlan(TTrainingprofile &Plan)
+void FillRealisticPlan(TTrainingPlan &Plan)
 {
     struct TZone
     {
@@ -79,7 +79,7 @@ void FillRealisticPlan(TTrainingprofile &Plan)
     Plan.ClearTB();
     Plan.ClearTP();
     for (const TZone &z : zones) {
-        PTB tb = Plan.AddTB();
+        PTrainingZone tb = Plan.AddTB();
         tb->Name = QString::fromLatin1(z.Name);
         tb->Orientierung = to_leist;
         tb->Bezug = tb_IANS;
@@ -99,7 +99,7 @@ void FillRealisticPlan(TTrainingprofile &Plan)
         {1, 150, "Gruppenausfahrt"},   {0, 45, "locker"},
     };
     for (const TDay &d : days) {
-        PTE te = Plan.AddTE();
+        PTrainingDay te = Plan.AddTE();
         te->TB = d.Zone;
         te->DauerSec = d.Minutes * 60;
         te->Inhalt = QString::fromUtf8(d.Content);

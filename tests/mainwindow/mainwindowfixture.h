@@ -6,11 +6,11 @@
 #include <QString>
 
 class TTest;
-class TTrainingprofile;
+class TTrainingPlan;
 
 // Fills Test: load in watts, model "Basislaktat + 1,0", HBEndIndex 8, header of Max Mustermann.
 void FillRealisticTest(TTest &Test);
 // Five zones relative to the IANS load and a two-week schedule.
-void FillRealisticPlan(TTrainingprofile &Plan);
+void FillRealisticPlan(TTrainingPlan &Plan);
 // Writes the realistic test to File through the test writer.
 bool WriteRealisticTest(const QString &File, const QString &Athlete = QStringLiteral("Mustermann, Max"));

@@ -21,7 +21,7 @@
 #include "model/test.h"
 #include "model/testfile.h"
 #include "model/testsession.h"
-#include "protocols/plancalendar.h"
+#include "model/trainingplancalendar.h"
 #include "protocols/speedconversion.h"
 #include "protocols/ui/plancalendargrid.h"
 #include "protocols/ui/speedconverter.h"
@@ -174,7 +174,7 @@ private slots:
         TTest &test = *window->ActTest();
         QVERIFY(!test.Modified());
         const QByteArray before = bytesOf(test);
-        const int daysBefore = window->Session().Trainingsprofile().CountTE();
+        const int daysBefore = window->Session().TrainingPlan().CountTE();
         QString totalBefore, totalAfter;
         dialogs->AnswerModal([&](QDialog &Dialog) {
             auto &editor = static_cast<TFTBEditor &>(Dialog);
@@ -192,14 +192,14 @@ private slots:
         Find<QPushButton>(window.get(), "BitBtn2")->click();
         QVERIFY2(dialogs->Unanswered().isEmpty(), qPrintable(dialogs->Unanswered().value(0).Text));
         QVERIFY(totalAfter != totalBefore);
-        QCOMPARE(window->Session().Trainingsprofile().CountTE(), 10);
+        QCOMPARE(window->Session().TrainingPlan().CountTE(), 10);
         QVERIFY(test.Modified());
         QVERIFY(window->windowTitle().endsWith(QStringLiteral(" *")));
         QVERIFY(closeAsks());
 
         undoKeys();
         QCOMPARE(bytesOf(test), before);
-        QCOMPARE(window->Session().Trainingsprofile().CountTE(), daysBefore);
+        QCOMPARE(window->Session().TrainingPlan().CountTE(), daysBefore);
         QCOMPARE(planBox->currentData().toString(), plan);
         QVERIFY(!test.Modified());
         press("RedoAction", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
@@ -422,7 +422,7 @@ private slots:
         QCOMPARE(model->currentIndex(), int(tm_mader));
         auto *planBox = Find<QComboBox>(window.get(), "CBTBBox");
         QCOMPARE(planBox->currentData().toString(), window->Options().LastTrainPlan);
-        QCOMPARE(window->Session().Trainingsprofile().CountTB(), 5);
+        QCOMPARE(window->Session().TrainingPlan().CountTB(), 5);
         // A real test made next replaces the untouched one.
         window->NewEmptyTest(QStringLiteral("Zweiter"));
         QCOMPARE(window->Session().Tests().Count(), 1);

@@ -225,7 +225,7 @@ private slots:
         QCOMPARE(menuCaption, QString("New test"));
         QCOMPARE(menuNotes, QString("Create a new diagnostic test here!"));
         // The choice is stored at once.
-        TNewIniFile ini(TAppLanguage::LanguageIniPath());
+        TIniFile ini(TAppLanguage::LanguageIniPath());
         QCOMPARE(ini.ReadString("Settings", "Language", ""), QString("ENG"));
     }
 

@@ -14,7 +14,7 @@
 #include "model/personfields.h"
 #include "model/sportcategories.h"
 #include "model/test.h"
-#include "model/trainingprofile.h"
+#include "model/trainingplan.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -257,10 +257,10 @@ private slots:
 
     void templateChoiceChangesOnlyTheWorkingPlan()
     {
-        const QString folder = TrainingProfilesLangFolder();
+        const QString folder = TrainingPlansLangFolder();
         QDir().mkpath(folder);
-        TTrainingprofile plan;
-        PTB zone = plan.AddTB();
+        TTrainingPlan plan;
+        PTrainingZone zone = plan.AddTB();
         zone->Name = QStringLiteral("Z1");
         QVERIFY(plan.Save(folder + QStringLiteral("Eine Zone.tpr")));
         window->InitTBList();
@@ -271,7 +271,7 @@ private slots:
         auto *zones = Find<TZoneGrid>(window.get(), "TBGrid");
         QCOMPARE(zones->columnCount(), 2);
         QCOMPARE(zones->Cell(1, 0), QStringLiteral("Z1"));
-        QCOMPARE(test().Trainingsprofile().CountTB(), 5);
+        QCOMPARE(test().TrainingPlan().CountTB(), 5);
         QCOMPARE(window->Options().LastTrainPlan, QStringLiteral("Eine Zone.tpr"));
         combo->setCurrentIndex(0);
         QCOMPARE(zones->columnCount(), 6);
@@ -279,7 +279,7 @@ private slots:
 
     void legacyTemplateFolderIsRenamed()
     {
-        const QString base = TrainingProfilesFolder();
+        const QString base = TrainingPlansFolder();
         QDir(base).removeRecursively();
         QDir().mkpath(base + QStringLiteral("De"));
         QFile f(base + QStringLiteral("De/alt.tpr"));

@@ -16,9 +16,9 @@
 #include "mainwindow/stepgrid.h"
 #include "mainwindow/zonegrid.h"
 #include "model/test.h"
-#include "model/trainingprofile.h"
+#include "model/trainingplan.h"
+#include "model/trainingplancalendar.h"
 #include "model/unitcaptions.h"
-#include "protocols/plancalendar.h"
 #include "protocols/ui/plancalendargrid.h"
 #include "protocols/ui/speedconverter.h"
 #include "protocols/ui/tbeditor.h"
@@ -79,7 +79,7 @@ class TestPlanEditing : public QObject
     std::unique_ptr<TFMain> window;
     QComboBox *planBox() const { return Find<QComboBox>(window.get(), "CBTBBox"); }
 
-    QString templateFolder() const { return TrainingProfilesLangFolder(); }
+    QString templateFolder() const { return TrainingPlansLangFolder(); }
 
 private slots:
     void init()
@@ -109,7 +109,7 @@ private slots:
         QCOMPARE(box->itemText(1), QStringLiteral("Laufen 5 Zonen Herzfrequenz"));
         QCOMPARE(box->itemText(2), QStringLiteral("Radsport 5 Zonen IAS-IANS"));
         box->setCurrentIndex(2);
-        QCOMPARE(window->Session().Trainingsprofile().CountTB(), 5);
+        QCOMPARE(window->Session().TrainingPlan().CountTB(), 5);
         QCOMPARE(window->Options().LastTrainPlan, QStringLiteral("Radsport 5 Zonen IAS-IANS.tpr"));
     }
 
@@ -141,11 +141,11 @@ private slots:
             dropped = dropZone(editor, 4, 3);
             // "Zwischenspeichern" hands the plan to the main window.
             editor.btnSave->click();
-            savedTB = window->Session().Trainingsprofile().DayAt(3)->TB;
+            savedTB = window->Session().TrainingPlan().DayAt(3)->TB;
             // A further change is undone by "Wiederherstellen".
             dropZone(editor, 4, 0);
             editor.btnRestore->click();
-            restoredTB = editor.intProfile.DayAt(3)->TB;
+            restoredTB = editor.WorkingCopy.DayAt(3)->TB;
             editor.btnOK->click();
             return editor.result();
         });
@@ -164,12 +164,12 @@ private slots:
         QCOMPARE(dialogs->Asked().at(3).Dir, templateFolder() + QStringLiteral("Plan.tpr"));
 
         // "aus Test": the test holds the edited plan.
-        QCOMPARE(window->ActTest()->Trainingsprofile().DayAt(3)->TB, 3);
+        QCOMPARE(window->ActTest()->TrainingPlan().DayAt(3)->TB, 3);
         // The template exists and is the box's selected entry, shown without ".tpr".
         QVERIFY(QFileInfo::exists(target));
         QCOMPARE(planBox()->currentText(), QStringLiteral("Aufbau Sommer"));
         QCOMPARE(planBox()->currentData().toString(), QStringLiteral("Aufbau Sommer.tpr"));
-        TTrainingprofile stored;
+        TTrainingPlan stored;
         QVERIFY(stored.Load(target));
         QCOMPARE(stored.CountTB(), 5);
         QCOMPARE(stored.DayAt(3)->TB, 3);
@@ -194,7 +194,7 @@ private slots:
     // Cancel leaves the plan as it was; nothing is asked afterwards.
     void cancelKeepsThePlan()
     {
-        const int before = window->Session().Trainingsprofile().DayAt(0)->TB;
+        const int before = window->Session().TrainingPlan().DayAt(0)->TB;
         dialogs->AnswerModal([](QDialog &Dialog) {
             auto &editor = static_cast<TFTBEditor &>(Dialog);
             editor.CalendarGrid->DropZone(1, 4);
@@ -202,7 +202,7 @@ private slots:
             return editor.result();
         });
         window->EditPlan();
-        QCOMPARE(window->Session().Trainingsprofile().DayAt(0)->TB, before);
+        QCOMPARE(window->Session().TrainingPlan().DayAt(0)->TB, before);
         QCOMPARE(dialogs->Asked().size(), 1);
     }
 
@@ -221,7 +221,7 @@ private slots:
         QCOMPARE(dialogs->Asked().size(), 1);
         QCOMPARE(dialogs->Asked().at(0).Type, mtError);
         QVERIFY(dialogs->Asked().at(0).Text.contains(QStringLiteral("Kaputt.tpr")));
-        QCOMPARE(window->Session().Trainingsprofile().CountTB(), 0);
+        QCOMPARE(window->Session().TrainingPlan().CountTB(), 0);
 
         dialogs->AnswerModal([](QDialog &Dialog) {
             auto &editor = static_cast<TFTBEditor &>(Dialog);
@@ -233,8 +233,8 @@ private slots:
         });
         dialogs->AnswerMessage(mrNo); // no template
         window->EditPlan();
-        QCOMPARE(window->Session().Trainingsprofile().CountTB(), 1);
-        QCOMPARE(window->Session().Trainingsprofile().ZoneAt(0)->Name, QStringLiteral("GA1"));
+        QCOMPARE(window->Session().TrainingPlan().CountTB(), 1);
+        QCOMPARE(window->Session().TrainingPlan().ZoneAt(0)->Name, QStringLiteral("GA1"));
         QCOMPARE(fileBytes(file), bytes);
     }
 
@@ -250,7 +250,7 @@ private slots:
         window->EditPlan();
         QCOMPARE(dialogs->Asked().at(1).Type, mtError);
         QVERIFY(dialogs->Asked().at(1).Text.contains(QStringLiteral("\"zwei\"")));
-        QCOMPARE(TBEditor(window.get())->intProfile.CountTE(), 14);
+        QCOMPARE(TBEditor(window.get())->WorkingCopy.CountTE(), 14);
         QCOMPARE(TBEditor(window.get())->edDays->text(), QStringLiteral("14"));
     }
 

@@ -162,7 +162,7 @@ private slots:
         read.SetFilename(target);
         QVERIFY(read.Load(false));
         QCOMPARE(read.Header().Sportler, QStringLiteral("Mustermann, Max"));
-        QCOMPARE(read.Trainingsprofile().CountTB(), 5);
+        QCOMPARE(read.TrainingPlan().CountTB(), 5);
 
         // A new name needs no question and gets the extension.
         dialogs->Clear();
@@ -344,7 +344,7 @@ private slots:
             QCOMPARE(*read.Steps().Items(i), *built.Steps().Items(i));
         QCOMPARE(read.Header(), built.Header());
         QCOMPARE(read.HBEndIndex(), 8);
-        QCOMPARE(read.Trainingsprofile().CountTE(), built.Trainingsprofile().CountTE());
+        QCOMPARE(read.TrainingPlan().CountTE(), built.TrainingPlan().CountTE());
     }
 
     void commandLineTestFileIsOpened()

@@ -8,7 +8,7 @@
 #include "evaluation/zonetable.h"
 #include "frame/numbers.h"
 #include "model/test.h"
-#include "model/trainingprofile.h"
+#include "model/trainingplan.h"
 #include "model/unitcaptions.h"
 
 #include <QDate>
@@ -91,7 +91,7 @@ private slots:
         // Zones that lean on thresholds no longer there show unknown bounds, never "0 - 0".
         test.SetIAS(TSchwelle());
         test.SetIANS(TSchwelle());
-        const TGridTable zones = ZoneTable(&test, test.Trainingsprofile(), 1);
+        const TGridTable zones = ZoneTable(&test, test.TrainingPlan(), 1);
         bool unknown = false;
         for (int c = 1; c < zones.Cols; ++c) {
             QVERIFY2(zones.Text(c, 1) != QStringLiteral("0 - 0"), qPrintable(zones.Text(0, c)));
@@ -137,7 +137,7 @@ private slots:
         TTest test;
         FillRealisticTest(test);
         EvaluateTest(test);
-        TGridTable t = ZoneTable(&test, test.Trainingsprofile(), 5);
+        TGridTable t = ZoneTable(&test, test.TrainingPlan(), 5);
         QCOMPARE(t.Cols, 6);
         QCOMPARE(t.Rows, 5);
         QCOMPARE(t.Text(1, 0), QStringLiteral("REKOM"));
@@ -147,12 +147,12 @@ private slots:
             QCOMPARE(hr.toInt() % 5, 0);
         test.SetLoadUnit(mgu_Actkmh);
         EvaluateTest(test);
-        t = ZoneTable(&test, test.Trainingsprofile(), 1);
+        t = ZoneTable(&test, test.TrainingPlan(), 1);
         QCOMPARE(t.Rows, 6);
         QCOMPARE(t.Text(0, 5), QStringLiteral("pro 1000 m"));
         QVERIFY(t.Text(1, 1).contains(QLatin1Char(',')));
 
-        TTrainingprofile empty;
+        TTrainingPlan empty;
         QCOMPARE(ZoneTable(&test, empty, 1).Cols, 1);
     }
 
@@ -161,10 +161,10 @@ private slots:
         TTest test;
         FillRealisticTest(test);
         EvaluateTest(test);
-        TTrainingprofile plan;
+        TTrainingPlan plan;
         plan.AddTB()->Name = QStringLiteral("GA1");
         for (int k = 0; k < 7; ++k) {
-            PTE d = plan.AddTE();
+            PTrainingDay d = plan.AddTE();
             d->TB = k == 3 ? -1 : 0;
             d->DauerSec = 5400;
             d->Inhalt = QStringLiteral("Tag %1").arg(k);
@@ -183,14 +183,14 @@ private slots:
         QCOMPARE(t.Text(4, 1), QStringLiteral("01:30"));
         QCOMPARE(t.Text(5, 7), QStringLiteral("Tag 6"));
 
-        TTrainingprofile none;
+        TTrainingPlan none;
         QCOMPARE(ScheduleTable(&test, none).Rows, 2);
         QVERIFY(PlanPieSlices(none).empty());
     }
 
     void pieSharesOfTrainingTime()
     {
-        TTrainingprofile plan;
+        TTrainingPlan plan;
         FillRealisticPlan(plan);
         const std::vector<TPieSlice> slices = PlanPieSlices(plan);
         int sum = 0;

@@ -93,7 +93,7 @@ const std::map<TEditKind, TChange> &changes()
          }},
         {ek_Plan,
          [](TTestSession &S) {
-             TTrainingprofile plan = S.Trainingsprofile();
+             TTrainingPlan plan = S.TrainingPlan();
              plan.SetCountTE(10);
              plan.DayAt(9)->TB = 2;
              plan.DayAt(9)->DauerSec = 75 * 60;
@@ -153,7 +153,7 @@ private slots:
         openSavedTest(session, home);
         TTest &test = *session.ActTest();
         const QByteArray before = bytesOf(test);
-        const TTrainingprofile planBefore = session.Trainingsprofile();
+        const TTrainingPlan planBefore = session.TrainingPlan();
         QVERIFY(!test.Modified());
 
         entry->second(session);
@@ -167,7 +167,7 @@ private slots:
 
         QVERIFY(session.Undo());
         QCOMPARE(bytesOf(test), before);
-        QVERIFY(SamePlan(session.Trainingsprofile(), planBefore));
+        QVERIFY(SamePlan(session.TrainingPlan(), planBefore));
         QVERIFY(!test.Modified());
         QVERIFY(!session.CanUndo());
         QCOMPARE(session.RedoText(), EditKindText(TEditKind(kind)));
@@ -266,7 +266,7 @@ private slots:
         QVERIFY(!session.Edit(ek_Threshold, [ians](TTest &T) { MoveThreshold(T, tk_IANS, ians); }));
         QVERIFY(!test.Modified());
         QVERIFY(!session.CanUndo());
-        QVERIFY(!session.EditPlan(session.Trainingsprofile()));
+        QVERIFY(!session.EditPlan(session.TrainingPlan()));
         QVERIFY(!test.Modified());
     }
 
@@ -323,21 +323,21 @@ private slots:
 
         // A template as working plan: the edit reaches the test, undo restores both.
         const QString templ = home.Path() + QStringLiteral("T.tpr");
-        TTrainingprofile t;
+        TTrainingPlan t;
         t.AddTB()->Name = QStringLiteral("Z1");
         t.SetCountTE(7);
         QVERIFY(t.Save(templ));
         QVERIFY(session.UseTemplatePlan(templ));
         QVERIFY(!session.PlanFromTest());
         const QByteArray before = bytesOf(*session.ActTest());
-        TTrainingprofile edited = session.Trainingsprofile();
+        TTrainingPlan edited = session.TrainingPlan();
         edited.SetCountTE(10);
         QVERIFY(session.EditPlan(edited));
         QCOMPARE(plan.count(), 1);
-        QCOMPARE(session.ActTest()->Trainingsprofile().CountTE(), 10);
+        QCOMPARE(session.ActTest()->TrainingPlan().CountTE(), 10);
         QVERIFY(session.Undo());
         QCOMPARE(plan.count(), 2);
-        QCOMPARE(session.Trainingsprofile().CountTE(), 7);
+        QCOMPARE(session.TrainingPlan().CountTE(), 7);
         QVERIFY(!session.PlanFromTest());
         QCOMPARE(bytesOf(*session.ActTest()), before);
     }

@@ -9,7 +9,7 @@
 #include "model/personfields.h"
 #include "model/test.h"
 #include "model/testfile.h"
-#include "model/trainingprofile.h"
+#include "model/trainingplan.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -33,7 +33,7 @@ QByteArray utf16(const QString &Text)
     return bytes;
 }
 
-void comparePlans(const TTrainingprofile &A, const TTrainingprofile &B)
+void comparePlans(const TTrainingPlan &A, const TTrainingPlan &B)
 {
     QCOMPARE(A.CountTB(), B.CountTB());
     for (int i = 0; i < A.CountTB(); ++i)
@@ -69,7 +69,7 @@ void compareStored(TTest &A, TTest &B)
     QVERIFY(A.CrossLineLow() == B.CrossLineLow());
     QVERIFY(A.CrossLineHigh() == B.CrossLineHigh());
     QVERIFY(A.SollWerte() == B.SollWerte());
-    comparePlans(A.Trainingsprofile(), B.Trainingsprofile());
+    comparePlans(A.TrainingPlan(), B.TrainingPlan());
 }
 
 } // namespace
@@ -101,7 +101,7 @@ private slots:
         loaded.SetFilename(saved.Filename());
         QVERIFY2(loaded.Load(false, nullptr, &error), qPrintable(error));
         compareStored(saved, loaded);
-        QCOMPARE(loaded.Trainingsprofile().Filename(), saved.Filename());
+        QCOMPARE(loaded.TrainingPlan().Filename(), saved.Filename());
         QVERIFY(loaded.CrosslinesSetManually()); // 1000 vs 700: lines as the model places them
 
         // The form of the file: UTF-16 LE, the program's decimal separator, line breaks of
@@ -454,7 +454,7 @@ private slots:
         test.SetFilename(file);
         QString error;
         QVERIFY2(test.Load(false, nullptr, &error), qPrintable(error));
-        const int days = test.Trainingsprofile().CountTE();
+        const int days = test.TrainingPlan().CountTE();
         QVERIFY(days > 10);
         int cuts = 0;
         for (qsizetype at = text.indexOf(QStringLiteral("[TZ0]")); at >= 0 && at + 2 < text.size();
@@ -531,7 +531,7 @@ private slots:
         QCOMPARE(listed.Steps().Count(), 0);
         QCOMPARE(listed.CountRawData(), 0);
         QCOMPARE(listed.Model(), tm_user);
-        QCOMPARE(listed.Trainingsprofile().CountTB(), 0);
+        QCOMPARE(listed.TrainingPlan().CountTB(), 0);
     }
 
     // Listing a folder must not read the raw values: a damaged raw value does not disturb the
@@ -671,7 +671,7 @@ private slots:
             opened.SetFilename(listed.Filename());
             QVERIFY2(opened.Load(false, nullptr, &error), qPrintable(error));
             QVERIFY(opened.MainStepCount() > 2);
-            QVERIFY(opened.Trainingsprofile().CountTB() > 0);
+            QVERIFY(opened.TrainingPlan().CountTB() > 0);
             if (opened.CountRawData() > 100 && opened.RawValue(0)->Device == 30)
                 ++withRawHeartRates;
         }

@@ -4,7 +4,7 @@
 // field differs from its default (the large one is in tests/support/testbuilders.h).
 #include "frame/progress.h"
 #include "model/test.h"
-#include "model/trainingprofile.h"
+#include "model/trainingplan.h"
 #include "testbuilders.h"
 
 #include <QFile>
@@ -97,10 +97,10 @@ inline void FillCompleteTest(TTest &Test)
         targets[size_t(i)] = i % 7 == 0 ? i * 1.5 : 0;
     Test.SetSollWerte(targets);
 
-    TTrainingprofile &plan = Test.Trainingsprofile();
+    TTrainingPlan &plan = Test.TrainingPlan();
     plan.ClearTB();
     plan.ClearTP();
-    PTB z1 = plan.AddTB();
+    PTrainingZone z1 = plan.AddTB();
     z1->Name = QStringLiteral("KB");
     z1->Langtext = QStringLiteral("Kompensation");
     z1->Orientierung = to_HF;
@@ -109,12 +109,12 @@ inline void FillCompleteTest(TTest &Test)
     z1->Max = 75;
     z1->BezugRuhe = true;
     z1->Farbe = 0x00FF00;
-    PTB z2 = plan.AddTB();
+    PTrainingZone z2 = plan.AddTB();
     z2->Name = QStringLiteral("EB");
     z2->Min = 80;
     z2->Max = 95.5;
     for (int d = 0; d < 3; ++d) {
-        PTE day = plan.AddTE();
+        PTrainingDay day = plan.AddTE();
         day->TB = d - 1;
         day->DauerSec = 3600 + d * 600;
         day->Inhalt = QStringLiteral("Tag %1").arg(d);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/test.h"
-#include "model/trainingprofile.h"
+#include "model/trainingplan.h"
 
 #include <QtTest>
 #include <functional>
@@ -67,7 +67,7 @@ private slots:
         QCOMPARE(Test.RestSteps().Count(), 1);
         QCOMPARE(Test.IANS(), TSchwelle());
         QCOMPARE(Test.Header(), T_TestHeader());
-        QCOMPARE(Test.Trainingsprofile().CountTB(), 0);
+        QCOMPARE(Test.TrainingPlan().CountTB(), 0);
         QCOMPARE(Test.SollWerte()[mgu_HR], 0.0);
         QCOMPARE(Test.CountRawData(), 0);
         TSchwelle Init;
@@ -229,7 +229,7 @@ private slots:
         Source.SetResult(Result);
         Source.CalcMaxRohHFTime();
         QCOMPARE(Source.MaxRohHFTime(), 5.0);
-        Source.Trainingsprofile().AddTB();
+        Source.TrainingPlan().AddTB();
 
         TTest Copy;
         Copy.Assign(Source);
@@ -254,7 +254,7 @@ private slots:
         QCOMPARE(Copy.Result().MaxWert, TSchwelle());
         QCOMPARE(Copy.Result().AerobeSchwelle, TSchwelle());
         QCOMPARE(Copy.MaxRohHFTime(), 0.0);
-        QCOMPARE(Copy.Trainingsprofile().CountTB(), 0);
+        QCOMPARE(Copy.TrainingPlan().CountTB(), 0);
     }
 
     // Every stored input is written through its setter: a new value marks the test changed, the

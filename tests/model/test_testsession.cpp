@@ -265,7 +265,7 @@ private slots:
         QCOMPARE(test->Header().BemAnamnese, last.BemAnamnese);
         QCOMPARE(test->Header().BemTrainAnamnese, last.BemTrainAnamnese);
         QVERIFY(!test->Modified());
-        QCOMPARE(std::floor(test->Trainingsprofile().DayDate(0)), 46000.0);
+        QCOMPARE(std::floor(test->TrainingPlan().DayDate(0)), 46000.0);
     }
 
     // A new test starts with the model chosen last; the untouched start test gives way to it,

@@ -105,7 +105,7 @@ private slots:
     {
         TFixture f;
         TFPrintForm form;
-        form.SourceBuilder = [&f] { return SingleReportSource(f.test, f.test.Trainingsprofile(), f.options); };
+        form.SourceBuilder = [&f] { return SingleReportSource(f.test, f.test.TrainingPlan(), f.options); };
         form.show();
         QCOMPARE(form.windowTitle(), QStringLiteral("Einzelausdruck"));
         QCOMPARE(form.lbTemplates->count(), 2);
@@ -157,7 +157,7 @@ private slots:
         TFixture f;
         TFPrintForm form;
         form.resize(1100, 820);
-        form.SourceBuilder = [&f] { return SingleReportSource(f.test, f.test.Trainingsprofile(), f.options); };
+        form.SourceBuilder = [&f] { return SingleReportSource(f.test, f.test.TrainingPlan(), f.options); };
         form.show();
         QVERIFY(selectTemplate(form, QStringLiteral("Einzelbericht 2 Seiten.rtm")));
         form.Preview();
@@ -186,7 +186,7 @@ private slots:
         TFixture f;
         f.options.ReportFolder = f.home.File(QStringLiteral("Berichte"));
         TFPrintForm form;
-        form.SourceBuilder = [&f] { return SingleReportSource(f.test, f.test.Trainingsprofile(), f.options); };
+        form.SourceBuilder = [&f] { return SingleReportSource(f.test, f.test.TrainingPlan(), f.options); };
         form.show();
         QVERIFY(selectTemplate(form, QStringLiteral("Einzelbericht 2 Seiten.rtm")));
         const QString proposed = f.home.File(QStringLiteral("Berichte/Mustermann, Max_2024_03_12.pdf"));
@@ -226,7 +226,7 @@ private slots:
     {
         TFixture f;
         TFPrintForm form;
-        form.SourceBuilder = [&f] { return SingleReportSource(f.test, f.test.Trainingsprofile(), f.options); };
+        form.SourceBuilder = [&f] { return SingleReportSource(f.test, f.test.TrainingPlan(), f.options); };
         form.show();
         QVERIFY(selectTemplate(form, QStringLiteral("Einzelbericht 1 Seite.rtm")));
         const QString out = f.home.File(QStringLiteral("gedruckt.pdf"));
@@ -254,7 +254,7 @@ private slots:
             "<text pipeline=\"JIT_Generaldata\" field=\"Testperson_Schuh\" y=\"8\"/>\n</title>\n<band height=\"10\">\n");
         broken.close();
         TFPrintForm form;
-        form.SourceBuilder = [&f] { return SingleReportSource(f.test, f.test.Trainingsprofile(), f.options); };
+        form.SourceBuilder = [&f] { return SingleReportSource(f.test, f.test.TrainingPlan(), f.options); };
         form.show();
         QVERIFY(selectTemplate(form, QStringLiteral("Defekt.rtm")));
         form.Preview();
@@ -277,7 +277,7 @@ private slots:
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write("<report>\n<band height=\"20\"><label w=\"80\">Erste Seite</label></band>\n</report>\n");
         out.close();
-        const TReportSource source = SingleReportSource(f.test, f.test.Trainingsprofile(), f.options);
+        const TReportSource source = SingleReportSource(f.test, f.test.TrainingPlan(), f.options);
         TFTemplateEditor editor(file, source);
         editor.show();
         QCOMPARE(editor.Preview->PageCount(), 1);

@@ -71,9 +71,9 @@ void fillTest(TTest &Test, const QString &Athlete, TMeasUnit Unit, double From, 
     EvaluateTest(Test);
 }
 
-void addZone(TTrainingprofile &Plan, const QString &Name, int Color)
+void addZone(TTrainingPlan &Plan, const QString &Name, int Color)
 {
-    PTB zone = Plan.AddTB();
+    PTrainingZone zone = Plan.AddTB();
     zone->Name = Name;
     zone->Farbe = Color;
 }
@@ -243,7 +243,7 @@ private slots:
         QVERIFY(test.Header().Bemerkung.startsWith(QLatin1Char('|')));
         TOptions options;
         options.Institut = QStringLiteral("Institut für Sportmedizin");
-        TReportSource source = SingleReportSource(test, test.Trainingsprofile(), options);
+        TReportSource source = SingleReportSource(test, test.TrainingPlan(), options);
 
         QCOMPARE(GeneralDataValue(source, QStringLiteral("testperson_name")).toString(),
                  QStringLiteral("Musterfrau, Erika"));
@@ -258,7 +258,7 @@ private slots:
         header = test.Header();
         header.Groesse = 0;
         test.SetHeader(header);
-        source = SingleReportSource(test, test.Trainingsprofile(), options);
+        source = SingleReportSource(test, test.TrainingPlan(), options);
         const QVariant bmi = GeneralDataValue(source, QStringLiteral("Testperson_BMI"));
         QCOMPARE(bmi.typeId(), int(QMetaType::Int));
         QCOMPARE(bmi.toInt(), 0);
@@ -269,7 +269,7 @@ private slots:
     {
         TTest test;
         fillTest(test);
-        TReportSource source = SingleReportSource(test, test.Trainingsprofile(), TOptions());
+        TReportSource source = SingleReportSource(test, test.TrainingPlan(), TOptions());
         auto p = CreateReportPipeline(QStringLiteral("jiteinzel_stufentestdaten"), source);
         QVERIFY(p);
         QVERIFY(p->Active());
@@ -292,7 +292,7 @@ private slots:
     {
         TTest test;
         fillTest(test);
-        TReportSource source = SingleReportSource(test, test.Trainingsprofile(), TOptions());
+        TReportSource source = SingleReportSource(test, test.TrainingPlan(), TOptions());
         TReportTemplate tpl;
         QStringList messages;
         QVERIFY(ReadReportTemplate(
@@ -339,7 +339,7 @@ private slots:
 
         TTest test;
         fillTest(test);
-        TTrainingprofile plan;
+        TTrainingPlan plan;
         addZone(plan, QStringLiteral("GA1"), zoneColor);
         plan.AddTE()->TB = 0;
         plan.AddTE()->TB = -1; // a rest day has no zone
@@ -365,13 +365,13 @@ private slots:
     {
         TTest test;
         fillTest(test);
-        TTrainingprofile empty;
+        TTrainingPlan empty;
         TReportSource source = SingleReportSource(test, empty, TOptions());
         auto p = CreateReportPipeline(QStringLiteral("JitEinzel_TP"), source);
         QVERIFY(p);
         QCOMPARE(source.PlanGrid.Grid.Rows, 2); // the empty calendar keeps one empty row
         QVERIFY(p->Active());
-        TTrainingprofile plan;
+        TTrainingPlan plan;
         plan.AddTE();
         plan.AddTE();
         source = SingleReportSource(test, plan, TOptions());
@@ -393,7 +393,7 @@ private slots:
         fillTest(test);
         TOptions options;
         options.LogoPath = home.File(QStringLiteral("fehlt.png"));
-        TReportSource source = SingleReportSource(test, test.Trainingsprofile(), options);
+        TReportSource source = SingleReportSource(test, test.TrainingPlan(), options);
         TReportTemplate tpl;
         QStringList messages;
         QVERIFY(ReadReportTemplate(wrap("<band height=\"60\">\n"
@@ -436,7 +436,7 @@ private slots:
     {
         TTest test;
         fillTest(test);
-        TTrainingprofile plan;
+        TTrainingPlan plan;
         addZone(plan, QStringLiteral("KB"), 0x00FF00);
         for (int d = 0; d < 60; ++d)
             plan.AddTE()->TB = 0;
@@ -490,7 +490,7 @@ private slots:
         QFETCH(int, columnsUsed);
         TTest test;
         fillTest(test);
-        TTrainingprofile plan;
+        TTrainingPlan plan;
         addZone(plan, QStringLiteral("KB"), 0x00FF00);
         for (int d = 0; d < days; ++d)
             plan.AddTE()->TB = 0;
@@ -539,7 +539,7 @@ private slots:
     {
         TTest test;
         fillTest(test);
-        TTrainingprofile plan;
+        TTrainingPlan plan;
         addZone(plan, QStringLiteral("KB"), 0x00FF00);
         for (int d = 0; d < 3; ++d)
             plan.AddTE()->TB = 0;
@@ -631,7 +631,7 @@ private slots:
     {
         TTest test;
         fillTest(test);
-        const TReportSource source = SingleReportSource(test, TTrainingprofile(), TOptions());
+        const TReportSource source = SingleReportSource(test, TTrainingPlan(), TOptions());
         const TGridTable &grid = source.MethodsTable.Grid;
         QVERIFY(grid.Rows > 10);
         std::unique_ptr<TReportPipeline> p = CreateReportPipeline(QStringLiteral("JitMethoden"), source);
@@ -649,7 +649,7 @@ private slots:
         QVERIFY(!p->FieldValue(QStringLiteral("Method_Fit")).isValid());
         // A test that cannot be evaluated has no methods block.
         TTest empty;
-        const TReportSource none = SingleReportSource(empty, TTrainingprofile(), TOptions());
+        const TReportSource none = SingleReportSource(empty, TTrainingPlan(), TOptions());
         QVERIFY(!CreateReportPipeline(QStringLiteral("JitMethoden"), none)->Active());
     }
 

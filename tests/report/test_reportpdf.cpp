@@ -180,7 +180,7 @@ private slots:
         EvaluateTest(second);
         TOptions options;
         options.Institut = QStringLiteral("Institut für Sportmedizin");
-        const TReportSource source = single ? SingleReportSource(first, first.Trainingsprofile(), options)
+        const TReportSource source = single ? SingleReportSource(first, first.TrainingPlan(), options)
                                             : MultiReportSource({&first, &second}, options);
         QStringList problems;
         const TReportDocument doc = layout(ReportTemplateFolder(single, lang) + name, source, &problems);
@@ -205,7 +205,7 @@ private slots:
         EvaluateTest(test);
         TOptions options;
         options.LogoPath = home.File(QStringLiteral("Mapdata/kein-logo.png"));
-        const TReportSource source = SingleReportSource(test, test.Trainingsprofile(), options);
+        const TReportSource source = SingleReportSource(test, test.TrainingPlan(), options);
         QStringList problems;
         const TReportDocument doc =
             layout(ReportTemplateFolder(true, QStringLiteral("DEU")) + QStringLiteral("Einzelbericht 1 Seite.rtm"),

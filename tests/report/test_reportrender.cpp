@@ -136,7 +136,7 @@ private slots:
             QCOMPARE(t->MainStepCount(), 25);
         TOptions options;
         options.Institut = QStringLiteral("Institut für Sportmedizin");
-        const TReportSource source = SingleReportSource(*t, t->Trainingsprofile(), options);
+        const TReportSource source = SingleReportSource(*t, t->TrainingPlan(), options);
         TReportTemplate tpl;
         QStringList problems;
         QVERIFY(LoadReportTemplate(ReportTemplateFolder(true, lang) + name, tpl, problems));
@@ -179,7 +179,7 @@ private slots:
         std::unique_ptr<TTest> test = loadTest(DataFolder() + kExamples.front());
         QVERIFY(test);
         const TOptions options;
-        const TReportSource source = SingleReportSource(*test, test->Trainingsprofile(), options);
+        const TReportSource source = SingleReportSource(*test, test->TrainingPlan(), options);
         const auto chartTexts = [&source] {
             std::unique_ptr<TChartView> chart = BuildReportChart(QStringLiteral("Chart1"), source, QSize(680, 300));
             QStringList texts;

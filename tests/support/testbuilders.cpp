@@ -2,7 +2,7 @@
 #include "testbuilders.h"
 
 #include "model/test.h"
-#include "model/trainingprofile.h"
+#include "model/trainingplan.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,18 +65,18 @@ void AddHeartRateRecording(TTest &Test, int Count)
 
 void AddFiveZonePlan(TTest &Test)
 {
-    TTrainingprofile &plan = Test.Trainingsprofile();
+    TTrainingPlan &plan = Test.TrainingPlan();
     const double bounds[][2] = {{40, 60}, {60, 75}, {75, 90}, {90, 100}, {100, 110}};
     const int colors[] = {0xFFC878, 0x6EC85A, 0x3CDCFA, 0x3296FF, 0x3C3CE6};
     for (int z = 0; z < 5; ++z) {
-        PTB zone = plan.AddTB();
+        PTrainingZone zone = plan.AddTB();
         zone->Min = bounds[z][0];
         zone->Max = bounds[z][1];
         zone->Name = QStringLiteral("Z%1").arg(z + 1);
         zone->Farbe = colors[z];
     }
     for (int d = 0; d < 28; ++d) {
-        PTE day = plan.AddTE();
+        PTrainingDay day = plan.AddTE();
         day->TB = d % 5;
         day->DauerSec = 3600;
         day->Inhalt = QStringLiteral("Training");

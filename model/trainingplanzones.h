@@ -3,17 +3,17 @@
 // The zones of the plan editor: adding and removing a zone, the selection lists of the zone
 // fields, the fields of a zone and back, and what the illustration of a zone shows.
 #include "model/testtypes.h"
-#include "model/trainingprofile.h"
+#include "model/trainingplan.h"
 #include <QString>
 #include <QStringList>
 
 // Adds a zone next to the selected one and returns the index to select: with the last zone
 // (or none) selected a new zone is appended, otherwise a copy of the selected zone is
 // inserted before it.
-int AddZone(TTrainingprofile &Plan, int Selected);
+int AddZone(TTrainingPlan &Plan, int Selected);
 // Deletes the selected zone and returns the index to select (the same, or the new last one;
 // -1 when no zone is left). Days keep their stored zone index.
-int RemoveZone(TTrainingprofile &Plan, int Selected);
+int RemoveZone(TTrainingPlan &Plan, int Selected);
 
 // "an": IAS, IANS, MAX. A zone referring to another threshold shows no entry.
 QStringList ReferenceItems();
@@ -37,9 +37,9 @@ struct TZoneFields
     int Color = 255; // blue-green-red
     int Base = 0;    // index of BaseItems
 };
-TZoneFields ZoneFields(const TTB &Zone);
+TZoneFields ZoneFields(const TTrainingZone &Zone);
 // Writes the fields into the zone; without a reference entry the zone keeps its reference.
-void ApplyZoneFields(TTB &Zone, const TZoneFields &Fields);
+void ApplyZoneFields(TTrainingZone &Zone, const TZoneFields &Fields);
 
 // The illustration "Gewählter Trainingsbereich" for the fields.
 struct TZoneIllustration

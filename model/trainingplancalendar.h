@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <vector>
 
-class TTrainingprofile;
+class TTrainingPlan;
 
 struct TCalendarRow
 {
@@ -26,7 +26,7 @@ struct TCalendarView
     QString TotalTime;              // "hh:nn:ss" of the training time on days with a zone
 };
 
-TCalendarView CalendarView(const TTrainingprofile &Plan);
+TCalendarView CalendarView(const TTrainingPlan &Plan);
 // The calendar headings: date, zone, duration, content (translated).
 QStringList CalendarHeadings();
 
@@ -63,7 +63,7 @@ constexpr int MaxCalendarDays = 3660;
 // deleting from the end), the border, the date, the comment as one delimited text and each
 // day from its row. A day count that is not a whole number from 0 to MaxCalendarDays changes
 // nothing and gives false with the reason.
-bool ApplyCalendar(TTrainingprofile &Plan, const TCalendarInput &Input, QString *Error = nullptr);
+bool ApplyCalendar(TTrainingPlan &Plan, const TCalendarInput &Input, QString *Error = nullptr);
 
 // Only a zone cell of a day row takes a dropped zone.
 bool CalendarAcceptsZoneDrop(int Column, int Row, int RowCount);
@@ -73,4 +73,4 @@ constexpr int CalendarDurationColumn = 3;
 constexpr int CalendarContentColumn = 4;
 
 // The day Day (0 …) gets no training: zone -1 and no duration; the plan is marked changed.
-void RemoveTraining(TTrainingprofile &Plan, int Day);
+void RemoveTraining(TTrainingPlan &Plan, int Day);

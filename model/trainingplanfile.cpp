@@ -8,7 +8,7 @@
 #include "model/testfilelayout.h"
 #include "model/testfileparse.h"
 #include "model/testheader.h"
-#include "model/trainingprofile.h"
+#include "model/trainingplan.h"
 #include <QDir>
 #include <QFileInfo>
 
@@ -37,7 +37,7 @@ QString DaySection(int i)
 class TPlanReader
 {
 public:
-    TPlanReader(const TNewIniFile &Ini, const QString &Source) : FIni(Ini), FSource(Source) {}
+    TPlanReader(const TIniFile &Ini, const QString &Source) : FIni(Ini), FSource(Source) {}
 
     double Float(const QString &Section, const QString &Key, double Default)
     {
@@ -85,20 +85,20 @@ public:
     QString Error() const { return FError; }
 
 private:
-    const TNewIniFile &FIni;
+    const TIniFile &FIni;
     QString FSource;
     QString FError;
 };
 
 } // namespace
 
-void TTrainingprofile::SaveToIni(TNewIniFile &Ini, TProgressSink *Progress) const
+void TTrainingPlan::SaveToIni(TIniFile &Ini, TProgressSink *Progress) const
 {
     if (CountTB() == 0)
         return;
     Ini.WriteInteger(GeneralSection, QStringLiteral("CountTZ"), CountTB());
     for (int i = 0; i < CountTB(); ++i) {
-        const TTB &Zone = *List[i];
+        const TTrainingZone &Zone = *List[i];
         const QString Section = ZoneSection(i);
         Ini.WriteString(Section, QStringLiteral("Name"), Zone.Name);
         Ini.WriteString(Section, QStringLiteral("Description"), Zone.Langtext);
@@ -124,7 +124,7 @@ void TTrainingprofile::SaveToIni(TNewIniFile &Ini, TProgressSink *Progress) cons
     for (int i = 0; i < CountTE(); ++i) {
         if (Progress)
             Progress->Progress(Text, Cancelled, 1, (i + 1) * 100.0 / CountTE());
-        const TE &Day = *TPList[i];
+        const TTrainingDay &Day = *TPList[i];
         const QString Section = DaySection(i);
         Ini.WriteString(Section, QStringLiteral("Inhalt"), Day.Inhalt);
         Ini.WriteInteger(Section, QStringLiteral("TZ"), Day.TB);
@@ -134,7 +134,7 @@ void TTrainingprofile::SaveToIni(TNewIniFile &Ini, TProgressSink *Progress) cons
         Progress->SetCancelEnabled(true);
 }
 
-bool TTrainingprofile::Save(const QString &Fn, TProgressSink *Progress, QString *Error)
+bool TTrainingPlan::Save(const QString &Fn, TProgressSink *Progress, QString *Error)
 {
     if (!Fn.isEmpty())
         FFilename = Fn;
@@ -151,7 +151,7 @@ bool TTrainingprofile::Save(const QString &Fn, TProgressSink *Progress, QString 
     if (FName.isEmpty())
         FName = QFileInfo(FFilename).completeBaseName();
     // Sections of an earlier, longer plan stay in the file; the counts decide what is read.
-    TNewIniFile Ini(FFilename);
+    TIniFile Ini(FFilename);
     SaveToIni(Ini, Progress);
     if (!Ini.UpdateFile(Error))
         return false;
@@ -159,7 +159,7 @@ bool TTrainingprofile::Save(const QString &Fn, TProgressSink *Progress, QString 
     return true;
 }
 
-bool TTrainingprofile::LoadFromIni(const TNewIniFile &Ini, QString *Error)
+bool TTrainingPlan::LoadFromIni(const TIniFile &Ini, QString *Error)
 {
     const QString File = FFilename.isEmpty() ? Ini.FileName() : FFilename;
     TPlanReader Reader(Ini, File);
@@ -169,7 +169,7 @@ bool TTrainingprofile::LoadFromIni(const TNewIniFile &Ini, QString *Error)
     const int Zones = Reader.Count(GeneralSection, QStringLiteral("CountTZ"), MaxZones);
     for (int i = 0; i < Zones; ++i) {
         const QString Section = ZoneSection(i);
-        TTB &Zone = *AddTB();
+        TTrainingZone &Zone = *AddTB();
         Zone.Name = Ini.ReadString(Section, QStringLiteral("Name"), QStringLiteral("?"));
         Zone.Langtext = Ini.ReadString(Section, QStringLiteral("Description"), QString());
         // Values outside the enumerations are kept; such a zone has no bounds.
@@ -189,7 +189,7 @@ bool TTrainingprofile::LoadFromIni(const TNewIniFile &Ini, QString *Error)
     const int Days = Reader.Count(Schedule, QStringLiteral("CountDays"), MaxDays);
     for (int i = 0; i < Days; ++i) {
         const QString Section = DaySection(i);
-        TE &Day = *AddTE();
+        TTrainingDay &Day = *AddTE();
         Day.Inhalt = Ini.ReadString(Section, QStringLiteral("Inhalt"), QString());
         Day.TB = Reader.Integer(Section, QStringLiteral("TZ"), -1);
         Day.DauerSec = Reader.Integer(Section, QStringLiteral("Dauer"), 0);
@@ -203,7 +203,7 @@ bool TTrainingprofile::LoadFromIni(const TNewIniFile &Ini, QString *Error)
     return true;
 }
 
-QString TTrainingprofile::CutAt(const TNewIniFile &Ini)
+QString TTrainingPlan::CutAt(const TIniFile &Ini)
 {
     // A count beyond any plan is a damaged value, named as such when the plan is read.
     const int zones = Ini.ReadInteger(GeneralSection, QStringLiteral("CountTZ"), 0);
@@ -225,7 +225,7 @@ QString TTrainingprofile::CutAt(const TNewIniFile &Ini)
     return QString();
 }
 
-bool TTrainingprofile::Load(const QString &Fn, QString *Error)
+bool TTrainingPlan::Load(const QString &Fn, QString *Error)
 {
     if (!Fn.isEmpty())
         FFilename = Fn;
@@ -245,7 +245,7 @@ bool TTrainingprofile::Load(const QString &Fn, QString *Error)
     const TIniLayout layout(bytes);
     if (layout.CutInCharacter() || !layout.EndsWithLineBreak())
         return refuse(CutLineMessage(FFilename));
-    TNewIniFile Ini;
+    TIniFile Ini;
     Ini.LoadFromBytes(bytes);
     // Every saved plan names its zone count (a plan without zones is never written): a file
     // without it is damaged or another kind of file, not an empty plan.

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frame/inifile.h"
 #include "frame/language.h"
+#include "frame/ui/baseform.h"
 #include "frame/ui/formlist.h"
 #include "frame/ui/inilangeditform.h"
 #include "frame/ui/languagewindows.h"
-#include "frame/ui/quellixform.h"
 #include "frame/ui/scripteddialogs.h"
 #include "testhome.h"
 
@@ -21,11 +21,11 @@
 
 namespace {
 // A small window of the program's kind: German captions, component names as objectNames.
-class TFSample : public TQuellixForm
+class TFSample : public TBaseForm
 {
     Q_OBJECT
 public:
-    explicit TFSample(QWidget *Parent = nullptr) : TQuellixForm(Parent)
+    explicit TFSample(QWidget *Parent = nullptr) : TBaseForm(Parent)
     {
         setObjectName("FSample");
         setWindowTitle("Beispiel");
@@ -97,7 +97,7 @@ void writeFile(const QString &Path, const char *Text)
 }
 } // namespace
 
-class TestQuellixForm : public QObject
+class TestBaseForm : public QObject
 {
     Q_OBJECT
 private slots:
@@ -109,11 +109,11 @@ private slots:
         TAppLanguage language;
         TLanguageWindows windows(language);
         language.Start();
-        QSignalSpy added(&TQlxFormList::Instance(), &TQlxFormList::OnNewFormAdded);
-        const int formsBefore = TQuellixForm::GetFormsCount();
+        QSignalSpy added(&TFormList::Instance(), &TFormList::OnNewFormAdded);
+        const int formsBefore = TBaseForm::GetFormsCount();
         TFSample form;
         form.show();
-        QCOMPARE(TQuellixForm::GetFormsCount(), formsBefore + 1);
+        QCOMPARE(TBaseForm::GetFormsCount(), formsBefore + 1);
         QCOMPARE(added.count(), 1);
         QCOMPARE(added.first().at(1).toString(), QString("FSample"));
         QCOMPARE(form.font().family(), QString("Arial"));
@@ -243,7 +243,7 @@ private slots:
         language.SetTranslationMode(false);
         QCOMPARE(dialogs.Asked().last().Text, QString("Language ENG saved!"));
         QVERIFY(!windows.IsRedirected(form.Check));
-        TNewIniFile resources(home.File("Resources_ENG.ini"));
+        TIniFile resources(home.File("Resources_ENG.ini"));
         QCOMPARE(resources.ReadString("TFSample.btnSave", "Caption", ""), QString("Save now"));
         QCOMPARE(resources.ReadString("TFSample.btnSave", "Type", ""), QString("QPushButton"));
         QCOMPARE(resources.ReadString("TFSample.edName", "TextHint", ""), QString("Enter a name"));
@@ -251,10 +251,10 @@ private slots:
         QCOMPARE(resources.ReadInteger("Translation", "Language ID", 0), 1033);
         QVERIFY(!resources.TestSection("TFSample.lblFixed") ||
                 resources.ReadString("TFSample.lblFixed", "Type", "").isEmpty());
-        TNewIniFile dictionary(home.File("Dictionary_ENG.ini"));
+        TIniFile dictionary(home.File("Dictionary_ENG.ini"));
         QCOMPARE(dictionary.ReadString("TCustomButton", "Save", ""), QString("Save now"));
     }
 };
 
-QTEST_MAIN(TestQuellixForm)
-#include "test_quellixform.moc"
+QTEST_MAIN(TestBaseForm)
+#include "test_baseform.moc"

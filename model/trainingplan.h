@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-class TNewIniFile;
+class TIniFile;
 class TProgressSink;
 
 enum TOrientierung : std::uint8_t { to_leist = 0, to_lactat = 1, to_HF = 2 };
@@ -16,7 +16,7 @@ enum TBezug : std::uint8_t { tb_IAS = 0, tb_IANS = 1, tb_AE = 2, tb_AT = 3, tb_R
 enum TTPBorder : std::uint8_t { tbb_Start = 0, tbb_End = 1 };
 
 // One training zone; bounds in % of the reference record of the test.
-struct TTB
+struct TTrainingZone
 {
     TOrientierung Orientierung = to_leist;
     TBezug Bezug = tb_IANS;
@@ -27,46 +27,46 @@ struct TTB
     QString Langtext;
     int Farbe = 255; // blue-green-red: red
 
-    bool operator==(const TTB &o) const;
+    bool operator==(const TTrainingZone &o) const;
 };
-using PTB = TTB *;
+using PTrainingZone = TTrainingZone *;
 
 // One training day.
-struct TE
+struct TTrainingDay
 {
     int TB = -1; // zone index, -1 none
     int DauerSec = 0;
     QString Inhalt;
 
-    bool operator==(const TE &o) const { return TB == o.TB && DauerSec == o.DauerSec && Inhalt == o.Inhalt; }
+    bool operator==(const TTrainingDay &o) const { return TB == o.TB && DauerSec == o.DauerSec && Inhalt == o.Inhalt; }
 };
-using PTE = TE *;
+using PTrainingDay = TTrainingDay *;
 
-class TTrainingprofile
+class TTrainingPlan
 {
 public:
     // No zones or days; Date tomorrow; anchored at the start.
-    TTrainingprofile();
-    ~TTrainingprofile();
-    TTrainingprofile(const TTrainingprofile &Source);
-    TTrainingprofile &operator=(const TTrainingprofile &Source);
+    TTrainingPlan();
+    ~TTrainingPlan();
+    TTrainingPlan(const TTrainingPlan &Source);
+    TTrainingPlan &operator=(const TTrainingPlan &Source);
 
     // --- zones ---
-    PTB AddTB();
+    PTrainingZone AddTB();
     // Inserts before Pos a copy of the zone at Pos (nullptr when Pos is no zone).
-    PTB InsertTB(int Pos);
+    PTrainingZone InsertTB(int Pos);
     int DeleteTB(int Index);
     void ClearTB();
     int CountTB() const { return static_cast<int>(List.size()); }
-    PTB ZoneAt(int Index) const;
+    PTrainingZone ZoneAt(int Index) const;
 
     // --- days ---
-    PTE AddTE();
+    PTrainingDay AddTE();
     // Inserts a new day at Index (0 .. CountTE) and marks the plan changed.
-    PTE InsertTE(int Index);
+    PTrainingDay InsertTE(int Index);
     int DeleteTE(int Index);
     void ClearTP();
-    PTE DayAt(int Index) const;
+    PTrainingDay DayAt(int Index) const;
     int CountTE() const { return static_cast<int>(TPList.size()); }
     // Appends new days or deletes days from the end.
     void SetCountTE(int Count);
@@ -78,7 +78,7 @@ public:
     // One line per zone (Name, or "Name: Langtext"); Objects gets zone index + 1 per line.
     void FillList(QStringList &Lines, bool IncludeDescription, std::vector<int> *Objects = nullptr) const;
     // Copies file name, zones, date, border, comment, name and days.
-    void Assign(const TTrainingprofile &Source);
+    void Assign(const TTrainingPlan &Source);
 
     // --- properties ---
     QString Filename() const { return FFilename; }
@@ -109,17 +109,17 @@ public:
     // zones writes nothing. Clears the changed mark.
     bool Save(const QString &Fn = QString(), TProgressSink *Progress = nullptr, QString *Error = nullptr);
     // The same on an ini already in memory (the test file writes its plan this way).
-    void SaveToIni(TNewIniFile &Ini, TProgressSink *Progress = nullptr) const;
-    bool LoadFromIni(const TNewIniFile &Ini, QString *Error = nullptr);
+    void SaveToIni(TIniFile &Ini, TProgressSink *Progress = nullptr) const;
+    bool LoadFromIni(const TIniFile &Ini, QString *Error = nullptr);
     // The plan's sections are written together, the day count last of the schedule and the
     // duration last of a day: when one of them is missing the file ended before the plan did.
     // Returns what is missing ("[Day12] Dauer", "[TZ3]") or an empty text for a whole plan (also
     // one without zones).
-    static QString CutAt(const TNewIniFile &Ini);
+    static QString CutAt(const TIniFile &Ini);
 
 private:
-    std::vector<std::unique_ptr<TTB>> List;
-    std::vector<std::unique_ptr<TE>> TPList;
+    std::vector<std::unique_ptr<TTrainingZone>> List;
+    std::vector<std::unique_ptr<TTrainingDay>> TPList;
     QString FFilename;
     double FDate = 0;
     TTPBorder FBorder = tbb_Start;

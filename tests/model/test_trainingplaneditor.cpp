@@ -3,10 +3,10 @@
 // count, adding and removing zones, the zone fields and their illustration.
 #include "frame/numbers.h"
 #include "model/personfields.h"
-#include "model/trainingprofile.h"
+#include "model/trainingplan.h"
+#include "model/trainingplancalendar.h"
+#include "model/trainingplanzones.h"
 #include "model/unitcaptions.h"
-#include "protocols/plancalendar.h"
-#include "protocols/planzones.h"
 
 #include <QDate>
 #include <QtTest>
@@ -24,11 +24,11 @@ QString shortDate(int Year, int Month, int Day)
 }
 
 // Three zones A, B, C and Days days starting at Date.
-void makePlan(TTrainingprofile &Plan, int Days, double Date)
+void makePlan(TTrainingPlan &Plan, int Days, double Date)
 {
     const char *names[] = {"A", "B", "C"};
     for (int i = 0; i < 3; ++i) {
-        TTB *zone = Plan.AddTB();
+        TTrainingZone *zone = Plan.AddTB();
         zone->Name = QString::fromLatin1(names[i]);
         zone->Min = 60 + 10 * i;
         zone->Max = 70 + 10 * i;
@@ -38,7 +38,7 @@ void makePlan(TTrainingprofile &Plan, int Days, double Date)
     Plan.SetDate(Date);
 }
 
-TCalendarInput inputOf(const TTrainingprofile &Plan)
+TCalendarInput inputOf(const TTrainingPlan &Plan)
 {
     TCalendarInput input;
     input.DayCount = QString::number(Plan.CountTE());
@@ -51,7 +51,7 @@ TCalendarInput inputOf(const TTrainingprofile &Plan)
 
 } // namespace
 
-class TestPlanEditor : public QObject
+class TestTrainingPlanEditor : public QObject
 {
     Q_OBJECT
 private slots:
@@ -59,7 +59,7 @@ private slots:
 
     void calendarRows()
     {
-        TTrainingprofile plan;
+        TTrainingPlan plan;
         makePlan(plan, 3, day(2025, 3, 10));
         plan.DayAt(0)->TB = 1;
         plan.DayAt(0)->DauerSec = 5400;
@@ -86,13 +86,13 @@ private slots:
 
     void planEndingAtItsDate()
     {
-        TTrainingprofile plan;
+        TTrainingPlan plan;
         makePlan(plan, 3, day(2025, 3, 10));
         plan.SetBorder(tbb_End);
         const TCalendarView view = CalendarView(plan);
         QCOMPARE(view.Rows[0].Date, shortDate(2025, 3, 7));
         QCOMPARE(view.Rows[2].Date, shortDate(2025, 3, 9));
-        TTrainingprofile empty;
+        TTrainingPlan empty;
         QVERIFY(CalendarView(empty).Rows.empty());
         QCOMPARE(CalendarView(empty).TotalTime, QStringLiteral("00:00:00"));
     }
@@ -126,7 +126,7 @@ private slots:
     // The typed rows go into the days; rows without a date are no days.
     void calendarToPlan()
     {
-        TTrainingprofile plan;
+        TTrainingPlan plan;
         makePlan(plan, 2, day(2025, 3, 10));
         TCalendarInput input = inputOf(plan);
         input.DayCount = QStringLiteral("3");
@@ -174,7 +174,7 @@ private slots:
     void unusableDayCountKeepsTheDays()
     {
         QFETCH(QString, count);
-        TTrainingprofile plan;
+        TTrainingPlan plan;
         makePlan(plan, 2, day(2025, 3, 10));
         plan.DayAt(0)->TB = 1;
         TCalendarInput input = inputOf(plan);
@@ -194,7 +194,7 @@ private slots:
         QVERIFY(!CalendarAcceptsZoneDrop(CalendarZoneColumn, 0, 3));
         QVERIFY(!CalendarAcceptsZoneDrop(CalendarZoneColumn, 3, 3));
         QVERIFY(!CalendarAcceptsZoneDrop(CalendarDateColumn, 1, 3));
-        TTrainingprofile plan;
+        TTrainingPlan plan;
         makePlan(plan, 2, day(2025, 3, 10));
         plan.DayAt(1)->TB = 2;
         plan.DayAt(1)->DauerSec = 1800;
@@ -206,15 +206,15 @@ private slots:
 
     void addingZones()
     {
-        TTrainingprofile plan;
+        TTrainingPlan plan;
         QCOMPARE(AddZone(plan, -1), 0);
-        const TTB fresh;
+        const TTrainingZone fresh;
         QVERIFY(*plan.ZoneAt(0) == fresh);
         QCOMPARE(plan.ZoneAt(0)->Name, QStringLiteral("?"));
         QCOMPARE(plan.ZoneAt(0)->Bezug, tb_IANS);
         QCOMPARE(plan.ZoneAt(0)->Farbe, 255);
 
-        TTrainingprofile three;
+        TTrainingPlan three;
         makePlan(three, 0, 0);
         // The first of three selected: a copy of it is inserted before it.
         QCOMPARE(AddZone(three, 0), 0);
@@ -228,7 +228,7 @@ private slots:
 
     void removingZones()
     {
-        TTrainingprofile plan;
+        TTrainingPlan plan;
         makePlan(plan, 1, 0);
         plan.DayAt(0)->TB = 2;
         QCOMPARE(RemoveZone(plan, 1), 1);
@@ -243,7 +243,7 @@ private slots:
 
     void zoneFields()
     {
-        TTB zone;
+        TTrainingZone zone;
         zone.Orientierung = to_lactat;
         zone.Bezug = tb_Max;
         zone.Min = 59.9;
@@ -267,7 +267,7 @@ private slots:
         QCOMPARE(zone.Name, QStringLiteral("GA1"));
 
         // A zone on a threshold the list does not offer keeps it.
-        TTB ventilatory;
+        TTrainingZone ventilatory;
         ventilatory.Bezug = tb_RCP;
         TZoneFields v = ZoneFields(ventilatory);
         QCOMPARE(v.Reference, -1);
@@ -279,14 +279,14 @@ private slots:
 
     void illustration()
     {
-        TTB load;
+        TTrainingZone load;
         const TZoneIllustration l = ZoneIllustration(ZoneFields(load), mgu_ActWatt);
         QVERIFY(l.LoadMarks && !l.BandMarks && !l.BaseVisible);
         QCOMPARE(l.TopLeft, QStringLiteral("0%"));
         QCOMPARE(l.BottomRight, QStringLiteral("100%"));
         QCOMPARE(l.TopRight, QStringLiteral("IANS Belastung [Watt]"));
 
-        TTB lactate;
+        TTrainingZone lactate;
         lactate.Orientierung = to_lactat;
         lactate.Bezug = tb_IAS;
         lactate.BezugRuhe = true;
@@ -299,5 +299,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPlanEditor)
-#include "test_planeditor.moc"
+QTEST_GUILESS_MAIN(TestTrainingPlanEditor)
+#include "test_trainingplaneditor.moc"

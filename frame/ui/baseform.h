@@ -3,15 +3,15 @@
 // The base of the program's windows: Arial 8, a place in the form list, translation when
 // created and before modal showing, and the translation-mode hooks. A derived window builds its
 // widgets (each with its component name as objectName) and then calls FinishCreate(); a window
-// that cannot derive from it (a QMainWindow) calls QlxFormCreated/QlxFormWriteBack itself.
+// that cannot derive from it (a QMainWindow) calls FormCreated/FormWriteBack itself.
 #include <QDialog>
 
-class TQuellixForm : public QDialog
+class TBaseForm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TQuellixForm(QWidget *Parent = nullptr);
-    ~TQuellixForm() override;
+    explicit TBaseForm(QWidget *Parent = nullptr);
+    ~TBaseForm() override;
 
     // The language the texts were last translated for; 0 before the first translation.
     quint32 ResourcesLoadedForLang() const;
@@ -32,7 +32,7 @@ private:
 };
 
 // The form base's steps for any top-level window.
-void QlxFormCreated(QWidget *Form);
-void QlxFormBeforeShow(QWidget *Form);
+void FormCreated(QWidget *Form);
+void FormBeforeShow(QWidget *Form);
 // In translation mode: writes the texts and gives the components their clicks back.
-void QlxFormWriteBack(QWidget *Form);
+void FormWriteBack(QWidget *Form);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "model/plantemplates.h"
+#include "model/trainingplantemplates.h"
 
 #include "frame/translate.h"
 #include "model/testsession.h"
@@ -34,9 +34,9 @@ void migrate(const QDir &Parent, const QString &Old, const QString &New)
 
 } // namespace
 
-void MigrateTemplateLanguageFolders(const QString &TrainingProfilesFolder)
+void MigrateTemplateLanguageFolders(const QString &TrainingPlansFolder)
 {
-    const QDir parent(TrainingProfilesFolder);
+    const QDir parent(TrainingPlansFolder);
     if (!parent.exists())
         return;
     migrate(parent, QStringLiteral("De"), QStringLiteral("DEU"));

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "protocols/planzones.h"
+#include "model/trainingplanzones.h"
 
 #include "frame/translate.h"
 #include "model/unitcaptions.h"
@@ -13,7 +13,7 @@ const TBezug ReferenceBezug[] = {tb_IAS, tb_IANS, tb_Max};
 
 } // namespace
 
-int AddZone(TTrainingprofile &Plan, int Selected)
+int AddZone(TTrainingPlan &Plan, int Selected)
 {
     if (Selected < 0 || Selected >= Plan.CountTB() - 1) {
         Plan.AddTB();
@@ -23,7 +23,7 @@ int AddZone(TTrainingprofile &Plan, int Selected)
     return Selected;
 }
 
-int RemoveZone(TTrainingprofile &Plan, int Selected)
+int RemoveZone(TTrainingPlan &Plan, int Selected)
 {
     if (!Plan.ZoneAt(Selected))
         return std::min(Selected, Plan.CountTB() - 1);
@@ -65,7 +65,7 @@ QStringList BorderItems()
             Translate(QStringLiteral("bis"), QStringLiteral("General_to"))};
 }
 
-TZoneFields ZoneFields(const TTB &Zone)
+TZoneFields ZoneFields(const TTrainingZone &Zone)
 {
     TZoneFields f;
     f.Name = Zone.Name;
@@ -79,7 +79,7 @@ TZoneFields ZoneFields(const TTB &Zone)
     return f;
 }
 
-void ApplyZoneFields(TTB &Zone, const TZoneFields &Fields)
+void ApplyZoneFields(TTrainingZone &Zone, const TZoneFields &Fields)
 {
     Zone.Name = Fields.Name;
     Zone.Langtext = Fields.Langtext;

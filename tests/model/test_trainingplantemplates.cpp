@@ -2,10 +2,10 @@
 // The template folder: names shown without ".tpr", the proposed name, and a template name that
 // would leave the template folder refused. A new plan's calendar starts at the test date. A plan's
 // comment keeps its lines through a file, and one written by hand as plain text stays one line.
-#include "model/plantemplates.h"
 #include "model/test.h"
 #include "model/testsession.h"
-#include "model/trainingprofile.h"
+#include "model/trainingplan.h"
+#include "model/trainingplantemplates.h"
 
 #include <QDate>
 #include <QDir>
@@ -54,7 +54,7 @@ private slots:
     {
         QFETCH(QString, stored);
         QFETCH(QStringList, lines);
-        TTrainingprofile plan;
+        TTrainingPlan plan;
         plan.SetComment(stored);
         QCOMPARE(plan.CommentLines(), lines);
     }
@@ -63,12 +63,12 @@ private slots:
     {
         const QStringList lines{QStringLiteral("Woche 1: locker, 3 x 60 min"), QString(),
                                 QStringLiteral("Ruhetag_Sonntag | frei")};
-        TTrainingprofile plan;
+        TTrainingPlan plan;
         plan.AddTB();
         plan.SetCommentLines(lines);
         const QString file = folder + QStringLiteral("/comment.tpr");
         QVERIFY(plan.Save(file));
-        TTrainingprofile again;
+        TTrainingPlan again;
         QVERIFY(again.Load(file));
         QCOMPARE(again.CommentLines(), lines);
         QCOMPARE(again.Comment(), plan.Comment());
@@ -153,8 +153,8 @@ private slots:
     // A template applied to a test starts on the test day, whatever date its author left in it.
     void templateCalendarStartsAtTheTestDate()
     {
-        TTrainingprofile stored;
-        TTB *zone = stored.AddTB();
+        TTrainingPlan stored;
+        TTrainingZone *zone = stored.AddTB();
         zone->Name = QStringLiteral("GA1");
         stored.SetCountTE(7);
         stored.SetDate(day(2025, 1, 1));
@@ -167,21 +167,21 @@ private slots:
         header.Testdatum = day(2026, 12, 13) + 0.4;
         test->SetHeader(header);
         QVERIFY(session.UseTemplatePlan(file));
-        QCOMPARE(session.Trainingsprofile().DayDate(0), day(2026, 12, 13));
+        QCOMPARE(session.TrainingPlan().DayDate(0), day(2026, 12, 13));
 
         // A plan anchored at its end also starts on the test day.
         stored.SetBorder(tbb_End);
         QVERIFY(stored.Save(file));
         QVERIFY(session.UseTemplatePlan(file));
-        QCOMPARE(session.Trainingsprofile().DayDate(0), day(2026, 12, 13));
-        QCOMPARE(session.Trainingsprofile().DayDate(6), day(2026, 12, 19));
+        QCOMPARE(session.TrainingPlan().DayDate(0), day(2026, 12, 13));
+        QCOMPARE(session.TrainingPlan().DayDate(6), day(2026, 12, 19));
     }
 
     void newTestPlanFollowsTheTestDate()
     {
         TTestSession session;
         TTest *test = session.NewEmptyTest();
-        QCOMPARE(test->Trainingsprofile().DayDate(0), std::floor(test->Header().Testdatum));
+        QCOMPARE(test->TrainingPlan().DayDate(0), std::floor(test->Header().Testdatum));
         session.UsePlanFromTest();
         // The user types the test date: the untouched plan moves with it.
         const double before = test->Header().Testdatum;
@@ -189,15 +189,15 @@ private slots:
         header.Testdatum = day(2026, 12, 13);
         test->SetHeader(header);
         session.FollowTestDate(before);
-        QCOMPARE(session.Trainingsprofile().DayDate(0), day(2026, 12, 13));
-        QCOMPARE(test->Trainingsprofile().DayDate(0), day(2026, 12, 13));
+        QCOMPARE(session.TrainingPlan().DayDate(0), day(2026, 12, 13));
+        QCOMPARE(test->TrainingPlan().DayDate(0), day(2026, 12, 13));
         // A plan the user dated himself stays.
-        session.Trainingsprofile().SetDate(day(2027, 1, 4));
+        session.TrainingPlan().SetDate(day(2027, 1, 4));
         header = test->Header();
         header.Testdatum = day(2026, 12, 20);
         test->SetHeader(header);
         session.FollowTestDate(day(2026, 12, 13));
-        QCOMPARE(session.Trainingsprofile().DayDate(0), day(2027, 1, 4));
+        QCOMPARE(session.TrainingPlan().DayDate(0), day(2027, 1, 4));
     }
 
     // A shipped template cut off anywhere is refused: a half plan would give other zones.
@@ -219,7 +219,7 @@ private slots:
         QFile in(file);
         QVERIFY(in.open(QIODevice::ReadOnly));
         const QByteArray whole = in.readAll();
-        TTrainingprofile plan;
+        TTrainingPlan plan;
         QString error;
         QVERIFY2(plan.Load(file, &error), qPrintable(error));
         QVERIFY(plan.CountTB() > 0 && plan.CountTE() > 0);
@@ -234,7 +234,7 @@ private slots:
             QVERIFY(out.open(QIODevice::WriteOnly));
             out.write(whole.left(size));
             out.close();
-            TTrainingprofile read;
+            TTrainingPlan read;
             QVERIFY2(!read.Load(cut, &error), qPrintable(QStringLiteral("%1 bytes read as a plan").arg(size)));
             QVERIFY2(error.contains(QStringLiteral("cut.tpr")), qPrintable(error));
             QCOMPARE(read.CountTB(), 0);
@@ -255,12 +255,12 @@ private slots:
         QString error;
         QVERIFY(!session.UseTemplatePlan(file, &error));
         QVERIFY2(error.contains(QStringLiteral("kaputt.tpr")), qPrintable(error));
-        QCOMPARE(session.Trainingsprofile().CountTB(), 0);
-        QCOMPARE(session.Trainingsprofile().CountTE(), 0);
+        QCOMPARE(session.TrainingPlan().CountTB(), 0);
+        QCOMPARE(session.TrainingPlan().CountTE(), 0);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), bytes);
     }
 };
 
 QTEST_GUILESS_MAIN(TestPlanTemplates)
-#include "test_plantemplates.moc"
+#include "test_trainingplantemplates.moc"

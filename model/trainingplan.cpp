@@ -1,85 +1,85 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "model/trainingprofile.h"
+#include "model/trainingplan.h"
 #include "model/personfields.h"
 #include "model/testheader.h"
 #include <cmath>
 
-bool TTB::operator==(const TTB &o) const
+bool TTrainingZone::operator==(const TTrainingZone &o) const
 {
     return Orientierung == o.Orientierung && Bezug == o.Bezug && Min == o.Min && Max == o.Max &&
            BezugRuhe == o.BezugRuhe && Name == o.Name && Langtext == o.Langtext && Farbe == o.Farbe;
 }
 
-TTrainingprofile::TTrainingprofile() : FDate(NowAsDayNumber() + 1)
+TTrainingPlan::TTrainingPlan() : FDate(NowAsDayNumber() + 1)
 {
 }
 
-TTrainingprofile::~TTrainingprofile() = default;
+TTrainingPlan::~TTrainingPlan() = default;
 
-TTrainingprofile::TTrainingprofile(const TTrainingprofile &Source)
+TTrainingPlan::TTrainingPlan(const TTrainingPlan &Source)
 {
     Assign(Source);
 }
 
-TTrainingprofile &TTrainingprofile::operator=(const TTrainingprofile &Source)
+TTrainingPlan &TTrainingPlan::operator=(const TTrainingPlan &Source)
 {
     if (this != &Source)
         Assign(Source);
     return *this;
 }
 
-PTB TTrainingprofile::AddTB()
+PTrainingZone TTrainingPlan::AddTB()
 {
-    List.push_back(std::make_unique<TTB>());
+    List.push_back(std::make_unique<TTrainingZone>());
     return List.back().get();
 }
 
-PTB TTrainingprofile::InsertTB(int Pos)
+PTrainingZone TTrainingPlan::InsertTB(int Pos)
 {
-    const PTB Source = ZoneAt(Pos);
+    const PTrainingZone Source = ZoneAt(Pos);
     if (!Source)
         return nullptr;
-    auto Zone = std::make_unique<TTB>(*Source);
-    const PTB Result = Zone.get();
+    auto Zone = std::make_unique<TTrainingZone>(*Source);
+    const PTrainingZone Result = Zone.get();
     List.insert(List.begin() + Pos, std::move(Zone));
     return Result;
 }
 
-int TTrainingprofile::DeleteTB(int Index)
+int TTrainingPlan::DeleteTB(int Index)
 {
     if (ZoneAt(Index))
         List.erase(List.begin() + Index);
     return CountTB();
 }
 
-void TTrainingprofile::ClearTB()
+void TTrainingPlan::ClearTB()
 {
     List.clear();
 }
 
-PTB TTrainingprofile::ZoneAt(int Index) const
+PTrainingZone TTrainingPlan::ZoneAt(int Index) const
 {
     return Index >= 0 && Index < CountTB() ? List[Index].get() : nullptr;
 }
 
-PTE TTrainingprofile::AddTE()
+PTrainingDay TTrainingPlan::AddTE()
 {
-    TPList.push_back(std::make_unique<TE>());
+    TPList.push_back(std::make_unique<TTrainingDay>());
     return TPList.back().get();
 }
 
-PTE TTrainingprofile::InsertTE(int Index)
+PTrainingDay TTrainingPlan::InsertTE(int Index)
 {
     if (Index < 0 || Index > CountTE())
         return nullptr;
-    auto Day = std::make_unique<TE>();
-    const PTE Result = Day.get();
+    auto Day = std::make_unique<TTrainingDay>();
+    const PTrainingDay Result = Day.get();
     TPList.insert(TPList.begin() + Index, std::move(Day));
     FChanged = true;
     return Result;
 }
 
-int TTrainingprofile::DeleteTE(int Index)
+int TTrainingPlan::DeleteTE(int Index)
 {
     if (DayAt(Index)) {
         TPList.erase(TPList.begin() + Index);
@@ -88,17 +88,17 @@ int TTrainingprofile::DeleteTE(int Index)
     return CountTE();
 }
 
-void TTrainingprofile::ClearTP()
+void TTrainingPlan::ClearTP()
 {
     TPList.clear();
 }
 
-PTE TTrainingprofile::DayAt(int Index) const
+PTrainingDay TTrainingPlan::DayAt(int Index) const
 {
     return Index >= 0 && Index < CountTE() ? TPList[Index].get() : nullptr;
 }
 
-void TTrainingprofile::SetCountTE(int Count)
+void TTrainingPlan::SetCountTE(int Count)
 {
     Count = std::max(Count, 0);
     while (CountTE() < Count)
@@ -107,7 +107,7 @@ void TTrainingprofile::SetCountTE(int Count)
         TPList.resize(Count);
 }
 
-int TTrainingprofile::TotalTrainTime() const
+int TTrainingPlan::TotalTrainTime() const
 {
     int Sum = 0;
     for (const auto &Day : TPList)
@@ -116,7 +116,7 @@ int TTrainingprofile::TotalTrainTime() const
     return Sum;
 }
 
-int TTrainingprofile::TotalTimeInTB(int TBIndex) const
+int TTrainingPlan::TotalTimeInTB(int TBIndex) const
 {
     int Sum = 0;
     for (const auto &Day : TPList)
@@ -125,7 +125,7 @@ int TTrainingprofile::TotalTimeInTB(int TBIndex) const
     return Sum;
 }
 
-int TTrainingprofile::PercentInTB(int TBIndex) const
+int TTrainingPlan::PercentInTB(int TBIndex) const
 {
     const int Total = TotalTrainTime();
     if (Total <= 0)
@@ -133,42 +133,42 @@ int TTrainingprofile::PercentInTB(int TBIndex) const
     return static_cast<int>(std::nearbyint(double(TotalTimeInTB(TBIndex)) / Total * 100));
 }
 
-void TTrainingprofile::FillList(QStringList &Lines, bool IncludeDescription, std::vector<int> *Objects) const
+void TTrainingPlan::FillList(QStringList &Lines, bool IncludeDescription, std::vector<int> *Objects) const
 {
     Lines.clear();
     if (Objects)
         Objects->clear();
     for (int i = 0; i < CountTB(); ++i) {
-        const TTB &Zone = *List[i];
+        const TTrainingZone &Zone = *List[i];
         Lines.append(IncludeDescription ? Zone.Name + QStringLiteral(": ") + Zone.Langtext : Zone.Name);
         if (Objects)
             Objects->push_back(i + 1);
     }
 }
 
-void TTrainingprofile::Assign(const TTrainingprofile &Source)
+void TTrainingPlan::Assign(const TTrainingPlan &Source)
 {
     if (this == &Source)
         return;
     FFilename = Source.FFilename;
     ClearTB();
     for (const auto &Zone : Source.List)
-        List.push_back(std::make_unique<TTB>(*Zone));
+        List.push_back(std::make_unique<TTrainingZone>(*Zone));
     FDate = Source.FDate;
     FBorder = Source.FBorder;
     FComment = Source.FComment;
     FName = Source.FName;
     ClearTP();
     for (const auto &Day : Source.TPList)
-        TPList.push_back(std::make_unique<TE>(*Day));
+        TPList.push_back(std::make_unique<TTrainingDay>(*Day));
 }
 
-double TTrainingprofile::DayDate(int k) const
+double TTrainingPlan::DayDate(int k) const
 {
     return FBorder == tbb_End ? FDate - CountTE() + k : FDate + k;
 }
 
-QStringList TTrainingprofile::CommentLines() const
+QStringList TTrainingPlan::CommentLines() const
 {
     if (FComment.trimmed().isEmpty())
         return {};
@@ -177,7 +177,7 @@ QStringList TTrainingprofile::CommentLines() const
     return SplitDelimited(FComment);
 }
 
-void TTrainingprofile::SetCommentLines(const QStringList &Lines)
+void TTrainingPlan::SetCommentLines(const QStringList &Lines)
 {
     // No lines, or one empty line, is no comment at all.
     const bool empty = Lines.isEmpty() || (Lines.size() == 1 && Lines.first().trimmed().isEmpty());

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "frame/ui/quellixform.h"
+#include "frame/ui/baseform.h"
 
 #include "frame/language.h"
 #include "frame/ui/dialogs.h"
@@ -9,16 +9,16 @@
 
 #include <QFont>
 
-void QlxFormCreated(QWidget *Form)
+void FormCreated(QWidget *Form)
 {
-    TQlxFormList::Instance().AddForm(Form);
-    TQlxFormList::Instance().Add(Form->objectName());
+    TFormList::Instance().AddForm(Form);
+    TFormList::Instance().Add(Form->objectName());
     Form->setFont(QFont(QStringLiteral("Arial"), 8));
     Form->setProperty("ResourcesLoadedForLang", 0u);
-    QlxFormBeforeShow(Form);
+    FormBeforeShow(Form);
 }
 
-void QlxFormBeforeShow(QWidget *Form)
+void FormBeforeShow(QWidget *Form)
 {
     TAppLanguage *language = TAppLanguage::Instance();
     if (!language)
@@ -29,7 +29,7 @@ void QlxFormBeforeShow(QWidget *Form)
             windows->RedirectForm(Form);
 }
 
-void QlxFormWriteBack(QWidget *Form)
+void FormWriteBack(QWidget *Form)
 {
     TAppLanguage *language = TAppLanguage::Instance();
     if (!language || !language->TranslationMode())
@@ -39,52 +39,52 @@ void QlxFormWriteBack(QWidget *Form)
         windows->RestoreForm(Form);
 }
 
-TQuellixForm::TQuellixForm(QWidget *Parent) : QDialog(Parent)
+TBaseForm::TBaseForm(QWidget *Parent) : QDialog(Parent)
 {
 }
 
-TQuellixForm::~TQuellixForm()
+TBaseForm::~TBaseForm()
 {
     if (FCreated)
-        QlxFormWriteBack(this);
+        FormWriteBack(this);
 }
 
-quint32 TQuellixForm::ResourcesLoadedForLang() const
+quint32 TBaseForm::ResourcesLoadedForLang() const
 {
     return FormTranslator::ResourcesLoadedForLang(this);
 }
 
-int TQuellixForm::GetFormsCount()
+int TBaseForm::GetFormsCount()
 {
-    return TQlxFormList::Instance().Count();
+    return TFormList::Instance().Count();
 }
 
-void TQuellixForm::FinishCreate()
+void TBaseForm::FinishCreate()
 {
     if (FCreated)
         return;
     FCreated = true;
-    QlxFormCreated(this);
+    FormCreated(this);
 }
 
-void TQuellixForm::showEvent(QShowEvent *Event)
+void TBaseForm::showEvent(QShowEvent *Event)
 {
     if (!FInShowModal) {
         FinishCreate();
-        QlxFormBeforeShow(this);
+        FormBeforeShow(this);
         FormShow();
     }
     QDialog::showEvent(Event);
 }
 
-int TQuellixForm::ShowModal()
+int TBaseForm::ShowModal()
 {
     FinishCreate();
-    QlxFormBeforeShow(this);
+    FormBeforeShow(this);
     FormShow();
     FInShowModal = true;
     const int result = Dialogs().ExecModal(*this);
     FInShowModal = false;
-    QlxFormWriteBack(this);
+    FormWriteBack(this);
     return result;
 }

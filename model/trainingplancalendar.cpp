@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "protocols/plancalendar.h"
+#include "model/trainingplancalendar.h"
 
 #include "frame/translate.h"
 #include "model/personfields.h"
-#include "model/trainingprofile.h"
+#include "model/trainingplan.h"
 #include "model/unitcaptions.h"
 
 #include <QDate>
@@ -57,18 +57,18 @@ QString TotalTimeText(int Seconds)
     return twoDigits(s / 3600) + QLatin1Char(':') + twoDigits((s / 60) % 60) + QLatin1Char(':') + twoDigits(s % 60);
 }
 
-TCalendarView CalendarView(const TTrainingprofile &Plan)
+TCalendarView CalendarView(const TTrainingPlan &Plan)
 {
     TCalendarView view;
     const QString format = UnitFormat(mgu_Datetime);
     view.Rows.reserve(size_t(Plan.CountTE()));
     for (int k = 0; k < Plan.CountTE(); ++k) {
-        const TE *day = Plan.DayAt(k);
+        const TTrainingDay *day = Plan.DayAt(k);
         TCalendarRow row;
         const double date = Plan.DayDate(k);
         row.Date = FormatByPattern(format, date);
         row.Sunday = QDate(1899, 12, 30).addDays(qint64(std::floor(date))).dayOfWeek() == 7;
-        if (const TTB *zone = Plan.ZoneAt(day->TB)) {
+        if (const TTrainingZone *zone = Plan.ZoneAt(day->TB)) {
             row.Zone = day->TB;
             row.ZoneName = zone->Name;
             row.ZoneColor = zone->Farbe;
@@ -81,7 +81,7 @@ TCalendarView CalendarView(const TTrainingprofile &Plan)
     return view;
 }
 
-bool ApplyCalendar(TTrainingprofile &Plan, const TCalendarInput &Input, QString *Error)
+bool ApplyCalendar(TTrainingPlan &Plan, const TCalendarInput &Input, QString *Error)
 {
     bool ok = false;
     const int count = Input.DayCount.trimmed().toInt(&ok);
@@ -100,7 +100,7 @@ bool ApplyCalendar(TTrainingprofile &Plan, const TCalendarInput &Input, QString 
     Plan.SetComment(JoinDelimited(Input.Comment));
     for (size_t i = 0; i < Input.Rows.size(); ++i) {
         const TCalendarInputRow &row = Input.Rows[i];
-        TE *day = Plan.DayAt(int(i));
+        TTrainingDay *day = Plan.DayAt(int(i));
         if (!day || row.Date.isEmpty())
             continue;
         day->TB = row.ZoneNumber - 1;
@@ -115,9 +115,9 @@ bool CalendarAcceptsZoneDrop(int Column, int Row, int RowCount)
     return Column == CalendarZoneColumn && Row >= 1 && Row < RowCount;
 }
 
-void RemoveTraining(TTrainingprofile &Plan, int Day)
+void RemoveTraining(TTrainingPlan &Plan, int Day)
 {
-    if (TE *day = Plan.DayAt(Day)) {
+    if (TTrainingDay *day = Plan.DayAt(Day)) {
         day->TB = -1;
         day->DauerSec = 0;
         Plan.SetChanged(true);
